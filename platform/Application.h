@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+// The application object of both programs: an exception that escapes an
+// event handler is caught here and handed to the installed handler instead
+// of ending the program.
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    using ExceptionHandler = std::function<void(const QString& message)>;
+
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    static void setExceptionHandler(ExceptionHandler handler);
+    // Hands message to the handler (or, with none installed, to a message
+    // box); for code that catches an exception itself.
+    static void reportException(const QString& message);
+};
+
+} // namespace platform

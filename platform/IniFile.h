@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// An INI file with the semantics of the Windows profile routines that the
+// project file and Tovrix's profile file rely on: section and key names
+// match regardless of case, replacing a value keeps its line, new keys go at
+// the end of their section, new sections at the end of the file, erasing
+// removes the lines, listings keep file order, and every write reaches the
+// file at once (atomically, lines ended with CR LF; LF is read as well).
+// Values are stored as given: '=', ',', quotes and blanks need no escaping.
+class IniFile {
+public:
+    explicit IniFile(const QString& path);
+
+    const QString& fileName() const { return path_; }
+
+    // A missing file, section or key reads as the default.
+    QString readString(const QString& section, const QString& key,
+                       const QString& defaultValue = QString()) const;
+    int readInteger(const QString& section, const QString& key, int defaultValue = 0) const;
+    bool readBool(const QString& section, const QString& key, bool defaultValue = false) const;
+    bool sectionExists(const QString& section) const;
+    bool valueExists(const QString& section, const QString& key) const;
+    QStringList sections() const;
+    QStringList sectionKeys(const QString& section) const;
+    // Each entry of the section as "key=value", in file order.
+    QStringList sectionValues(const QString& section) const;
+
+    // Writes fail (false, with errorString()) when the file cannot be
+    // written, or when a section, key or value holds CR or LF, which would
+    // split the entry; the file is then unchanged.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    bool writeInteger(const QString& section, const QString& key, int value);
+    bool writeBool(const QString& section, const QString& key, bool value);
+    bool eraseSection(const QString& section);
+    bool deleteKey(const QString& section, const QString& key);
+
+    QString errorString() const { return error_; }
+
+private:
+    QString path_;
+    mutable QString error_;
+};
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// Loading and saving documents so that a file round-trips byte for byte:
+// the bytes are decoded as UTF-8 when they are valid UTF-8, else as
+// Latin-1; the text handed out holds LF line breaks only and the file's own
+// line break is remembered and written back on save.
+enum class TextEncoding { Utf8, Latin1 };
+enum class LineBreak { CrLf, Lf, Cr };
+
+struct TextFileContent {
+    QString text; // LF line breaks only
+    TextEncoding encoding = TextEncoding::Utf8;
+    LineBreak lineBreak = LineBreak::CrLf; // new documents use CR LF
+    bool utf8Bom = false;
+};
+
+// Decoding and encoding without the file system.
+TextFileContent decodeText(const QByteArray& bytes);
+QByteArray encodeText(const TextFileContent& content);
+
+// CR LF and lone CR become LF.
+QString toLf(const QString& text);
+
+// False with a message for the user when the file cannot be read (missing,
+// a folder, no permission).
+bool loadTextFile(const QString& path, TextFileContent& content, QString* error = nullptr);
+// Atomic: on failure the file on disk is left as it was.
+bool saveTextFile(const QString& path, const TextFileContent& content, QString* error = nullptr);
+// Atomic write of raw bytes, for callers that build the bytes themselves.
+bool saveFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+} // namespace platform

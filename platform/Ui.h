@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QColor>
+#include <QFlags>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace platform {
+
+// The one way the programs ask the user anything: message boxes, input
+// boxes, the common file / folder / colour dialogs, the beep and running a
+// dialog modally. Code never calls QMessageBox::exec() or QDialog::exec()
+// itself, so tests can install a scripted Ui that answers in order.
+class Ui {
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+    enum Button {
+        NoButton = 0,
+        Ok = 0x1,
+        Cancel = 0x2,
+        Yes = 0x4,
+        No = 0x8,
+        YesToAll = 0x10,
+        Abort = 0x20,
+        Retry = 0x40,
+        Ignore = 0x80,
+    };
+    Q_DECLARE_FLAGS(Buttons, Button)
+
+    virtual ~Ui() = default;
+
+    // The installed Ui (a Qt one unless a test installed another).
+    static Ui& instance();
+    // Installs ui (not owned); nullptr restores the Qt one.
+    static void install(Ui* ui);
+
+    // A message box; returns the button pressed, or the cancelling one
+    // (Cancel, No, Ok in that order of preference) when it is closed.
+    virtual Button messageBox(const QString& caption, const QString& text, Icon icon,
+                              Buttons buttons, Button defaultButton = NoButton) = 0;
+    // A plain text box titled with the application's name and an OK button.
+    virtual void showMessage(const QString& text) = 0;
+    // An input box: true with value set on OK, false on Cancel (value is
+    // left as it was). password hides what is typed.
+    virtual bool inputQuery(const QString& caption, const QString& prompt, QString& value,
+                            bool password = false) = 0;
+    // Empty text (or list) on Cancel. filter uses Qt's "Desc (*.x);;..." form;
+    // see qtFilter() for the "Desc|*.x|..." form the programs keep.
+    virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter,
+                                 QString* selectedFilter = nullptr) = 0;
+    virtual QStringList openFileNames(const QString& caption, const QString& dir,
+                                      const QString& filter, QString* selectedFilter = nullptr) = 0;
+    virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
+                                 QString* selectedFilter = nullptr) = 0;
+    virtual QString folderName(const QString& caption, const QString& dir) = 0;
+    // Nothing on Cancel.
+    virtual std::optional<QColor> pickColor(const QColor& initial) = 0;
+    virtual void beep() = 0;
+    // Runs the dialog modally and returns its result (QDialog::Accepted /
+    // Rejected, or what done() was given).
+    virtual int execDialog(QDialog& dialog) = 0;
+
+    // The parent that dialogs of this Ui should use (the active window).
+    static QWidget* dialogParent();
+
+    // Convenience: the input box whose Cancel returns the default text.
+    QString inputBox(const QString& caption, const QString& prompt, const QString& defaultValue);
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Ui::Buttons)
+
+// "HTML Files (*.html)|*.html|All Files (*.*)|*.*" -> Qt's
+// "HTML Files (*.html);;All Files (*)".
+QString qtFilter(const QString& pipeFilter);
+
+// The Qt implementation, installed unless a test installs another.
+class QtUi : public Ui {
+public:
+    Button messageBox(const QString& caption, const QString& text, Icon icon, Buttons buttons,
+                      Button defaultButton) override;
+    void showMessage(const QString& text) override;
+    bool inputQuery(const QString& caption, const QString& prompt, QString& value,
+                    bool password) override;
+    QString openFileName(const QString& caption, const QString& dir, const QString& filter,
+                         QString* selectedFilter) override;
+    QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter,
+                              QString* selectedFilter) override;
+    QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
+                         QString* selectedFilter) override;
+    QString folderName(const QString& caption, const QString& dir) override;
+    std::optional<QColor> pickColor(const QColor& initial) override;
+    void beep() override;
+    int execDialog(QDialog& dialog) override;
+};
+
+} // namespace platform
