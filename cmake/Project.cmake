@@ -46,3 +46,31 @@ function(olv_test name)
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OLV_SOURCE_DIR=${CMAKE_SOURCE_DIR};OLV_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()
+
+# olv_folder_library(<name> LIBS ...): the library of one folder from every
+# .cpp and .h directly in it (sub-folders hold programs, not library code).
+function(olv_folder_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  olv_library(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
+endfunction()
+
+# olv_folder_tests(<label> LIBS ...): one test suite per tst_*.cpp in the
+# current folder; other .cpp files in it are shared by all of its suites.
+function(olv_folder_tests label)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
+  file(GLOB suites CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  file(GLOB shared CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(REMOVE_ITEM shared ${suites})
+  foreach(suite ${suites})
+    get_filename_component(base ${suite} NAME_WE)
+    string(REGEX REPLACE "^tst_" "" base ${base})
+    set(tname ${label}_${base})
+    if(ARG_TIMEOUT)
+      olv_test(${tname} LABEL ${label} TIMEOUT ${ARG_TIMEOUT} SOURCES ${suite} ${shared} LIBS ${ARG_LIBS})
+    else()
+      olv_test(${tname} LABEL ${label} SOURCES ${suite} ${shared} LIBS ${ARG_LIBS})
+    endif()
+  endforeach()
+endfunction()
