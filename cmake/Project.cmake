@@ -53,6 +53,9 @@ function(olv_folder_library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT sources MATCHES "\\.cpp")
+    return() # no code in the folder yet
+  endif()
   olv_library(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
 endfunction()
 
