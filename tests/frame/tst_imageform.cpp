@@ -28,7 +28,7 @@ const QString kFileError = QStringLiteral(
 
 // A 1 by 1 GIF; Qt reads GIF but cannot write it.
 const QByteArray kGif = QByteArray::fromHex(
-    "4749463839610100010080000000ffffff00000021f90401000000002c00000000010001000002024401003b");
+    "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -312,15 +312,18 @@ private slots:
         QCOMPARE(form.ImageHeight, QStringLiteral("50"));
         QCOMPARE(lastImage(), pic("small.bmp"));
 
-        // A typed name, no project.
+        // No project, a typed name; the boxes show the image of the last OK
+        // again, whose sizes go with the typed name unchecked.
         project.clear();
         pick(ui, form, [](TImageForm& f) {
-            control<QLineEdit>(f, "Editname")->setText(QStringLiteral("logo.gif"));
+            QCOMPARE(text(f, "Editwidth"), QStringLiteral("100"));
+            control<QLineEdit>(f, "Editname")->setText(QStringLiteral("dot.gif"));
             QTest::keyClick(control<QLineEdit>(f, "Editname"), Qt::Key_Return);
         });
-        QCOMPARE(form.ImageRef, QStringLiteral("logo.gif"));
-        QCOMPARE(form.ImagePath, pic("logo.gif"));
-        QCOMPARE(lastImage(), pic("logo.gif"));
+        QCOMPARE(form.ImageRef, QStringLiteral("dot.gif"));
+        QCOMPARE(form.ImagePath, pic("dot.gif"));
+        QCOMPARE(form.ImageWidth, QStringLiteral("100"));
+        QCOMPARE(lastImage(), pic("dot.gif"));
 
         for (const char* way : {"ButtonCancel", "Esc", "close box"}) {
             pick(ui, form, [way](TImageForm& f) {
@@ -333,7 +336,7 @@ private slots:
                     f.close();
             });
             QVERIFY2(form.ImageRef.isEmpty() && form.ImagePath.isEmpty(), way);
-            QCOMPARE(form.ImageWidth, QStringLiteral("120"));
+            QCOMPARE(form.ImageWidth, QStringLiteral("100"));
             QCOMPARE(form.ImageHeight, QStringLiteral("50"));
         }
 
@@ -343,8 +346,8 @@ private slots:
             QTest::mouseClick(control<QPushButton>(f, "ButtonOK"), Qt::LeftButton);
         });
         QVERIFY(form.ImageRef.isEmpty() && form.ImagePath.isEmpty());
-        QCOMPARE(form.ImageWidth, QStringLiteral("120"));
-        QCOMPARE(lastImage(), pic("logo.gif"));
+        QCOMPARE(form.ImageWidth, QStringLiteral("100"));
+        QCOMPARE(lastImage(), pic("dot.gif"));
     }
 
     // Showing the picker brings back the image of the last OK; a preview-only
