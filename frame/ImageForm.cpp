@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
@@ -220,6 +221,17 @@ TImageForm::TImageForm(QWidget* parent)
     connect(File1, &QListView::clicked, this, &TImageForm::File1Click);
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TImageForm::Dir1Change);
+    // The tree reads and sorts folders in the background: keep a folder that
+    // the program selected in view until the author takes over the tree.
+    const auto follow = [this] {
+        if (followSelection_)
+            Dir1->scrollTo(Dir1->currentIndex());
+    };
+    connect(folders_, &QFileSystemModel::rowsInserted, this, follow);
+    connect(folders_, &QFileSystemModel::layoutChanged, this, follow);
+    connect(Dir1->verticalScrollBar(), &QScrollBar::sliderPressed, this,
+            [this] { followSelection_ = false; });
+    Dir1->viewport()->installEventFilter(this);
 
     Filter1Change();
     SelectFolder(QDir::homePath());
@@ -285,6 +297,15 @@ void TImageForm::SelectFolder(const QString& folder)
         return;
     Dir1->setCurrentIndex(index);
     Dir1->scrollTo(index);
+    followSelection_ = true;
+}
+
+bool TImageForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Dir1->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel))
+        followSelection_ = false;
+    return QDialog::eventFilter(watched, event);
 }
 
 QString TImageForm::SelectedFolder() const

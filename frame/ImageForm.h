@@ -110,6 +110,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
@@ -135,6 +136,7 @@ private:
     QStatusBar* Stat1;
     QLabel* statPath_;
     QLabel* statSize_;
+    bool followSelection_ = false;
 };
 
 // The program's one picker, created at start-up by the main window.
