@@ -299,12 +299,17 @@ private slots:
         QString project = QStringLiteral("/site/site.qpj");
         form.projectFile = [&project] { return project; };
 
+        testsupport::RecordingHelp help;
         pick(ui, form, [this](TImageForm& f) {
             f.SelectFolder(pictures_.path());
             f.LoadImageA(pic("small.bmp"));
             control<QLineEdit>(f, "Editwidth")->setText(QStringLiteral("120"));
+            QTest::mouseClick(control<QPushButton>(f, "ButtonHelp"), Qt::LeftButton);
+            QVERIFY(f.isVisible());
             QTest::mouseClick(control<QPushButton>(f, "ButtonOK"), Qt::LeftButton);
         });
+        QCOMPARE(help.calls.size(), 1);
+        QVERIFY(help.calls[0].startsWith("topic ") && help.calls[0].endsWith(" IDH_imgpreview"));
         QCOMPARE(form.result(), int(QDialog::Rejected));
         QCOMPARE(form.ImageRef, QStringLiteral("images/small.bmp"));
         QCOMPARE(form.ImagePath, pic("small.bmp"));
