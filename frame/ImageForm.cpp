@@ -152,13 +152,13 @@ TImageForm::TImageForm(QWidget* parent)
     files_->setReadOnly(true);
 
     PTSplitter1 = named(new QSplitter(Qt::Vertical, this), "PTSplitter1");
-    Dir1 = named(new QTreeView(PTSplitter1), "Dir1");
+    Dir1 = named(new QTreeView, "Dir1");
     Dir1->setModel(folders_);
     Dir1->setHeaderHidden(true);
     for (int column = 1; column < folders_->columnCount(); ++column)
         Dir1->hideColumn(column);
     Dir1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    File1 = named(new QListView(PTSplitter1), "File1");
+    File1 = named(new QListView, "File1");
     File1->setModel(files_);
     File1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PTSplitter1->addWidget(Dir1);
@@ -168,7 +168,7 @@ TImageForm::TImageForm(QWidget* parent)
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setFixedSize(imagepicker::kPanelSize);
     Image1 = named(new QLabel(Panel1), "Image1");
-    Image1->setGeometry(0, 0, 0, 0);
+    clearPreview();
 
     Editname = named(new QLineEdit(this), "Editname");
     Editwidth = named(new QLineEdit(this), "Editwidth");
