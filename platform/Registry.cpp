@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include <QUrl>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,10 +53,30 @@ std::optional<KeyPath> parseKeyPath(const QString& keyPath) {
     return path;
 }
 
-// QSettings reads '/' and '\' in a name as group separators.
 bool validName(const QString& name) {
-    return !name.isEmpty() && name != kKeyMarker && !name.contains(QLatin1Char('/'))
-        && !name.contains(QLatin1Char('\\'));
+    return !name.isEmpty() && name != kKeyMarker;
+}
+
+// QSettings reads '/' and '\' in a name as group separators, so value names
+// are stored with those (and '%', to stay reversible) percent-encoded.
+QString encodeName(const QString& name) {
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        if (c == QLatin1Char('%'))
+            out += QLatin1String("%25");
+        else if (c == QLatin1Char('/'))
+            out += QLatin1String("%2F");
+        else if (c == QLatin1Char('\\'))
+            out += QLatin1String("%5C");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString decodeName(const QString& stored) {
+    return QUrl::fromPercentEncoding(stored.toUtf8());
 }
 
 QString join(const QString& group, const QString& name) {
@@ -96,7 +118,7 @@ struct Registry::Open {
     Open(const QString& keyPath, const KeyPath& key)
         : path(keyPath), group(key.group), settings(key.file, QSettings::IniFormat) {}
 
-    QString key(const QString& name) const { return join(group, name); }
+    QString key(const QString& name) const { return join(group, encodeName(name)); }
     // Picks up what another process wrote since the last look.
     QSettings& fresh() {
         settings.sync();
@@ -215,9 +237,12 @@ QStringList Registry::valueNames() const {
         return {};
     QSettings& settings = open_->fresh();
     settings.beginGroup(open_->group);
-    QStringList names = settings.childKeys();
+    const QStringList stored = settings.childKeys();
     settings.endGroup();
-    names.removeAll(kKeyMarker);
+    QStringList names;
+    for (const QString& n : stored)
+        if (n != kKeyMarker)
+            names << decodeName(n);
     return names;
 }
 

@@ -138,6 +138,31 @@ private slots:
         QCOMPARE(tovrix.readString("State"), QString("Max"));
     }
 
+    // Value names may hold what QSettings reads as separators, as on Windows.
+    void valueNamesWithSeparatorsRoundTrip() {
+        const QStringList names = {"Highlighting - HTML / JS / VBS", "a\\b", "50%", "%2F", "plain"};
+        {
+            Registry writer;
+            QVERIFY(writer.openKey(kSettings, true));
+            for (const QString& n : names)
+                QVERIFY(writer.writeString(n, "v " + n));
+        }
+        Registry reader;
+        QVERIFY(reader.openKey(kSettings, false));
+        QStringList listed = reader.valueNames();
+        listed.sort();
+        QStringList expected = names;
+        expected.sort();
+        QCOMPARE(listed, expected);
+        for (const QString& n : names) {
+            QVERIFY(reader.valueExists(n));
+            QCOMPARE(reader.readString(n), "v " + n);
+        }
+        QVERIFY(reader.subKeyNames().isEmpty());
+        QVERIFY(reader.deleteValue("a\\b"));
+        QVERIFY(!reader.valueExists("a\\b"));
+    }
+
     void refusesPathsAndNamesItCannotHold_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
@@ -146,8 +171,6 @@ private slots:
         QTest::newRow("climbs out") << "\\Software\\..\\..\\Quillomatic" << QString();
         QTest::newRow("slash in a key") << "\\Software\\Olvendra\\Quillomatic\\a/b" << QString();
         QTest::newRow("empty") << "" << QString();
-        QTest::newRow("slash in a value name") << kSettings << "a/b";
-        QTest::newRow("backslash in a value name") << kSettings << "a\\b";
         QTest::newRow("empty value name") << kSettings << "";
     }
     void refusesPathsAndNamesItCannotHold() {
