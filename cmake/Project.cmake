@@ -41,10 +41,24 @@ function(olv_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
+  # Each suite has settings, data, cache and runtime folders of its own
+  # under build/test-home, emptied at the start of every run: no test
+  # touches the user's own settings or single-instance locks.
+  set(home ${OLV_TEST_HOME}/${name})
   set_tests_properties(${name} PROPERTIES
     LABELS ${ARG_LABEL}
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OLV_SOURCE_DIR=${CMAKE_SOURCE_DIR};OLV_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+    FIXTURES_REQUIRED olv_test_home
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OLV_SOURCE_DIR=${CMAKE_SOURCE_DIR};OLV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}-runtime")
+endfunction()
+
+set(OLV_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
+# olv_test_home_fixture(): the set-up step that every suite requires; called
+# once, after enable_testing().
+function(olv_test_home_fixture)
+  add_test(NAME olv_test_home
+           COMMAND ${CMAKE_COMMAND} -DDIR=${OLV_TEST_HOME} -P ${CMAKE_SOURCE_DIR}/cmake/ResetTestHome.cmake)
+  set_tests_properties(olv_test_home PROPERTIES FIXTURES_SETUP olv_test_home)
 endfunction()
 
 # olv_folder_library(<name> LIBS ...): the library of one folder from every

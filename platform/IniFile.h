@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +12,10 @@ namespace platform {
 // the end of their section, new sections at the end of the file, erasing
 // removes the lines, listings keep file order, and every write reaches the
 // file at once (atomically, lines ended with CR LF; LF is read as well).
-// Values are stored as given: '=', ',', quotes and blanks need no escaping.
+// Values need no escaping: '=', ',', quotes and blanks are kept. As the
+// Windows routines read a value without its outer blanks and one pair of
+// enclosing quotes, a value that has either is written inside one more pair
+// of double quotes, so that it reads back as it was.
 class IniFile {
 public:
     explicit IniFile(const QString& path);
@@ -41,9 +45,20 @@ public:
 
     QString errorString() const { return error_; }
 
+    // Permissions for the file when a write of this object creates it (for
+    // files that hold secrets: QFileDevice::ReadOwner | WriteOwner). An
+    // existing file keeps its own.
+    void setNewFilePermissions(QFileDevice::Permissions permissions) { newFilePermissions_ = permissions; }
+
 private:
+    struct Lines;
+    bool load(Lines& lines) const;
+    bool save(const Lines& lines);
+    bool fail(const QString& message);
+
     QString path_;
     mutable QString error_;
+    QFileDevice::Permissions newFilePermissions_;
 };
 
 } // namespace platform

@@ -27,7 +27,8 @@ public:
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
 
-    // Opens the key; creates it only when canCreate is true. Returns false
+    // Opens the key; creates it only when canCreate is true (a created key
+    // exists until it is deleted, also without values). Returns false
     // (and leaves no key open) when the key does not exist and may not be
     // created, or the path does not name a program's key.
     bool openKey(const QString& keyPath, bool canCreate);

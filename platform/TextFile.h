@@ -21,6 +21,8 @@ struct TextFileContent {
 
 // Decoding and encoding without the file system.
 TextFileContent decodeText(const QByteArray& bytes);
+// Text that Latin-1 cannot hold is encoded as UTF-8 rather than lose
+// characters.
 QByteArray encodeText(const TextFileContent& content);
 
 // CR LF and lone CR become LF.

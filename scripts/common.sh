@@ -4,6 +4,7 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${OLV_BUILD_DIR:-$ROOT/build}
+JOBS=${OLV_JOBS:-$(nproc)}
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
@@ -28,5 +29,5 @@ install_packages() {
 
 build_all() {
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build "$BUILD" --parallel "$(nproc)"
+  cmake --build "$BUILD" --parallel "$JOBS"
 }

@@ -1,0 +1,124 @@
+#include "platform/Help.h"
+#include "platform/Shell.h"
+#include "platform/SingleInstance.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHostInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using platform::Ui;
+using testsupport::RecordingShell;
+using testsupport::ScriptedUi;
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+
+private slots:
+    void initTestCase() {
+        QDir root(dir_.path());
+        QVERIFY(root.mkpath("help/Quil3help"));
+        for (const char* page : {"help/Quil3help/IDH_linkwiz.html", "help/Quil3help/index.html",
+                                 "help/helponhelp.html"}) {
+            QFile f(root.filePath(page));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+    }
+
+    void helpOpensPagesOfItsFile_data() {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("opened"); // under the help folder; empty: a message instead
+        QTest::newRow("topic") << "topic" << "Quil3help/IDH_linkwiz.html";
+        QTest::newRow("contents") << "contents" << "Quil3help/index.html";
+        QTest::newRow("keyword search") << "search" << "Quil3help/index.html?search=font%20size";
+        QTest::newRow("help on help") << "helponhelp" << "helponhelp.html";
+        QTest::newRow("missing topic") << "missing topic" << "";
+        QTest::newRow("other program's help") << "tovrix" << "";
+    }
+    void helpOpensPagesOfItsFile() {
+        QFETCH(QString, call);
+        QFETCH(QString, opened);
+        const QString root = dir_.filePath("help");
+        RecordingShell shell;
+        ScriptedUi ui;
+        if (opened.isEmpty())
+            ui.expectMessage(Ui::Ok, "was not found");
+        platform::DesktopHelp help(root);
+        const QString file = "C:\\Program Files\\Quillomatic\\Quil3help.hlp";
+        if (call == "topic")
+            help.showTopic(file, "IDH_linkwiz");
+        else if (call == "contents")
+            help.showContents(file);
+        else if (call == "search")
+            help.searchKeyword(file, "font size");
+        else if (call == "helponhelp")
+            help.helpOnHelp();
+        else if (call == "missing topic")
+            help.showTopic("Quil3help.hlp", "IDH_nothing");
+        else
+            help.showTopic("Tovrix.hlp", "IDH_linkwiz"); // the same id in another help file
+        if (opened.isEmpty()) {
+            QVERIFY(shell.opened.isEmpty());
+            QCOMPARE(ui.asked().first().icon, Ui::Icon::Warning);
+        } else {
+            QCOMPARE(shell.opened, QStringList{QUrl::fromLocalFile(root).toString() + "/" + opened});
+        }
+    }
+
+    void helpFolderIsBesideTheProgram() {
+        QCOMPARE(platform::Help::contentFolder("Tovrix.hlp"),
+                 QCoreApplication::applicationDirPath() + "/help/Tovrix");
+    }
+
+    void shellReportsFailures() {
+        platform::DesktopShell shell;
+        ScriptedUi ui;
+        ui.expectMessage(Ui::Ok, "\"/nonexistent/browser\" could not be started")
+            .expectMessage(Ui::Ok, "/nonexistent/temp.html\" does not exist");
+        QVERIFY(!shell.startProgram("/nonexistent/browser", {"/site/temp.html"}));
+        QVERIFY(!shell.openDocument("/nonexistent/temp.html"));
+        // A program that exists starts without a word; its arguments are not
+        // read by a shell, so the blank and the quote pass through unharmed.
+        const QString marker = dir_.filePath("started 'x'");
+        QVERIFY(shell.startProgram("touch", {marker}));
+        QTRY_VERIFY(QFile::exists(marker));
+    }
+
+    void singleInstanceLock() {
+        QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        {
+            platform::SingleInstanceLock first("quil31exe");
+            QCOMPARE(first.lockFilePath(), runtime.path() + "/quil31exe.lock");
+            QVERIFY(first.tryAcquire());
+            QVERIFY(first.tryAcquire());
+            platform::SingleInstanceLock second("quil31exe");
+            QVERIFY(!second.tryAcquire());
+            platform::SingleInstanceLock other("tovrix");
+            QVERIFY(other.tryAcquire());
+        }
+        // A lock left by a process that has ended is taken over.
+        QProcess gone;
+        gone.start("true");
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        QFile stale(runtime.path() + "/quil31exe.lock");
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray::number(pid) + "\ntrue\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        stale.close();
+        platform::SingleInstanceLock next("quil31exe");
+        QVERIFY(next.tryAcquire());
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"

@@ -1,0 +1,130 @@
+#include "platform/Jpeg.h"
+
+#include <QTest>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+
+using platform::decodeJpeg;
+
+namespace {
+
+// Compresses width x height pixels of components samples each (1 grey,
+// 3 RGB, 4 CMYK) with libjpeg, at full quality.
+QByteArray compress(int width, int height, int components, const QByteArray& pixels) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        auto* row = reinterpret_cast<JSAMPROW>(
+            const_cast<char*>(pixels.constData()) + cinfo.next_scanline * JDIMENSION(width * components));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray result(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return result;
+}
+
+// 16 x 8: the left half red, the right half blue.
+QByteArray redBlue() {
+    QByteArray pixels;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            pixels.append(x < 8 ? QByteArray("\xff\x00\x00", 3) : QByteArray("\x00\x00\xff", 3));
+    return compress(16, 8, 3, pixels);
+}
+
+bool near(QRgb a, QRgb b) {
+    return qAbs(qRed(a) - qRed(b)) < 16 && qAbs(qGreen(a) - qGreen(b)) < 16 && qAbs(qBlue(a) - qBlue(b)) < 16;
+}
+
+// The frame header's height and width, found after its SOF0 marker.
+QByteArray withSize(QByteArray jpeg, quint16 width, quint16 height) {
+    const qsizetype sof = jpeg.indexOf("\xff\xc0");
+    jpeg[sof + 5] = char(height >> 8);
+    jpeg[sof + 6] = char(height & 0xff);
+    jpeg[sof + 7] = char(width >> 8);
+    jpeg[sof + 8] = char(width & 0xff);
+    return jpeg;
+}
+
+} // namespace
+
+class TestJpeg : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decodesColourGreyAndCmyk() {
+        QImage image;
+        QString error;
+        QVERIFY2(decodeJpeg(redBlue(), image, &error), qPrintable(error));
+        QCOMPARE(image.size(), QSize(16, 8));
+        QVERIFY(near(image.pixel(1, 1), qRgb(255, 0, 0)));
+        QVERIFY(near(image.pixel(14, 6), qRgb(0, 0, 255)));
+
+        QVERIFY(decodeJpeg(compress(4, 2, 1, QByteArray(8, '\x80')), image, &error));
+        QCOMPARE(image.format(), QImage::Format_Grayscale8);
+        QCOMPARE(image.size(), QSize(4, 2));
+        QVERIFY(near(image.pixel(3, 1), qRgb(128, 128, 128)));
+
+        // libjpeg marks CMYK as Adobe's, which stores the inks inverted:
+        // full magenta with no other ink is 255, 0, 255, 255.
+        QByteArray magenta;
+        for (int i = 0; i < 8 * 8; ++i)
+            magenta.append("\xff\x00\xff\xff", 4);
+        QVERIFY(decodeJpeg(compress(8, 8, 4, magenta), image, &error));
+        QVERIFY(near(image.pixel(4, 4), qRgb(255, 0, 255)));
+    }
+
+    void damagedDataIsAnError_data() {
+        QTest::addColumn<QByteArray>("data");
+        const QByteArray good = redBlue();
+        QTest::newRow("truncated image data") << good.left(good.size() - 40);
+        QTest::newRow("truncated header") << good.left(30);
+        QTest::newRow("not a JPEG") << QByteArray("GIF89a\x01\x00\x01\x00");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("zero width") << withSize(good, 0, 8);
+    }
+    void damagedDataIsAnError() {
+        QFETCH(QByteArray, data);
+        QImage image(1, 1, QImage::Format_RGB32);
+        QString error;
+        QVERIFY(!decodeJpeg(data, image, &error));
+        QVERIFY(error.startsWith("The JPEG image is damaged or incomplete"));
+        QCOMPARE(image.size(), QSize(1, 1)); // left as it was
+    }
+
+    void hugeImagesAreRefusedFromTheHeader() {
+        QImage image;
+        QString error;
+        QVERIFY(!decodeJpeg(withSize(redBlue(), 60000, 60000), image, &error));
+        QCOMPARE(error, QString("The JPEG image is too large: 60000 x 60000 pixels (at most 100 million pixels)."));
+        QVERIFY(!decodeJpeg(withSize(redBlue(), 20000, 5001), image, &error));
+        QVERIFY(error.contains("too large"));
+    }
+
+    void loadingAMissingFileIsAnError() {
+        QImage image;
+        QString error;
+        QVERIFY(!platform::loadJpegFile("/nonexistent/picture.jpg", image, &error));
+        QVERIFY(error.contains("picture.jpg"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJpeg)
+#include "tst_jpeg.moc"

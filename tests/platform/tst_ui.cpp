@@ -1,0 +1,202 @@
+#include "platform/Ui.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QProcess>
+#include <QTest>
+
+using platform::Ui;
+using testsupport::ScriptedUi;
+
+// Cases that must fail: run only in a child process that the main suite
+// starts and whose result it checks, so the suite itself stays green.
+class FailingCases : public QObject {
+    Q_OBJECT
+
+private slots:
+    void questionAfterTheScript() {
+        ScriptedUi ui;
+        const Ui::Button answer = Ui::instance().messageBox(
+            "Quillomatic", "Do you want to save the changes to a.html ?", Ui::Icon::Warning,
+            Ui::Yes | Ui::No | Ui::Cancel);
+        qInfo("answered %d", int(answer));
+    }
+    void wrongKind() {
+        ScriptedUi ui;
+        ui.expectInput(QString("x"));
+        const Ui::Button answer =
+            Ui::instance().messageBox("Tovrix", "Delete file?", Ui::Icon::Warning, Ui::Yes | Ui::No);
+        qInfo("answered %d", int(answer));
+    }
+    void wrongText() {
+        ScriptedUi ui;
+        ui.expectPlainMessage("can not find Tovrix");
+        Ui::instance().showMessage("You need to setup the external program");
+    }
+    void answerNotOffered() {
+        ScriptedUi ui;
+        ui.expectMessage(Ui::Cancel);
+        const Ui::Button answer = Ui::instance().messageBox("Q", "Overwrite?", Ui::Icon::Question, Ui::Yes | Ui::No);
+        qInfo("answered %d", int(answer));
+    }
+    void unansweredScript() {
+        ScriptedUi ui;
+        ui.expectFolder("/tmp");
+    }
+    void unexpectedBeep() {
+        ScriptedUi ui;
+        ui.expectMessage(Ui::Ok).expectBeep();
+        Ui::instance().beep();
+    }
+};
+
+class TestUi : public QObject {
+    Q_OBJECT
+
+private slots:
+    void scriptAnswersInOrderAndRecords() {
+        ScriptedUi ui;
+        ui.expectMessage(Ui::No, "save the changes")
+            .expectInput(QString("mark1"), "Bookmark")
+            .expectInput(std::nullopt)
+            .expectOpenFile("/site/index.html")
+            .expectOpenFiles({"/a.gif", "/b.gif"})
+            .expectSaveFile(QString())
+            .expectFolder("/site")
+            .expectColor(QColor(Qt::red))
+            .expectColor(std::nullopt)
+            .expectPlainMessage("not find")
+            .expectDialog(
+                [](QDialog& d) {
+                    // Shown, so its show handling has run.
+                    return d.isVisible() ? QDialog::Accepted : QDialog::Rejected;
+                },
+                "FormEx");
+        Ui& u = Ui::instance();
+        QCOMPARE(&u, &ui);
+        QCOMPARE(u.messageBox("Quillomatic", "Do you want to save the changes to a.html ?", Ui::Icon::Warning,
+                              Ui::Yes | Ui::No | Ui::Cancel),
+                 Ui::No);
+        QString value = "old";
+        QVERIFY(u.inputQuery("Bookmark", "Name:", value, false));
+        QCOMPARE(value, QString("mark1"));
+        QCOMPARE(u.inputBox("Change Folder", "Folder:", "/home"), QString("/home")); // Cancel keeps default
+        QCOMPARE(u.openFileName("Open", "/site", "HTML (*.html)"), QString("/site/index.html"));
+        QCOMPARE(u.openFileNames("Upload", "/", ""), (QStringList{"/a.gif", "/b.gif"}));
+        QCOMPARE(u.saveFileName("Save As", "/", ""), QString());
+        QCOMPARE(u.folderName("Folder", "/"), QString("/site"));
+        QCOMPARE(u.pickColor(Qt::black), std::optional<QColor>(QColor(Qt::red)));
+        QCOMPARE(u.pickColor(Qt::black), std::optional<QColor>());
+        u.showMessage("Quillomatic can not find Tovrix.");
+        QDialog dialog;
+        dialog.setObjectName("FormEx");
+        QCOMPARE(u.execDialog(dialog), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(ui.asked().size(), 11);
+        const ScriptedUi::Question& first = ui.asked().first();
+        QCOMPARE(first.kind, ScriptedUi::Kind::Message);
+        QCOMPARE(first.caption, QString("Quillomatic"));
+        QCOMPARE(first.icon, Ui::Icon::Warning);
+        QCOMPARE(first.buttons, Ui::Yes | Ui::No | Ui::Cancel);
+        QCOMPARE(ui.asked()[2].caption, QString("Change Folder"));
+        QCOMPARE(ui.asked().last().caption, QString("FormEx"));
+    }
+
+    void beepsAreCountedAndCheckedOnlyWhenExpected() {
+        {
+            ScriptedUi ui;
+            ui.expectMessage(Ui::Ok);
+            Ui::instance().beep();
+            Ui::instance().messageBox("Find", "Not found", Ui::Icon::Information, Ui::Ok);
+            QCOMPARE(ui.beeps(), 1);
+        }
+        ScriptedUi ui;
+        ui.expectBeep().expectPlainMessage();
+        Ui::instance().beep();
+        Ui::instance().showMessage("Quillomatic can not find Tovrix.");
+        QVERIFY(ui.allAnswered());
+    }
+
+    void destroyingRestoresTheQtUi() {
+        { ScriptedUi ui; }
+        QVERIFY(dynamic_cast<platform::QtUi*>(&Ui::instance()));
+    }
+
+    void unexpectedQuestionsFailTheTest_data() {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("answer"); // what the code under test got, 0 when not asked
+        QTest::newRow("after the script") << "questionAfterTheScript" << "nothing more was expected"
+                                          << int(Ui::Cancel);
+        QTest::newRow("wrong kind") << "wrongKind" << "the script expected a input box" << int(Ui::No);
+        QTest::newRow("wrong text") << "wrongText" << "expected a plain message \"can not find Tovrix\"" << 0;
+        QTest::newRow("answer not offered") << "answerNotOffered" << "a button it does not offer" << int(Ui::No);
+        QTest::newRow("left over") << "unansweredScript" << "1 scripted answer(s) never asked for" << 0;
+        QTest::newRow("beep") << "unexpectedBeep" << "unexpected beep" << 0;
+    }
+    void unexpectedQuestionsFailTheTest() {
+        QFETCH(QString, function);
+        QFETCH(QString, expected);
+        QFETCH(int, answer);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("OLV_FAILING_CASES", "1");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {function});
+        QVERIFY(child.waitForFinished(30000));
+        const QString output = QString::fromUtf8(child.readAll());
+        QVERIFY2(child.exitCode() == 1, qPrintable(output));
+        QVERIFY2(output.contains("FAIL!  : FailingCases::" + function + "() ScriptedUi: "), qPrintable(output));
+        QVERIFY2(output.contains(expected), qPrintable(output));
+        if (answer)
+            QVERIFY2(output.contains(QString("answered %1\n").arg(answer)), qPrintable(output));
+    }
+
+    void cancellingAnswer_data() {
+        QTest::addColumn<Ui::Buttons>("buttons");
+        QTest::addColumn<Ui::Button>("answer");
+        QTest::newRow("yes no cancel") << (Ui::Yes | Ui::No | Ui::Cancel) << Ui::Cancel;
+        QTest::newRow("yes no") << (Ui::Yes | Ui::No) << Ui::No;
+        QTest::newRow("ok cancel") << (Ui::Ok | Ui::Cancel) << Ui::Cancel;
+        QTest::newRow("ok") << Ui::Buttons(Ui::Ok) << Ui::Ok;
+        QTest::newRow("none given") << Ui::Buttons() << Ui::Ok;
+        QTest::newRow("abort retry ignore") << (Ui::Abort | Ui::Retry | Ui::Ignore) << Ui::NoButton;
+    }
+    void cancellingAnswer() {
+        QFETCH(Ui::Buttons, buttons);
+        QFETCH(Ui::Button, answer);
+        QCOMPARE(Ui::escapeButton(buttons), answer);
+    }
+
+    void filtersInQtForm_data() {
+        QTest::addColumn<QString>("pipe");
+        QTest::addColumn<QString>("qt");
+        QTest::newRow("two pairs") << "HTML Files (*.html)|*.html|All Files (*.*)|*.*"
+                                   << "HTML Files (*.html);;All Files (*)";
+        QTest::newRow("several patterns") << "Web Pages|*.htm;*.html" << "Web Pages (*.htm *.html)";
+        QTest::newRow("typo kept") << "Executabel Files (*.exe)|*.exe" << "Executabel Files (*.exe)";
+        QTest::newRow("already Qt form") << "Images (*.gif *.jpg)" << "Images (*.gif *.jpg)";
+        QTest::newRow("empty") << "" << "";
+    }
+    void filtersInQtForm() {
+        QFETCH(QString, pipe);
+        QFETCH(QString, qt);
+        QCOMPARE(platform::qtFilter(pipe), qt);
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("OLV_FAILING_CASES")) {
+        FailingCases cases;
+        return QTest::qExec(&cases, argc, argv);
+    }
+    TestUi test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ui.moc"
