@@ -56,8 +56,11 @@ const ClassInfo kClasses[HtmlClassCount] = {
 
 const QString kSettingsKey = QStringLiteral("\\Software\\Olvendra\\Quillomatic\\Settings");
 
+// The settings file takes no "/" in a value name, so the language name's
+// slashes are written as "-" there.
 QString valueName() {
-    return QStringLiteral("Highlighting - ") + QLatin1String(HtmlLanguageName);
+    QString name = QStringLiteral("Highlighting - ") + QLatin1String(HtmlLanguageName);
+    return name.replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
 QString colorText(const QColor& c) {
