@@ -2,6 +2,9 @@
 
 #include <Qsci/qscicommandset.h>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QDate>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -38,6 +41,14 @@ bool isFreed(int key) {
 // CR LF and lone CR become LF.
 QByteArray lfUtf8(const QString& text) {
     return toLf(text).toUtf8();
+}
+
+QStringList localFiles(const QMimeData* data) {
+    QStringList paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    return paths;
 }
 
 } // namespace
@@ -423,6 +434,30 @@ void SyntaxMemo::contextMenuEvent(QContextMenuEvent* event) {
     }
     contextMenu_->popup(event->globalPos());
     event->accept();
+}
+
+void SyntaxMemo::dragEnterEvent(QDragEnterEvent* event) {
+    if (localFiles(event->mimeData()).isEmpty())
+        QsciScintilla::dragEnterEvent(event);
+    else
+        event->acceptProposedAction();
+}
+
+void SyntaxMemo::dragMoveEvent(QDragMoveEvent* event) {
+    if (localFiles(event->mimeData()).isEmpty())
+        QsciScintilla::dragMoveEvent(event);
+    else
+        event->acceptProposedAction();
+}
+
+void SyntaxMemo::dropEvent(QDropEvent* event) {
+    const QStringList paths = localFiles(event->mimeData());
+    if (paths.isEmpty()) {
+        QsciScintilla::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    emit filesDropped(paths);
 }
 
 bool SyntaxMemo::print(MemoPrinter& printer, bool selectionOnly) {

@@ -16,13 +16,6 @@ class QMenu;
 
 namespace platform {
 
-// Bookmarks of one document, as byte offsets into its text that follow
-// insertions and deletions. Only SyntaxMemo reads them.
-struct MemoBookmarks {
-    std::array<long, 10> numbered{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    QList<QPair<QString, long>> named; // in the order they were made
-};
-
 // What a document keeps while its tab is not shown: the text with its undo
 // history and modified state, the file it belongs to and how that file is
 // written, the selection, caret and scroll position, and the bookmarks.
@@ -37,20 +30,23 @@ public:
     // Whether the text changed since it was last loaded or saved, as it
     // stood when the document was last taken from the editor.
     bool isModified() const { return modified_; }
-    // Encoding and line breaks of the file (text empty).
-    const TextFileContent& format() const { return format_; }
-
 private:
     friend class SyntaxMemo;
+    // Bookmarks as byte offsets into the text that follow insertions and
+    // deletions; unset numbered ones are -1.
+    struct Bookmarks {
+        std::array<long, 10> numbered{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+        QList<QPair<QString, long>> named; // in the order they were made
+    };
     QsciDocument document_;
     QString path_;
-    TextFileContent format_;
+    TextFileContent format_; // encoding and line breaks of the file; text empty
     bool modified_ = false;
     long anchor_ = 0;
     long caret_ = 0;
     int firstVisibleLine_ = 0;
     int xOffset_ = 0;
-    MemoBookmarks bookmarks_;
+    Bookmarks bookmarks_;
 };
 
 // Prints a document with its file name and the date at the head of each
@@ -161,8 +157,16 @@ public:
     // printer could not be started.
     bool print(MemoPrinter& printer, bool selectionOnly);
 
+signals:
+    // Local files dropped on the editor, for the window to open; their
+    // names are not inserted into the text.
+    void filesDropped(const QStringList& paths);
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;

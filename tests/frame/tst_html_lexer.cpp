@@ -122,6 +122,28 @@ private slots:
         }
     }
 
+    void swappedDocumentsKeepTheirStates() {
+        SyntaxMemo memo;
+        HtmlLexer lexer;
+        memo.setLexer(&lexer);
+        memo.setText(QStringLiteral("<script>\nvar a;\n"));
+        styleRest(memo);
+        const platform::FileObject script = memo.currentFile();
+
+        memo.showFile(platform::FileObject());
+        memo.setText(QStringLiteral("var a;\n<a href=x>\n"));
+        styleRest(memo);
+        QVERIFY(editorClasses(memo) == wholeClasses(memo));
+
+        // The last line restyles from the script state that its document keeps.
+        memo.showFile(script);
+        memo.insertAt(memo.textLength(), QStringLiteral("b;"));
+        styleRest(memo);
+        QVERIFY(editorClasses(memo) == wholeClasses(memo));
+        QCOMPARE(HtmlClass(memo.SendScintilla(Sci::SCI_GETSTYLEAT, memo.textLength() - 2)),
+                 HtmlClass::JsIdentifiers);
+    }
+
     void classesLookAsConfigured() {
         SyntaxMemo memo;
         HtmlLexer lexer;

@@ -1,6 +1,9 @@
 #include "platform/SyntaxMemo.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -300,6 +303,25 @@ private slots:
         QSignalSpy triggered(action, &QAction::triggered);
         pressKey(memo, key);
         QCOMPARE(triggered.count(), 1);
+    }
+
+    void droppedFilesGoToTheWindow() {
+        SyntaxMemo memo;
+        memo.setText(QStringLiteral("text"));
+        QSignalSpy dropped(&memo, &SyntaxMemo::filesDropped);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.html")),
+                      QUrl(QStringLiteral("https://example.org/b.html")),
+                      QUrl::fromLocalFile(QStringLiteral("/tmp/c.js"))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(memo.viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(memo.viewport(), &drop);
+        QCOMPARE(dropped.count(), 1);
+        QCOMPARE(dropped[0][0].toStringList(),
+                 (QStringList{QStringLiteral("/tmp/a.html"), QStringLiteral("/tmp/c.js")}));
+        QCOMPARE(memo.text(), QStringLiteral("text"));
     }
 
     void printsWholeTextOrSelection() {
