@@ -2,22 +2,20 @@
 
 #include <Qsci/qscicommandset.h>
 #include <QContextMenuEvent>
-#include <QDragEnterEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QDate>
+#include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
+#include <QUrl>
 #include <algorithm>
 
 namespace platform {
 
 namespace {
-
-using Base = QsciScintillaBase;
 
 const QColor kNavy(0, 0, 128);
 
@@ -84,6 +82,7 @@ SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
     setEolMode(EolUnix);
     sci(SCI_SETPASTECONVERTENDINGS, 1);
 
+    // The desktop's own font, for the text and the line numbers alike.
     const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     setFont(font);
 

@@ -30,6 +30,7 @@ public:
     // Whether the text changed since it was last loaded or saved, as it
     // stood when the document was last taken from the editor.
     bool isModified() const { return modified_; }
+
 private:
     friend class SyntaxMemo;
     // Bookmarks as byte offsets into the text that follow insertions and
