@@ -1,16 +1,188 @@
 #pragma once
 
+#include "platform/TextFile.h"
+
+#include <Qsci/qscidocument.h>
+#include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
+#include <QFlags>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+class QMenu;
 
 namespace platform {
 
-// The one editor control of Quillomatic, over QScintilla. The buffer holds
-// LF line breaks only; positions handed in and out count characters, with a
-// line break as one.
+// What a document keeps while its tab is not shown: the text with its undo
+// history and modified state, the file it belongs to and how that file is
+// written, the selection, caret and scroll position, and the bookmarks.
+// A value: copies share one document.
+class FileObject {
+public:
+    // An empty document named "<No name>", written as new documents are
+    // (UTF-8, CR LF).
+    FileObject();
+
+    const QString& path() const { return path_; }
+    // Whether the text changed since it was last loaded or saved, as it
+    // stood when the document was last taken from the editor.
+    bool isModified() const { return modified_; }
+
+private:
+    friend class SyntaxMemo;
+    // Bookmarks as byte offsets into the text that follow insertions and
+    // deletions; unset numbered ones are -1.
+    struct Bookmarks {
+        std::array<long, 10> numbered{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+        QList<QPair<QString, long>> named; // in the order they were made
+    };
+    QsciDocument document_;
+    QString path_;
+    TextFileContent format_; // encoding and line breaks of the file; text empty
+    bool modified_ = false;
+    long anchor_ = 0;
+    long caret_ = 0;
+    int firstVisibleLine_ = 0;
+    int xOffset_ = 0;
+    Bookmarks bookmarks_;
+};
+
+// Prints a document with its file name and the date at the head of each
+// page and the page number at its foot, long lines wrapped, in black on
+// white. Hand it to the print dialog, then to SyntaxMemo::print.
+class MemoPrinter : public QsciPrinter {
+public:
+    MemoPrinter();
+    void formatPage(QPainter& painter, bool drawing, QRect& area, int pageNumber) override;
+};
+
+// The one editor control of Quillomatic, over QScintilla. It shows one
+// document at a time; FileObject holds the others.
+//
+// The buffer holds LF line breaks only: text handed in with CR LF or CR is
+// converted. Positions handed in and out count characters (QString's UTF-16
+// units) from 0, a line break as one, and are clamped to the text. Use the
+// members declared here: QScintilla's own line/index members count UTF-8
+// bytes, and its text() would stop at a NUL byte.
+//
+// Undo, redo, isUndoAvailable, isRedoAvailable, cut, copy, paste,
+// removeSelectedText, selectAll and isModified are QScintilla's own and need
+// no positions. QScintilla's key bindings for the keys of the main menu
+// (Ctrl+Z, Ctrl+X, Ctrl+D...) and a few that would surprise (Ctrl+L, Ctrl+T,
+// Ctrl+U) are removed, so the menu's commands get those keys.
 class SyntaxMemo : public QsciScintilla {
     Q_OBJECT
 public:
     explicit SyntaxMemo(QWidget* parent = nullptr);
+
+    // ---- documents ----
+
+    // The shown document with the editor's state, for its tab to keep.
+    FileObject currentFile() const;
+    // Shows a document as it was kept (text, undo history, selection,
+    // caret, scroll position, bookmarks, path).
+    void showFile(const FileObject& file);
+    // Loads a file into a new document and shows it: undo history empty,
+    // not modified, caret at the top. On failure (error set) the editor
+    // keeps showing what it showed.
+    bool openFile(const QString& path, QString* error = nullptr);
+    // Writes the text to path atomically in the document's own encoding and
+    // line breaks; the document then belongs to path and counts as not
+    // modified. On failure (error set) nothing changes, on disk or here.
+    bool saveFile(const QString& path, QString* error = nullptr);
+    QString path() const { return file_.path_; }
+
+    // ---- text ----
+
+    // The whole text, NUL bytes included.
+    QString text() const;
+    // Replaces the whole text as one undoable step.
+    void setText(const QString& text) override;
+    int textLength() const;
+    QString textRange(int start, int length) const;
+
+    // ---- caret and selection ----
+
+    int caretPosition() const;
+    // Puts the caret at pos with nothing selected and scrolls to it.
+    void setCaretPosition(int pos);
+    // 0-based line of the caret, and its column in characters (a tab is one).
+    int caretLine() const;
+    int caretColumn() const;
+    // The smaller end of the selection (the caret when nothing is selected).
+    int selectionStart() const;
+    int selectionLength() const;
+    void selectRange(int start, int length);
+    QString selectedText() const;
+
+    // ---- editing ----
+
+    // Puts text in place of the selection (or at the caret); the caret ends
+    // after it with nothing selected.
+    void replaceSelection(const QString& text);
+    // Puts the caret at pos, then as replaceSelection.
+    void insertAt(int pos, const QString& text);
+    void deleteRange(int start, int length);
+
+    enum FindFlag { MatchCase = 0x1, WholeWord = 0x2, Backward = 0x4 };
+    Q_DECLARE_FLAGS(FindFlags, FindFlag)
+    // Forward: the first occurrence that begins at or after from. Backward:
+    // the last one that ends at or before from. Letter case is ignored
+    // unless MatchCase. -1 when there is none or text is empty. Moves
+    // neither caret nor selection.
+    int find(const QString& text, int from, FindFlags flags = {}) const;
+
+    // ---- bookmarks (kept with the document) ----
+
+    // Numbered bookmarks 0 to 9: set at the caret; going to one puts the
+    // caret there and scrolls its line to the middle; an unset one is
+    // ignored, as is a number out of range.
+    void setBookmark(int n);
+    bool isBookmarkSet(int n) const;
+    void gotoBookmark(int n);
+    // Named bookmarks: one per name (adding a name again moves it), listed
+    // in the order they were made.
+    void addNamedBookmark(const QString& name, int position);
+    QStringList namedBookmarks() const;
+    int namedBookmarkPosition(const QString& name) const; // -1 for none
+    void gotoNamedBookmark(const QString& name);
+
+    // ---- other ----
+
+    // The menu for a right click in place of QScintilla's own (not owned).
+    void setContextMenu(QMenu* menu);
+    // Prints the whole text, or the lines of the selection. False when the
+    // printer could not be started.
+    bool print(MemoPrinter& printer, bool selectionOnly);
+
+signals:
+    // Local files dropped on the editor, for the window to open; their
+    // names are not inserted into the text.
+    void filesDropped(const QStringList& paths);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
+    int findFolded(const QString& text, int from, FindFlags flags) const;
+    long toByte(int pos) const;
+    int toChar(long byte) const;
+    void prepareDocument();
+    void replaceBytes(long from, long to, const QByteArray& utf8);
+    void trackEdit(int position, int type, int length);
+    void updateLineNumberWidth();
+
+    FileObject file_; // path, format and bookmarks of the shown document
+    QPointer<QMenu> contextMenu_;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(SyntaxMemo::FindFlags)
 
 } // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <cstdint>
+#include <vector>
+
+// The highlighting classes of HTML pages with their style sheets and
+// scripts, in the order in which the editor options list them. The value of
+// each is also its style number in the editor.
+enum class HtmlClass : std::uint8_t {
+    DefaultText,
+    HtmlTags,
+    HtmlAttributes,
+    Comments,
+    Strings,
+    Numbers,
+    AspTags,
+    SpecialCharacters,
+    AnchorTags,
+    ImageTags,
+    TableTags,
+    ScriptTags,
+    ColdFusionTags,
+    StyleTags,
+    Punctuation,
+    JsKeywords,
+    JsMethods,
+    JsSymbols,
+    JsDoubleQuotes,
+    JsSingleQuotes,
+    JsIdentifiers,
+    JsNumbers,
+    StyleSelectors,
+    StyleProperties,
+    StyleValues,
+};
+constexpr int HtmlClassCount = 25;
+
+struct HtmlRun {
+    int length; // bytes
+    HtmlClass cls;
+    bool operator==(const HtmlRun&) const = default;
+};
+
+struct HtmlTokens {
+    // Cover the whole text in order; neighbours differ in class.
+    std::vector<HtmlRun> runs;
+    // One per line that the text touches: the state at the end of that line
+    // (after its line break, or at the end of the text for a last line
+    // without one).
+    std::vector<int> lineStates;
+    int endState = 0;
+};
+
+// The state at the start of a document.
+constexpr int HtmlStartState = 0;
+
+// Splits text (UTF-8 or any ASCII-compatible bytes, LF line breaks) into
+// style runs, starting in state `state` (HtmlStartState, or a state that this
+// function handed out). No token reaches across a line break, so a line's
+// runs depend only on the state at its start and its own text: styling can
+// restart at any line from the state stored for the line before it.
+HtmlTokens tokenizeHtml(QByteArrayView text, int state = HtmlStartState);

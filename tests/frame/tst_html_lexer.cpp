@@ -1,0 +1,203 @@
+#include "frame/HtmlLexer.h"
+#include "platform/Registry.h"
+#include "platform/SyntaxMemo.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::SyntaxMemo;
+using Sci = QsciScintillaBase;
+
+// The highlighter inside the editor: what it restyles after an edit, that
+// restyling from stored line states gives what styling the whole text
+// gives, and the appearance of the classes with its stored form.
+class TestHtmlLexer : public QObject {
+    Q_OBJECT
+    QTemporaryDir config_;
+
+    // The class of every byte as the editor holds it.
+    static std::vector<HtmlClass> editorClasses(const SyntaxMemo& memo) {
+        const long length = memo.SendScintilla(Sci::SCI_GETLENGTH);
+        std::vector<HtmlClass> classes;
+        for (long i = 0; i < length; ++i)
+            classes.push_back(HtmlClass(memo.SendScintilla(Sci::SCI_GETSTYLEAT, i)));
+        return classes;
+    }
+
+    // The class of every byte when the whole text is tokenized at once.
+    static std::vector<HtmlClass> wholeClasses(const SyntaxMemo& memo) {
+        const QByteArray utf8 = memo.text().toUtf8();
+        std::vector<HtmlClass> classes;
+        for (const HtmlRun& run : tokenizeHtml(utf8).runs)
+            classes.insert(classes.end(), std::size_t(run.length), run.cls);
+        return classes;
+    }
+
+    // Styles what is not styled yet up to the end, from the stored states.
+    static void styleRest(SyntaxMemo& memo) {
+        memo.recolor(int(memo.SendScintilla(Sci::SCI_GETENDSTYLED)), -1);
+    }
+
+private slots:
+    void initTestCase() {
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    }
+
+    void keystrokeRestylesOnlyWhatIsShown() {
+        QByteArray page;
+        page.reserve(21 << 20);
+        page += "<html><head><title>Big</title></head><body><table>\n";
+        for (int i = 0; page.size() < (20 << 20); ++i) {
+            page += "<tr><td class=\"c\">Cell &amp; more</td><td><a href=\"p" + QByteArray::number(i)
+                    + ".html\">link</a><img src=\"i.gif\" width=12></td></tr>\n"
+                      "<script>var x = 1; alert(\"v\" + x); // note\n</script>\n"
+                      "<style>p { color: red; }</style><!-- a comment -->\n";
+        }
+        SyntaxMemo memo;
+        HtmlLexer lexer;
+        memo.setLexer(&lexer);
+        memo.resize(600, 400);
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        memo.setText(QString::fromLatin1(page));
+        memo.viewport()->repaint();
+        const qint64 afterLoad = lexer.bytesStyled();
+        QVERIFY(afterLoad > 0);
+        QVERIFY(afterLoad < page.size() / 100);
+
+        // A keystroke on the fifth visible line restyles from that line to
+        // the end of the window, and no further.
+        const long line = memo.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE) + 4;
+        memo.setCaretPosition(memo.find(QStringLiteral("Cell"), int(memo.SendScintilla(
+                                                                      Sci::SCI_POSITIONFROMLINE, line))));
+        QTest::keyClick(&memo, Qt::Key_X);
+        memo.viewport()->repaint();
+        const qint64 restyled = lexer.bytesStyled() - afterLoad;
+        const long lastShown = line + memo.SendScintilla(Sci::SCI_LINESONSCREEN) + 1;
+        const long window = memo.SendScintilla(Sci::SCI_POSITIONFROMLINE, lastShown)
+                            - memo.SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
+        QVERIFY2(restyled > 0 && restyled <= window,
+                 qPrintable(QStringLiteral("%1 bytes restyled, %2 shown").arg(restyled).arg(window)));
+
+        const std::vector<HtmlClass> shown = editorClasses(memo);
+        const std::vector<HtmlClass> expected = wholeClasses(memo);
+        const auto end = std::size_t(memo.SendScintilla(Sci::SCI_GETENDSTYLED));
+        QVERIFY(end < shown.size());
+        QVERIFY(std::equal(shown.begin(), shown.begin() + long(end), expected.begin()));
+    }
+
+    void editsRestyleFromStoredStates() {
+        struct Edit {
+            const char* what;
+            int position;
+            int removed;
+            QString inserted;
+        };
+        // Each edit applies to the page as the edits before it left it.
+        const Edit edits[] = {
+            {"open a comment that swallows the rest", 0, 0, QStringLiteral("<!--")},
+            {"close it again", 0, 4, QString()},
+            {"split the script block with new lines", 58, 0, QStringLiteral("\n\n")},
+            {"join lines", 57, 3, QString()},
+            {"break the script's end marker", 120, 1, QString()},
+            {"open a string in a tag", 6, 0, QStringLiteral("x=\"")},
+            {"open a block comment in the style sheet", 160, 0, QStringLiteral("/*\n")},
+            {"remove everything up to the body", 0, 200, QString()},
+        };
+        SyntaxMemo memo;
+        HtmlLexer lexer;
+        memo.setLexer(&lexer);
+        memo.setText(QStringLiteral(
+            "<html><head>\n<SCRIPT language=\"JavaScript1.2\">\n<!--Hide Script\n"
+            "function f(){ var a = 'x'; }\n//End Script-->\n</SCRIPT>\n"
+            "<style>\nh1 { color: red }\n</style>\n</head><body>\n<a href=\"x\">y</a>\n"
+            "<p title=\"t\">&amp;</p>\n</body></html>\n"));
+        styleRest(memo);
+        QVERIFY(editorClasses(memo) == wholeClasses(memo));
+        for (const Edit& edit : edits) {
+            memo.deleteRange(edit.position, edit.removed);
+            memo.insertAt(edit.position, edit.inserted);
+            styleRest(memo);
+            QVERIFY2(editorClasses(memo) == wholeClasses(memo), edit.what);
+        }
+    }
+
+    void swappedDocumentsKeepTheirStates() {
+        SyntaxMemo memo;
+        HtmlLexer lexer;
+        memo.setLexer(&lexer);
+        memo.setText(QStringLiteral("<script>\nvar a;\n"));
+        styleRest(memo);
+        const platform::FileObject script = memo.currentFile();
+
+        memo.showFile(platform::FileObject());
+        memo.setText(QStringLiteral("var a;\n<a href=x>\n"));
+        styleRest(memo);
+        QVERIFY(editorClasses(memo) == wholeClasses(memo));
+
+        // The last line restyles from the script state that its document keeps.
+        memo.showFile(script);
+        memo.insertAt(memo.textLength(), QStringLiteral("b;"));
+        styleRest(memo);
+        QVERIFY(editorClasses(memo) == wholeClasses(memo));
+        QCOMPARE(HtmlClass(memo.SendScintilla(Sci::SCI_GETSTYLEAT, memo.textLength() - 2)),
+                 HtmlClass::JsIdentifiers);
+    }
+
+    void classesLookAsConfigured() {
+        SyntaxMemo memo;
+        HtmlLexer lexer;
+        memo.setLexer(&lexer);
+        QCOMPARE(QString::fromLatin1(lexer.language()), QStringLiteral("HTML / JS / VBS"));
+        QCOMPARE(lexer.description(int(HtmlClass::Punctuation)), QStringLiteral("Punctuation { } ; :"));
+        QCOMPARE(lexer.description(HtmlClassCount), QString());
+        QCOMPARE(lexer.styles(), defaultHtmlStyles());
+
+        HtmlStyles styles = defaultHtmlStyles();
+        auto& comments = styles[std::size_t(HtmlClass::Comments)];
+        QCOMPARE(comments, (HtmlClassStyle{QColor(128, 128, 128), Qt::white, false, true}));
+        comments = {QColor(1, 2, 3), QColor(4, 5, 6), true, false};
+        lexer.setStyles(styles);
+        QCOMPARE(lexer.styles(), styles);
+        const int style = int(HtmlClass::Comments);
+        // Colours as blue, green, red bytes.
+        QCOMPARE(memo.SendScintilla(Sci::SCI_STYLEGETFORE, style), 0x030201L);
+        QCOMPARE(memo.SendScintilla(Sci::SCI_STYLEGETBACK, style), 0x060504L);
+        QCOMPARE(memo.SendScintilla(Sci::SCI_STYLEGETITALIC, style), 0L);
+    }
+
+    void storedForm() {
+        HtmlStyles styles = defaultHtmlStyles();
+        styles[std::size_t(HtmlClass::Punctuation)] = {QColor(255, 0, 0), QColor(0, 0, 0), false, true};
+        const QString text = htmlStylesToText(styles);
+        QVERIFY(text.contains(QStringLiteral("|Punctuation { } ; :=#FF0000,#000000,I|")));
+        QCOMPARE(htmlStylesFromText(text), styles);
+
+        // What cannot be read keeps the defaults; the rest is taken.
+        const HtmlStyles partial = htmlStylesFromText(
+            QStringLiteral("Comments=#010203,#040506,BI|Strings=nonsense|Unknown=#000000,#000000,|"
+                           "Numbers=#FFFFFF"));
+        HtmlStyles expected = defaultHtmlStyles();
+        expected[std::size_t(HtmlClass::Comments)] = {QColor(1, 2, 3), QColor(4, 5, 6), true, true};
+        QCOMPARE(partial, expected);
+    }
+
+    void stylesPersistInTheSettings() {
+        const QString key = QStringLiteral("\\Software\\Olvendra\\Quillomatic\\Settings");
+        platform::Registry registry;
+        QVERIFY(!registry.keyExists(key));
+        QCOMPARE(loadHtmlStyles(), defaultHtmlStyles());
+        QVERIFY(!registry.keyExists(key)); // reading created nothing
+
+        HtmlStyles styles = defaultHtmlStyles();
+        styles[std::size_t(HtmlClass::AnchorTags)] = {QColor(9, 9, 9), QColor(250, 250, 250), true, true};
+        QVERIFY(saveHtmlStyles(styles));
+        QCOMPARE(loadHtmlStyles(), styles);
+        QVERIFY(registry.openKey(key, false));
+        QCOMPARE(registry.readString(QStringLiteral("Highlighting - HTML - JS - VBS")),
+                 htmlStylesToText(styles));
+    }
+};
+
+QTEST_MAIN(TestHtmlLexer)
+#include "tst_html_lexer.moc"

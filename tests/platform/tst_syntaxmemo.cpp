@@ -1,0 +1,351 @@
+#include "platform/SyntaxMemo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+using platform::FileObject;
+using platform::SyntaxMemo;
+
+// The editor adapter: character positions over a UTF-8 buffer, text in and
+// out without loss, find, documents swapped in and out, bookmarks, the
+// key bindings that the menu takes over, printing.
+class TestSyntaxMemo : public QObject {
+    Q_OBJECT
+
+    // Two-byte, three-byte and four-byte (surrogate pair) characters.
+    const QString mixed = QStringLiteral("a\u00e9\u20ac\U0001F600b\nz\u00e9\n\nend");
+
+    static QByteArray readFile(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+    // A key as the keyboard delivers it: with Ctrl a letter comes as its
+    // control character.
+    static void pressKey(QWidget* widget, QKeyCombination key) {
+        QString text;
+        if (key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z && (key.keyboardModifiers() & Qt::ControlModifier))
+            text = QChar(key.key() - Qt::Key_A + 1);
+        QTest::sendKeyEvent(QTest::Click, widget, key.key(), text, key.keyboardModifiers());
+    }
+    static void writeFile(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+private slots:
+    void positionsCountCharacters() {
+        SyntaxMemo memo;
+        memo.setText(mixed);
+        QCOMPARE(memo.text(), mixed);
+        QCOMPARE(memo.textLength(), mixed.size());
+        for (int pos = 0; pos <= mixed.size(); ++pos) {
+            if (pos < mixed.size() && mixed[pos].isLowSurrogate())
+                continue;
+            memo.setCaretPosition(pos);
+            QCOMPARE(memo.caretPosition(), pos);
+            QCOMPARE(memo.caretLine(), mixed.left(pos).count(QLatin1Char('\n')));
+            const int lineStart = pos ? int(mixed.lastIndexOf(QLatin1Char('\n'), pos - 1)) + 1 : 0;
+            QCOMPARE(memo.caretColumn(), pos - lineStart);
+            const int end = pos + 3 < mixed.size() && mixed[pos + 3].isLowSurrogate() ? pos + 4 : pos + 3;
+            QCOMPARE(memo.textRange(pos, end - pos), mixed.mid(pos, end - pos));
+        }
+        memo.selectRange(1, 5);
+        QCOMPARE(memo.selectionStart(), 1);
+        QCOMPARE(memo.selectionLength(), 5);
+        QCOMPARE(memo.selectedText(), mixed.mid(1, 5));
+        // Out of range positions are clamped to the text.
+        memo.setCaretPosition(1000);
+        QCOMPARE(memo.caretPosition(), mixed.size());
+        memo.setCaretPosition(-5);
+        QCOMPARE(memo.caretPosition(), 0);
+    }
+
+    void editingConvertsLineBreaks() {
+        SyntaxMemo memo;
+        memo.setText(QStringLiteral("\u00e9\u00e9\r\nxy"));
+        QCOMPARE(memo.text(), QStringLiteral("\u00e9\u00e9\nxy"));
+
+        memo.selectRange(1, 1);
+        memo.replaceSelection(QStringLiteral("A\r\nB\rC"));
+        QCOMPARE(memo.text(), QStringLiteral("\u00e9A\nB\nC\nxy"));
+        QCOMPARE(memo.caretPosition(), 6);
+        QCOMPARE(memo.selectionLength(), 0);
+
+        memo.insertAt(0, QStringLiteral("<\r\n>"));
+        QCOMPARE(memo.text(), QStringLiteral("<\n>\u00e9A\nB\nC\nxy"));
+        QCOMPARE(memo.caretPosition(), 3);
+
+        memo.deleteRange(3, 4);
+        QCOMPARE(memo.text(), QStringLiteral("<\n>\nC\nxy"));
+
+        memo.undo();
+        QCOMPARE(memo.text(), QStringLiteral("<\n>\u00e9A\nB\nC\nxy"));
+        QVERIFY(memo.isRedoAvailable());
+    }
+
+    void nulBytesSurvive() {
+        const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b\u00e9") + QChar(0);
+        SyntaxMemo memo;
+        memo.setText(withNul);
+        QCOMPARE(memo.textLength(), 5);
+        QCOMPARE(memo.text(), withNul);
+        memo.selectRange(1, 3);
+        QCOMPARE(memo.selectedText(), withNul.mid(1, 3));
+        QCOMPARE(memo.find(QStringLiteral("b"), 0), 2);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("nul.html"));
+        const QByteArray bytes("<p>\0x\r\n\xc3\xa9\0\r\nend", 15);
+        writeFile(path, bytes);
+        QVERIFY(memo.openFile(path));
+        QCOMPARE(memo.textLength(), 12);
+        const QString copy = dir.filePath(QStringLiteral("copy.html"));
+        QVERIFY(memo.saveFile(copy));
+        QCOMPARE(readFile(copy), bytes);
+    }
+
+    void find_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("expected");
+
+        const QString page = QStringLiteral("\u00e9<HEAD>\n<head> tables table </head>");
+        QTest::newRow("any case, from the top") << page << "<head>" << 0 << 0 << 1;
+        QTest::newRow("begins at from") << page << "<head>" << 8 << 0 << 8;
+        QTest::newRow("after from") << page << "<head>" << 9 << 0 << -1;
+        QTest::newRow("match case") << page << "<head>" << 0 << int(SyntaxMemo::MatchCase) << 8;
+        QTest::newRow("whole word") << page << "table" << 0 << int(SyntaxMemo::WholeWord) << 22;
+        QTest::newRow("part of a word") << page << "table" << 0 << 0 << 15;
+        QTest::newRow("backward: ends at from") << page << "table" << 27 << int(SyntaxMemo::Backward) << 22;
+        QTest::newRow("backward: ends after from")
+            << page << "table" << 26 << int(SyntaxMemo::Backward) << 15;
+        QTest::newRow("letters beyond ASCII in any case") << page << "\u00c9<" << 0 << 0 << 0;
+        QTest::newRow("empty text") << page << "" << 0 << 0 << -1;
+        QTest::newRow("missing") << page << "<body" << 0 << 0 << -1;
+    }
+
+    void find() {
+        QFETCH(QString, text);
+        QFETCH(QString, needle);
+        QFETCH(int, from);
+        QFETCH(int, flags);
+        QFETCH(int, expected);
+        SyntaxMemo memo;
+        memo.setText(text);
+        memo.selectRange(3, 2);
+        QCOMPARE(memo.find(needle, from, SyntaxMemo::FindFlags(flags)), expected);
+        QCOMPARE(memo.selectionStart(), 3);
+        QCOMPARE(memo.selectionLength(), 2);
+        QCOMPARE(memo.caretPosition(), 5);
+    }
+
+    void documentsSwapWithTheirState() {
+        SyntaxMemo memo;
+        memo.resize(400, 200);
+        QString longText;
+        for (int i = 0; i < 200; ++i)
+            longText += QStringLiteral("line \u00e9 %1\n").arg(i);
+
+        memo.showFile(FileObject());
+        QCOMPARE(memo.path(), QStringLiteral("<No name>"));
+        memo.setText(longText);
+        memo.selectRange(700, 4);
+        memo.setBookmark(3);
+        memo.addNamedBookmark(QStringLiteral("tag_insert"), 20);
+        memo.SendScintilla(SyntaxMemo::SCI_SETFIRSTVISIBLELINE, 60);
+        const FileObject first = memo.currentFile();
+        QVERIFY(first.isModified());
+
+        memo.showFile(FileObject());
+        QCOMPARE(memo.text(), QString());
+        QVERIFY(!memo.isModified());
+        QVERIFY(!memo.isUndoAvailable());
+        QVERIFY(!memo.isBookmarkSet(3));
+        QVERIFY(memo.namedBookmarks().isEmpty());
+        memo.setText(QStringLiteral("second"));
+        memo.setCaretPosition(2);
+        const FileObject second = memo.currentFile();
+
+        memo.showFile(first);
+        QCOMPARE(memo.text(), longText);
+        QCOMPARE(memo.selectionStart(), 700);
+        QCOMPARE(memo.selectionLength(), 4);
+        QCOMPARE(memo.SendScintilla(SyntaxMemo::SCI_GETFIRSTVISIBLELINE), 60);
+        QVERIFY(memo.isModified());
+        QVERIFY(memo.isBookmarkSet(3));
+        QCOMPARE(memo.namedBookmarks(), QStringList{QStringLiteral("tag_insert")});
+        QCOMPARE(memo.namedBookmarkPosition(QStringLiteral("tag_insert")), 20);
+        memo.undo();
+        QCOMPARE(memo.text(), QString());
+
+        memo.showFile(second);
+        QCOMPARE(memo.text(), QStringLiteral("second"));
+        QCOMPARE(memo.caretPosition(), 2);
+    }
+
+    void filesOpenAndSave() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.html"));
+        writeFile(path, "<p>\r\ncaf\xe9\r\n"); // Latin-1, CR LF
+        SyntaxMemo memo;
+        memo.setText(QStringLiteral("before"));
+        const FileObject before = memo.currentFile();
+
+        QString error;
+        QVERIFY(!memo.openFile(dir.filePath(QStringLiteral("missing.html")), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(memo.text(), QStringLiteral("before"));
+
+        QVERIFY(memo.openFile(path));
+        QCOMPARE(memo.path(), path);
+        QCOMPARE(memo.text(), QStringLiteral("<p>\ncaf\u00e9\n"));
+        QVERIFY(!memo.isModified());
+        QVERIFY(!memo.isUndoAvailable());
+        QCOMPARE(memo.caretPosition(), 0);
+
+        memo.insertAt(3, QStringLiteral("!"));
+        QVERIFY(memo.isModified());
+        const QString other = dir.filePath(QStringLiteral("other.html"));
+        QVERIFY(memo.saveFile(other));
+        QCOMPARE(readFile(other), QByteArray("<p>!\r\ncaf\xe9\r\n"));
+        QCOMPARE(readFile(path), QByteArray("<p>\r\ncaf\xe9\r\n"));
+        QCOMPARE(memo.path(), other);
+        QVERIFY(!memo.isModified());
+        QVERIFY(!memo.currentFile().isModified());
+
+        // A save that cannot be written changes nothing.
+        memo.insertAt(0, QStringLiteral("x"));
+        QVERIFY(!memo.saveFile(dir.filePath(QStringLiteral("no/such/folder/x.html")), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(memo.path(), other);
+        QVERIFY(memo.isModified());
+
+        memo.showFile(before);
+        QCOMPARE(memo.text(), QStringLiteral("before"));
+    }
+
+    void bookmarksFollowTheText() {
+        SyntaxMemo memo;
+        memo.setText(QStringLiteral("one\ntwo\nthree\n"));
+        memo.setCaretPosition(5);
+        memo.setBookmark(0);
+        memo.setBookmark(10); // no such bookmark: ignored
+        memo.addNamedBookmark(QStringLiteral("b"), 8);
+        memo.addNamedBookmark(QStringLiteral("a"), 4);
+        memo.addNamedBookmark(QStringLiteral("b"), 9);
+        QCOMPARE(memo.namedBookmarks(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+
+        memo.insertAt(4, QStringLiteral("\u00e9\u00e9\n")); // at "a", before the others
+        QCOMPARE(memo.namedBookmarkPosition(QStringLiteral("a")), 7);
+        QCOMPARE(memo.namedBookmarkPosition(QStringLiteral("b")), 12);
+        memo.deleteRange(9, 5); // around "b"
+        QCOMPARE(memo.namedBookmarkPosition(QStringLiteral("b")), 9);
+        QCOMPARE(memo.namedBookmarkPosition(QStringLiteral("none")), -1);
+
+        memo.setCaretPosition(0);
+        memo.gotoBookmark(0);
+        QCOMPARE(memo.caretPosition(), 8);
+        QCOMPARE(memo.caretLine(), 2);
+        memo.gotoBookmark(5); // unset
+        QCOMPARE(memo.caretPosition(), 8);
+        QVERIFY(!memo.isBookmarkSet(5));
+
+        memo.selectRange(0, 2);
+        memo.gotoNamedBookmark(QStringLiteral("a"));
+        QCOMPARE(memo.caretPosition(), 7);
+        QCOMPARE(memo.selectionLength(), 0);
+        memo.gotoNamedBookmark(QStringLiteral("none"));
+        QCOMPARE(memo.caretPosition(), 7);
+    }
+
+    void menuKeysReachTheMenu_data() {
+        QTest::addColumn<QKeyCombination>("key");
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        for (const Qt::Key k : {Qt::Key_D, Qt::Key_L, Qt::Key_T, Qt::Key_U, Qt::Key_Z, Qt::Key_X,
+                                Qt::Key_C, Qt::Key_V, Qt::Key_A, Qt::Key_S, Qt::Key_F, Qt::Key_R})
+            QTest::newRow(qPrintable(QKeySequence(ctrl | k).toString())) << QKeyCombination(ctrl, k);
+        QTest::newRow("Ctrl+Shift+Z") << QKeyCombination(ctrl | Qt::ShiftModifier, Qt::Key_Z);
+        QTest::newRow("F1") << QKeyCombination(Qt::Key_F1);
+    }
+
+    void menuKeysReachTheMenu() {
+        QFETCH(QKeyCombination, key);
+        QWidget window;
+        auto* memo = new SyntaxMemo(&window);
+        (new QVBoxLayout(&window))->addWidget(memo);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        memo->setFocus();
+        memo->setText(QStringLiteral("One\nTwo\n"));
+        memo->insertAt(4, QStringLiteral("x"));
+        memo->selectRange(4, 2);
+
+        // The editor itself does nothing with the key...
+        pressKey(memo, key);
+        QCOMPARE(memo->text(), QStringLiteral("One\nxTwo\n"));
+        QCOMPARE(memo->selectionLength(), 2);
+
+        // ...so a menu command bound to it gets it.
+        auto* action = new QAction(&window);
+        action->setShortcut(QKeySequence(key));
+        window.addAction(action);
+        QSignalSpy triggered(action, &QAction::triggered);
+        pressKey(memo, key);
+        QCOMPARE(triggered.count(), 1);
+    }
+
+    void droppedFilesGoToTheWindow() {
+        SyntaxMemo memo;
+        memo.setText(QStringLiteral("text"));
+        QSignalSpy dropped(&memo, &SyntaxMemo::filesDropped);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.html")),
+                      QUrl(QStringLiteral("https://example.org/b.html")),
+                      QUrl::fromLocalFile(QStringLiteral("/tmp/c.js"))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(memo.viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(memo.viewport(), &drop);
+        QCOMPARE(dropped.count(), 1);
+        QCOMPARE(dropped[0][0].toStringList(),
+                 (QStringList{QStringLiteral("/tmp/a.html"), QStringLiteral("/tmp/c.js")}));
+        QCOMPARE(memo.text(), QStringLiteral("text"));
+    }
+
+    void printsWholeTextOrSelection() {
+        SyntaxMemo memo;
+        QString text;
+        for (int i = 0; i < 300; ++i)
+            text += QStringLiteral("line %1\n").arg(i);
+        memo.setText(text);
+        QTemporaryDir dir;
+        auto pages = [&](bool selectionOnly) {
+            platform::MemoPrinter printer;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+            printer.setOutputFileName(pdf);
+            if (!memo.print(printer, selectionOnly))
+                return -1;
+            return int(readFile(pdf).count("/Type /Page\n"));
+        };
+        const int all = pages(false);
+        QVERIFY2(all > 1, qPrintable(QString::number(all)));
+        memo.selectRange(20, 30);
+        QCOMPARE(pages(true), 1);
+    }
+};
+
+QTEST_MAIN(TestSyntaxMemo)
+#include "tst_syntaxmemo.moc"
