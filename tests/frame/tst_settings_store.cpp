@@ -18,6 +18,13 @@ class TestSettingsStore : public QObject {
         QVERIFY(reg.openKey(quilkeys::path(subKey), true));
         QVERIFY(reg.writeString(name, value));
     }
+    // The stored value as text, "<none>" when absent.
+    static QString stored(const QString& subKey, const QString& name) {
+        platform::Registry reg;
+        if (!reg.openKey(quilkeys::path(subKey), false) || !reg.valueExists(name))
+            return "<none>";
+        return reg.readString(name);
+    }
 
 private slots:
     void init() {
@@ -102,10 +109,8 @@ private slots:
         QCOMPARE(p.windowState, 2);
         // Only normal-state bounds are given back.
         QVERIFY(!p.bounds);
-        platform::Registry reg;
-        QVERIFY(reg.openKey(quilkeys::path(quilkeys::kSettings), false));
-        QCOMPARE(reg.readInteger("Width"), 700);
-        QCOMPARE(reg.readInteger("TabWidth"), 180);
+        QCOMPARE(stored(quilkeys::kSettings, "Width"), "700");
+        QCOMPARE(stored(quilkeys::kSettings, "TabWidth"), "180");
     }
 
     void storedValuesThatCannotBeUsed() {
@@ -113,17 +118,15 @@ private slots:
         // A normal state without its bounds opens like a first run; a folder
         // that no longer exists is ignored but stays stored.
         writeValue(quilkeys::kSettings, "Directory", config_->path() + "/gone");
-        platform::Registry reg;
-        QVERIFY(reg.openKey(quilkeys::path(quilkeys::kSettings), true));
-        QVERIFY(reg.writeInteger("Window", 0));
+        writeValue(quilkeys::kSettings, "Window", "0");
         FramePlacement p = store.LoadSettings();
         QVERIFY(!p.windowState);
         QVERIFY(p.directory.isEmpty());
-        QCOMPARE(reg.readString("Directory"), config_->path() + "/gone");
+        QCOMPARE(stored(quilkeys::kSettings, "Directory"), config_->path() + "/gone");
 
         // Minimised at exit: only the state is written.
         QVERIFY(store.SaveSettings({1, QRect(1, 2, 3, 4), QString(), 0}));
-        QVERIFY(!reg.valueExists("Top"));
+        QCOMPARE(stored(quilkeys::kSettings, "Top"), "<none>");
         QCOMPARE(store.LoadSettings().windowState, 1);
     }
 
