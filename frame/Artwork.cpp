@@ -14,7 +14,7 @@ QFont fittedFont(const QString& text, const QRectF& box, int maxPixels) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setBold(true);
-    for (int px = maxPixels; px > 5; --px) {
+    for (int px = maxPixels; px > 6; --px) {
         font.setPixelSize(px);
         if (QFontMetricsF(font).horizontalAdvance(text) <= box.width())
             break;
@@ -45,7 +45,7 @@ QPixmap glyphPixmap(const QString& glyph, const QColor& color, int size) {
 
 QIcon glyphIcon(const QString& glyph, const QColor& color) {
     QIcon icon;
-    for (int size : {16, 22, 32})
+    for (int size : {16, 24, 32})
         icon.addPixmap(glyphPixmap(glyph, color, size));
     return icon;
 }

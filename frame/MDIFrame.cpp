@@ -75,7 +75,7 @@ W* named(W* widget, const char* name) {
 
 QToolBar* newToolbar(QWidget* parent, const char* name, const QString& caption) {
     auto* bar = named(new QToolBar(caption, parent), name);
-    bar->setIconSize(QSize(22, 22));
+    bar->setIconSize(QSize(16, 16));
     return bar;
 }
 
@@ -334,8 +334,19 @@ void TFrameForm::buildExplorer() {
     PTSplitter1->setSizes({96, 200});
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
+                scrollPending_ = false;
                 FList1->setRootIndex(fileModel_->setRootPath(folderModel_->filePath(current)));
             });
+    // The model lists and sorts folders in the background, which moves the
+    // selected folder; keep it in view until the author uses the tree.
+    auto keepSelectionInView = [this] {
+        if (scrollPending_)
+            Dir1->scrollTo(Dir1->currentIndex(), QAbstractItemView::PositionAtCenter);
+    };
+    connect(folderModel_, &QFileSystemModel::directoryLoaded, this, keepSelectionInView);
+    connect(folderModel_, &QFileSystemModel::layoutChanged, this, keepSelectionInView);
+    connect(Dir1, &QTreeView::expanded, this, [this] { scrollPending_ = false; });
+    connect(Dir1, &QTreeView::pressed, this, [this] { scrollPending_ = false; });
     connect(Filter1, &QComboBox::currentIndexChanged, this, &TFrameForm::Filter1Change);
 
     auto* exploreLayout = new QVBoxLayout(TabExplore);
@@ -363,6 +374,7 @@ void TFrameForm::buildExplorer() {
     Page1->addTab(TabJava, QStringLiteral("JavaScript"));
     Page1->addTab(TabHTML, QStringLiteral("HTML"));
     Page1->setCurrentIndex(0);
+    Page1->setUsesScrollButtons(false);
     ToolWinEx->setWidget(Page1);
     addDockWidget(Qt::LeftDockWidgetArea, ToolWinEx);
 }
@@ -445,6 +457,7 @@ void TFrameForm::buildCommands() {
     QHash<QString, Handler> handlers;
     for (const HandlerBinding& h : Handlers())
         handlers.insert(QLatin1String(h.name), h.handler);
+    menuBar()->setObjectName(QLatin1String(commands::kMenuBar));
     QHash<QString, QToolBar*> toolbars;
     for (QToolBar* bar : findChildren<QToolBar*>())
         toolbars.insert(bar->objectName(), bar);
@@ -553,7 +566,8 @@ void TFrameForm::SelectFolder(const QString& path) {
     if (!index.isValid())
         return;
     Dir1->setCurrentIndex(index);
-    Dir1->scrollTo(index);
+    Dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    scrollPending_ = true;
 }
 
 void TFrameForm::Filter1Change() {

@@ -156,6 +156,7 @@ private:
     QFileSystemModel* fileModel_ = nullptr;
     QLabel* statusPanels_[3] = {};
     bool dockRulePending_ = false;
+    bool scrollPending_ = false; // keep the explorer's folder in view
 };
 
 // The main window; set as soon as its constructor starts.
