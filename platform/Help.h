@@ -25,4 +25,21 @@ public:
     static QString contentFolder(const QString& helpFile);
 };
 
+// The default Help: pages under helpRoot (<program folder>/help unless
+// given) open through Shell; a missing page is reported through Ui.
+// "Help on help" is helpRoot/helponhelp.html, shared by both programs.
+class DesktopHelp : public Help {
+public:
+    explicit DesktopHelp(const QString& helpRoot = QString());
+    void showTopic(const QString& helpFile, const QString& topic) override;
+    void showContents(const QString& helpFile) override;
+    void helpOnHelp() override;
+    void searchKeyword(const QString& helpFile, const QString& keyword) override;
+
+private:
+    QString folder(const QString& helpFile) const;
+    void openPage(const QString& page, const QString& query = QString());
+    QString root_;
+};
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -41,9 +42,20 @@ public:
 
     QString errorString() const { return error_; }
 
+    // Permissions for the file when a write of this object creates it (for
+    // files that hold secrets: QFileDevice::ReadOwner | WriteOwner). An
+    // existing file keeps its own.
+    void setNewFilePermissions(QFileDevice::Permissions permissions) { newFilePermissions_ = permissions; }
+
 private:
+    struct Lines;
+    bool load(Lines& lines) const;
+    bool save(const Lines& lines);
+    bool fail(const QString& message);
+
     QString path_;
     mutable QString error_;
+    QFileDevice::Permissions newFilePermissions_;
 };
 
 } // namespace platform

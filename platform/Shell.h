@@ -20,4 +20,13 @@ public:
                               const QString& workingDirectory = QString()) = 0;
 };
 
+// The default Shell: the desktop's handlers (QDesktopServices) and detached
+// processes.
+class DesktopShell : public Shell {
+public:
+    bool openDocument(const QString& pathOrUrl) override;
+    bool startProgram(const QString& program, const QStringList& arguments,
+                      const QString& workingDirectory = QString()) override;
+};
+
 } // namespace platform

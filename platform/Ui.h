@@ -69,6 +69,11 @@ public:
 
     // Convenience: the input box whose Cancel returns the default text.
     QString inputBox(const QString& caption, const QString& prompt, const QString& defaultValue);
+
+    // The answer of a message box with these buttons that is closed without
+    // a choice: Cancel, No, Ok in that order of preference; no buttons at
+    // all means Ok.
+    static Button escapeButton(Buttons buttons);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Ui::Buttons)

@@ -1,0 +1,420 @@
+#include "frame/ImageForm.h"
+
+#include "platform/Help.h"
+#include "platform/Jpeg.h"
+#include "platform/Registry.h"
+#include "platform/Ui.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TImageForm* ImageForm = nullptr;
+
+namespace imagepicker {
+
+QRect previewGeometry(QSize picture, QSize panel)
+{
+    const qint64 w = picture.width(), h = picture.height();
+    const qint64 pw = panel.width(), ph = panel.height();
+    if (w <= 0 || h <= 0)
+        return {};
+    qint64 sw = w, sh = h;
+    if (w > pw || h > ph) {
+        // Compare the ratios pw/w and ph/h without rounding; the limiting
+        // side fills the panel exactly.
+        if (pw * h <= ph * w) {
+            sw = pw;
+            sh = std::max<qint64>(1, h * pw / w);
+        } else {
+            sh = ph;
+            sw = std::max<qint64>(1, w * ph / h);
+        }
+    }
+    return QRect(int(pw / 2 - sw / 2), int(ph / 2 - sh / 2), int(sw), int(sh));
+}
+
+bool loadPicture(const QString& path, QImage& picture)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    picture = QImage();
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+        return platform::loadJpegFile(path, picture) && !picture.isNull();
+    static const char* const qtFormats[] = {"gif", "bmp", "ico"};
+    for (const char* format : qtFormats) {
+        if (ext == QLatin1String(format)) {
+            // The extension decides, as in the file list's filter: a file
+            // that is not of its kind is refused, not guessed at.
+            QImageReader reader(path, format);
+            reader.setAutoDetectImageFormat(false);
+            return reader.read(&picture) && !picture.isNull();
+        }
+    }
+    return false;
+}
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+Results afterOk(const Results& before, const OkInput& input)
+{
+    if (input.name.isEmpty())
+        return afterCancel(before);
+    return Results{
+        input.projectOpen ? QStringLiteral("images/") + input.name : input.name,
+        joinPath(input.folder, input.name),
+        input.height,
+        input.width,
+    };
+}
+
+Results afterCancel(const Results& before)
+{
+    return Results{QString(), QString(), before.height, before.width};
+}
+
+} // namespace imagepicker
+
+namespace {
+
+const QString kSettingsKey = QStringLiteral("\\Software\\Olvendra\\Quillomatic\\Settings");
+const QString kLastImage = QStringLiteral("LastImage");
+const QString kHelpFile = QStringLiteral("Quil3help.hlp");
+
+struct Filter {
+    const char* text;
+    const char* mask;
+};
+const Filter kFilters[] = {
+    {"All Image Files", "*.gif;*.jpg;*.bmp;*.ico"},
+    {"GIF Files(*.gif)", "*.gif"},
+    {"JPG Files (*.jpg)", "*.jpg"},
+    {"Bitmap Files (*.bmp)", "*.bmp"},
+    {"Icon Files(*.ico)", "*.ico"},
+};
+
+// The hourglass for as long as a picture loads.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+template <class T>
+T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+TImageForm::TImageForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("ImageForm"));
+    setWindowTitle(QStringLiteral("Image Preview"));
+
+    Filter1 = named(new QComboBox(this), "Filter1");
+    for (const Filter& f : kFilters)
+        Filter1->addItem(QLatin1String(f.text), QLatin1String(f.mask));
+
+    folders_ = new QFileSystemModel(this);
+    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    folders_->setReadOnly(true);
+    folders_->setRootPath(QDir::rootPath());
+    files_ = new QFileSystemModel(this);
+    files_->setFilter(QDir::Files);
+    files_->setNameFilterDisables(false);
+    files_->setReadOnly(true);
+
+    PTSplitter1 = named(new QSplitter(Qt::Vertical, this), "PTSplitter1");
+    Dir1 = named(new QTreeView, "Dir1");
+    Dir1->setModel(folders_);
+    Dir1->setHeaderHidden(true);
+    for (int column = 1; column < folders_->columnCount(); ++column)
+        Dir1->hideColumn(column);
+    Dir1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    File1 = named(new QListView, "File1");
+    File1->setModel(files_);
+    File1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PTSplitter1->addWidget(Dir1);
+    PTSplitter1->addWidget(File1);
+
+    Panel1 = named(new QFrame(this), "Panel1");
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setFixedSize(imagepicker::kPanelSize);
+    Image1 = named(new QLabel(Panel1), "Image1");
+    clearPreview();
+
+    Editname = named(new QLineEdit(this), "Editname");
+    Editwidth = named(new QLineEdit(this), "Editwidth");
+    Editheight = named(new QLineEdit(this), "Editheight");
+    Editwidth->setFixedWidth(48);
+    Editheight->setFixedWidth(48);
+    ButtonOK = named(new QPushButton(QStringLiteral("&OK"), this), "ButtonOK");
+    ButtonOK->setDefault(true);
+    ButtonCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "ButtonCancel");
+    ButtonHelp = named(new QPushButton(QStringLiteral("&Help"), this), "ButtonHelp");
+
+    Stat1 = named(new QStatusBar(this), "Stat1");
+    Stat1->setSizeGripEnabled(false);
+    statPath_ = named(new QLabel(Stat1), "Stat1Path");
+    statPath_->setFixedWidth(300);
+    statSize_ = named(new QLabel(Stat1), "Stat1Size");
+    Stat1->addWidget(statPath_);
+    Stat1->addWidget(statSize_, 1);
+
+    auto* browse = new QVBoxLayout;
+    browse->addWidget(Filter1);
+    browse->addWidget(PTSplitter1, 1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(browse, 1);
+    top->addWidget(Panel1);
+    auto* boxes = new QHBoxLayout;
+    const auto labelled = [&](const char* text, QLineEdit* edit) {
+        auto* label = new QLabel(QLatin1String(text), this);
+        label->setBuddy(edit);
+        boxes->addWidget(label);
+        boxes->addWidget(edit);
+    };
+    labelled("Filename:", Editname);
+    labelled("Width:", Editwidth);
+    labelled("Height:", Editheight);
+    boxes->addWidget(ButtonOK);
+    boxes->addWidget(ButtonCancel);
+    boxes->addWidget(ButtonHelp);
+    auto* form = new QVBoxLayout(this);
+    form->setContentsMargins(4, 4, 4, 0);
+    form->addLayout(top, 1);
+    form->addLayout(boxes);
+    form->addWidget(Stat1);
+    setFixedSize(592, 413);
+
+    connect(ButtonOK, &QPushButton::clicked, this, &TImageForm::ButtonOKClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &TImageForm::reject);
+    connect(ButtonHelp, &QPushButton::clicked, this, &TImageForm::ButtonHelpClick);
+    connect(Filter1, &QComboBox::currentIndexChanged, this, &TImageForm::Filter1Change);
+    connect(File1, &QListView::clicked, this, &TImageForm::File1Click);
+    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TImageForm::Dir1Change);
+    // The tree reads and sorts folders in the background: keep a folder that
+    // the program selected in view until the author takes over the tree.
+    const auto follow = [this] {
+        if (followSelection_)
+            Dir1->scrollTo(Dir1->currentIndex());
+    };
+    connect(folders_, &QFileSystemModel::rowsInserted, this, follow);
+    connect(folders_, &QFileSystemModel::layoutChanged, this, follow);
+    connect(Dir1->verticalScrollBar(), &QScrollBar::sliderPressed, this,
+            [this] { followSelection_ = false; });
+    Dir1->viewport()->installEventFilter(this);
+
+    Filter1Change();
+    SelectFolder(QDir::homePath());
+}
+
+TImageForm::~TImageForm()
+{
+    if (ImageForm == this)
+        ImageForm = nullptr;
+}
+
+void TImageForm::LoadImageA(const QString& path)
+{
+    bool shown;
+    {
+        WaitCursor wait;
+        shown = showPicture(path);
+    }
+    if (!shown)
+        platform::Ui::instance().messageBox(
+            QStringLiteral("File Error"),
+            QStringLiteral("The file trying to load is either an invalid image file, or no longer exists"),
+            platform::Ui::Icon::Warning, platform::Ui::Ok);
+}
+
+// False when the file is missing (everything left as it was) or is not a
+// picture (the preview is left empty, the boxes as they were).
+bool TImageForm::showPicture(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return false;
+    clearPreview();
+    QImage picture;
+    if (!imagepicker::loadPicture(path, picture))
+        return false;
+
+    const QRect place = imagepicker::previewGeometry(picture.size());
+    Image1->setGeometry(place);
+    Image1->setPixmap(QPixmap::fromImage(
+        place.size() == picture.size()
+            ? picture
+            : picture.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    Editwidth->setText(QString::number(picture.width()));
+    Editheight->setText(QString::number(picture.height()));
+    Editname->setText(file.fileName());
+    statPath_->setText(QStringLiteral("File Path: ") + path);
+    statSize_->setText(QStringLiteral("File Size: ") + QString::number(file.size())
+                       + QStringLiteral(" bytes"));
+    return true;
+}
+
+void TImageForm::clearPreview()
+{
+    Image1->clear();
+    Image1->setGeometry(0, 0, 0, 0);
+}
+
+void TImageForm::SelectFolder(const QString& folder)
+{
+    const QModelIndex index = folders_->index(folder);
+    if (!index.isValid())
+        return;
+    Dir1->setCurrentIndex(index);
+    Dir1->scrollTo(index);
+    followSelection_ = true;
+}
+
+bool TImageForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Dir1->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel))
+        followSelection_ = false;
+    return QDialog::eventFilter(watched, event);
+}
+
+QString TImageForm::SelectedFolder() const
+{
+    return folders_->filePath(Dir1->currentIndex());
+}
+
+void TImageForm::ShowPreview(const QString& path)
+{
+    SelectFolder(QFileInfo(path).path());
+    LoadImageA(path);
+    QCoreApplication::processEvents(); // paint the picture before the form shows
+    ViewOnly = 1;
+    platform::Ui::instance().execDialog(*this);
+}
+
+void TImageForm::FormShow()
+{
+    if (ViewOnly != 1) {
+        platform::Registry registry;
+        if (registry.openKey(kSettingsKey, false) && registry.valueExists(kLastImage)) {
+            const QString last = registry.readString(kLastImage);
+            const QString folder = QFileInfo(last).path();
+            if (!last.isEmpty() && QFileInfo(folder).isDir()) {
+                SelectFolder(folder);
+                LoadImageA(last);
+            }
+        }
+    }
+    ImageRef.clear();
+    ImagePath.clear();
+    Filter1Change();
+}
+
+void TImageForm::ButtonOKClick()
+{
+    const QString project = projectFile ? projectFile() : QString();
+    setResults(imagepicker::afterOk(results(), {SelectedFolder(), Editname->text(),
+                                                Editwidth->text(), Editheight->text(),
+                                                !project.isEmpty()}));
+    if (!ImagePath.isEmpty()) {
+        platform::Registry registry;
+        if (registry.openKey(kSettingsKey, true))
+            registry.writeString(kLastImage, ImagePath);
+    }
+    // Callers tell OK from Cancel by ImagePath, never by the result.
+    done(QDialog::Rejected);
+}
+
+void TImageForm::reject()
+{
+    setResults(imagepicker::afterCancel(results()));
+    QDialog::reject();
+}
+
+void TImageForm::ButtonHelpClick()
+{
+    platform::Help::instance().showTopic(kHelpFile, QStringLiteral("IDH_imgpreview"));
+}
+
+void TImageForm::Filter1Change()
+{
+    files_->setNameFilters(Filter1->currentData().toString().split(QLatin1Char(';')));
+}
+
+void TImageForm::File1Click()
+{
+    const QModelIndex index = File1->currentIndex();
+    if (!index.isValid())
+        return;
+    const QString path = files_->filePath(index);
+    if (QFileInfo(path).isFile())
+        LoadImageA(path);
+}
+
+void TImageForm::Dir1Change()
+{
+    const QString folder = SelectedFolder();
+    File1->setRootIndex(files_->setRootPath(folder));
+}
+
+void TImageForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TImageForm::hideEvent(QHideEvent* event)
+{
+    ViewOnly = 0;
+    QDialog::hideEvent(event);
+}
+
+void TImageForm::closeEvent(QCloseEvent* event)
+{
+    ViewOnly = 0;
+    QDialog::closeEvent(event);
+}
+
+imagepicker::Results TImageForm::results() const
+{
+    return {ImageRef, ImagePath, ImageHeight, ImageWidth};
+}
+
+void TImageForm::setResults(const imagepicker::Results& r)
+{
+    ImageRef = r.ref;
+    ImagePath = r.path;
+    ImageHeight = r.height;
+    ImageWidth = r.width;
+}

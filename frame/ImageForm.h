@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+class QComboBox;
+class QFileSystemModel;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QSplitter;
+class QStatusBar;
+class QTreeView;
+
+// The picker's logic, kept apart from the widget so it can be driven alone.
+namespace imagepicker {
+
+// The frame the preview is drawn in.
+inline constexpr QSize kPanelSize{428, 342};
+
+// Where a picture of the given natural size is shown inside the panel. A
+// picture that fits keeps its size and is centred (each half rounded down);
+// a larger one is scaled by the smaller of the two ratios, so it never
+// overflows the panel, and centred. Empty for an empty picture.
+QRect previewGeometry(QSize picture, QSize panel = kPanelSize);
+
+// Reads a picture, choosing the decoder by the file's extension: JPEG
+// through the platform's libjpeg decoder, GIF, BMP and ICO through Qt's
+// readers. False for a file that is not a picture of its kind.
+bool loadPicture(const QString& path, QImage& picture);
+
+// What callers read after the picker closes.
+struct Results {
+    QString ref;    // for the page: "images/<name>" in a project, else the name
+    QString path;   // full path of the chosen file; empty after Cancel
+    QString height; // text of the height box at the last OK
+    QString width;  // text of the width box at the last OK
+
+    bool operator==(const Results&) const = default;
+};
+
+// The boxes as they stand when OK is pressed.
+struct OkInput {
+    QString folder; // folder selected in the tree
+    QString name;   // text of the name box
+    QString width;
+    QString height;
+    bool projectOpen = false;
+};
+
+// The folder and a file name joined with "/".
+QString joinPath(const QString& folder, const QString& name);
+// After OK. An empty name box counts as Cancel: no folder passes for a file.
+Results afterOk(const Results& before, const OkInput& input);
+// After Cancel, Esc or the close box: the size texts of the last OK stay.
+Results afterCancel(const Results& before);
+
+} // namespace imagepicker
+
+// The one image previewer and picker of the program, created at start-up and
+// shown modally again and again. Callers show it through platform::Ui and
+// then read ImageRef, ImagePath, ImageHeight and ImageWidth; ImagePath is
+// empty unless the author pressed OK with a file name.
+class TImageForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TImageForm(QWidget* parent = nullptr);
+    ~TImageForm() override;
+
+    QString ImageRef;
+    QString ImagePath;
+    QString ImageHeight;
+    QString ImageWidth;
+    // 1 while shown as a plain preview (no "LastImage" loaded at showing).
+    quint8 ViewOnly = 0;
+
+    // Tells whether a project is open: returns the open project file's path,
+    // empty for none. Set by the main window.
+    std::function<QString()> projectFile;
+
+    // Shows the file in the preview and its name and size in the boxes; a
+    // missing or unreadable file gives the "File Error" message.
+    void LoadImageA(const QString& path);
+    // Selects folder in the folder tree, so the file list shows its files.
+    void SelectFolder(const QString& folder);
+    // The folder selected in the folder tree.
+    QString SelectedFolder() const;
+    // Preview-only showing of one image file, for the explorer and the
+    // project tree.
+    void ShowPreview(const QString& path);
+
+public slots:
+    void reject() override;
+
+private slots:
+    void ButtonOKClick();
+    void ButtonHelpClick();
+    void Filter1Change();
+    void File1Click();
+    void Dir1Change();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    bool showPicture(const QString& path);
+    void clearPreview();
+    imagepicker::Results results() const;
+    void setResults(const imagepicker::Results& r);
+
+    QComboBox* Filter1;
+    QLineEdit* Editname;
+    QLineEdit* Editwidth;
+    QLineEdit* Editheight;
+    QSplitter* PTSplitter1;
+    QTreeView* Dir1;
+    QListView* File1;
+    QFileSystemModel* folders_;
+    QFileSystemModel* files_;
+    QFrame* Panel1;
+    QLabel* Image1;
+    QPushButton* ButtonOK;
+    QPushButton* ButtonCancel;
+    QPushButton* ButtonHelp;
+    QStatusBar* Stat1;
+    QLabel* statPath_;
+    QLabel* statSize_;
+    bool followSelection_ = false;
+};
+
+// The program's one picker, created at start-up by the main window.
+extern TImageForm* ImageForm;

@@ -1,0 +1,85 @@
+#include "platform/Help.h"
+
+#include "platform/Shell.h"
+#include "platform/Ui.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace platform {
+
+namespace {
+
+Help* installedHelp = nullptr;
+
+QString defaultRoot() { return QCoreApplication::applicationDirPath() + QLatin1String("/help"); }
+
+// "C:\Program\Quil3help.hlp" or "Quil3help.hlp" -> "Quil3help".
+QString helpBaseName(const QString& helpFile) {
+    QString name = helpFile.mid(
+        std::max(helpFile.lastIndexOf(QLatin1Char('/')), helpFile.lastIndexOf(QLatin1Char('\\'))) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    return name;
+}
+
+} // namespace
+
+Help& Help::instance() {
+    static DesktopHelp desktopHelp;
+    return installedHelp ? *installedHelp : desktopHelp;
+}
+
+void Help::install(Help* help) { installedHelp = help; }
+
+QString Help::contentFolder(const QString& helpFile) {
+    return defaultRoot() + QLatin1Char('/') + helpBaseName(helpFile);
+}
+
+DesktopHelp::DesktopHelp(const QString& helpRoot) : root_(helpRoot) {}
+
+QString DesktopHelp::folder(const QString& helpFile) const {
+    return (root_.isEmpty() ? defaultRoot() : root_) + QLatin1Char('/') + helpBaseName(helpFile);
+}
+
+void DesktopHelp::showTopic(const QString& helpFile, const QString& topic) {
+    openPage(folder(helpFile) + QLatin1Char('/') + topic + QLatin1String(".html"));
+}
+
+void DesktopHelp::showContents(const QString& helpFile) {
+    openPage(folder(helpFile) + QLatin1String("/index.html"));
+}
+
+void DesktopHelp::helpOnHelp() {
+    openPage((root_.isEmpty() ? defaultRoot() : root_) + QLatin1String("/helponhelp.html"));
+}
+
+void DesktopHelp::searchKeyword(const QString& helpFile, const QString& keyword) {
+    openPage(folder(helpFile) + QLatin1String("/index.html"), keyword);
+}
+
+void DesktopHelp::openPage(const QString& page, const QString& query) {
+    if (!QFileInfo(page).isFile()) {
+        Ui::instance().messageBox(
+            QGuiApplication::applicationDisplayName(),
+            QStringLiteral("The help page \"%1\" was not found. The help files may be missing from "
+                           "this installation.")
+                .arg(QDir::toNativeSeparators(page)),
+            Ui::Icon::Warning, Ui::Ok);
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath());
+    if (!query.isEmpty()) {
+        QUrlQuery q;
+        q.addQueryItem(QStringLiteral("search"), query);
+        url.setQuery(q);
+    }
+    Shell::instance().openDocument(url.toString(QUrl::FullyEncoded));
+}
+
+} // namespace platform

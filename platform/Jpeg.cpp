@@ -1,0 +1,174 @@
+#include "platform/Jpeg.h"
+
+#include <QFile>
+
+#include <csetjmp>
+#include <cstdio> // jpeglib.h needs FILE and size_t first
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace platform {
+
+namespace {
+
+// libjpeg's default error exit ends the process; ours jumps back to the
+// decoder with the message.
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+extern "C" void errorExit(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// Warnings (recoverable damage) are not printed to stderr.
+extern "C" void ignoreMessage(j_common_ptr) {}
+
+// The whole file is in memory, so the source hands it over at once; asking
+// for more means the data ended before the image did.
+extern "C" void initSource(j_decompress_ptr) {}
+extern "C" void termSource(j_decompress_ptr) {}
+
+extern "C" boolean fillInputBuffer(j_decompress_ptr cinfo) {
+    ERREXIT(cinfo, JERR_INPUT_EOF);
+    return FALSE;
+}
+
+extern "C" void skipInputData(j_decompress_ptr cinfo, long count) {
+    jpeg_source_mgr* src = cinfo->src;
+    if (count <= 0)
+        return;
+    if (static_cast<unsigned long>(count) > src->bytes_in_buffer)
+        ERREXIT(cinfo, JERR_INPUT_EOF);
+    src->next_input_byte += count;
+    src->bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+enum class Outcome { Ok, Corrupt, TooLarge, NoMemory };
+
+// Every object here is plain data or lives in the caller's frame, so the
+// jump back from errorExit skips no destructor.
+Outcome decodeInto(const QByteArray& data, QImage* image, ErrorManager* err,
+                   JDIMENSION* width, JDIMENSION* height) {
+    jpeg_decompress_struct cinfo;
+    jpeg_source_mgr src;
+    cinfo.err = jpeg_std_error(&err->pub);
+    err->pub.error_exit = errorExit;
+    err->pub.output_message = ignoreMessage;
+    if (setjmp(err->jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return Outcome::Corrupt;
+    }
+    jpeg_create_decompress(&cinfo);
+    src.next_input_byte = reinterpret_cast<const JOCTET*>(data.constData());
+    src.bytes_in_buffer = static_cast<size_t>(data.size());
+    src.init_source = initSource;
+    src.fill_input_buffer = fillInputBuffer;
+    src.skip_input_data = skipInputData;
+    src.resync_to_restart = jpeg_resync_to_restart;
+    src.term_source = termSource;
+    cinfo.src = &src;
+
+    jpeg_read_header(&cinfo, TRUE);
+    *width = cinfo.image_width;
+    *height = cinfo.image_height;
+    if (qint64(cinfo.image_width) * cinfo.image_height > kMaxJpegPixels) {
+        jpeg_destroy_decompress(&cinfo);
+        return Outcome::TooLarge;
+    }
+    QImage::Format format = QImage::Format_RGB888;
+    switch (cinfo.jpeg_color_space) {
+    case JCS_GRAYSCALE:
+        cinfo.out_color_space = JCS_GRAYSCALE;
+        format = QImage::Format_Grayscale8;
+        break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        cinfo.out_color_space = JCS_CMYK;
+        format = QImage::Format_RGB32;
+        break;
+    default:
+        cinfo.out_color_space = JCS_RGB;
+        break;
+    }
+    jpeg_start_decompress(&cinfo);
+    *image = QImage(int(cinfo.output_width), int(cinfo.output_height), format);
+    if (image->isNull()) {
+        jpeg_destroy_decompress(&cinfo);
+        return Outcome::NoMemory;
+    }
+    const bool cmyk = cinfo.out_color_space == JCS_CMYK;
+    JSAMPARRAY cmykRow = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                         JPOOL_IMAGE, cinfo.output_width * 4, 1)
+                              : nullptr;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int y = int(cinfo.output_scanline);
+        JSAMPROW row = cmyk ? cmykRow[0] : image->scanLine(y);
+        jpeg_read_scanlines(&cinfo, &row, 1);
+        if (cmyk) {
+            // Adobe writes CMYK inverted; the others as it is.
+            auto* out = reinterpret_cast<QRgb*>(image->scanLine(y));
+            for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
+                const JSAMPLE* p = row + 4 * x;
+                int c = p[0], m = p[1], ye = p[2], k = p[3];
+                if (!cinfo.saw_Adobe_marker) {
+                    c = 255 - c, m = 255 - m, ye = 255 - ye, k = 255 - k;
+                }
+                out[x] = qRgb(c * k / 255, m * k / 255, ye * k / 255);
+            }
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return Outcome::Ok;
+}
+
+} // namespace
+
+bool decodeJpeg(const QByteArray& data, QImage& image, QString* error) {
+    ErrorManager err{};
+    JDIMENSION width = 0, height = 0;
+    QImage decoded;
+    const Outcome outcome = decodeInto(data, &decoded, &err, &width, &height);
+    QString message;
+    switch (outcome) {
+    case Outcome::Ok:
+        image = decoded;
+        return true;
+    case Outcome::Corrupt:
+        message = QStringLiteral("The JPEG image is damaged or incomplete: %1.")
+                      .arg(QString::fromLocal8Bit(err.message));
+        break;
+    case Outcome::TooLarge:
+        message = QStringLiteral("The JPEG image is too large: %1 x %2 pixels (at most %3 million pixels).")
+                      .arg(width)
+                      .arg(height)
+                      .arg(kMaxJpegPixels / 1'000'000);
+        break;
+    case Outcome::NoMemory:
+        message = QStringLiteral("There is not enough memory for the %1 x %2 pixel JPEG image.")
+                      .arg(width)
+                      .arg(height);
+        break;
+    }
+    if (error)
+        *error = message;
+    return false;
+}
+
+bool loadJpegFile(const QString& path, QImage& image, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString());
+        return false;
+    }
+    return decodeJpeg(file.readAll(), image, error);
+}
+
+} // namespace platform

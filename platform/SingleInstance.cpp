@@ -1,0 +1,24 @@
+#include "platform/SingleInstance.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+namespace platform {
+
+SingleInstanceLock::SingleInstanceLock(const QString& name) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    path_ = folder + QLatin1Char('/') + name + QLatin1String(".lock");
+    lock_ = std::make_unique<QLockFile>(path_);
+    // Only a lock whose process is gone is stale; by default QLockFile would
+    // also take over the lock of an instance that has run for 30 seconds.
+    lock_->setStaleLockTime(0);
+}
+
+SingleInstanceLock::~SingleInstanceLock() = default;
+
+bool SingleInstanceLock::tryAcquire() { return lock_->isLocked() || lock_->tryLock(0); }
+
+} // namespace platform

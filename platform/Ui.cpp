@@ -1,0 +1,170 @@
+#include "platform/Ui.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include <array>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+Ui* installedUi = nullptr;
+
+constexpr std::array<std::pair<Ui::Button, QMessageBox::StandardButton>, 8> kButtons{{
+    {Ui::Ok, QMessageBox::Ok},
+    {Ui::Cancel, QMessageBox::Cancel},
+    {Ui::Yes, QMessageBox::Yes},
+    {Ui::No, QMessageBox::No},
+    {Ui::YesToAll, QMessageBox::YesToAll},
+    {Ui::Abort, QMessageBox::Abort},
+    {Ui::Retry, QMessageBox::Retry},
+    {Ui::Ignore, QMessageBox::Ignore},
+}};
+
+QMessageBox::StandardButtons toQt(Ui::Buttons buttons) {
+    QMessageBox::StandardButtons result;
+    for (const auto& [ours, qt] : kButtons)
+        if (buttons.testFlag(ours))
+            result |= qt;
+    return result;
+}
+
+QMessageBox::StandardButton toQt(Ui::Button button) {
+    for (const auto& [ours, qt] : kButtons)
+        if (ours == button)
+            return qt;
+    return QMessageBox::NoButton;
+}
+
+Ui::Button fromQt(int button) {
+    for (const auto& [ours, qt] : kButtons)
+        if (qt == button)
+            return ours;
+    return Ui::NoButton;
+}
+
+QMessageBox::Icon toQt(Ui::Icon icon) {
+    switch (icon) {
+    case Ui::Icon::Information: return QMessageBox::Information;
+    case Ui::Icon::Warning: return QMessageBox::Warning;
+    case Ui::Icon::Error: return QMessageBox::Critical;
+    case Ui::Icon::Question: return QMessageBox::Question;
+    case Ui::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+Ui& Ui::instance() {
+    static QtUi qtUi;
+    return installedUi ? *installedUi : qtUi;
+}
+
+void Ui::install(Ui* ui) { installedUi = ui; }
+
+QWidget* Ui::dialogParent() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+QString Ui::inputBox(const QString& caption, const QString& prompt, const QString& defaultValue) {
+    QString value = defaultValue;
+    return inputQuery(caption, prompt, value, false) ? value : defaultValue;
+}
+
+Ui::Button Ui::escapeButton(Buttons buttons) {
+    for (Button b : {Cancel, No, Ok})
+        if (buttons.testFlag(b))
+            return b;
+    return buttons == NoButton ? Ok : NoButton;
+}
+
+QString qtFilter(const QString& pipeFilter) {
+    if (!pipeFilter.contains(QLatin1Char('|')))
+        return pipeFilter;
+    const QStringList parts = pipeFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        // Qt takes the patterns from the parentheses, so they are rebuilt
+        // from the pattern half ("*.*" is every file on Windows, "*" here).
+        const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+        if (open > 0 && description.endsWith(QLatin1Char(')')))
+            description = description.left(open).trimmed();
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            patterns << (p.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : p.trimmed());
+        filters << description + QLatin1String(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters.join(QLatin1String(";;"));
+}
+
+Ui::Button QtUi::messageBox(const QString& caption, const QString& text, Icon icon, Buttons buttons,
+                            Button defaultButton) {
+    if (buttons == NoButton)
+        buttons = Ok;
+    QMessageBox box(toQt(icon), caption, text, toQt(buttons), dialogParent());
+    if (defaultButton != NoButton)
+        box.setDefaultButton(toQt(defaultButton));
+    box.setEscapeButton(toQt(escapeButton(buttons)));
+    const Button answer = fromQt(box.exec());
+    return answer == NoButton ? escapeButton(buttons) : answer;
+}
+
+void QtUi::showMessage(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, dialogParent());
+    box.exec();
+}
+
+bool QtUi::inputQuery(const QString& caption, const QString& prompt, QString& value, bool password) {
+    QInputDialog dialog(dialogParent());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.textValue();
+    return true;
+}
+
+QString QtUi::openFileName(const QString& caption, const QString& dir, const QString& filter,
+                           QString* selectedFilter) {
+    return QFileDialog::getOpenFileName(dialogParent(), caption, dir, filter, selectedFilter);
+}
+
+QStringList QtUi::openFileNames(const QString& caption, const QString& dir, const QString& filter,
+                                QString* selectedFilter) {
+    return QFileDialog::getOpenFileNames(dialogParent(), caption, dir, filter, selectedFilter);
+}
+
+QString QtUi::saveFileName(const QString& caption, const QString& dir, const QString& filter,
+                           QString* selectedFilter) {
+    return QFileDialog::getSaveFileName(dialogParent(), caption, dir, filter, selectedFilter);
+}
+
+QString QtUi::folderName(const QString& caption, const QString& dir) {
+    return QFileDialog::getExistingDirectory(dialogParent(), caption, dir);
+}
+
+std::optional<QColor> QtUi::pickColor(const QColor& initial) {
+    const QColor color = QColorDialog::getColor(initial, dialogParent());
+    if (!color.isValid())
+        return std::nullopt;
+    return color;
+}
+
+void QtUi::beep() { QApplication::beep(); }
+
+int QtUi::execDialog(QDialog& dialog) { return dialog.exec(); }
+
+} // namespace platform

@@ -1,0 +1,404 @@
+#include "frame/ImageForm.h"
+#include "platform/Registry.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using imagepicker::OkInput;
+using imagepicker::Results;
+using testsupport::ScriptedUi;
+
+Q_DECLARE_METATYPE(Results)
+Q_DECLARE_METATYPE(OkInput)
+
+namespace {
+
+const QString kSettingsKey = QStringLiteral("\\Software\\Olvendra\\Quillomatic\\Settings");
+const QString kFileError = QStringLiteral(
+    "The file trying to load is either an invalid image file, or no longer exists");
+
+// A 1 by 1 GIF; Qt reads GIF but cannot write it.
+const QByteArray kGif = QByteArray::fromHex(
+    "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void writePicture(const QString& path, QSize size, const char* format)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY2(picture.save(path, format), qPrintable(path));
+}
+
+QString lastImage()
+{
+    platform::Registry registry;
+    return registry.openKey(kSettingsKey, false) ? registry.readString(QStringLiteral("LastImage"))
+                                                 : QString();
+}
+
+void setLastImage(const QString& path)
+{
+    platform::Registry registry;
+    QVERIFY(registry.openKey(kSettingsKey, true));
+    QVERIFY(registry.writeString(QStringLiteral("LastImage"), path));
+}
+
+} // namespace
+
+class TestImageForm : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir config_;
+    QTemporaryDir pictures_;
+    QString pic(const QString& name) const { return pictures_.filePath(name); }
+
+    template <class T>
+    static T* control(TImageForm& form, const char* name)
+    {
+        T* widget = form.findChild<T*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    static QString text(TImageForm& form, const char* box)
+    {
+        return control<QLineEdit>(form, box)->text();
+    }
+    static QRect preview(TImageForm& form) { return control<QLabel>(form, "Image1")->geometry(); }
+
+    // Runs the picker as a caller does, through the Ui; act works the shown
+    // form. message, when given, is expected while the form shows.
+    static void pick(ScriptedUi& ui, TImageForm& form, std::function<void(TImageForm&)> act,
+                     const QString& message = QString())
+    {
+        ui.expectDialog(
+            [&form, act](QDialog& dialog) {
+                [&] { QCOMPARE(&dialog, static_cast<QDialog*>(&form)); }();
+                dialog.show();
+                act(form);
+                return dialog.result();
+            },
+            QStringLiteral("Image Preview"));
+        if (!message.isEmpty())
+            ui.expectMessage(platform::Ui::Ok, message);
+        platform::Ui::instance().execDialog(form);
+        QVERIFY(form.isHidden());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(config_.isValid() && pictures_.isValid());
+        qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+        writePicture(pic("small.bmp"), {100, 50}, "BMP");
+        writePicture(pic("wide.jpg"), {1000, 300}, "JPG");
+        writePicture(pic("icon.ico"), {32, 32}, "ICO");
+        writeFile(pic("dot.gif"), kGif);
+        writeFile(pic("notes.txt"), "not a picture");
+        writeFile(pic("SHOUT.GIF"), kGif);
+        QVERIFY(QDir(pictures_.path()).mkdir(QStringLiteral("sub")));
+    }
+
+    void init() { QVERIFY(QDir(config_.path()).removeRecursively() && QDir().mkpath(config_.path())); }
+
+    void geometry_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRect>("shown");
+        QTest::newRow("fits, centred") << QSize(100, 50) << QRect(164, 146, 100, 50);
+        QTest::newRow("odd sizes round down") << QSize(101, 51) << QRect(164, 146, 101, 51);
+        QTest::newRow("exactly the panel") << QSize(428, 342) << QRect(0, 0, 428, 342);
+        QTest::newRow("too wide") << QSize(1000, 300) << QRect(0, 107, 428, 128);
+        QTest::newRow("one pixel too wide") << QSize(429, 100) << QRect(0, 122, 428, 99);
+        QTest::newRow("too tall") << QSize(300, 684) << QRect(139, 0, 150, 342);
+        QTest::newRow("too large, width limits") << QSize(856, 600) << QRect(0, 21, 428, 300);
+        QTest::newRow("too large, height limits") << QSize(500, 684) << QRect(89, 0, 250, 342);
+        QTest::newRow("a hairline stays visible") << QSize(10000, 1) << QRect(0, 171, 428, 1);
+        QTest::newRow("empty") << QSize(0, 0) << QRect();
+    }
+    void geometry()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QRect, shown);
+        const QRect got = imagepicker::previewGeometry(picture);
+        QCOMPARE(got, shown);
+        if (!got.isEmpty())
+            QVERIFY(QRect(QPoint(0, 0), imagepicker::kPanelSize).contains(got));
+    }
+
+    void results_data()
+    {
+        QTest::addColumn<Results>("before");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<OkInput>("input");
+        QTest::addColumn<Results>("after");
+        const Results earlier{"x.gif", "/p/x.gif", "20", "10"};
+        QTest::newRow("OK in a project")
+            << Results{} << true << OkInput{"/site/art", "logo.gif", "100", "50", true}
+            << Results{"images/logo.gif", "/site/art/logo.gif", "50", "100"};
+        QTest::newRow("OK without a project, sizes as typed")
+            << earlier << true << OkInput{"/site/art", "logo.gif", "1O0", "", false}
+            << Results{"logo.gif", "/site/art/logo.gif", "", "1O0"};
+        QTest::newRow("OK in the root folder")
+            << Results{} << true << OkInput{"/", "a.bmp", "1", "2", false}
+            << Results{"a.bmp", "/a.bmp", "2", "1"};
+        QTest::newRow("OK with an empty name counts as Cancel")
+            << earlier << true << OkInput{"/site/art", "", "7", "8", true}
+            << Results{"", "", "20", "10"};
+        QTest::newRow("Cancel keeps the sizes of the last OK")
+            << earlier << false << OkInput{} << Results{"", "", "20", "10"};
+    }
+    void results()
+    {
+        QFETCH(Results, before);
+        QFETCH(bool, ok);
+        QFETCH(OkInput, input);
+        QFETCH(Results, after);
+        const Results got =
+            ok ? imagepicker::afterOk(before, input) : imagepicker::afterCancel(before);
+        QCOMPARE(got.ref, after.ref);
+        QCOMPARE(got.path, after.path);
+        QCOMPARE(got.height, after.height);
+        QCOMPARE(got.width, after.width);
+    }
+
+    // Each kind of picture loads through its decoder and fills the boxes.
+    void loadsEachKind_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("shown");
+        QTest::newRow("bitmap") << "small.bmp" << QSize(100, 50) << QRect(164, 146, 100, 50);
+        QTest::newRow("jpeg, scaled") << "wide.jpg" << QSize(1000, 300) << QRect(0, 107, 428, 128);
+        QTest::newRow("icon") << "icon.ico" << QSize(32, 32) << QRect(198, 155, 32, 32);
+        QTest::newRow("gif") << "dot.gif" << QSize(1, 1) << QRect(214, 171, 1, 1);
+        QTest::newRow("upper-case extension") << "SHOUT.GIF" << QSize(1, 1) << QRect(214, 171, 1, 1);
+    }
+    void loadsEachKind()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QFETCH(QRect, shown);
+        ScriptedUi ui;
+        TImageForm form;
+        form.LoadImageA(pic(name));
+        QCOMPARE(text(form, "Editname"), name);
+        QCOMPARE(text(form, "Editwidth"), QString::number(size.width()));
+        QCOMPARE(text(form, "Editheight"), QString::number(size.height()));
+        QCOMPARE(preview(form), shown);
+        QCOMPARE(control<QLabel>(form, "Image1")->pixmap().size(), shown.size());
+        QCOMPARE(control<QLabel>(form, "Stat1Path")->text(), "File Path: " + pic(name));
+        QCOMPARE(control<QLabel>(form, "Stat1Size")->text(),
+                 QStringLiteral("File Size: %1 bytes").arg(QFileInfo(pic(name)).size()));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A file that is gone or not a picture gives the message, never a crash;
+    // the boxes keep the last picture's values and the cursor is restored.
+    void brokenFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("previewEmptied");
+        QFile jpeg(pic("wide.jpg"));
+        QVERIFY(jpeg.open(QIODevice::ReadOnly));
+        const QByteArray whole = jpeg.readAll();
+        QTest::newRow("missing") << "gone.gif" << QByteArray() << false;
+        QTest::newRow("text named .gif") << "fake.gif" << QByteArray("GIF? no, text") << true;
+        QTest::newRow("truncated jpeg") << "cut.jpg" << whole.left(whole.size() / 2) << true;
+        QTest::newRow("jpeg header only") << "head.jpg" << whole.left(20) << true;
+        QTest::newRow("empty bitmap") << "empty.bmp" << QByteArray("") << true;
+        QTest::newRow("unknown kind") << "picture.png" << QByteArray("\x89PNG") << true;
+    }
+    void brokenFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, previewEmptied);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (name != QLatin1String("gone.gif"))
+            writeFile(path, bytes);
+
+        ScriptedUi ui;
+        TImageForm form;
+        form.LoadImageA(pic("small.bmp"));
+        ui.expectMessage(platform::Ui::Ok, kFileError);
+        form.LoadImageA(path);
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(ui.asked().last().caption, QStringLiteral("File Error"));
+        QCOMPARE(ui.asked().last().icon, platform::Ui::Icon::Warning);
+        QCOMPARE(text(form, "Editname"), QStringLiteral("small.bmp"));
+        QCOMPARE(text(form, "Editwidth"), QStringLiteral("100"));
+        QCOMPARE(preview(form).isEmpty(), previewEmptied);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The list shows the chosen folder's files that match the filter, and a
+    // click on one shows it.
+    void fileList()
+    {
+        ScriptedUi ui;
+        TImageForm form;
+        form.SelectFolder(pictures_.path());
+        QCOMPARE(form.SelectedFolder(), pictures_.path());
+        auto* list = control<QListView>(form, "File1");
+        auto* filter = control<QComboBox>(form, "Filter1");
+        const auto listed = [list] {
+            QStringList names;
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                names << list->model()->index(row, 0, list->rootIndex()).data().toString();
+            names.sort();
+            return names;
+        };
+        const QStringList all{"SHOUT.GIF", "dot.gif", "icon.ico", "small.bmp", "wide.jpg"};
+        QTRY_COMPARE(listed(), all);
+        filter->setCurrentIndex(1);
+        QCOMPARE(filter->currentText(), QStringLiteral("GIF Files(*.gif)"));
+        QTRY_COMPARE(listed(), (QStringList{"SHOUT.GIF", "dot.gif"}));
+        filter->setCurrentIndex(2);
+        QTRY_COMPARE(listed(), QStringList{"wide.jpg"});
+        filter->setCurrentIndex(0);
+        QTRY_COMPARE(listed(), all);
+
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QModelIndex bitmap;
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+            if (list->model()->index(row, 0, list->rootIndex()).data().toString() == QLatin1String("small.bmp"))
+                bitmap = list->model()->index(row, 0, list->rootIndex());
+        QVERIFY(bitmap.isValid());
+        list->scrollTo(bitmap);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(bitmap).center());
+        QCOMPARE(text(form, "Editname"), QStringLiteral("small.bmp"));
+        QCOMPARE(preview(form), QRect(164, 146, 100, 50));
+    }
+
+    // OK hands on the reference, the path and the sizes and remembers the
+    // path; Cancel and the close box clear the reference and the path only.
+    void okAndCancel()
+    {
+        ScriptedUi ui;
+        TImageForm form;
+        QString project = QStringLiteral("/site/site.qpj");
+        form.projectFile = [&project] { return project; };
+
+        testsupport::RecordingHelp help;
+        pick(ui, form, [this](TImageForm& f) {
+            f.SelectFolder(pictures_.path());
+            f.LoadImageA(pic("small.bmp"));
+            control<QLineEdit>(f, "Editwidth")->setText(QStringLiteral("120"));
+            QTest::mouseClick(control<QPushButton>(f, "ButtonHelp"), Qt::LeftButton);
+            QVERIFY(f.isVisible());
+            QTest::mouseClick(control<QPushButton>(f, "ButtonOK"), Qt::LeftButton);
+        });
+        QCOMPARE(help.calls.size(), 1);
+        QVERIFY(help.calls[0].startsWith("topic ") && help.calls[0].endsWith(" IDH_imgpreview"));
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+        QCOMPARE(form.ImageRef, QStringLiteral("images/small.bmp"));
+        QCOMPARE(form.ImagePath, pic("small.bmp"));
+        QCOMPARE(form.ImageWidth, QStringLiteral("120"));
+        QCOMPARE(form.ImageHeight, QStringLiteral("50"));
+        QCOMPARE(lastImage(), pic("small.bmp"));
+
+        // No project, a typed name; the boxes show the image of the last OK
+        // again, whose sizes go with the typed name unchecked.
+        project.clear();
+        pick(ui, form, [](TImageForm& f) {
+            QCOMPARE(text(f, "Editwidth"), QStringLiteral("100"));
+            control<QLineEdit>(f, "Editname")->setText(QStringLiteral("dot.gif"));
+            QTest::keyClick(control<QLineEdit>(f, "Editname"), Qt::Key_Return);
+        });
+        QCOMPARE(form.ImageRef, QStringLiteral("dot.gif"));
+        QCOMPARE(form.ImagePath, pic("dot.gif"));
+        QCOMPARE(form.ImageWidth, QStringLiteral("100"));
+        QCOMPARE(lastImage(), pic("dot.gif"));
+
+        for (const char* way : {"ButtonCancel", "Esc", "close box"}) {
+            pick(ui, form, [way](TImageForm& f) {
+                control<QLineEdit>(f, "Editheight")->setText(QStringLiteral("999"));
+                if (qstrcmp(way, "ButtonCancel") == 0)
+                    QTest::mouseClick(control<QPushButton>(f, way), Qt::LeftButton);
+                else if (qstrcmp(way, "Esc") == 0)
+                    QTest::keyClick(&f, Qt::Key_Escape);
+                else
+                    f.close();
+            });
+            QVERIFY2(form.ImageRef.isEmpty() && form.ImagePath.isEmpty(), way);
+            QCOMPARE(form.ImageWidth, QStringLiteral("100"));
+            QCOMPARE(form.ImageHeight, QStringLiteral("50"));
+        }
+
+        // An empty name box is no choice: nothing handed on, nothing stored.
+        pick(ui, form, [](TImageForm& f) {
+            control<QLineEdit>(f, "Editname")->clear();
+            QTest::mouseClick(control<QPushButton>(f, "ButtonOK"), Qt::LeftButton);
+        });
+        QVERIFY(form.ImageRef.isEmpty() && form.ImagePath.isEmpty());
+        QCOMPARE(form.ImageWidth, QStringLiteral("100"));
+        QCOMPARE(lastImage(), pic("dot.gif"));
+    }
+
+    // Showing the picker brings back the image of the last OK; a preview-only
+    // showing does not, yet its OK still stores its image.
+    void lastImageAtShowing()
+    {
+        ScriptedUi ui;
+        {
+            TImageForm fresh; // no setting yet: nothing shown, nothing asked
+            pick(ui, fresh, [](TImageForm& f) { f.reject(); });
+            QVERIFY(text(fresh, "Editname").isEmpty());
+        }
+
+        setLastImage(pic("small.bmp"));
+        TImageForm form;
+        pick(ui, form, [this](TImageForm& f) {
+            QCOMPARE(f.SelectedFolder(), pictures_.path());
+            QCOMPARE(text(f, "Editname"), QStringLiteral("small.bmp"));
+            QCOMPARE(preview(f), QRect(164, 146, 100, 50));
+            f.reject();
+        });
+
+        ui.expectDialog([this, &form](QDialog& dialog) {
+            dialog.show();
+            [&] {
+                QCOMPARE(form.ViewOnly, quint8(1));
+                QCOMPARE(text(form, "Editname"), QStringLiteral("icon.ico"));
+            }();
+            QTest::mouseClick(control<QPushButton>(form, "ButtonOK"), Qt::LeftButton);
+            return dialog.result();
+        });
+        form.ShowPreview(pic("icon.ico"));
+        QCOMPARE(form.ViewOnly, quint8(0));
+        QCOMPARE(lastImage(), pic("icon.ico"));
+
+        // The folder is there but the file is gone: the message at showing.
+        setLastImage(pic("gone.bmp"));
+        pick(ui, form, [](TImageForm& f) { f.reject(); }, kFileError);
+        QVERIFY(ui.allAnswered());
+
+        // The folder is gone too: quietly ignored.
+        setLastImage(pic("nowhere/gone.bmp"));
+        pick(ui, form, [](TImageForm& f) { f.reject(); });
+        QVERIFY(ui.allAnswered());
+    }
+};
+
+QTEST_MAIN(TestImageForm)
+#include "tst_imageform.moc"

@@ -1,0 +1,191 @@
+#include "platform/IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::IniFile;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A project file as a person might have edited it: LF breaks, a comment,
+// blank lines, names in other letter case, blanks around '='.
+const QByteArray kProject = "; site project\n"
+                            "[Main Directory]\n"
+                            "Path=/home/author/site\n"
+                            "\n"
+                            "[HTM/HTML Files]\n"
+                            "index.html=/home/author/site/index.html\n"
+                            "Sub\\Page.html = /home/author/site/sub/page.html\n"
+                            "\n"
+                            "[Root Directory]\n"
+                            "Path=http://example.test\n";
+
+} // namespace
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString path_;
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        path_ = dir_->filePath("site.qpj");
+    }
+
+    void readsRegardlessOfCaseInFileOrder() {
+        writeAll(path_, kProject);
+        IniFile ini(path_);
+        QCOMPARE(ini.readString("main directory", "PATH"), QString("/home/author/site"));
+        QCOMPARE(ini.readString("htm/html files", "sub\\page.html"), QString("/home/author/site/sub/page.html"));
+        QCOMPARE(ini.readString("Name", "site.qpj", "none"), QString("none"));
+        QCOMPARE(ini.readString("Main Directory", "Missing", "none"), QString("none"));
+        QCOMPARE(ini.sections(), (QStringList{"Main Directory", "HTM/HTML Files", "Root Directory"}));
+        QCOMPARE(ini.sectionKeys("HTM/HTML FILES"), (QStringList{"index.html", "Sub\\Page.html"}));
+        QCOMPARE(ini.sectionValues("Root Directory"), QStringList{"Path=http://example.test"});
+        QVERIFY(ini.sectionExists("ROOT DIRECTORY"));
+        QVERIFY(ini.valueExists("Main Directory", "path"));
+        QVERIFY(!ini.valueExists("Main Directory", "Name"));
+        QVERIFY(ini.sectionKeys("Image Files").isEmpty());
+    }
+
+    void writesInPlaceAndKeepsTheRest() {
+        writeAll(path_, kProject);
+        IniFile ini(path_);
+        QVERIFY(ini.writeString("htm/html files", "INDEX.HTML", "/srv/index.html")); // replaced in place
+        QVERIFY(ini.writeString("HTM/HTML Files", "about.html", "/srv/about.html")); // end of its section
+        QVERIFY(ini.writeString("Image Files", "images\\logo.gif", "/srv/images/logo.gif")); // new section
+        QVERIFY(ini.deleteKey("Main Directory", "path"));                               // header stays
+        QVERIFY(ini.eraseSection("root directory"));
+        QVERIFY(ini.deleteKey("Nowhere", "x"));
+        QCOMPARE(readAll(path_), QByteArray("; site project\r\n"
+                                            "[Main Directory]\r\n"
+                                            "\r\n"
+                                            "[HTM/HTML Files]\r\n"
+                                            "index.html=/srv/index.html\r\n"
+                                            "Sub\\Page.html = /home/author/site/sub/page.html\r\n"
+                                            "about.html=/srv/about.html\r\n"
+                                            "\r\n"
+                                            "[Image Files]\r\n"
+                                            "images\\logo.gif=/srv/images/logo.gif\r\n"));
+    }
+
+    void everyWriteReachesTheFileAtOnce() {
+        IniFile first(path_);
+        QCOMPARE(first.readString("Name", "site.qpj", "default"), QString("default"));
+        QVERIFY(first.sections().isEmpty());
+        QVERIFY(!QFile::exists(path_));
+        IniFile second(path_);
+        QVERIFY(second.writeInteger("Profile", "Port", 2121));
+        QCOMPARE(first.readInteger("profile", "port", 21), 2121);
+        QVERIFY(first.writeBool("Profile", "Passive", true));
+        QVERIFY(second.readBool("Profile", "Passive"));
+        QCOMPARE(readAll(path_), QByteArray("[Profile]\r\nPort=2121\r\nPassive=1\r\n"));
+    }
+
+    void awkwardValuesRoundTrip_data() {
+        QTest::addColumn<QString>("value");
+        const char* values[] = {"", "a=b=c", "one, two, three", "\"quoted\"", "'single'", "\"", "\"half",
+                                "  lead and trail  ", "\t", "; not a comment", "[not a section]",
+                                "C:\\Sites\\index.html", "Grüße € ✓", "# hash"};
+        for (const char* v : values)
+            QTest::newRow(v) << QString::fromUtf8(v);
+    }
+    void awkwardValuesRoundTrip() {
+        QFETCH(QString, value);
+        QVERIFY(IniFile(path_).writeString("Awkward Values", "Key", value));
+        QVERIFY(IniFile(path_).writeString("Awkward Values", "Next", "n"));
+        IniFile ini(path_);
+        QCOMPARE(ini.readString("Awkward Values", "Key", "missing"), value);
+        QCOMPARE(ini.sectionValues("Awkward Values"), (QStringList{"Key=" + value, "Next=n"}));
+    }
+
+    void refusesWhatWouldSplitTheEntry_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("CR in value") << "S" << "K" << "a\rb";
+        QTest::newRow("LF in value") << "S" << "K" << "a\nb";
+        QTest::newRow("CR LF in key") << "S" << "K\r\nX" << "v";
+        QTest::newRow("LF in section") << "S\n[T]" << "K" << "v";
+        QTest::newRow("= in key") << "S" << "a=b" << "v";
+        QTest::newRow("key read as a section") << "S" << "[T]" << "v";
+        QTest::newRow("key read as a comment") << "S" << ";K" << "v";
+    }
+    void refusesWhatWouldSplitTheEntry() {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        writeAll(path_, kProject);
+        IniFile ini(path_);
+        QVERIFY(!ini.writeString(section, key, value));
+        QVERIFY(!ini.errorString().isEmpty());
+        QCOMPARE(readAll(path_), kProject);
+        QVERIFY(ini.writeString("S", "K", "v")); // a good write clears the error
+        QVERIFY(ini.errorString().isEmpty());
+    }
+
+    void numbersAndSwitches_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("one") << QByteArray("1") << 1 << true;
+        QTest::newRow("zero") << QByteArray("0") << 0 << false;
+        QTest::newRow("five is on") << QByteArray("5") << 5 << true;
+        QTest::newRow("negative") << QByteArray("-3") << -3 << true;
+        QTest::newRow("blanks") << QByteArray(" 21 ") << 21 << true;
+        QTest::newRow("hex") << QByteArray("0x10") << 16 << true;
+        QTest::newRow("not a number") << QByteArray("yes") << -1 << true;
+        QTest::newRow("too big") << QByteArray("99999999999") << -1 << true;
+        QTest::newRow("empty") << QByteArray("") << -1 << true;
+    }
+    void numbersAndSwitches() {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, number);
+        QFETCH(bool, on);
+        writeAll(path_, "[P]\nValue=" + stored + "\n");
+        IniFile ini(path_);
+        QCOMPARE(ini.readInteger("P", "Value", -1), number);
+        QCOMPARE(ini.readBool("P", "Value", true), on);
+        QCOMPARE(ini.readInteger("P", "Missing", 21), 21);
+    }
+
+    void newFilePermissionsAndWriteErrors() {
+        IniFile secret(path_);
+        secret.setNewFilePermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(secret.writeString("Site", "PassWord", "pw"));
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+            | QFileDevice::WriteOther;
+        QCOMPARE(QFile::permissions(path_) & (others | QFileDevice::ReadOwner),
+                 QFileDevice::Permissions(QFileDevice::ReadOwner));
+        QVERIFY(secret.writeString("Site", "HostName", "h")); // rewriting keeps them
+        QCOMPARE(QFile::permissions(path_) & others, QFileDevice::Permissions());
+
+        IniFile nowhere(dir_->filePath("missing-folder/Accounts.dat"));
+        QVERIFY(!nowhere.writeString("Site", "HostName", "h"));
+        QVERIFY(nowhere.errorString().contains("Accounts.dat"));
+    }
+
+    void latin1FileKeepsItsEncoding() {
+        writeAll(path_, "[Caf\xe9]\r\nNom=Andr\xe9\r\n");
+        IniFile ini(path_);
+        QCOMPARE(ini.readString(QString::fromUtf8("CAFÉ"), "nom"), QString::fromUtf8("André"));
+        QVERIFY(ini.writeString(QString::fromUtf8("Café"), "Ville", "Montr\u00e9al"));
+        QCOMPARE(readAll(path_), QByteArray("[Caf\xe9]\r\nNom=Andr\xe9\r\nVille=Montr\xe9" "al\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"
