@@ -1,5 +1,6 @@
 #include "frame/Startup.h"
 
+#include "frame/ImageForm.h"
 #include "frame/MDIFrame.h"
 #include "frame/Splash.h"
 #include "platform/Application.h"
@@ -35,12 +36,12 @@ namespace {
 
 // The forms that live for the whole run, in this order.
 void createWholeRunForms() {
-    new TFrameForm; // sets FrameForm; deletes itself when closed
+    new TFrameForm; // sets FrameForm; deletes itself, and the forms below, when closed
     // FindForm (TFindForm) and FormRep (TFormRep) are created here, with the
     // search commands; then FormJSLib (TFormJSLib) with the script library
     // dialog.
-    // ImageForm (TImageForm, frame/ImageForm.h) is created here, last:
-    //     ImageForm = new TImageForm(FrameForm);
+    ImageForm = new TImageForm(FrameForm);
+    ImageForm->projectFile = [] { return FrameForm ? FrameForm->ProjectFile : QString(); };
 }
 
 } // namespace
