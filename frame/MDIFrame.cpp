@@ -76,6 +76,9 @@ W* named(W* widget, const char* name) {
 QToolBar* newToolbar(QWidget* parent, const char* name, const QString& caption) {
     auto* bar = named(new QToolBar(caption, parent), name);
     bar->setIconSize(QSize(16, 16));
+    // Small buttons set close together, so that the four toolbars of the
+    // second row fit the window's designed width.
+    bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; }"));
     return bar;
 }
 
