@@ -203,6 +203,11 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TFrameForm::~TFrameForm() {
+    // The base class hides and deletes the components after this body has
+    // run; none of their signals may reach this half-destroyed window.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+
     FramePlacement p;
     const Qt::WindowStates state = windowState();
     p.windowState = state & Qt::WindowMinimized                               ? 1
