@@ -5,6 +5,7 @@
 #include "frame/CommandMap.h"
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
+#include "frame/ShellFolderTree.h"
 #include "platform/Help.h"
 #include "platform/Shell.h"
 #include "platform/SyntaxMemo.h"
@@ -18,7 +19,6 @@
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
@@ -36,7 +36,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -317,10 +316,6 @@ void TFrameForm::buildExplorer() {
     filterLayout->setContentsMargins(2, 2, 2, 2);
     filterLayout->addWidget(Filter1);
 
-    folderModel_ = new QFileSystemModel(this);
-    folderModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::Drives);
-    folderModel_->setReadOnly(true);
-    folderModel_->setRootPath(QDir::rootPath());
     fileModel_ = new QFileSystemModel(this);
     fileModel_->setFilter(QDir::Files | QDir::Hidden);
     fileModel_->setNameFilterDisables(false);
@@ -329,32 +324,16 @@ void TFrameForm::buildExplorer() {
 
     PTSplitter1 = named(new QSplitter(Qt::Vertical, TabExplore), "PTSplitter1");
     PTSplitter1->setChildrenCollapsible(false);
-    Dir1 = named(new QTreeView(PTSplitter1), "Dir1");
-    Dir1->setModel(folderModel_);
-    Dir1->setRootIndex(folderModel_->index(QDir::rootPath()));
-    for (int column = 1; column < folderModel_->columnCount(); ++column)
-        Dir1->hideColumn(column);
-    Dir1->header()->hide();
+    Dir1 = named(new ShellFolderTree(PTSplitter1), "Dir1");
     Dir1->setMinimumHeight(80);
     FList1 = named(new QListView(PTSplitter1), "FList1");
     FList1->setModel(fileModel_);
+    FList1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FList1->setMinimumHeight(80);
     PTSplitter1->setSizes({96, 200});
-    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                scrollPending_ = false;
-                FList1->setRootIndex(fileModel_->setRootPath(folderModel_->filePath(current)));
-            });
-    // The model lists and sorts folders in the background, which moves the
-    // selected folder; keep it in view until the author uses the tree.
-    auto keepSelectionInView = [this] {
-        if (scrollPending_)
-            Dir1->scrollTo(Dir1->currentIndex(), QAbstractItemView::PositionAtCenter);
-    };
-    connect(folderModel_, &QFileSystemModel::directoryLoaded, this, keepSelectionInView);
-    connect(folderModel_, &QFileSystemModel::layoutChanged, this, keepSelectionInView);
-    connect(Dir1, &QTreeView::expanded, this, [this] { scrollPending_ = false; });
-    connect(Dir1, &QTreeView::pressed, this, [this] { scrollPending_ = false; });
+    connect(Dir1, &ShellFolderTree::folderChanged, this, [this](const QString& folder) {
+        FList1->setRootIndex(fileModel_->setRootPath(folder));
+    });
     connect(Filter1, &QComboBox::currentIndexChanged, this, &TFrameForm::Filter1Change);
 
     auto* exploreLayout = new QVBoxLayout(TabExplore);
@@ -566,16 +545,11 @@ void TFrameForm::SetCommandEnabled(const QString& name, bool enabled) {
 // ------------------------------------------------------- explorer, status
 
 QString TFrameForm::SelectedFolder() const {
-    return folderModel_->filePath(Dir1->currentIndex());
+    return Dir1->selectedFolder();
 }
 
 void TFrameForm::SelectFolder(const QString& path) {
-    const QModelIndex index = folderModel_->index(path);
-    if (!index.isValid())
-        return;
-    Dir1->setCurrentIndex(index);
-    Dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    scrollPending_ = true;
+    Dir1->selectFolder(path);
 }
 
 void TFrameForm::Filter1Change() {

@@ -21,8 +21,8 @@ class QSplitter;
 class QTabBar;
 class QTabWidget;
 class QToolBar;
-class QTreeView;
 class QTreeWidget;
+class ShellFolderTree;
 
 namespace platform {
 class SyntaxMemo;
@@ -67,7 +67,7 @@ public:
     QWidget* PanFilter = nullptr;
     QComboBox* Filter1 = nullptr;
     QSplitter* PTSplitter1 = nullptr;
-    QTreeView* Dir1 = nullptr;
+    ShellFolderTree* Dir1 = nullptr;
     QListView* FList1 = nullptr;
     QTreeWidget *TreeProj = nullptr, *TreeJava = nullptr, *TreeHTML = nullptr;
     QFrame* PanelEditor = nullptr;
@@ -152,11 +152,9 @@ private:
 
     QHash<QString, QAction*> commands_;
     QHash<QString, QMenu*> menus_;
-    QFileSystemModel* folderModel_ = nullptr;
     QFileSystemModel* fileModel_ = nullptr;
     QLabel* statusPanels_[3] = {};
     bool dockRulePending_ = false;
-    bool scrollPending_ = false; // keep the explorer's folder in view
 };
 
 // The main window; set as soon as its constructor starts.

@@ -1,6 +1,7 @@
 #include "frame/About.h"
 #include "frame/MDIFrame.h"
 #include "frame/Registryset.h"
+#include "frame/ShellFolderTree.h"
 #include "frame/Startup.h"
 #include "platform/SingleInstance.h"
 #include "platform/SyntaxMemo.h"
@@ -291,6 +292,21 @@ private slots:
         // Every version shows four numbers.
         QCOMPARE(fourPartVersion("3.1"), "3.1.0.0");
         QCOMPARE(fourPartVersion("3.1.0.0"), "3.1.0.0");
+    }
+
+    // The tree fills and sorts itself in the background after the folder is
+    // selected; the folder ends up in view all the same.
+    void explorerKeepsTheSelectedFolderInView() {
+        QTemporaryDir folder;
+        for (int i = 0; i < 60; ++i)
+            QDir(folder.path()).mkpath(QString("d%1/inner").arg(i, 2, 10, QChar('0')));
+        TFrameForm* w = openWindow();
+        const QString target = folder.filePath("d57/inner");
+        w->SelectFolder(target);
+        QCOMPARE(w->SelectedFolder(), target);
+        QTRY_VERIFY(w->Dir1->viewport()->rect().contains(w->Dir1->visualRect(w->Dir1->currentIndex())));
+        w->SelectFolder(folder.filePath("no such folder"));
+        QCOMPARE(w->SelectedFolder(), target);
     }
 
     void explorerListsTheFolderThroughTheFilter() {
