@@ -304,7 +304,9 @@ private slots:
         const QString target = folder.filePath("d57/inner");
         w->SelectFolder(target);
         QCOMPARE(w->SelectedFolder(), target);
-        QTRY_VERIFY(w->Dir1->viewport()->rect().contains(w->Dir1->visualRect(w->Dir1->currentIndex())));
+        // Listed and sorted: d57 is now the 58th folder, far down the tree.
+        QTRY_COMPARE(w->Dir1->currentIndex().parent().row(), 57);
+        QVERIFY(w->Dir1->viewport()->rect().contains(w->Dir1->visualRect(w->Dir1->currentIndex())));
         w->SelectFolder(folder.filePath("no such folder"));
         QCOMPARE(w->SelectedFolder(), target);
     }
