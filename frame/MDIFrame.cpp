@@ -185,10 +185,6 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
     // report, and the no-document command state; both come with their
     // commands. Meanwhile platform::Application shows escaping exceptions.
 
-    // This platform has no web-browser control: preview uses the browser.
-    HasBrowserControl = false;
-    AddingFromProject = false;
-
     restorePlacement();
     restoreState(EditorSettingsStore().LoadToolbarPositions(), kToolbarStateVersion);
     // Not yet here: the highlighting styles, restored by the highlighter.
