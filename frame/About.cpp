@@ -1,0 +1,99 @@
+#include "frame/About.h"
+
+#include "frame/Artwork.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+QString fourPartVersion(const QString& version) {
+    QStringList parts = version.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    while (parts.size() < 4)
+        parts << QStringLiteral("0");
+    return parts.mid(0, 4).join(QLatin1Char('.'));
+}
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const QString& text,
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setAlignment(align);
+    return l;
+}
+
+} // namespace
+
+TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormAbout"));
+    setWindowTitle(QStringLiteral("About Quillomatic"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setStyleSheet(QStringLiteral("TFormAbout { background: black; } QLabel { color: white; }"));
+    setFixedSize(442, 224);
+
+    AboutImg = label(this, "AboutImg", QString());
+    AboutImg->setPixmap(artwork::banner(442, 75));
+    AboutImg->setFixedHeight(75);
+    AboutImg->setScaledContents(true);
+
+    Image1 = label(this, "Image1", QString());
+    Image1->setPixmap(artwork::programIcon(33));
+    Image1->setFixedSize(33, 33);
+    LabelA = label(this, "LabelA", QStringLiteral("Quillomatic Version:"),
+                   Qt::AlignRight | Qt::AlignVCenter);
+    LabelV = label(this, "LabelV", fourPartVersion(QStringLiteral(OLV_VERSION)));
+    LabelC = label(this, "LabelC", maker::kNotice, Qt::AlignCenter);
+
+    Label1 = label(this, "Label1", QStringLiteral("Developed By:"));
+    Label5 = label(this, "Label5", maker::kName);
+    const QString site = QUrl(maker::kWebSite).host();
+    Label9 = label(this, "Label9", maker::kName);
+    Label10 = label(this, "Label10", maker::kStreet);
+    Label11 = label(this, "Label11", maker::kTown);
+
+    Button1 = new QPushButton(QStringLiteral("&OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* version = new QHBoxLayout;
+    version->addStretch();
+    version->addWidget(Image1);
+    version->addWidget(LabelA);
+    version->addWidget(LabelV);
+    version->addStretch();
+
+    auto* columns = new QGridLayout;
+    columns->setContentsMargins(16, 0, 16, 0);
+    columns->setVerticalSpacing(1);
+    columns->addWidget(Label1, 0, 0);
+    columns->addWidget(Label5, 0, 1);
+    columns->addWidget(label(this, "Label2", QStringLiteral("Web Site:")), 1, 0);
+    columns->addWidget(label(this, "Label6", site), 1, 1);
+    columns->addWidget(label(this, "Label3", QStringLiteral("E-mail:")), 2, 0);
+    columns->addWidget(label(this, "Label7", QStringLiteral("info@") + site.section('.', -2)), 2, 1);
+    columns->setColumnStretch(2, 1);
+    columns->addWidget(Label9, 0, 3);
+    columns->addWidget(Label10, 1, 3);
+    columns->addWidget(Label11, 2, 3);
+
+    auto* foot = new QHBoxLayout;
+    foot->addStretch();
+    foot->addWidget(Button1);
+    foot->setContentsMargins(0, 0, 10, 8);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(AboutImg);
+    layout->addLayout(version);
+    layout->addWidget(LabelC);
+    layout->addLayout(columns);
+    layout->addStretch();
+    layout->addLayout(foot);
+}

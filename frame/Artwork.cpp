@@ -1,0 +1,76 @@
+#include "frame/Artwork.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace artwork {
+
+namespace {
+
+// The largest bold font, up to maxPixels, whose text fits into box.
+QFont fittedFont(const QString& text, const QRectF& box, int maxPixels) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(true);
+    for (int px = maxPixels; px > 6; --px) {
+        font.setPixelSize(px);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= box.width())
+            break;
+    }
+    return font;
+}
+
+QPixmap glyphPixmap(const QString& glyph, const QColor& color, int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(0.5, 0.5, size - 1.0, size - 1.0);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, color.lighter(135));
+    g.setColorAt(1, color.darker(115));
+    p.setPen(QPen(color.darker(160), 1));
+    p.setBrush(g);
+    p.drawRoundedRect(r, size / 5.0, size / 5.0);
+    const QRectF box = r.adjusted(2, 2, -2, -2);
+    p.setFont(fittedFont(glyph, box, size * 3 / 5));
+    p.setPen(Qt::white);
+    p.drawText(box, Qt::AlignCenter, glyph);
+    return pm;
+}
+
+} // namespace
+
+QIcon glyphIcon(const QString& glyph, const QColor& color) {
+    QIcon icon;
+    for (int size : {16, 24, 32})
+        icon.addPixmap(glyphPixmap(glyph, color, size));
+    return icon;
+}
+
+QPixmap programIcon(int size) {
+    return glyphPixmap(QStringLiteral("Q"), QColor(0, 0, 128), size);
+}
+
+QPixmap banner(int width, int height) {
+    QPixmap pm(width, height);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, width, height);
+    g.setColorAt(0, QColor(0, 0, 96));
+    g.setColorAt(1, QColor(0, 96, 160));
+    p.fillRect(pm.rect(), g);
+    const QRectF text(height * 0.3, 0, width - height * 0.6, height);
+    const QString title = QStringLiteral("Quillomatic");
+    p.setFont(fittedFont(title, text, height * 2 / 5));
+    p.setPen(Qt::white);
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, title);
+    p.setFont(fittedFont(QStringLiteral("<html>"), QRectF(0, 0, width / 4.0, height), height / 5));
+    p.setPen(QColor(255, 255, 255, 140));
+    p.drawText(text, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("<html>"));
+    return pm;
+}
+
+} // namespace artwork

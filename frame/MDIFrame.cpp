@@ -1,0 +1,715 @@
+#include "frame/MDIFrame.h"
+
+#include "frame/About.h"
+#include "frame/Artwork.h"
+#include "frame/CommandMap.h"
+#include "frame/QuilHelp.h"
+#include "frame/Registryset.h"
+#include "frame/ShellFolderTree.h"
+#include "platform/Help.h"
+#include "platform/Shell.h"
+#include "platform/SyntaxMemo.h"
+#include "platform/Ui.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TFrameForm* FrameForm = nullptr;
+
+namespace {
+
+constexpr int kToolbarStateVersion = 1;
+const QSize kDesignedSize(640, 461);
+const QSize kMinimumSize(620, 460);
+
+// The View menu's check items and the tool windows they show and hide.
+struct ViewToggle {
+    const char* item;
+    const char* window;
+};
+constexpr ViewToggle kViewToggles[] = {
+    {"LeftPanel1", "ToolWinEx"},     {"TopTabs1", "ToolbarTabs"},
+    {"FileToolbar1", "TbComFiles"},  {"ProjectToolbar1", "ToolbarProj"},
+    {"EditToolbar1", "ToolbarEdit"}, {"BrowseToolbar1", "ToolbarExtra"},
+};
+
+const QString kExplorerFilter = QStringLiteral(
+    "HTML Files (*.html)|*.html|HTM Files (*.htm)|*.htm|JavaScript Files (*.js)|*.js|"
+    "Style Sheets (*.css)|*.css|GIF Files (*.gif)|*.gif|JPG Files (*.jpg)|*.jpg|"
+    "Bitmaps (*.bmp)|*.bmp|Icon Files (*.ico)|*.ico|Text Files (*.txt)|*.txt|"
+    "CGI/Perl Files|*.cgi;*.pl|All Files (*.*)|*.*");
+
+const QColor kPanelGrey(128, 128, 128);
+
+template <class W>
+W* named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QToolBar* newToolbar(QWidget* parent, const char* name, const QString& caption) {
+    auto* bar = named(new QToolBar(caption, parent), name);
+    bar->setIconSize(QSize(16, 16));
+    // Small buttons set close together, so that the four toolbars of the
+    // second row fit the window's designed width.
+    bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; }"));
+    return bar;
+}
+
+// A toolbar that lives on a page of the Wizards toolbar: fixed in place.
+QToolBar* pageToolbar(QWidget* page, const char* name) {
+    auto* bar = newToolbar(page, name, QString());
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    return bar;
+}
+
+// Menu text shows "&" as an accelerator; a file path shows it as it is.
+QString menuText(const QString& path) {
+    QString text = path;
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QColor toolbarColour(const QString& toolbar) {
+    if (toolbar == QLatin1String("ToolBH"))
+        return QColor(32, 96, 160);
+    if (toolbar == QLatin1String("ToolSS"))
+        return QColor(40, 128, 72);
+    if (toolbar == QLatin1String("ScriptBar"))
+        return QColor(176, 120, 16);
+    return QColor(72, 72, 120);
+}
+
+// Two docked toolbars of one horizontal area share a row when their
+// vertical extents overlap.
+bool sameRow(const QToolBar* a, const QToolBar* b) {
+    const QRect ra = a->geometry(), rb = b->geometry();
+    return ra.top() <= rb.bottom() && rb.top() <= ra.bottom();
+}
+
+} // namespace
+
+// Handlers bound to the command table by name. A command whose handler is
+// missing here is shown disabled; adding the line enables it.
+std::span<const TFrameForm::HandlerBinding> TFrameForm::Handlers() {
+    static const HandlerBinding kHandlers[] = {
+        {"Exit1Click", &TFrameForm::Exit1Click},
+        {"LeftPanel1Click", &TFrameForm::LeftPanel1Click},
+        {"TopTabs1Click", &TFrameForm::TopTabs1Click},
+        {"FileToolbar1Click", &TFrameForm::FileToolbar1Click},
+        {"ProjectToolbar1Click", &TFrameForm::ProjectToolbar1Click},
+        {"EditToolbar1Click", &TFrameForm::EditToolbar1Click},
+        {"BrowseToolbar1Click", &TFrameForm::BrowseToolbar1Click},
+        {"AboutQuillomatic1Click", &TFrameForm::AboutQuillomatic1Click},
+        {"HelpContents1Click", &TFrameForm::HelpContents1Click},
+        {"HelpIndex1Click", &TFrameForm::HelpIndex1Click},
+        {"SearchHelp1Click", &TFrameForm::SearchHelp1Click},
+        {"OlvendraWeb1Click", &TFrameForm::OlvendraWeb1Click},
+    };
+    return kHandlers;
+}
+
+QStringList TFrameForm::UnbuiltHandlers() {
+    QSet<QString> built;
+    for (const HandlerBinding& h : Handlers())
+        built.insert(QLatin1String(h.name));
+    QStringList missing;
+    for (const commands::Row& row : commands::table()) {
+        const QString handler = QLatin1String(row.handler);
+        if (!handler.isEmpty() && !built.contains(handler) && !missing.contains(handler))
+            missing << handler;
+    }
+    return missing;
+}
+
+TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
+    FrameForm = this;
+    setObjectName(QStringLiteral("FrameForm"));
+    setWindowTitle(QStringLiteral("Quillomatic"));
+    setWindowIcon(QIcon(artwork::programIcon(32)));
+    setMinimumSize(kMinimumSize);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setDockOptions(AnimatedDocks | AllowTabbedDocks);
+
+    buildToolbars();
+    buildExplorer();
+    buildEditorPanel();
+    buildStatusBar();
+    buildHiddenControls();
+    buildCommands();
+    setUpEditor();
+
+    OFD = {QString(),
+           QStringLiteral("HTML Files (*.html)|*.html|HTM Files (*.htm)|*.htm|JavaScript Files "
+                          "(*.js)|*.js|Style Sheets (*.css)|*.css|Text Files (*.txt)|*.txt|All "
+                          "Files (*.*)|*.*"),
+           QString()};
+    PDialog = {QStringLiteral("Open Quillomatic Project"),
+               QStringLiteral("Quillomatic Project Files (*.qpj)|*.qpj"), QString()};
+    SaveDlg1 = {QStringLiteral("Save Project File As"),
+                QStringLiteral("Quillomatic Project File (*.qpj)|*.qpj"), QStringLiteral("qpj")};
+    SaveNewDlg = {QStringLiteral("Create New File"),
+                  QStringLiteral("HTML Files (*.html)|*.html|HTM Files (*.htm)|*.htm|JavaScript "
+                                 "Files (*.js)|*.js|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"),
+                  QStringLiteral("*.html")};
+
+    // Not yet here: the application's exception handler that offers a bug
+    // report, and the no-document command state; both come with their
+    // commands. Meanwhile platform::Application shows escaping exceptions.
+
+    restorePlacement();
+    restoreState(EditorSettingsStore().LoadToolbarPositions(), kToolbarStateVersion);
+    // Not yet here: the highlighting styles, restored by the highlighter.
+    LoadRecentFiles();
+    LoadExternals();
+    // Not yet here: the custom buttons' captions and visibility.
+
+    syncViewTicks();
+    show();
+    EnforceDockRule();
+}
+
+TFrameForm::~TFrameForm() {
+    // The base class hides and deletes the components after this body has
+    // run; none of their signals may reach this half-destroyed window.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+
+    FramePlacement p;
+    const Qt::WindowStates state = windowState();
+    p.windowState = state & Qt::WindowMinimized                               ? 1
+                    : state & (Qt::WindowMaximized | Qt::WindowFullScreen) ? 2
+                                                                            : 0;
+    if (*p.windowState == 0)
+        p.bounds = QRect(pos(), size());
+    p.directory = SelectedFolder();
+    p.tabWidth = Page1->width();
+    EditorSettingsStore().SaveSettings(p);
+    if (FrameForm == this)
+        FrameForm = nullptr;
+}
+
+void TFrameForm::restorePlacement() {
+    const FramePlacement p = EditorSettingsStore().LoadSettings();
+    if (p.windowState && *p.windowState != 0) {
+        setWindowState(Qt::WindowMaximized);
+    } else if (p.bounds) {
+        move(p.bounds->topLeft());
+        resize(p.bounds->size());
+    } else {
+        resize(kDesignedSize);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect r(QPoint(), kDesignedSize);
+            r.moveCenter(screen->availableGeometry().center());
+            move(r.topLeft());
+        }
+    }
+    SelectFolder(p.directory.isEmpty() ? QDir::homePath() : p.directory);
+}
+
+void TFrameForm::closeEvent(QCloseEvent* event) {
+    // Not yet here: the question about modified documents, which may refuse.
+    EditorSettingsStore().SaveToolbarPositions(saveState(kToolbarStateVersion));
+    event->accept();
+}
+
+// ---------------------------------------------------------------- layout
+
+void TFrameForm::buildToolbars() {
+    ToolbarTabs = newToolbar(this, "ToolbarTabs", QStringLiteral("Wizards Toolbar"));
+    ToolbarTabs->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    Pagebar = named(new QTabWidget(ToolbarTabs), "Pagebar");
+    Pagebar->setDocumentMode(true);
+    Pagebar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    struct Page {
+        QWidget** page;
+        const char* name;
+        const char* caption;
+        QToolBar** bar;
+        const char* barName;
+    };
+    const Page pages[] = {
+        {&TabH, "TabH", "HTML", &ToolBH, "ToolBH"},
+        {&TabS, "TabS", "Style Sheets", &ToolSS, "ToolSS"},
+        {&TabJ, "TabJ", "JavaScript", &ScriptBar, "ScriptBar"},
+        {&TabCH, "TabCH", "Custom HTML", &ToolCH, "ToolCH"},
+        {&TabCJ, "TabCJ", "Custom JavaScript", &ToolCJ, "ToolCJ"},
+    };
+    for (const Page& p : pages) {
+        *p.page = named(new QWidget, p.name);
+        *p.bar = pageToolbar(*p.page, p.barName);
+        Pagebar->addTab(*p.page, QLatin1String(p.caption));
+    }
+    ToolCH->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolCJ->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Pagebar->setCurrentIndex(0);
+    ToolbarTabs->addWidget(Pagebar);
+    addToolBar(Qt::TopToolBarArea, ToolbarTabs);
+    addToolBarBreak(Qt::TopToolBarArea);
+
+    TbComFiles = newToolbar(this, "TbComFiles", QStringLiteral("File Toolbar"));
+    ToolbarProj = newToolbar(this, "ToolbarProj", QStringLiteral("Projects"));
+    ToolbarEdit = newToolbar(this, "ToolbarEdit", QStringLiteral("Edit Toolbar"));
+    ToolbarExtra = newToolbar(this, "ToolbarExtra", QStringLiteral("Preview/External Programs"));
+    for (QToolBar* bar : {TbComFiles, ToolbarProj, ToolbarEdit, ToolbarExtra}) {
+        bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+        addToolBar(Qt::TopToolBarArea, bar);
+    }
+    for (QToolBar* bar : {ToolbarTabs, TbComFiles, ToolbarProj, ToolbarEdit, ToolbarExtra}) {
+        bar->installEventFilter(this);
+        connect(bar, &QToolBar::visibilityChanged, this, &TFrameForm::syncViewTicks);
+        connect(bar, &QToolBar::topLevelChanged, this, &TFrameForm::scheduleDockRule);
+    }
+}
+
+void TFrameForm::buildExplorer() {
+    ToolWinEx = named(new QDockWidget(QStringLiteral("Explorer Window"), this), "ToolWinEx");
+    ToolWinEx->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    ToolWinEx->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                           | QDockWidget::DockWidgetFloatable);
+    connect(ToolWinEx, &QDockWidget::visibilityChanged, this, &TFrameForm::syncViewTicks);
+
+    Page1 = named(new QTabWidget(ToolWinEx), "Page1");
+    TabExplore = named(new QWidget, "TabExplore");
+    TabProj = named(new QWidget, "TabProj");
+    TabJava = named(new QWidget, "TabJava");
+    TabHTML = named(new QWidget, "TabHTML");
+
+    PanFilter = named(new QWidget(TabExplore), "PanFilter");
+    Filter1 = named(new QComboBox(PanFilter), "Filter1");
+    const QStringList parts = kExplorerFilter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        Filter1->addItem(parts[i], parts[i + 1]);
+    auto* filterLayout = new QHBoxLayout(PanFilter);
+    filterLayout->setContentsMargins(2, 2, 2, 2);
+    filterLayout->addWidget(Filter1);
+
+    fileModel_ = new QFileSystemModel(this);
+    fileModel_->setFilter(QDir::Files | QDir::Hidden);
+    fileModel_->setNameFilterDisables(false);
+    fileModel_->setNameFilters({QStringLiteral("*.html")});
+    fileModel_->setReadOnly(true);
+
+    PTSplitter1 = named(new QSplitter(Qt::Vertical, TabExplore), "PTSplitter1");
+    PTSplitter1->setChildrenCollapsible(false);
+    Dir1 = named(new ShellFolderTree(PTSplitter1), "Dir1");
+    Dir1->setMinimumHeight(80);
+    FList1 = named(new QListView(PTSplitter1), "FList1");
+    FList1->setModel(fileModel_);
+    FList1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FList1->setMinimumHeight(80);
+    PTSplitter1->setSizes({96, 200});
+    connect(Dir1, &ShellFolderTree::folderChanged, this, [this](const QString& folder) {
+        FList1->setRootIndex(fileModel_->setRootPath(folder));
+    });
+    connect(Filter1, &QComboBox::currentIndexChanged, this, &TFrameForm::Filter1Change);
+
+    auto* exploreLayout = new QVBoxLayout(TabExplore);
+    exploreLayout->setContentsMargins(0, 0, 0, 0);
+    exploreLayout->setSpacing(0);
+    exploreLayout->addWidget(PanFilter);
+    exploreLayout->addWidget(PTSplitter1, 1);
+
+    // The trees stay empty until the project and generator commands fill them.
+    auto tree = [](QWidget* page, const char* name) {
+        auto* t = named(new QTreeWidget(page), name);
+        t->setHeaderHidden(true);
+        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(t);
+        return t;
+    };
+    TreeProj = tree(TabProj, "TreeProj");
+    TreeJava = tree(TabJava, "TreeJava");
+    TreeHTML = tree(TabHTML, "TreeHTML");
+
+    Page1->addTab(TabExplore, QStringLiteral("Explore"));
+    Page1->addTab(TabProj, QStringLiteral("Projects"));
+    Page1->addTab(TabJava, QStringLiteral("JavaScript"));
+    Page1->addTab(TabHTML, QStringLiteral("HTML"));
+    Page1->setCurrentIndex(0);
+    Page1->setUsesScrollButtons(false);
+    ToolWinEx->setWidget(Page1);
+    addDockWidget(Qt::LeftDockWidgetArea, ToolWinEx);
+}
+
+void TFrameForm::buildEditorPanel() {
+    PanelEditor = named(new QFrame(this), "PanelEditor");
+    PanelEditor->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    PanelEditor->setAutoFillBackground(true);
+    QPalette pal = PanelEditor->palette();
+    pal.setColor(QPalette::Window, kPanelGrey);
+    PanelEditor->setPalette(pal);
+
+    OpenFilesTab = named(new QTabBar(PanelEditor), "OpenFilesTab");
+    OpenFilesTab->setExpanding(false);
+    OpenFilesTab->hide();
+    Editor = named(new platform::SyntaxMemo(PanelEditor), "Editor");
+    Editor->hide();
+
+    auto* layout = new QVBoxLayout(PanelEditor);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    layout->addWidget(OpenFilesTab);
+    layout->addWidget(Editor, 1);
+    setCentralWidget(PanelEditor);
+}
+
+void TFrameForm::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("Status"));
+    const int widths[3] = {175, 335, 250};
+    for (int i = 0; i < 3; ++i) {
+        statusPanels_[i] = new QLabel(bar);
+        statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        statusPanels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusPanels_[i]->setMinimumWidth(widths[i]);
+        bar->addWidget(statusPanels_[i], i == 2 ? 1 : 0);
+    }
+    statusPanels_[0]->setText(QStringLiteral("Quillomatic 3.1 - Olvendra"));
+}
+
+void TFrameForm::buildHiddenControls() {
+    Image1 = named(new QLabel(this), "Image1");
+    Image1->setPixmap(artwork::programIcon(64));
+    tmpMemo = named(new QPlainTextEdit(this), "tmpMemo");
+    tmpMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TreeBox = named(new QListWidget(this), "TreeBox");
+    Dummy = named(new QPushButton(this), "Dummy");
+    for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(tmpMemo),
+                       static_cast<QWidget*>(TreeBox), static_cast<QWidget*>(Dummy)})
+        w->hide();
+}
+
+void TFrameForm::setUpEditor() {
+    Editor->setAutoIndent(true);
+    Editor->setIndentationWidth(1);
+    Editor->setTabWidth(4);
+    Editor->setIndentationsUseTabs(true);
+    Editor->setEdgeMode(QsciScintilla::EdgeLine);
+    Editor->setEdgeColumn(80);
+    Editor->setWrapMode(QsciScintilla::WrapNone);
+    Editor->setMarginType(0, QsciScintilla::NumberMargin);
+    Editor->setMarginLineNumbers(0, true);
+    Editor->setMarginWidth(0, QStringLiteral("00000"));
+    Editor->setMarginsForegroundColor(QColor(0, 0, 128));
+    Editor->setSelectionBackgroundColor(QColor(0, 0, 128));
+    Editor->setSelectionForegroundColor(Qt::white);
+    Editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Editor, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        Menu(QStringLiteral("PopEdit"))->popup(Editor->mapToGlobal(at));
+    });
+    OpenFilesTab->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(OpenFilesTab, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        Menu(QStringLiteral("PopTabs"))->popup(OpenFilesTab->mapToGlobal(at));
+    });
+}
+
+// --------------------------------------------------------------- commands
+
+void TFrameForm::buildCommands() {
+    QHash<QString, Handler> handlers;
+    for (const HandlerBinding& h : Handlers())
+        handlers.insert(QLatin1String(h.name), h.handler);
+    menuBar()->setObjectName(QLatin1String(commands::kMenuBar));
+    QHash<QString, QToolBar*> toolbars;
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        toolbars.insert(bar->objectName(), bar);
+
+    for (const commands::Row& row : commands::table()) {
+        const QString name = QLatin1String(row.name);
+        const QString place = QLatin1String(row.place);
+        QAction* action = nullptr;
+        switch (row.kind) {
+        case commands::Kind::Menu: {
+            QMenu* parentMenu = menus_.value(place);
+            auto* menu = new QMenu(QLatin1String(row.caption), this);
+            menu->setObjectName(name);
+            if (parentMenu)
+                parentMenu->addMenu(menu);
+            else
+                menuBar()->addMenu(menu);
+            menus_.insert(name, menu);
+            action = menu->menuAction();
+            break;
+        }
+        case commands::Kind::Popup: {
+            auto* menu = new QMenu(this);
+            menu->setObjectName(name);
+            menus_.insert(name, menu);
+            continue;
+        }
+        case commands::Kind::Separator:
+            if (QMenu* menu = menus_.value(place))
+                menu->addSeparator();
+            else
+                toolbars.value(place)->addSeparator();
+            continue;
+        case commands::Kind::Item:
+            action = new QAction(QLatin1String(row.caption), this);
+            menus_.value(place)->addAction(action);
+            break;
+        case commands::Kind::Button: {
+            QToolBar* bar = toolbars.value(place);
+            action = new QAction(this);
+            bar->addAction(action);
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+            button->setObjectName(name);
+            if (row.flags & commands::Custom) {
+                button->setFixedWidth(51);
+            } else {
+                action->setText(QLatin1String(row.hint));
+                action->setIcon(artwork::glyphIcon(QLatin1String(row.glyph), toolbarColour(place)));
+            }
+            if (*row.arrowMenu) {
+                button->setMenu(menus_.value(QLatin1String(row.arrowMenu)));
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+            }
+            break;
+        }
+        }
+        action->setObjectName(name);
+        if (*row.shortcut)
+            action->setShortcut(QKeySequence(QLatin1String(row.shortcut), QKeySequence::PortableText));
+        if (*row.hint) {
+            action->setToolTip(QLatin1String(row.hint));
+            action->setStatusTip(QLatin1String(row.hint));
+        }
+        if (row.flags & commands::Checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        if (row.flags & commands::Hidden)
+            action->setVisible(false);
+        commands_.insert(name, action);
+
+        if (*row.handler) {
+            const auto bound = handlers.constFind(QLatin1String(row.handler));
+            if (bound == handlers.constEnd()) {
+                action->setEnabled(false);
+                action->setProperty("unbuilt", true);
+            } else {
+                const Handler handler = *bound;
+                connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+            }
+        }
+    }
+}
+
+QAction* TFrameForm::Command(const QString& name) const {
+    return commands_.value(name);
+}
+
+QMenu* TFrameForm::Menu(const QString& name) const {
+    return menus_.value(name);
+}
+
+void TFrameForm::SetCommandEnabled(const QString& name, bool enabled) {
+    if (QAction* action = Command(name))
+        action->setEnabled(enabled && !action->property("unbuilt").toBool());
+}
+
+// ------------------------------------------------------- explorer, status
+
+QString TFrameForm::SelectedFolder() const {
+    return Dir1->selectedFolder();
+}
+
+void TFrameForm::SelectFolder(const QString& path) {
+    Dir1->selectFolder(path);
+}
+
+void TFrameForm::Filter1Change() {
+    if (Filter1->count() == 0) {
+        fileModel_->setNameFilters({QStringLiteral("*")});
+        return;
+    }
+    if (Filter1->currentIndex() < 0)
+        Filter1->setCurrentIndex(Filter1->count() - 1);
+    QStringList masks = Filter1->currentData().toString().split(QLatin1Char(';'));
+    // "*.*" means every file, also those without a dot in their name.
+    masks.replaceInStrings(QStringLiteral("*.*"), QStringLiteral("*"));
+    fileModel_->setNameFilters(masks);
+}
+
+QString TFrameForm::StatusText(int panel) const {
+    return statusPanels_[panel]->text();
+}
+
+void TFrameForm::SetStatusText(int panel, const QString& text) {
+    statusPanels_[panel]->setText(text);
+}
+
+// ------------------------------------------------ settings store wrappers
+
+void TFrameForm::LoadRecentFiles() {
+    const QStringList recent = EditorSettingsStore().LoadRecentFiles();
+    for (int i = 0; i < recent.size(); ++i) {
+        for (const QString& name :
+             {QStringLiteral("Recent%1").arg(i + 1), QStringLiteral("Recent1%1").arg(i + 1)}) {
+            QAction* action = Command(name);
+            action->setText(menuText(recent[i]));
+            // Items are only ever shown here; the layout hides them at start.
+            if (!recent[i].isEmpty())
+                action->setVisible(true);
+        }
+    }
+}
+
+void TFrameForm::AddRecentFile(const QString& path) {
+    EditorSettingsStore().AddRecentFile(path);
+    LoadRecentFiles();
+}
+
+QString TFrameForm::ReadUrl(const QString& valueName) {
+    return EditorSettingsStore().ReadUrl(valueName);
+}
+
+void TFrameForm::AddUrl(const QString& url) {
+    EditorSettingsStore().AddUrl(url);
+}
+
+void TFrameForm::LoadExternals() {
+    const ExternalCaptions c = EditorSettingsStore().LoadExternalCaptions();
+    Command(QStringLiteral("Browser1"))->setText(menuText(c.browser1));
+    Command(QStringLiteral("Browser2"))->setText(menuText(c.browser2));
+    Command(QStringLiteral("Browser3"))->setText(menuText(c.browser3));
+    Command(QStringLiteral("ImageSoftware1"))->setText(menuText(c.image));
+    Command(QStringLiteral("FTPSoftware1"))->setText(menuText(c.ftp));
+}
+
+void TFrameForm::OpenCommandLineProject(const QString& path) {
+    if (path.isEmpty())
+        return;
+    // Hand-over point: the site projects' open-project operation takes path
+    // here and opens it as a project whatever its extension.
+}
+
+// ------------------------------------------------------------ window shell
+
+void TFrameForm::Exit1Click() {
+    close();
+}
+
+void TFrameForm::toggleToolWindow(const char* menuItem) {
+    for (const ViewToggle& t : kViewToggles) {
+        if (qstrcmp(t.item, menuItem) != 0)
+            continue;
+        QWidget* window = findChild<QWidget*>(QLatin1String(t.window));
+        window->setVisible(window->isHidden());
+        Command(QLatin1String(t.item))->setChecked(!window->isHidden());
+    }
+}
+
+void TFrameForm::LeftPanel1Click() { toggleToolWindow("LeftPanel1"); }
+void TFrameForm::TopTabs1Click() { toggleToolWindow("TopTabs1"); }
+void TFrameForm::FileToolbar1Click() { toggleToolWindow("FileToolbar1"); }
+void TFrameForm::ProjectToolbar1Click() { toggleToolWindow("ProjectToolbar1"); }
+void TFrameForm::EditToolbar1Click() { toggleToolWindow("EditToolbar1"); }
+void TFrameForm::BrowseToolbar1Click() { toggleToolWindow("BrowseToolbar1"); }
+
+// A tool window that is tabified or whose window is minimised reports itself
+// invisible without being hidden: the ticks follow only hiding.
+void TFrameForm::syncViewTicks() {
+    for (const ViewToggle& t : kViewToggles) {
+        const QWidget* window = findChild<QWidget*>(QLatin1String(t.window));
+        Command(QLatin1String(t.item))->setChecked(!window->isHidden());
+    }
+}
+
+bool TFrameForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Show)
+        scheduleDockRule();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrameForm::scheduleDockRule() {
+    if (dockRulePending_)
+        return;
+    dockRulePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        dockRulePending_ = false;
+        // Not in the middle of a drag: the toolbar has not landed yet.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+            QTimer::singleShot(100, this, &TFrameForm::scheduleDockRule);
+            return;
+        }
+        EnforceDockRule();
+    });
+}
+
+void TFrameForm::EnforceDockRule() {
+    layout()->activate();
+    if (ToolbarTabs->isHidden() || ToolbarTabs->isFloating())
+        return;
+    const Qt::ToolBarArea area = toolBarArea(ToolbarTabs);
+    QToolBar* before = nullptr;
+    QToolBar* after = nullptr;
+    for (QToolBar* bar : {TbComFiles, ToolbarProj, ToolbarEdit, ToolbarExtra}) {
+        if (bar->isHidden() || bar->isFloating() || toolBarArea(bar) != area
+            || !sameRow(bar, ToolbarTabs))
+            continue;
+        if (bar->x() < ToolbarTabs->x())
+            before = bar;
+        else if (!after || bar->x() < after->x())
+            after = bar;
+    }
+    if (before)
+        insertToolBarBreak(ToolbarTabs);
+    if (after)
+        insertToolBarBreak(after);
+}
+
+// ---------------------------------------------------------------- help
+
+void TFrameForm::AboutQuillomatic1Click() {
+    TFormAbout about(this);
+    platform::Ui::instance().execDialog(about);
+}
+
+void TFrameForm::HelpContents1Click() {
+    platform::Help::instance().showContents(kHelpFile);
+}
+
+void TFrameForm::HelpIndex1Click() {
+    platform::Help::instance().helpOnHelp();
+}
+
+void TFrameForm::SearchHelp1Click() {
+    const QString word = Editor->selectedText();
+    if (!word.isEmpty())
+        platform::Help::instance().searchKeyword(kHelpFile, word);
+}
+
+void TFrameForm::OlvendraWeb1Click() {
+    platform::Shell::instance().openDocument(maker::kWebSite);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// Quillomatic's help file; platform::Help finds its pages beside the program.
+inline const QString kHelpFile = QStringLiteral("Quil3help.hlp");
+
+// What a dialog's Help button does: opens the help at the dialog's topic id
+// (one of the "IDH_" ids).
+void ShowHelpTopic(const QString& topicId);

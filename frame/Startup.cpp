@@ -1,0 +1,75 @@
+#include "frame/Startup.h"
+
+#include "frame/ImageForm.h"
+#include "frame/MDIFrame.h"
+#include "frame/Splash.h"
+#include "platform/Application.h"
+#include "platform/SingleInstance.h"
+#include "platform/Ui.h"
+
+#include <QFileInfo>
+#include <QThread>
+#include <exception>
+#include <memory>
+
+namespace startup {
+
+bool claimSingleInstance(platform::SingleInstanceLock& lock) {
+    if (lock.tryAcquire())
+        return true;
+    platform::Ui::instance().messageBox(QStringLiteral("Quillomatic"),
+                                        QStringLiteral("Quillomatic is already running!"),
+                                        platform::Ui::Icon::Information, platform::Ui::Ok);
+    return false;
+}
+
+QString projectPathFromArguments(const QStringList& arguments) {
+    QString path = arguments.join(QLatin1Char(' ')).trimmed();
+    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+        path = path.mid(1, path.size() - 2);
+    if (path.isEmpty())
+        return QString();
+    return QFileInfo(path).absoluteFilePath();
+}
+
+namespace {
+
+// The forms that live for the whole run, in this order.
+void createWholeRunForms() {
+    new TFrameForm; // sets FrameForm; deletes itself, and the forms below, when closed
+    // FindForm (TFindForm) and FormRep (TFormRep) are created here, with the
+    // search commands; then FormJSLib (TFormJSLib) with the script library
+    // dialog.
+    ImageForm = new TImageForm(FrameForm);
+    ImageForm->projectFile = [] { return FrameForm ? FrameForm->ProjectFile : QString(); };
+}
+
+} // namespace
+
+int run(int argc, char** argv) {
+    platform::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillomatic"));
+
+    platform::SingleInstanceLock lock(kInstanceLock);
+    if (!claimSingleInstance(lock))
+        return 0;
+
+    try {
+        auto splash = std::make_unique<TFormSplash>();
+        splash->show();
+        splash->repaint();
+        createWholeRunForms();
+        FrameForm->OpenCommandLineProject(projectPathFromArguments(app.arguments().mid(1)));
+        QApplication::processEvents();
+        QThread::msleep(100);
+        splash.reset();
+        return QApplication::exec();
+    } catch (const std::exception& e) {
+        platform::Ui::instance().messageBox(QStringLiteral("Quillomatic"),
+                                            QString::fromLocal8Bit(e.what()),
+                                            platform::Ui::Icon::Error, platform::Ui::Ok);
+        return 1;
+    }
+}
+
+} // namespace startup

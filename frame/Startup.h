@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+class SingleInstanceLock;
+}
+
+namespace startup {
+
+// The name of the lock that keeps Quillomatic to one running instance.
+inline const QString kInstanceLock = QStringLiteral("quil31exe");
+
+// Takes the lock; when another instance holds it, tells the user and
+// returns false (the running instance is left alone).
+bool claimSingleInstance(platform::SingleInstanceLock& lock);
+
+// The project named on the command line (the arguments after the program):
+// all of them joined by blanks, so an unquoted path with blanks still comes
+// through, without enclosing quotation marks, made absolute. "" for none.
+QString projectPathFromArguments(const QStringList& arguments);
+
+// The whole program: guard, splash, the whole-run forms, the message loop.
+int run(int argc, char** argv);
+
+} // namespace startup

@@ -1,0 +1,340 @@
+#include "frame/About.h"
+#include "frame/MDIFrame.h"
+#include "frame/Registryset.h"
+#include "frame/ShellFolderTree.h"
+#include "frame/Startup.h"
+#include "platform/SingleInstance.h"
+#include "platform/SyntaxMemo.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLayout>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <memory>
+
+using testsupport::ScriptedUi;
+
+namespace {
+
+bool sameRow(const QToolBar* a, const QToolBar* b) {
+    return a->geometry().top() <= b->geometry().bottom()
+           && b->geometry().top() <= a->geometry().bottom();
+}
+
+// True when the Wizards toolbar shares its row with none of the others.
+bool wizardsAlone(TFrameForm* w) {
+    w->layout()->activate();
+    for (const QToolBar* bar : {w->TbComFiles, w->ToolbarProj, w->ToolbarEdit, w->ToolbarExtra})
+        if (w->toolBarArea(bar) == w->toolBarArea(w->ToolbarTabs) && sameRow(bar, w->ToolbarTabs))
+            return false;
+    return true;
+}
+
+} // namespace
+
+// The main window against a fresh settings folder per test.
+class TestFrameWindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> config_;
+    QPointer<TFrameForm> window_;
+
+    TFrameForm* openWindow() {
+        window_ = new TFrameForm;
+        return window_;
+    }
+    // Closes the window the way the author does; it saves and deletes itself.
+    void closeWindow() {
+        QVERIFY(window_->close());
+        QTRY_VERIFY(window_.isNull());
+    }
+
+private slots:
+    void init() {
+        config_ = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
+    }
+    void cleanup() { delete window_; }
+
+    void firstRun() {
+        TFrameForm* w = openWindow();
+        QCOMPARE(FrameForm, w);
+        QCOMPARE(w->windowTitle(), "Quillomatic");
+        QCOMPARE(w->size(), QSize(640, 461));
+        QCOMPARE(w->minimumSize(), QSize(620, 460));
+        // Centred, give or take the window frame.
+        const QPoint screenCentre = w->screen()->availableGeometry().center();
+        QVERIFY((w->geometry().center() - screenCentre).manhattanLength() <= 12);
+        QVERIFY(!(w->windowState() & Qt::WindowMaximized));
+
+        for (const char* item : {"LeftPanel1", "TopTabs1", "FileToolbar1", "ProjectToolbar1",
+                                 "EditToolbar1", "BrowseToolbar1"})
+            QVERIFY2(w->Command(item)->isChecked(), item);
+        for (QWidget* tool : {static_cast<QWidget*>(w->ToolWinEx), static_cast<QWidget*>(w->ToolbarTabs),
+                              static_cast<QWidget*>(w->TbComFiles), static_cast<QWidget*>(w->ToolbarExtra)})
+            QVERIFY(tool->isVisible());
+        QCOMPARE(w->dockWidgetArea(w->ToolWinEx), Qt::LeftDockWidgetArea);
+        QCOMPARE(w->toolBarArea(w->ToolbarTabs), Qt::TopToolBarArea);
+        QCOMPARE(w->toolBarArea(w->ToolbarExtra), Qt::TopToolBarArea);
+        QVERIFY(w->ToolbarTabs->y() < w->TbComFiles->y());
+        QVERIFY(sameRow(w->TbComFiles, w->ToolbarExtra));
+
+        // No document yet: the tabs and the editor are hidden.
+        QVERIFY(w->OpenFilesTab->isHidden());
+        QVERIFY(w->Editor->isHidden());
+        QCOMPARE(w->StatusText(0), "Quillomatic 3.1 - Olvendra");
+        QCOMPARE(w->SelectedFolder(), QDir::homePath());
+    }
+
+    void storedPlacement_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("normal") << 0 << false;
+        QTest::newRow("minimised at exit") << 1 << true;
+        QTest::newRow("maximised at exit") << 2 << true;
+    }
+    void storedPlacement() {
+        QFETCH(int, state);
+        QFETCH(bool, maximised);
+        QVERIFY(EditorSettingsStore().SaveSettings({state, QRect(40, 30, 700, 520), {}, 0}));
+        TFrameForm* w = openWindow();
+        QCOMPARE(bool(w->windowState() & Qt::WindowMaximized), maximised);
+        if (!maximised) {
+            QCOMPARE(w->pos(), QPoint(40, 30));
+            QCOMPARE(w->size(), QSize(700, 520));
+        }
+    }
+
+    void restartKeepsPlacementToolbarsAndRecentFiles() {
+        QTemporaryDir folder;
+        TFrameForm* w = openWindow();
+        w->move(50, 60);
+        w->resize(700, 500);
+        w->addToolBar(Qt::BottomToolBarArea, w->TbComFiles);
+        w->Command("EditToolbar1")->trigger();
+        w->AddRecentFile("/docs/a&b.html");
+        w->AddRecentFile("/docs/site.qpj");
+        w->SelectFolder(folder.path());
+        closeWindow();
+
+        w = openWindow();
+        QCOMPARE(w->pos(), QPoint(50, 60));
+        QCOMPARE(w->size(), QSize(700, 500));
+        QCOMPARE(w->toolBarArea(w->TbComFiles), Qt::BottomToolBarArea);
+        QVERIFY(w->ToolbarEdit->isHidden());
+        QVERIFY(!w->Command("EditToolbar1")->isChecked());
+        QCOMPARE(w->SelectedFolder(), folder.path());
+        // Both recent-file menus show the list; "&" is shown, not taken as
+        // an accelerator.
+        QCOMPARE(w->Command("Recent1")->text(), "/docs/site.qpj");
+        QCOMPARE(w->Command("Recent12")->text(), "/docs/a&&b.html");
+        QVERIFY(w->Command("Recent11")->isVisible());
+        QVERIFY(w->Command("Recent2")->isVisible());
+        QVERIFY(!w->Command("Recent3")->isVisible());
+        QVERIFY(!w->Command("Recent13")->isVisible());
+
+        w->AddRecentFile("/docs/new.html");
+        QCOMPARE(w->Command("Recent11")->text(), "/docs/new.html");
+        QCOMPARE(w->Command("Recent3")->text(), "/docs/a&&b.html");
+        QVERIFY(w->Command("Recent13")->isVisible());
+    }
+
+    void viewTicksFollowHiding() {
+        TFrameForm* w = openWindow();
+        // Hidden by other means than the menu, such as its own close button.
+        w->ToolbarTabs->hide();
+        QVERIFY(!w->Command("TopTabs1")->isChecked());
+        w->Command("TopTabs1")->trigger();
+        QVERIFY(w->ToolbarTabs->isVisible());
+        QVERIFY(w->Command("TopTabs1")->isChecked());
+
+        w->ToolWinEx->close();
+        QVERIFY(!w->Command("LeftPanel1")->isChecked());
+        w->Command("LeftPanel1")->trigger();
+        QVERIFY(w->ToolWinEx->isVisible());
+        QVERIFY(w->Command("LeftPanel1")->isChecked());
+
+        // Tabbed behind another tool window it reports itself invisible
+        // while it is not hidden: the tick stays.
+        emit w->ToolWinEx->visibilityChanged(false);
+        QVERIFY(w->Command("LeftPanel1")->isChecked());
+
+        w->Command("BrowseToolbar1")->trigger();
+        QVERIFY(w->ToolbarExtra->isHidden());
+        QVERIFY(!w->Command("BrowseToolbar1")->isChecked());
+    }
+
+    void wizardsToolbarKeepsARowOfItsOwn() {
+        TFrameForm* w = openWindow();
+        QVERIFY(wizardsAlone(w));
+        // The File toolbar dropped onto the Wizards toolbar's row.
+        w->removeToolBarBreak(w->TbComFiles);
+        QTRY_VERIFY(wizardsAlone(w));
+        QVERIFY(sameRow(w->ToolbarProj, w->ToolbarExtra));
+
+        // The Wizards toolbar dropped onto the row of the others.
+        w->addToolBar(Qt::TopToolBarArea, w->ToolbarTabs);
+        QTRY_VERIFY(wizardsAlone(w));
+
+        // In the bottom area as well; the other four may share rows.
+        w->addToolBar(Qt::BottomToolBarArea, w->ToolbarEdit);
+        w->addToolBar(Qt::BottomToolBarArea, w->ToolbarTabs);
+        QTRY_VERIFY(wizardsAlone(w));
+        QCOMPARE(w->toolBarArea(w->ToolbarTabs), Qt::BottomToolBarArea);
+        QCOMPARE(w->ToolbarTabs->allowedAreas(), Qt::TopToolBarArea | Qt::BottomToolBarArea);
+        QCOMPARE(w->ToolWinEx->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    }
+
+    void secondInstanceIsTurnedAway() {
+        QTemporaryDir runtime;
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        auto first = std::make_unique<platform::SingleInstanceLock>(startup::kInstanceLock);
+        QVERIFY(startup::claimSingleInstance(*first));
+        {
+            ScriptedUi ui;
+            ui.expectMessage(platform::Ui::Ok, "Quillomatic is already running!");
+            platform::SingleInstanceLock second(startup::kInstanceLock);
+            QVERIFY(!startup::claimSingleInstance(second));
+            QCOMPARE(ui.asked().size(), 1);
+            QCOMPARE(ui.asked()[0].caption, "Quillomatic");
+            QCOMPARE(ui.asked()[0].icon, platform::Ui::Icon::Information);
+            QCOMPARE(ui.asked()[0].buttons, platform::Ui::Buttons(platform::Ui::Ok));
+        }
+        // Once the first instance has ended, the next one starts silently.
+        first.reset();
+        ScriptedUi silent;
+        platform::SingleInstanceLock third(startup::kInstanceLock);
+        QVERIFY(startup::claimSingleInstance(third));
+    }
+
+    void commandLineProject_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("none") << QStringList() << QString();
+        QTest::newRow("blank") << QStringList{"  "} << QString();
+        QTest::newRow("project") << QStringList{"/home/ann/site.qpj"} << "/home/ann/site.qpj";
+        QTest::newRow("any extension") << QStringList{"/home/ann/index.html"}
+                                       << "/home/ann/index.html";
+        QTest::newRow("quoted, with blanks") << QStringList{"\"/home/ann/my site/s.qpj\""}
+                                             << "/home/ann/my site/s.qpj";
+        QTest::newRow("unquoted, with blanks") << QStringList{"/home/ann/my", "site/s.qpj"}
+                                               << "/home/ann/my site/s.qpj";
+        QTest::newRow("relative") << QStringList{"s.qpj"} << QDir::current().filePath("s.qpj");
+    }
+    void commandLineProject() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, path);
+        QCOMPARE(startup::projectPathFromArguments(arguments), path);
+    }
+
+    void helpCommands() {
+        testsupport::RecordingHelp help;
+        testsupport::RecordingShell shell;
+        TFrameForm* w = openWindow();
+        for (const char* item : {"HelpContents1", "HelpTopics1", "TbHelp"})
+            w->Command(item)->trigger();
+        w->Command("HelpIndex1")->trigger();
+        w->Command("HelpOnHelp1")->trigger();
+        // Search Help only with a selected word.
+        w->Editor->setText("<table border=1>");
+        w->Command("SearchHelp1")->trigger();
+        w->Editor->setSelection(0, 1, 0, 6);
+        w->Command("SearchHelp2")->trigger();
+        QCOMPARE(help.calls, QStringList({"contents Quil3help.hlp", "contents Quil3help.hlp",
+                                          "contents Quil3help.hlp", "helponhelp", "helponhelp",
+                                          "search Quil3help.hlp table"}));
+
+        w->Command("OlvendraontheWeb1")->trigger();
+        QCOMPARE(shell.opened, QStringList{maker::kWebSite});
+        QVERIFY(QUrl(maker::kWebSite).host().endsWith("example.com"));
+    }
+
+    void aboutBox() {
+        ScriptedUi ui;
+        auto check = [](QDialog& d, bool byCloseBox) {
+            auto text = [&](const char* name) { return d.findChild<QLabel*>(name)->text(); };
+            [&] {
+                QCOMPARE(d.windowTitle(), "About Quillomatic");
+                QCOMPARE(text("LabelA"), "Quillomatic Version:");
+                QCOMPARE(text("LabelV"), "3.1.0.2");
+                QCOMPARE(text("Label1"), "Developed By:");
+                QCOMPARE(text("Label5"), "Olvendra");
+                QVERIFY(text("LabelC").contains("1997-2000"));
+                QVERIFY(d.findChild<QPushButton*>("Button1")->isDefault());
+            }();
+            if (byCloseBox)
+                d.close();
+            else
+                d.findChild<QPushButton*>("Button1")->click();
+            return d.result();
+        };
+        int results[2] = {-1, -1};
+        ui.expectDialog([&](QDialog& d) { return results[0] = check(d, false); }, "About Quillomatic");
+        ui.expectDialog([&](QDialog& d) { return results[1] = check(d, true); }, "About Quillomatic");
+        TFrameForm* w = openWindow();
+        w->Command("AboutQuillomatic1")->trigger();
+        w->Command("AboutQuillomatic2")->trigger();
+        QCOMPARE(results[0], int(QDialog::Rejected));
+        QCOMPARE(results[1], int(QDialog::Rejected));
+
+        // Every version shows four numbers.
+        QCOMPARE(fourPartVersion("3.1"), "3.1.0.0");
+        QCOMPARE(fourPartVersion("3.1.0.0"), "3.1.0.0");
+    }
+
+    // The tree fills and sorts itself in the background after the folder is
+    // selected; the folder ends up in view all the same.
+    void explorerKeepsTheSelectedFolderInView() {
+        QTemporaryDir folder;
+        for (int i = 0; i < 60; ++i)
+            QDir(folder.path()).mkpath(QString("d%1/inner").arg(i, 2, 10, QChar('0')));
+        TFrameForm* w = openWindow();
+        const QString target = folder.filePath("d57/inner");
+        w->SelectFolder(target);
+        QCOMPARE(w->SelectedFolder(), target);
+        // Listed and sorted: d57 is now the 58th folder, far down the tree.
+        QTRY_COMPARE(w->Dir1->currentIndex().parent().row(), 57);
+        QVERIFY(w->Dir1->viewport()->rect().contains(w->Dir1->visualRect(w->Dir1->currentIndex())));
+        w->SelectFolder(folder.filePath("no such folder"));
+        QCOMPARE(w->SelectedFolder(), target);
+    }
+
+    void explorerListsTheFolderThroughTheFilter() {
+        QTemporaryDir folder;
+        for (const char* name : {"a.html", "b.txt", "run.cgi", "tool.pl", "README"})
+            QFile(folder.filePath(name)).open(QIODevice::WriteOnly);
+        QDir(folder.path()).mkdir("sub.html");
+        TFrameForm* w = openWindow();
+        w->SelectFolder(folder.path());
+        auto listed = [w] {
+            QStringList names;
+            const QModelIndex root = w->FList1->rootIndex();
+            for (int i = 0; i < w->FList1->model()->rowCount(root); ++i)
+                names << w->FList1->model()->index(i, 0, root).data().toString();
+            names.sort();
+            return names;
+        };
+        QCOMPARE(w->Filter1->count(), 11);
+        QCOMPARE(w->Filter1->currentText(), "HTML Files (*.html)");
+        QTRY_COMPARE(listed(), QStringList{"a.html"});
+        w->Filter1->setCurrentText("CGI/Perl Files");
+        QTRY_COMPARE(listed(), QStringList({"run.cgi", "tool.pl"}));
+        w->Filter1->setCurrentText("All Files (*.*)");
+        QTRY_COMPARE(listed(), QStringList({"README", "a.html", "b.txt", "run.cgi", "tool.pl"}));
+    }
+};
+
+QTEST_MAIN(TestFrameWindow)
+#include "tst_frame_window.moc"
