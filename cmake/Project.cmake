@@ -71,6 +71,19 @@ function(olv_folder_library name)
     return() # no code in the folder yet
   endif()
   olv_library(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
+  # A file that appears in an existing build folder must reach moc too, and
+  # moc's step only looks again when its stamp is gone: drop the stamp when
+  # the folder's list of files changes.
+  set(listfile ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt)
+  string(REPLACE ";" "\n" listtext "${sources}")
+  set(old "")
+  if(EXISTS ${listfile})
+    file(READ ${listfile} old)
+  endif()
+  if(NOT old STREQUAL listtext)
+    file(WRITE ${listfile} "${listtext}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+  endif()
 endfunction()
 
 # olv_folder_tests(<label> LIBS ...): one test suite per tst_*.cpp in the

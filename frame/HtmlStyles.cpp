@@ -1,6 +1,6 @@
 #include "frame/HtmlStyles.h"
 
-#include "platform/Registry.h"
+#include "frame/Registryset.h"
 
 #include <QStringList>
 
@@ -53,15 +53,6 @@ const ClassInfo kClasses[HtmlClassCount] = {
     {"Style Properties", {kNavy, kWhite}},
     {"Style Values", {kRed, kWhite}},
 };
-
-const QString kSettingsKey = QStringLiteral("\\Software\\Olvendra\\Quillomatic\\Settings");
-
-// The settings file takes no "/" in a value name, so the language name's
-// slashes are written as "-" there.
-QString valueName() {
-    QString name = QStringLiteral("Highlighting - ") + QLatin1String(HtmlLanguageName);
-    return name.replace(QLatin1Char('/'), QLatin1Char('-'));
-}
 
 QString colorText(const QColor& c) {
     return c.name(QColor::HexRgb).toUpper();
@@ -120,14 +111,11 @@ HtmlStyles htmlStylesFromText(const QString& text, const HtmlStyles& base) {
 }
 
 HtmlStyles loadHtmlStyles() {
-    platform::Registry registry;
-    if (!registry.openKey(kSettingsKey, false))
-        return defaultHtmlStyles();
-    return htmlStylesFromText(registry.readString(valueName()));
+    return htmlStylesFromText(
+        EditorSettingsStore().ReadHighlightingStyles(QLatin1String(HtmlLanguageName)));
 }
 
 bool saveHtmlStyles(const HtmlStyles& styles) {
-    platform::Registry registry;
-    return registry.openKey(kSettingsKey, true)
-           && registry.writeString(valueName(), htmlStylesToText(styles));
+    return EditorSettingsStore().WriteHighlightingStyles(QLatin1String(HtmlLanguageName),
+                                                         htmlStylesToText(styles));
 }

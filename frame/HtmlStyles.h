@@ -20,7 +20,7 @@ struct HtmlClassStyle {
 using HtmlStyles = std::array<HtmlClassStyle, HtmlClassCount>;
 
 // The highlighter's language name; its styles are kept in the settings
-// value "Highlighting - " followed by this name (its slashes as "-").
+// value "Highlighting - " followed by this name.
 inline constexpr char HtmlLanguageName[] = "HTML / JS / VBS";
 
 // The class's name as the editor options show it.

@@ -68,9 +68,6 @@ bool writeList(const QString& subKey, const QStringList& list, QString (*name)(i
 QString highlightingName(const QString& language) {
     return QStringLiteral("Highlighting - ") + language;
 }
-QString keyAssignmentsName(const QString& language) {
-    return QStringLiteral("Key Assignments - ") + language;
-}
 
 } // namespace
 
@@ -200,15 +197,4 @@ QString EditorSettingsStore::ReadHighlightingStyles(const QString& language) {
 bool EditorSettingsStore::WriteHighlightingStyles(const QString& language, const QString& styles) {
     Key key(quilkeys::kSettings, true);
     return key.isOpen() && key->writeString(highlightingName(language), styles);
-}
-
-QByteArray EditorSettingsStore::ReadKeyAssignments(const QString& language) {
-    Key key(quilkeys::kSettings, false);
-    return key.isOpen() ? key->readBinary(keyAssignmentsName(language)) : QByteArray();
-}
-
-bool EditorSettingsStore::WriteKeyAssignments(const QString& language,
-                                              const QByteArray& assignments) {
-    Key key(quilkeys::kSettings, true);
-    return key.isOpen() && key->writeBinary(keyAssignmentsName(language), assignments);
 }

@@ -76,12 +76,9 @@ public:
     bool WriteFontIndex(int index);
     int ReadFontIndex(); // 0 when never written
 
-    // The HTML highlighter's styles and the editor's key assignments, each
-    // kept per language in the highlighter's own format.
+    // The highlighter's styles, kept per language in its own text form.
     QString ReadHighlightingStyles(const QString& language);
     bool WriteHighlightingStyles(const QString& language, const QString& styles);
-    QByteArray ReadKeyAssignments(const QString& language);
-    bool WriteKeyAssignments(const QString& language, const QByteArray& assignments);
 };
 
 // "<label> (<file name of program>)", or the bare label when no program is set.

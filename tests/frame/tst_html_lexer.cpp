@@ -194,7 +194,7 @@ private slots:
         QVERIFY(saveHtmlStyles(styles));
         QCOMPARE(loadHtmlStyles(), styles);
         QVERIFY(registry.openKey(key, false));
-        QCOMPARE(registry.readString(QStringLiteral("Highlighting - HTML - JS - VBS")),
+        QCOMPARE(registry.readString(QStringLiteral("Highlighting - HTML / JS / VBS")),
                  htmlStylesToText(styles));
     }
 };
