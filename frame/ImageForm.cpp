@@ -1,6 +1,9 @@
 #include "frame/ImageForm.h"
 
-#include "platform/Help.h"
+#include "frame/QuilHelp.h"
+#include "frame/Registryset.h"
+#include "frame/ShellFolderTree.h"
+
 #include "platform/Jpeg.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
@@ -19,11 +22,9 @@
 #include <QListView>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -98,9 +99,7 @@ Results afterCancel(const Results& before)
 
 namespace {
 
-const QString kSettingsKey = QStringLiteral("\\Software\\Olvendra\\Quillomatic\\Settings");
 const QString kLastImage = QStringLiteral("LastImage");
-const QString kHelpFile = QStringLiteral("Quil3help.hlp");
 
 struct Filter {
     const char* text;
@@ -142,22 +141,13 @@ TImageForm::TImageForm(QWidget* parent)
     for (const Filter& f : kFilters)
         Filter1->addItem(QLatin1String(f.text), QLatin1String(f.mask));
 
-    folders_ = new QFileSystemModel(this);
-    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    folders_->setReadOnly(true);
-    folders_->setRootPath(QDir::rootPath());
     files_ = new QFileSystemModel(this);
     files_->setFilter(QDir::Files);
     files_->setNameFilterDisables(false);
     files_->setReadOnly(true);
 
     PTSplitter1 = named(new QSplitter(Qt::Vertical, this), "PTSplitter1");
-    Dir1 = named(new QTreeView, "Dir1");
-    Dir1->setModel(folders_);
-    Dir1->setHeaderHidden(true);
-    for (int column = 1; column < folders_->columnCount(); ++column)
-        Dir1->hideColumn(column);
-    Dir1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Dir1 = named(new ShellFolderTree, "Dir1");
     File1 = named(new QListView, "File1");
     File1->setModel(files_);
     File1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -219,19 +209,7 @@ TImageForm::TImageForm(QWidget* parent)
     connect(ButtonHelp, &QPushButton::clicked, this, &TImageForm::ButtonHelpClick);
     connect(Filter1, &QComboBox::currentIndexChanged, this, &TImageForm::Filter1Change);
     connect(File1, &QListView::clicked, this, &TImageForm::File1Click);
-    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TImageForm::Dir1Change);
-    // The tree reads and sorts folders in the background: keep a folder that
-    // the program selected in view until the author takes over the tree.
-    const auto follow = [this] {
-        if (followSelection_)
-            Dir1->scrollTo(Dir1->currentIndex());
-    };
-    connect(folders_, &QFileSystemModel::rowsInserted, this, follow);
-    connect(folders_, &QFileSystemModel::layoutChanged, this, follow);
-    connect(Dir1->verticalScrollBar(), &QScrollBar::sliderPressed, this,
-            [this] { followSelection_ = false; });
-    Dir1->viewport()->installEventFilter(this);
+    connect(Dir1, &ShellFolderTree::folderChanged, this, &TImageForm::Dir1Change);
 
     Filter1Change();
     SelectFolder(QDir::homePath());
@@ -292,25 +270,12 @@ void TImageForm::clearPreview()
 
 void TImageForm::SelectFolder(const QString& folder)
 {
-    const QModelIndex index = folders_->index(folder);
-    if (!index.isValid())
-        return;
-    Dir1->setCurrentIndex(index);
-    Dir1->scrollTo(index);
-    followSelection_ = true;
-}
-
-bool TImageForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Dir1->viewport()
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel))
-        followSelection_ = false;
-    return QDialog::eventFilter(watched, event);
+    Dir1->selectFolder(folder);
 }
 
 QString TImageForm::SelectedFolder() const
 {
-    return folders_->filePath(Dir1->currentIndex());
+    return Dir1->selectedFolder();
 }
 
 void TImageForm::ShowPreview(const QString& path)
@@ -326,7 +291,7 @@ void TImageForm::FormShow()
 {
     if (ViewOnly != 1) {
         platform::Registry registry;
-        if (registry.openKey(kSettingsKey, false) && registry.valueExists(kLastImage)) {
+        if (registry.openKey(quilkeys::path(quilkeys::kSettings), false) && registry.valueExists(kLastImage)) {
             const QString last = registry.readString(kLastImage);
             const QString folder = QFileInfo(last).path();
             if (!last.isEmpty() && QFileInfo(folder).isDir()) {
@@ -348,7 +313,7 @@ void TImageForm::ButtonOKClick()
                                                 !project.isEmpty()}));
     if (!ImagePath.isEmpty()) {
         platform::Registry registry;
-        if (registry.openKey(kSettingsKey, true))
+        if (registry.openKey(quilkeys::path(quilkeys::kSettings), true))
             registry.writeString(kLastImage, ImagePath);
     }
     // Callers tell OK from Cancel by ImagePath, never by the result.
@@ -363,7 +328,7 @@ void TImageForm::reject()
 
 void TImageForm::ButtonHelpClick()
 {
-    platform::Help::instance().showTopic(kHelpFile, QStringLiteral("IDH_imgpreview"));
+    ShowHelpTopic(QStringLiteral("IDH_imgpreview"));
 }
 
 void TImageForm::Filter1Change()

@@ -17,7 +17,7 @@ class QListView;
 class QPushButton;
 class QSplitter;
 class QStatusBar;
-class QTreeView;
+class ShellFolderTree;
 
 // The picker's logic, kept apart from the widget so it can be driven alone.
 namespace imagepicker {
@@ -110,7 +110,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
@@ -124,9 +123,8 @@ private:
     QLineEdit* Editwidth;
     QLineEdit* Editheight;
     QSplitter* PTSplitter1;
-    QTreeView* Dir1;
+    ShellFolderTree* Dir1;
     QListView* File1;
-    QFileSystemModel* folders_;
     QFileSystemModel* files_;
     QFrame* Panel1;
     QLabel* Image1;
@@ -136,7 +134,6 @@ private:
     QStatusBar* Stat1;
     QLabel* statPath_;
     QLabel* statSize_;
-    bool followSelection_ = false;
 };
 
 // The program's one picker, created at start-up by the main window.
