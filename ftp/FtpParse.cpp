@@ -218,7 +218,7 @@ QList<QByteArray> DisplayPieces(const QByteArray& block)
 
 QString MaskedCommand(const QString& cmd)
 {
-    if (cmd.startsWith(QLatin1String("PASS "), Qt::CaseInsensitive) || cmd.compare(QLatin1String("PASS"), Qt::CaseInsensitive) == 0)
+    if (cmd.startsWith(QLatin1String("PASS "), Qt::CaseInsensitive))
         return cmd.left(4) + QStringLiteral(" ****");
     return cmd;
 }
