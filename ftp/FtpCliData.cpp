@@ -321,6 +321,8 @@ void TCustomFtpCli::DownloadDataAvailable()
     while (DataSocket && DataSocket->bytesAvailable() > 0) {
         if (!Progress())
             return; // the data connection has been closed
+        if (!DataSocket)
+            return; // it closed while the owner handled the report
         if (!ReceiveBlock()) {
             CloseDataConnection();
             return;
@@ -561,7 +563,7 @@ void TCustomFtpCli::UploadDataSent()
     // taken most of the last: the socket sets the pace.
     if (DataSocket->bytesToWrite() >= TransferBlockSize)
         return;
-    if (!Progress())
+    if (!Progress() || !LocalStream || !DataSocket)
         return;
     char* buffer = TransferBuffer.data();
     const qint64 n = LocalStream->read(buffer, TransferBlockSize);

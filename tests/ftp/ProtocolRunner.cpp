@@ -73,7 +73,7 @@ void RunProtocolCase(const ProtocolCase& c)
     cli.OnDisplayFile = [&](QObject*, QString& msg) { out.displayFile << msg; };
     cli.OnProgress = [&](QObject*, qint64 count, bool&) { out.progress << count; };
     cli.OnSessionConnected = [&](QObject*, quint16) { ++out.sessionConnected; };
-    cli.OnSessionClosed = [&](QObject*, quint16) { ++out.sessionClosed; };
+    cli.OnSessionClosed = [&](QObject*, quint16 error) { out.sessionClosed << error; };
     cli.OnRequestDone = [&](QObject*, TFtpRequest rq, quint16 error) {
         out.doneTypes << rq;
         out.doneErrors << error;

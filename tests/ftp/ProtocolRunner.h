@@ -37,7 +37,7 @@ struct Outcome {
     QList<TFtpRequest> doneTypes = {};
     QList<int> doneErrors = {};
     int sessionConnected = 0;
-    int sessionClosed = 0;
+    QList<int> sessionClosed = {}; // the error of each closing
 };
 
 struct ProtocolCase {

@@ -202,7 +202,7 @@ const QList<ProtocolCase>& Cases()
          {},
          [](const Outcome& out) {
              QVERIFY(!out.cli.Connected());
-             QCOMPARE(out.sessionClosed, 1);
+             QCOMPARE(out.sessionClosed, QList<int>{0}); // a graceful close is no error
          }},
 
         // Lost connections and abort never end in success.
@@ -233,7 +233,7 @@ const QList<ProtocolCase>& Cases()
          [](const Outcome& out) {
              QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("421 Connection closed by the server"));
              QVERIFY(!out.cli.Connected());
-             QCOMPARE(out.sessionClosed, 1);
+             QCOMPARE(out.sessionClosed, QList<int>{0}); // a graceful close is no error
          }},
         {"server closes during a sequence",
          LoggedIn({{Reply("250 OK\r\n")}, {CloseControl()}}),

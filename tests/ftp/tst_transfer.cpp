@@ -106,6 +106,21 @@ const QList<ProtocolCase>& Cases()
          Plus(Login, {"PORT *", "RETR f.txt"}),
          Download(false),
          LocalFileIs("xyz")},
+        {"data buffered when the connection closes is written",
+         LoggedIn({Pasv, {Opening, SendData("first "), Pause(50), SendData("second"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
+         Plus(Login, {"PASV", "RETR f.txt"}),
+         Download(true,
+                  [](C& cli, const QString&) {
+                      // An owner that lets the event loop run inside its
+                      // progress handler: the rest arrives and the
+                      // connection closes meanwhile.
+                      cli.OnProgress = [](QObject*, qint64 count, bool&) {
+                          if (count == 0)
+                              QTest::qWait(200);
+                      };
+                  }),
+         LocalFileIs("first second")},
         {"LIST without a name",
          LoggedIn({Pasv, {Opening, SendData(Listing), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::DirAsync, 0}},
