@@ -459,7 +459,14 @@ void TCustomFtpCli::ControlSessionClosed(int Error)
     }
     if (!aborting)
         StateChange(ftpInternalReady);
-    if (!DoneSignalled) {
+    if (DoneSignalled) {
+        // No request was running: the engine is simply idle, and ready to
+        // connect again.
+        if (!aborting)
+            StateChange(ftpReady);
+        return;
+    }
+    {
         // The command in progress lost its connection: that is never a
         // success, except for QUIT, whose purpose it is.
         if (aborting) {

@@ -147,6 +147,22 @@ private slots:
         QCOMPARE(s.server.commands(), Login);
     }
 
+    // The server closing an idle connection leaves the client ready to
+    // connect again.
+    void reconnectAfterIdleClose()
+    {
+        Session s({{Reply("257 \"/\"\r\n"), CloseControl()},
+                   {Reply("220 Welcome back\r\n")},
+                   {Reply("331 Password required\r\n")},
+                   {Reply("230 Logged in\r\n")}});
+        QVERIFY(s.client.Connect());
+        QVERIFY(s.client.Pwd());
+        QTRY_VERIFY(!s.client.Connected());
+        QCOMPARE(s.client.State(), ftpReady);
+        QVERIFY2(s.client.Connect(), qPrintable(s.client.ErrorMessage()));
+        QCOMPARE(s.done, (QList<TFtpRequest>{ftpConnectAsync, ftpPwdAsync, ftpConnectAsync}));
+    }
+
     void abortWhileIdle()
     {
         Session s({});

@@ -44,13 +44,14 @@ quint16 ScriptedFtpServer::port() const
 void ScriptedFtpServer::clientConnected()
 {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
-        if (control_) {
+        if (control_ && control_->state() != QAbstractSocket::UnconnectedState) {
             socket->abort(); // one client at a time
             continue;
         }
         control_ = socket;
+        lineBuffer_.clear();
         connect(socket, &QTcpSocket::readyRead, this, &ScriptedFtpServer::controlReadable);
-        runStep(0);
+        runStep(events_++);
     }
 }
 
@@ -64,7 +65,7 @@ void ScriptedFtpServer::controlReadable()
         commands_.append(command);
         if (onCommand)
             onCommand(command);
-        runStep(commands_.size());
+        runStep(events_++);
     }
 }
 

@@ -46,8 +46,9 @@ FtpAction CloseControl();
 // The actions run when a command arrives.
 using FtpStep = QList<FtpAction>;
 
-// An FTP server on 127.0.0.1 that plays a script: step 0 runs when the
-// client connects, step n when the n-th command line arrives; commands
+// An FTP server on 127.0.0.1 that plays a script, one step per event in
+// the order they come: the client connecting (step 0 is the greeting), each
+// command line, and a new connection once the last one has closed. Events
 // beyond the script get no answer. Every command line is recorded.
 class ScriptedFtpServer : public QObject {
 public:
@@ -81,6 +82,7 @@ private:
     bool pumping_ = false;
     QByteArray lineBuffer_;
     QStringList commands_;
+    qsizetype events_ = 0;
     QByteArray dataReceived_;
 };
 
