@@ -291,7 +291,7 @@ private:
     // Data connection (FtpCliData.cpp).
     using TDataClosedProc = void (TCustomFtpCli::*)(int);
     void DoGetAsync(TFtpRequest RqType);
-    void DoPutAppendAsync();
+    void DoPutAppendAsync(bool append);
     bool ConnectPassive(TDataClosedProc Connected, QString* reason);
     QTcpSocket* AcceptDataConnection();
     void TakeDataSocket(QTcpSocket* socket, TDataClosedProc Closed, TFtpNextProc DataAvailable,
@@ -299,6 +299,14 @@ private:
     void DataSocketError(int qtError);
     void DropDataConnection();
     void CloseDataConnection();
+    void ResetTransfer();
+    // Shows the reply and returns its code (also kept in StatusCode).
+    int TakeTransferReply();
+    // The server refused the transfer command.
+    void RefuseTransfer(int Code);
+    // The final reply of a transfer reports a failure.
+    void FailTransfer(int Code, const QString& Note);
+    // Marks the transfer failed; it ends once reply and close have come.
     void FailTransferLater(int Code, const QString& Message);
     void EndTransfer();
     void DownloadAccept();

@@ -189,6 +189,42 @@ void TCustomFtpCli::CloseDataConnection()
         (this->*closed)(0);
 }
 
+void TCustomFtpCli::ResetTransfer()
+{
+    ReplyDone = false;
+    DoneSignalled = false;
+    ByteCount = 0;
+    StartTime = 0;
+    DataCloseError = 0;
+    RequestResult = 0;
+    TransferFailCode = 0;
+    TransferFailMessage.clear();
+}
+
+int TCustomFtpCli::TakeTransferReply()
+{
+    DisplayLastResponse();
+    FStatusCode = ftp::ReplyCode(FLastResponse).value_or(0);
+    return FStatusCode;
+}
+
+void TCustomFtpCli::RefuseTransfer(int Code)
+{
+    SetErrorMessage();
+    ReplyHandler = nullptr;
+    RestartOffset = 0;
+    RequestResult = Code;
+    TriggerRequestDone(Code);
+}
+
+void TCustomFtpCli::FailTransfer(int Code, const QString& Note)
+{
+    SetErrorMessage();
+    TriggerDisplay(Note);
+    RequestResult = Code;
+    TriggerRequestDone(Code);
+}
+
 void TCustomFtpCli::FailTransferLater(int Code, const QString& Message)
 {
     if (TransferFailCode != 0)
@@ -258,15 +294,8 @@ void TCustomFtpCli::DoGetAsync(TFtpRequest RqType)
     if (!SequenceRunning)
         BeginRequest(RqType);
     DataCommand = command;
-    ReplyDone = false;
+    ResetTransfer();
     GetClosed = false;
-    DoneSignalled = false;
-    ByteCount = 0;
-    StartTime = 0;
-    DataCloseError = 0;
-    RequestResult = 0;
-    TransferFailCode = 0;
-    TransferFailMessage.clear();
     DisplayDecoder = QStringDecoder(QStringDecoder::Utf8);
     DataAcceptHandler = &TCustomFtpCli::DownloadAccept;
     LocalStream.reset();
@@ -378,34 +407,22 @@ void TCustomFtpCli::DownloadClosed(int Error)
 
 void TCustomFtpCli::DownloadReply1()
 {
-    DisplayLastResponse();
-    const int code = ftp::ReplyCode(FLastResponse).value_or(0);
-    FStatusCode = code;
-    if (code == 125 || code == 150) {
+    const int code = TakeTransferReply();
+    if (code == 125 || code == 150)
         ReplyHandler = &TCustomFtpCli::DownloadReply2;
-        return;
-    }
-    SetErrorMessage();
-    ReplyHandler = nullptr;
-    RestartOffset = 0;
-    RequestResult = code;
-    TriggerRequestDone(code);
+    else
+        RefuseTransfer(code);
 }
 
 void TCustomFtpCli::DownloadReply2()
 {
-    DisplayLastResponse();
-    const int code = ftp::ReplyCode(FLastResponse).value_or(0);
-    FStatusCode = code;
+    const int code = TakeTransferReply();
     if (code == 125 || code == 226 || code == 250) {
         ReplyDone = true;
         DownloadCompletion();
         return;
     }
-    SetErrorMessage();
-    TriggerDisplay(QStringLiteral("! RETR/LIST/NLST Failed"));
-    RequestResult = code;
-    TriggerRequestDone(code);
+    FailTransfer(code, QStringLiteral("! RETR/LIST/NLST Failed"));
 }
 
 void TCustomFtpCli::DownloadCompletion()
@@ -416,37 +433,25 @@ void TCustomFtpCli::DownloadCompletion()
 
 // ---- Uploads ----
 
-void TCustomFtpCli::ExecPutAsync()
-{
-    if (!CheckReady())
-        return;
-    AppendMode = false;
-    if (SequenceRunning)
-        RequestType = ftpPutAsync;
-    else
-        BeginRequest(ftpPutAsync);
-    DoPutAppendAsync();
-}
-
-void TCustomFtpCli::ExecAppendAsync()
-{
-    if (!CheckReady())
-        return;
-    AppendMode = true;
-    if (SequenceRunning)
-        RequestType = ftpAppendAsync;
-    else
-        BeginRequest(ftpAppendAsync);
-    DoPutAppendAsync();
-}
+void TCustomFtpCli::ExecPutAsync() { DoPutAppendAsync(false); }
+void TCustomFtpCli::ExecAppendAsync() { DoPutAppendAsync(true); }
 
 QString TCustomFtpCli::UploadCommand() const
 {
     return (AppendMode ? QStringLiteral("APPE ") : QStringLiteral("STOR ")) + HostFileName;
 }
 
-void TCustomFtpCli::DoPutAppendAsync()
+void TCustomFtpCli::DoPutAppendAsync(bool append)
 {
+    if (!CheckReady())
+        return;
+    // An upload reports itself as such even inside a sequence.
+    AppendMode = append;
+    const TFtpRequest rq = append ? ftpAppendAsync : ftpPutAsync;
+    if (SequenceRunning)
+        RequestType = rq;
+    else
+        BeginRequest(rq);
     if (!ControlConnected) {
         HandleError(QStringLiteral("STOR/APPE: not connected"));
         return;
@@ -455,18 +460,11 @@ void TCustomFtpCli::DoPutAppendAsync()
         HandleError(QStringLiteral("LocalFileName empty"));
         return;
     }
-    ReplyDone = false;
+    ResetTransfer();
     PutClosed = false;
-    DoneSignalled = false;
     DataConnected = false;
     PutAccepted = false;
     SendStarted = false;
-    StartTime = 0;
-    ByteCount = 0;
-    DataCloseError = 0;
-    RequestResult = 0;
-    TransferFailCode = 0;
-    TransferFailMessage.clear();
     bool cancel = false;
     TriggerReadyToTransmit(cancel);
     if (cancel) {
@@ -599,9 +597,7 @@ void TCustomFtpCli::UploadClosed(int Error)
 
 void TCustomFtpCli::UploadReply1()
 {
-    DisplayLastResponse();
-    const int code = ftp::ReplyCode(FLastResponse).value_or(0);
-    FStatusCode = code;
+    const int code = TakeTransferReply();
     if (code == 125 || code == 150) {
         PutAccepted = true;
         ReplyHandler = &TCustomFtpCli::UploadReply2;
@@ -613,27 +609,18 @@ void TCustomFtpCli::UploadReply1()
         }
         return;
     }
-    SetErrorMessage();
-    ReplyHandler = nullptr;
-    RestartOffset = 0;
-    RequestResult = code;
-    TriggerRequestDone(code);
+    RefuseTransfer(code);
 }
 
 void TCustomFtpCli::UploadReply2()
 {
-    DisplayLastResponse();
-    const int code = ftp::ReplyCode(FLastResponse).value_or(0);
-    FStatusCode = code;
+    const int code = TakeTransferReply();
     if (code == 226 || code == 250) {
         ReplyDone = true;
         UploadCompletion();
         return;
     }
-    SetErrorMessage();
-    TriggerDisplay(QStringLiteral("! STOR Failed"));
-    RequestResult = code;
-    TriggerRequestDone(code);
+    FailTransfer(code, QStringLiteral("! STOR Failed"));
 }
 
 void TCustomFtpCli::UploadCompletion()

@@ -12,6 +12,11 @@ using namespace testsupport;
 
 const QStringList Login{QStringLiteral("USER user"), QStringLiteral("PASS secret")};
 
+QStringList AfterLogin(const QStringList& commands)
+{
+    return Login + commands;
+}
+
 QList<FtpStep> LoggedIn(QList<FtpStep> rest)
 {
     return QList<FtpStep>{{Reply("220 Scripted server ready\r\n")},

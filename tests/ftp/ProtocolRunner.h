@@ -55,6 +55,8 @@ struct ProtocolCase {
 
 // The client connects as "user" with password "secret".
 extern const QStringList Login;
+// The login commands followed by the given ones.
+QStringList AfterLogin(const QStringList& commands);
 // A greeting and a login that succeeds, followed by the given steps.
 QList<FtpStep> LoggedIn(QList<FtpStep> rest = {});
 // The reply to PASV, naming the scripted server's data port.

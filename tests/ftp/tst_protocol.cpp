@@ -16,11 +16,6 @@ using C = TCustomFtpCli;
 
 const FtpStep Greeting{Reply("220 Scripted server ready\r\n")};
 
-QStringList Plus(QStringList a, const QStringList& b)
-{
-    return a + b;
-}
-
 const QList<ProtocolCase>& Cases()
 {
     static const QList<ProtocolCase> cases{
@@ -63,7 +58,7 @@ const QList<ProtocolCase>& Cases()
          LoggedIn({{Reply("257-Current folder follows\r\n2024 files in it\r\n   indented line\r\n"
                           "257 \"/www\" is current\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::PwdAsync, 0}},
-         Plus(Login, {"PWD"}),
+         AfterLogin({"PWD"}),
          {},
          [](const Outcome& out) {
              QCOMPARE(out.cli.DirResult(), QStringLiteral("/www"));
@@ -74,7 +69,7 @@ const QList<ProtocolCase>& Cases()
         {"reply line too long is cut",
          LoggedIn({{Reply("215 " + QByteArray(5000, 'x') + "\r\n")}, {Reply("257 \"/\"\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::SystAsync, 0}, {&C::PwdAsync, 0}},
-         Plus(Login, {"SYST", "PWD"}),
+         AfterLogin({"SYST", "PWD"}),
          {},
          [](const Outcome& out) {
              QVERIFY(out.display.contains(QStringLiteral("! Reply line longer than 4095 bytes cut off")));
@@ -111,7 +106,7 @@ const QList<ProtocolCase>& Cases()
         {"PWD with doubled quotes, then CWD without a quoted name",
          LoggedIn({{Reply("257 \"/a \"\"b\"\" c\" is current directory\r\n")}, {Reply("250 Directory changed\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::PwdAsync, 0}, {&C::CwdAsync, 0}},
-         Plus(Login, {"PWD", "CWD /www"}),
+         AfterLogin({"PWD", "CWD /www"}),
          [](C& cli, const QString&) { cli.HostDirName = "/www"; },
          [](const Outcome& out) {
              QCOMPARE(out.cli.DirResult(), QString());
@@ -120,19 +115,19 @@ const QList<ProtocolCase>& Cases()
         {"PWD name with a doubled quote",
          LoggedIn({{Reply("257 \"/a \"\"b\"\" c\" is current directory\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::PwdAsync, 0}},
-         Plus(Login, {"PWD"}),
+         AfterLogin({"PWD"}),
          {},
          [](const Outcome& out) { QCOMPARE(out.cli.DirResult(), QStringLiteral("/a \"b\" c")); }},
         {"SIZE beyond 4 GiB",
          LoggedIn({{Reply("213 5000000000\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::SizeAsync, 0}},
-         Plus(Login, {"SIZE big.iso"}),
+         AfterLogin({"SIZE big.iso"}),
          [](C& cli, const QString&) { cli.HostFileName = "big.iso"; },
          [](const Outcome& out) { QCOMPARE(out.cli.SizeResult(), Q_INT64_C(5000000000)); }},
         {"SIZE refused",
          LoggedIn({{Reply("550 No such file\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::SizeAsync, 550}},
-         Plus(Login, {"SIZE big.iso"}),
+         AfterLogin({"SIZE big.iso"}),
          [](C& cli, const QString&) { cli.HostFileName = "big.iso"; },
          [](const Outcome& out) {
              QCOMPARE(out.cli.SizeResult(), 0);
@@ -141,13 +136,13 @@ const QList<ProtocolCase>& Cases()
         {"raw command accepted, then refused",
          LoggedIn({{Reply("200 NOOP ok\r\n")}, {Reply("500 Unknown command\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::QuoteAsync, 0}, {&C::QuoteAsync, 500}},
-         Plus(Login, {"NOOP", "NOOP"}),
+         AfterLogin({"NOOP", "NOOP"}),
          [](C& cli, const QString&) { cli.LocalFileName = "NOOP"; },
          [](const Outcome& out) { QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("500 Unknown command")); }},
         {"rename through RNFR and RNTO",
          LoggedIn({{Reply("350 Ready for RNTO\r\n")}, {Reply("250 Renamed\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::RenAsync, 0}},
-         Plus(Login, {"RNFR old.htm", "RNTO new.htm"}),
+         AfterLogin({"RNFR old.htm", "RNTO new.htm"}),
          [](C& cli, const QString&) {
              cli.HostFileName = "old.htm";
              cli.LocalFileName = "new.htm";
@@ -156,7 +151,7 @@ const QList<ProtocolCase>& Cases()
         {"TYPE follows Binary",
          LoggedIn({{Reply("200 Type set to A\r\n")}, {Reply("200 Type set to I\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::TypeAsciiAsync, 0}, {&C::TypeBinaryAsync, 0}},
-         Plus(Login, {"TYPE A", "TYPE I"})},
+         AfterLogin({"TYPE A", "TYPE I"})},
         {"a line break in an argument is refused",
          LoggedIn(),
          {{&C::ConnectAsync, 0}, {&C::CwdAsync, 500}},
@@ -171,7 +166,7 @@ const QList<ProtocolCase>& Cases()
         {"sequence skips CWD without a folder and ends with QUIT",
          LoggedIn({{Reply("215 UNIX Type: L8\r\n")}, {Reply("221 Goodbye\r\n"), CloseControl()}}),
          {{&C::SystemAsync, 0}},
-         Plus(Login, {"SYST", "QUIT"}),
+         AfterLogin({"SYST", "QUIT"}),
          {},
          [](const Outcome& out) {
              // The reply of the real command, not QUIT's.
@@ -183,7 +178,7 @@ const QList<ProtocolCase>& Cases()
         {"a failing step ends the sequence and nothing of it runs later",
          LoggedIn({{Reply("550 No such folder\r\n")}, {Reply("257 \"/\"\r\n")}}),
          {{&C::DirectoryAsync, 550}, {&C::PwdAsync, 0}},
-         Plus(Login, {"CWD /missing", "PWD"}),
+         AfterLogin({"CWD /missing", "PWD"}),
          [](C& cli, const QString&) { cli.HostDirName = "/missing"; },
          [](const Outcome& out) {
              QCOMPARE(out.doneTypes, (QList<TFtpRequest>{ftpDirectoryAsync, ftpPwdAsync}));
@@ -198,7 +193,7 @@ const QList<ProtocolCase>& Cases()
         {"QUIT answered by a close",
          LoggedIn({{CloseControl()}}),
          {{&C::ConnectAsync, 0}, {&C::QuitAsync, 0}},
-         Plus(Login, {"QUIT"}),
+         AfterLogin({"QUIT"}),
          {},
          [](const Outcome& out) {
              QVERIFY(!out.cli.Connected());
@@ -228,7 +223,7 @@ const QList<ProtocolCase>& Cases()
         {"server closes during a command",
          LoggedIn({{CloseControl()}}),
          {{&C::ConnectAsync, 0}, {&C::CwdAsync, 421}},
-         Plus(Login, {"CWD /www"}),
+         AfterLogin({"CWD /www"}),
          [](C& cli, const QString&) { cli.HostDirName = "/www"; },
          [](const Outcome& out) {
              QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("421 Connection closed by the server"));
@@ -238,7 +233,7 @@ const QList<ProtocolCase>& Cases()
         {"server closes during a sequence",
          LoggedIn({{Reply("250 OK\r\n")}, {CloseControl()}}),
          {{&C::MkdirAsync, 421}},
-         Plus(Login, {"CWD /www", "MKD images"}),
+         AfterLogin({"CWD /www", "MKD images"}),
          [](C& cli, const QString&) {
              cli.HostDirName = "/www";
              cli.HostFileName = "images";
@@ -246,7 +241,7 @@ const QList<ProtocolCase>& Cases()
         {"abort during a command",
          LoggedIn(),
          {{&C::ConnectAsync, 0}, {&C::CwdAsync, 426}},
-         Plus(Login, {"CWD /www"}),
+         AfterLogin({"CWD /www"}),
          [](C& cli, const QString&) { cli.HostDirName = "/www"; },
          [](const Outcome& out) {
              QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("426 Operation aborted."));
@@ -257,7 +252,7 @@ const QList<ProtocolCase>& Cases()
         {"abort during a sequence",
          LoggedIn({{Reply("250 OK\r\n")}}),
          {{&C::MkdirAsync, 426}},
-         Plus(Login, {"CWD /www", "MKD images"}),
+         AfterLogin({"CWD /www", "MKD images"}),
          [](C& cli, const QString&) {
              cli.HostDirName = "/www";
              cli.HostFileName = "images";

@@ -20,11 +20,6 @@ const FtpStep Pasv{PasvOk()};
 const FtpAction Opening = Reply("150 Opening data connection\r\n");
 const FtpAction Done = Reply("226 Transfer complete\r\n");
 
-QStringList Plus(QStringList a, const QStringList& b)
-{
-    return a + b;
-}
-
 // A download of HostFileName "f.txt" into dir/f.txt.
 std::function<void(C&, const QString&)> Download(bool passive, std::function<void(C&, const QString&)> more = {})
 {
@@ -73,7 +68,7 @@ const QList<ProtocolCase>& Cases()
         {"passive RETR",
          LoggedIn({Pasv, {Opening, SendData("hello world"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
-         Plus(Login, {"PASV", "RETR f.txt"}),
+         AfterLogin({"PASV", "RETR f.txt"}),
          Download(true),
          [](const Outcome& out) {
              QCOMPARE(ReadFile(QDir(out.dir).filePath("f.txt")), QByteArray("hello world"));
@@ -85,31 +80,31 @@ const QList<ProtocolCase>& Cases()
         {"active RETR names 127.0.0.1 in PORT",
          LoggedIn({PortOk, {Opening, PortConnect(), SendData("hello world"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
-         Plus(Login, {"PORT 127,0,0,1,*", "RETR f.txt"}),
+         AfterLogin({"PORT 127,0,0,1,*", "RETR f.txt"}),
          Download(false),
          LocalFileIs("hello world")},
         {"226 before the data connection closes",
          LoggedIn({Pasv, {Opening, SendData("part one, "), Done, Pause(100), SendData("part two"), CloseData()}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
-         Plus(Login, {"PASV", "RETR f.txt"}),
+         AfterLogin({"PASV", "RETR f.txt"}),
          Download(true),
          LocalFileIs("part one, part two")},
         {"data connection closes before 226",
          LoggedIn({Pasv, {Opening, SendData("abc"), CloseData(), Pause(100), Done}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
-         Plus(Login, {"PASV", "RETR f.txt"}),
+         AfterLogin({"PASV", "RETR f.txt"}),
          Download(true),
          LocalFileIs("abc")},
         {"150 and 226 in one read, data after them",
          LoggedIn({PortOk, {Reply("150 Opening\r\n226 Done\r\n"), Pause(50), PortConnect(), SendData("xyz"), CloseData()}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
-         Plus(Login, {"PORT *", "RETR f.txt"}),
+         AfterLogin({"PORT *", "RETR f.txt"}),
          Download(false),
          LocalFileIs("xyz")},
         {"data buffered when the connection closes is written",
          LoggedIn({Pasv, {Opening, SendData("first "), Pause(50), SendData("second"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
-         Plus(Login, {"PASV", "RETR f.txt"}),
+         AfterLogin({"PASV", "RETR f.txt"}),
          Download(true,
                   [](C& cli, const QString&) {
                       // An owner that lets the event loop run inside its
@@ -124,7 +119,7 @@ const QList<ProtocolCase>& Cases()
         {"LIST without a name",
          LoggedIn({Pasv, {Opening, SendData(Listing), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::DirAsync, 0}},
-         Plus(Login, {"PASV", "LIST"}),
+         AfterLogin({"PASV", "LIST"}),
          Download(true, [](C& cli, const QString&) { cli.HostFileName.clear(); }),
          [](const Outcome& out) {
              QCOMPARE(ReadFile(QDir(out.dir).filePath("f.txt")), Listing);
@@ -133,12 +128,12 @@ const QList<ProtocolCase>& Cases()
         {"LIST with a name",
          LoggedIn({Pasv, {Opening, SendData(Listing), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::DirAsync, 0}},
-         Plus(Login, {"PASV", "LIST sub"}),
+         AfterLogin({"PASV", "LIST sub"}),
          Download(true, [](C& cli, const QString&) { cli.HostFileName = "sub"; })},
         {"NLST shown line by line",
          LoggedIn({Pasv, {Opening, SendData("a.txt\r\nb"), Pause(50), SendData(".txt\r\n"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::LsAsync, 0}},
-         Plus(Login, {"PASV", "NLST"}),
+         AfterLogin({"PASV", "NLST"}),
          [](C& cli, const QString&) {
              cli.Passive = true;
              cli.DisplayFileFlag = true;
@@ -147,7 +142,7 @@ const QList<ProtocolCase>& Cases()
         {"RETR refused",
          LoggedIn({Pasv, {Reply("550 No such file\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 550}},
-         Plus(Login, {"PASV", "RETR f.txt"}),
+         AfterLogin({"PASV", "RETR f.txt"}),
          Download(true),
          [](const Outcome& out) {
              QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("550 No such file"));
@@ -156,19 +151,19 @@ const QList<ProtocolCase>& Cases()
         {"transfer failing after 150",
          LoggedIn({Pasv, {Opening, SendData("ab"), CloseData(), Reply("451 Local error\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 451}},
-         Plus(Login, {"PASV", "RETR f.txt"}),
+         AfterLogin({"PASV", "RETR f.txt"}),
          Download(true),
          [](const Outcome& out) { QVERIFY(out.display.contains("! RETR/LIST/NLST Failed")); }},
         {"local file that cannot be written",
          LoggedIn({Pasv}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 550}},
-         Plus(Login, {"PASV"}),
+         AfterLogin({"PASV"}),
          Download(true, [](C& cli, const QString& dir) { cli.LocalFileName = QDir(dir).filePath("no/such/folder"); }),
          [](const Outcome& out) { QVERIFY(out.cli.ErrorMessage().startsWith("Unable to open local file ")); }},
         {"Receive whose RETR fails sends no QUIT",
          LoggedIn({{Reply("200 Type set to I\r\n")}, Pasv, {Reply("550 No such file\r\n")}}),
          {{&C::ReceiveAsync, 550}},
-         Plus(Login, {"TYPE I", "PASV", "RETR f.txt"}),
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
          Download(true),
          [](const Outcome& out) {
              QCOMPARE(out.cli.LastResponse(), QStringLiteral("550 No such file"));
@@ -178,7 +173,7 @@ const QList<ProtocolCase>& Cases()
          LoggedIn({{Reply("200 Type set to I\r\n")}, Pasv, {Opening, SendData("data"), CloseData(), Done},
                    {Reply("221 Goodbye\r\n"), CloseControl()}}),
          {{&C::ReceiveAsync, 0}},
-         Plus(Login, {"TYPE I", "PASV", "RETR f.txt", "QUIT"}),
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt", "QUIT"}),
          Download(true),
          [](const Outcome& out) {
              QCOMPARE(out.cli.LastResponse(), QStringLiteral("226 Transfer complete"));
@@ -190,7 +185,7 @@ const QList<ProtocolCase>& Cases()
         {"resume after REST 350",
          LoggedIn({Pasv, {Reply("350 Restarting at 10\r\n")}, {Opening, SendData("ABC"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::RestGetAsync, 0}},
-         Plus(Login, {"PASV", "REST 10", "RETR f.txt"}),
+         AfterLogin({"PASV", "REST 10", "RETR f.txt"}),
          Download(true, [](C&, const QString& dir) { WriteFile(dir, "f.txt", "0123456789"); }),
          [](const Outcome& out) {
              QCOMPARE(ReadFile(QDir(out.dir).filePath("f.txt")), QByteArray("0123456789ABC"));
@@ -201,19 +196,19 @@ const QList<ProtocolCase>& Cases()
         {"REST answered otherwise: the download starts over",
          LoggedIn({Pasv, {Reply("200 Whatever\r\n")}, {Opening, SendData("full file"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::RestGetAsync, 0}},
-         Plus(Login, {"PASV", "REST 10", "RETR f.txt"}),
+         AfterLogin({"PASV", "REST 10", "RETR f.txt"}),
          Download(true, [](C&, const QString& dir) { WriteFile(dir, "f.txt", "0123456789"); }),
          LocalFileIs("full file")},
         {"no local file: no REST",
          LoggedIn({Pasv, {Opening, SendData("data"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::RestGetAsync, 0}},
-         Plus(Login, {"PASV", "RETR f.txt"}),
+         AfterLogin({"PASV", "RETR f.txt"}),
          Download(true),
          LocalFileIs("data")},
         {"resume past 4 GiB",
          LoggedIn({Pasv, {Reply("350 Restarting\r\n")}, {Opening, SendData("tail"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::RestGetAsync, 0}},
-         Plus(Login, {"PASV", "REST 5368709120", "RETR f.txt"}),
+         AfterLogin({"PASV", "REST 5368709120", "RETR f.txt"}),
          Download(true,
                   [](C&, const QString& dir) {
                       QFile file(QDir(dir).filePath("f.txt"));
@@ -232,7 +227,7 @@ const QList<ProtocolCase>& Cases()
         {"zero-byte upload",
          LoggedIn({PortOk, {Opening, PortConnect(), ReceiveData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::PutAsync, 0}},
-         Plus(Login, {"PORT 127,0,0,1,*", "STOR up.bin"}),
+         AfterLogin({"PORT 127,0,0,1,*", "STOR up.bin"}),
          Upload(false, {}),
          [](const Outcome& out) {
              QCOMPARE(out.server.dataReceived(), QByteArray());
@@ -241,7 +236,7 @@ const QList<ProtocolCase>& Cases()
         {"passive STOR of many blocks",
          LoggedIn({Pasv, {Opening, ReceiveData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::PutAsync, 0}},
-         Plus(Login, {"PASV", "STOR up.bin"}),
+         AfterLogin({"PASV", "STOR up.bin"}),
          Upload(true, Pattern(300000)),
          [](const Outcome& out) {
              QCOMPARE(out.server.dataReceived(), Pattern(300000));
@@ -250,7 +245,7 @@ const QList<ProtocolCase>& Cases()
         {"active APPE",
          LoggedIn({PortOk, {Opening, PortConnect(), ReceiveData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::AppendAsync, 0}},
-         Plus(Login, {"PORT *", "APPE up.bin"}),
+         AfterLogin({"PORT *", "APPE up.bin"}),
          Upload(false, "appended"),
          [](const Outcome& out) {
              QCOMPARE(out.server.dataReceived(), QByteArray("appended"));
@@ -260,7 +255,7 @@ const QList<ProtocolCase>& Cases()
          LoggedIn({{Reply("200 Type set to I\r\n")}, Pasv, {Opening, ReceiveData(), Done},
                    {Reply("221 Goodbye\r\n"), CloseControl()}}),
          {{&C::TransmitAsync, 0}},
-         Plus(Login, {"TYPE I", "PASV", "STOR up.bin", "QUIT"}),
+         AfterLogin({"TYPE I", "PASV", "STOR up.bin", "QUIT"}),
          Upload(true, "page"),
          [](const Outcome& out) {
              QCOMPARE(out.doneTypes, QList<TFtpRequest>{ftpPutAsync});
@@ -269,7 +264,7 @@ const QList<ProtocolCase>& Cases()
         {"upload cancelled before STOR",
          LoggedIn({Pasv}),
          {{&C::ConnectAsync, 0}, {&C::PutAsync, 426}},
-         Plus(Login, {"PASV"}),
+         AfterLogin({"PASV"}),
          Upload(true, "page",
                 [](C& cli, const QString&) { cli.OnReadyToTransmit = [](QObject*, bool& cancel) { cancel = true; }; }),
          [](const Outcome& out) {
@@ -279,7 +274,7 @@ const QList<ProtocolCase>& Cases()
         {"upload of a missing local file",
          LoggedIn({Pasv}),
          {{&C::ConnectAsync, 0}, {&C::PutAsync, 426}},
-         Plus(Login, {"PASV"}),
+         AfterLogin({"PASV"}),
          [](C& cli, const QString& dir) {
              cli.Passive = true;
              cli.HostFileName = "up.bin";
@@ -289,7 +284,7 @@ const QList<ProtocolCase>& Cases()
         {"upload cut short by the server",
          LoggedIn({Pasv, {Opening, CloseData(), Pause(50), Done}}),
          {{&C::ConnectAsync, 0}, {&C::PutAsync, 426}},
-         Plus(Login, {"PASV", "STOR up.bin"}),
+         AfterLogin({"PASV", "STOR up.bin"}),
          Upload(true, Pattern(8 * 1024 * 1024))},
 
         // The data connection's address and port.
@@ -297,24 +292,24 @@ const QList<ProtocolCase>& Cases()
          LoggedIn({{PasvListen("227 Entering Passive Mode (127,0,0,2,%1,%2)\r\n")},
                    {Opening, SendData("ok"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
-         Plus(Login, {"PASV", "RETR f.txt"}),
+         AfterLogin({"PASV", "RETR f.txt"}),
          Download(true),
          LocalFileIs("ok")},
         {"227 with port 0 refused",
          LoggedIn({{Reply("227 Entering Passive Mode (127,0,0,1,0,0)\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 550}},
-         Plus(Login, {"PASV"}),
+         AfterLogin({"PASV"}),
          Download(true)},
         {"unreadable 227",
          LoggedIn({{Reply("227 Entering Passive Mode\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 550}},
-         Plus(Login, {"PASV"}),
+         AfterLogin({"PASV"}),
          Download(true),
          [](const Outcome& out) { QVERIFY(out.cli.ErrorMessage().startsWith("550 Unreadable passive reply")); }},
         {"active mode turns away a data connection from another host",
          LoggedIn({PortOk, {Opening, PortConnect("127.0.0.2"), PortConnect(), SendData("genuine"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
-         Plus(Login, {"PORT *", "RETR f.txt"}),
+         AfterLogin({"PORT *", "RETR f.txt"}),
          Download(false),
          [](const Outcome& out) {
              QCOMPARE(ReadFile(QDir(out.dir).filePath("f.txt")), QByteArray("genuine"));
@@ -325,7 +320,7 @@ const QList<ProtocolCase>& Cases()
         {"abort from the progress report",
          LoggedIn({Pasv, {Opening, SendData(Pattern(100000)), Pause(100), Done}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 426}},
-         Plus(Login, {"PASV", "RETR f.txt"}),
+         AfterLogin({"PASV", "RETR f.txt"}),
          Download(true,
                   [](C& cli, const QString&) {
                       cli.OnProgress = [](QObject*, qint64, bool& abort) { abort = true; };
@@ -337,7 +332,7 @@ const QList<ProtocolCase>& Cases()
         {"abort while waiting for the data",
          LoggedIn({Pasv, {Opening}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 426}},
-         Plus(Login, {"PASV", "RETR f.txt"}),
+         AfterLogin({"PASV", "RETR f.txt"}),
          Download(true),
          [](const Outcome& out) { QVERIFY(!out.cli.Connected()); },
          4},
