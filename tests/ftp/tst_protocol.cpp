@@ -103,15 +103,12 @@ const QList<ProtocolCase>& Cases()
          }},
 
         // Single commands and what their replies carry.
-        {"PWD with doubled quotes, then CWD without a quoted name",
+        {"CWD without a quoted name empties the folder PWD gave",
          LoggedIn({{Reply("257 \"/a \"\"b\"\" c\" is current directory\r\n")}, {Reply("250 Directory changed\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::PwdAsync, 0}, {&C::CwdAsync, 0}},
          AfterLogin({"PWD", "CWD /www"}),
          [](C& cli, const QString&) { cli.HostDirName = "/www"; },
-         [](const Outcome& out) {
-             QCOMPARE(out.cli.DirResult(), QString());
-             QVERIFY(out.display.contains("< 257 \"/a \"\"b\"\" c\" is current directory"));
-         }},
+         [](const Outcome& out) { QCOMPARE(out.cli.DirResult(), QString()); }},
         {"PWD name with a doubled quote",
          LoggedIn({{Reply("257 \"/a \"\"b\"\" c\" is current directory\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::PwdAsync, 0}},
