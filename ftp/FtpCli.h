@@ -289,12 +289,12 @@ private:
     void Guarded(const std::function<void()>& body);
 
     // Data connection (FtpCliData.cpp).
-    using TDataClosedProc = void (TCustomFtpCli::*)(int);
+    using TDataEventProc = void (TCustomFtpCli::*)(int); // a data-socket event with its error
     void DoGetAsync(TFtpRequest RqType);
     void DoPutAppendAsync(bool append);
-    bool ConnectPassive(TDataClosedProc Connected, QString* reason);
+    bool ConnectPassive(TDataEventProc Connected, QString* reason);
     QTcpSocket* AcceptDataConnection();
-    void TakeDataSocket(QTcpSocket* socket, TDataClosedProc Closed, TFtpNextProc DataAvailable,
+    void TakeDataSocket(QTcpSocket* socket, TDataEventProc Closed, TFtpNextProc DataAvailable,
                         TFtpNextProc DataSent);
     void DataSocketError(int qtError);
     void DropDataConnection();
@@ -358,14 +358,13 @@ private:
     QString SavedResponse;
     int SavedStatusCode = -1;
     QString PassiveReply;
-    QString DataCommand;
     QList<int> AcceptedCodes;
     TFtpNextProc ReplyHandler = nullptr;
     TFtpNextProc AfterCheck = nullptr;
     TFtpNextProc SequenceContinuation = nullptr;
     TFtpNextProc DataAcceptHandler = nullptr;
-    TDataClosedProc DataClosedHandler = nullptr;
-    TDataClosedProc DataConnectedHandler = nullptr; // passive connect in progress
+    TDataEventProc DataClosedHandler = nullptr;
+    TDataEventProc DataConnectedHandler = nullptr; // passive connect in progress
 
     // Transfer state.
     qint64 ByteCount = 0;

@@ -66,7 +66,7 @@ void TCustomFtpCli::PortAsync()
               {200, 227}, nullptr);
 }
 
-bool TCustomFtpCli::ConnectPassive(TDataClosedProc Connected, QString* reason)
+bool TCustomFtpCli::ConnectPassive(TDataEventProc Connected, QString* reason)
 {
     const auto port = ftp::PassivePort(PassiveReply);
     if (!port) {
@@ -83,7 +83,7 @@ bool TCustomFtpCli::ConnectPassive(TDataClosedProc Connected, QString* reason)
     DataConnectedHandler = Connected;
     connect(DataSocket, &QTcpSocket::connected, this, [this] {
         Guarded([this] {
-            const TDataClosedProc handler = DataConnectedHandler;
+            const TDataEventProc handler = DataConnectedHandler;
             DataConnectedHandler = nullptr;
             if (handler)
                 (this->*handler)(0);
@@ -116,7 +116,7 @@ QTcpSocket* TCustomFtpCli::AcceptDataConnection()
     return nullptr;
 }
 
-void TCustomFtpCli::TakeDataSocket(QTcpSocket* socket, TDataClosedProc Closed, TFtpNextProc DataAvailable,
+void TCustomFtpCli::TakeDataSocket(QTcpSocket* socket, TDataEventProc Closed, TFtpNextProc DataAvailable,
                                    TFtpNextProc DataSent)
 {
     DataSocket = socket;
@@ -124,7 +124,7 @@ void TCustomFtpCli::TakeDataSocket(QTcpSocket* socket, TDataClosedProc Closed, T
     socket->disconnect(this);
     connect(socket, &QTcpSocket::disconnected, this, [this] {
         Guarded([this] {
-            if (const TDataClosedProc closed = DataClosedHandler)
+            if (const TDataEventProc closed = DataClosedHandler)
                 (this->*closed)(0);
         });
     });
@@ -148,7 +148,7 @@ void TCustomFtpCli::TakeDataSocket(QTcpSocket* socket, TDataClosedProc Closed, T
 void TCustomFtpCli::DataSocketError(int qtError)
 {
     const int error = ftp::SocketErrorNumber(qtError);
-    if (const TDataClosedProc connected = DataConnectedHandler) {
+    if (const TDataEventProc connected = DataConnectedHandler) {
         DataConnectedHandler = nullptr;
         (this->*connected)(error ? error : 10061);
         return;
@@ -158,7 +158,7 @@ void TCustomFtpCli::DataSocketError(int qtError)
     const bool download = DataClosedHandler == &TCustomFtpCli::DownloadClosed;
     TriggerDisplay(download ? QStringLiteral("! Data: Receive error %1").arg(error)
                             : QStringLiteral("! Error #%1 sending data").arg(error));
-    if (const TDataClosedProc closed = DataClosedHandler)
+    if (const TDataEventProc closed = DataClosedHandler)
         (this->*closed)(error);
 }
 
@@ -183,7 +183,7 @@ void TCustomFtpCli::DropDataConnection()
 
 void TCustomFtpCli::CloseDataConnection()
 {
-    const TDataClosedProc closed = DataClosedHandler;
+    const TDataEventProc closed = DataClosedHandler;
     DropDataConnection();
     if (closed)
         (this->*closed)(0);
@@ -293,7 +293,6 @@ void TCustomFtpCli::DoGetAsync(TFtpRequest RqType)
     }
     if (!SequenceRunning)
         BeginRequest(RqType);
-    DataCommand = command;
     ResetTransfer();
     GetClosed = false;
     DisplayDecoder = QStringDecoder(QStringDecoder::Utf8);
