@@ -1,0 +1,880 @@
+#include "ftp/FtpCli.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QMetaObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtEndian>
+
+#include <netdb.h>
+
+namespace {
+
+// A port number, or a service name such as "ftp"; 0 when unknown.
+quint16 ResolvePort(const QString& text)
+{
+    const QString port = text.trimmed();
+    bool ok = false;
+    const uint number = port.toUInt(&ok);
+    if (ok)
+        return number <= 65535 ? quint16(number) : 0;
+    if (const servent* entry = getservbyname(port.toLatin1().constData(), "tcp"))
+        return qFromBigEndian(quint16(entry->s_port));
+    return port.compare(QLatin1String("ftp"), Qt::CaseInsensitive) == 0 ? 21 : 0;
+}
+
+QString SocketFailure(const QString& description, int error)
+{
+    return QStringLiteral("500 %1 (Winsock error #%2)").arg(description).arg(error);
+}
+
+} // namespace
+
+// The steps of a sequence in the order they run, whatever order the set was
+// written in.
+struct TCustomFtpCli::StepDef {
+    TFtpFct Fct;
+    TFtpNextProc Start;
+};
+
+const TCustomFtpCli::StepDef TCustomFtpCli::StepOrder[] = {
+    {ftpFctOpen, &TCustomFtpCli::OpenAsync},
+    {ftpFctUser, &TCustomFtpCli::UserAsync},
+    {ftpFctPass, &TCustomFtpCli::PassAsync},
+    {ftpFctCwd, &TCustomFtpCli::CwdAsync},
+    {ftpFctCDup, &TCustomFtpCli::CDupAsync},
+    {ftpFctTypeSet, &TCustomFtpCli::TypeSetAsync},
+    {ftpFctPort, &TCustomFtpCli::PortAsync},
+    {ftpFctRest, &TCustomFtpCli::RestAsync},
+    {ftpFctGet, &TCustomFtpCli::ExecGetAsync},
+    {ftpFctPut, &TCustomFtpCli::ExecPutAsync},
+    {ftpFctAppend, &TCustomFtpCli::ExecAppendAsync},
+    {ftpFctDir, &TCustomFtpCli::ExecDirAsync},
+    {ftpFctLs, &TCustomFtpCli::ExecLsAsync},
+    {ftpFctSyst, &TCustomFtpCli::SystAsync},
+    {ftpFctMkd, &TCustomFtpCli::MkdAsync},
+    {ftpFctRmd, &TCustomFtpCli::RmdAsync},
+    {ftpFctRenFrom, &TCustomFtpCli::RenFromAsync},
+    {ftpFctRenTo, &TCustomFtpCli::RenToAsync},
+    {ftpFctSize, &TCustomFtpCli::SizeAsync},
+    {ftpFctDele, &TCustomFtpCli::DeleAsync},
+    {ftpFctPwd, &TCustomFtpCli::PwdAsync},
+    {ftpFctQuote, &TCustomFtpCli::QuoteAsync},
+    {ftpFctQuit, &TCustomFtpCli::QuitAsync},
+};
+
+TCustomFtpCli::TCustomFtpCli(QObject* parent)
+    : QObject(parent), TransferBuffer(TransferBlockSize, Qt::Uninitialized)
+{
+    ControlSocket = new QTcpSocket(this);
+    connect(ControlSocket, &QTcpSocket::connected, this,
+            [this] { Guarded([this] { ControlSessionConnected(0); }); });
+    connect(ControlSocket, &QTcpSocket::readyRead, this,
+            [this] { Guarded([this] { ControlDataAvailable(); }); });
+    connect(ControlSocket, &QTcpSocket::disconnected, this, [this] {
+        Guarded([this] {
+            const int error = ControlError;
+            ControlError = 0;
+            ControlSessionClosed(error);
+        });
+    });
+    connect(ControlSocket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+        Guarded([this, e] { ControlSocketError(int(e)); });
+    });
+}
+
+TCustomFtpCli::~TCustomFtpCli()
+{
+    // Sockets still open would report their closing into a half-destroyed engine.
+    ControlSocket->disconnect(this);
+    DropDataConnection();
+    if (LookupId >= 0)
+        QHostInfo::abortHostLookup(LookupId);
+}
+
+TFtpShareMode TCustomFtpCli::ShareMode() const
+{
+    switch (ShareFlags) {
+    case 0x00: return ftpShareCompat;
+    case 0x20: return ftpShareDenyWrite;
+    case 0x30: return ftpShareDenyRead;
+    case 0x40: return ftpShareDenyNone;
+    default: return ftpShareExclusive;
+    }
+}
+
+void TCustomFtpCli::SetShareMode(TFtpShareMode mode)
+{
+    switch (mode) {
+    case ftpShareCompat: ShareFlags = 0x00; break;
+    case ftpShareDenyWrite: ShareFlags = 0x20; break;
+    case ftpShareDenyRead: ShareFlags = 0x30; break;
+    case ftpShareDenyNone: ShareFlags = 0x40; break;
+    default: ShareFlags = 0x10; break;
+    }
+}
+
+void TCustomFtpCli::SetDisplayFileMode(TFtpDisplayFileMode mode)
+{
+    FDisplayFileMode = mode == ftpBinary ? ftpBinary : ftpLineByLine;
+}
+
+bool TCustomFtpCli::Connected() const
+{
+    return ControlSocket->state() != QAbstractSocket::UnconnectedState;
+}
+
+// ---- Events and small helpers ----
+
+void TCustomFtpCli::TriggerDisplay(const QString& Msg)
+{
+    if (OnDisplay) {
+        QString copy = Msg;
+        OnDisplay(this, copy);
+    }
+}
+
+void TCustomFtpCli::TriggerDisplayFile(const QString& Msg)
+{
+    if (OnDisplayFile) {
+        QString copy = Msg;
+        OnDisplayFile(this, copy);
+    }
+}
+
+void TCustomFtpCli::TriggerError(const QString& Msg)
+{
+    if (OnError) {
+        QString copy = Msg;
+        OnError(this, copy);
+    }
+}
+
+void TCustomFtpCli::TriggerReadyToTransmit(bool& bCancel)
+{
+    if (OnReadyToTransmit)
+        OnReadyToTransmit(this, bCancel);
+}
+
+void TCustomFtpCli::HandleBackGroundException(const std::exception& E)
+{
+    bool canClose = true;
+    if (!OnBgException)
+        return;
+    try {
+        OnBgException(this, E, canClose);
+    } catch (...) {
+        // The handler's own failure is not the engine's to report.
+    }
+}
+
+void TCustomFtpCli::RequestDoneDelivered(quint64, quint16) {}
+
+void TCustomFtpCli::Guarded(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const std::exception& e) {
+        HandleBackGroundException(e);
+        const auto* ftpError = dynamic_cast<const FtpException*>(&e);
+        FailRequest(500, ftpError ? ftpError->Message() : QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TCustomFtpCli::HandleError(const QString& Msg)
+{
+    // A step of a running sequence that cannot start ends the sequence:
+    // there is nobody to catch an exception inside a socket notification.
+    if (StartingStep > 0 && SequenceRunning && (FState == ftpReady || FState == ftpInternalReady)) {
+        TriggerError(Msg);
+        FailRequest(500, Msg);
+        return;
+    }
+    if (OnError) {
+        TriggerError(Msg);
+        return;
+    }
+    throw FtpException(Msg);
+}
+
+bool TCustomFtpCli::CheckReady()
+{
+    if (FState == ftpReady || FState == ftpInternalReady)
+        return true;
+    HandleError(QStringLiteral("FTP component not ready"));
+    return false;
+}
+
+void TCustomFtpCli::StateChange(TFtpState NewState)
+{
+    if (NewState == FState)
+        return;
+    FState = NewState;
+    if (OnStateChange)
+        OnStateChange(this);
+}
+
+void TCustomFtpCli::SetErrorMessage()
+{
+    if (FErrorMessage.isEmpty())
+        FErrorMessage = FLastResponse;
+}
+
+void TCustomFtpCli::DisplayLastResponse()
+{
+    TriggerDisplay(QStringLiteral("< ") + FLastResponse);
+}
+
+void TCustomFtpCli::BeginRequest(TFtpRequest RqType)
+{
+    RequestType = RqType;
+    RequestResult = 0;
+    FErrorMessage.clear();
+}
+
+void TCustomFtpCli::EndRequest(int Code, const QString& Line, int Error)
+{
+    FLastResponse = Line;
+    FStatusCode = Code;
+    SetErrorMessage();
+    RequestResult = Code;
+    TriggerRequestDone(Error);
+}
+
+void TCustomFtpCli::FailRequest(int Code, const QString& Message)
+{
+    if (!RequestRunning())
+        return;
+    DoneSignalled = false;
+    ReplyHandler = nullptr;
+    EndRequest(Code, Message, Code);
+}
+
+// ---- Ending a request ----
+
+void TCustomFtpCli::TriggerRequestDone(int Error)
+{
+    if (DoneSignalled)
+        return;
+    DoneSignalled = true;
+    if (Error == 0 && SequenceContinuation) {
+        if (FState != ftpAbort)
+            StateChange(ftpInternalReady);
+        (this->*SequenceContinuation)();
+        return;
+    }
+    StateChange(ftpReady);
+    DropDataConnection();
+    LocalStream.reset();
+    if (SequenceRunning && SavedStatusCode >= 0) {
+        FLastResponse = SavedResponse;
+        FStatusCode = SavedStatusCode;
+    }
+    SequenceRunning = false;
+    // Steps left over from a failed sequence must never run after a later
+    // single command.
+    SequenceContinuation = nullptr;
+    PendingSteps.Clear();
+    PostRequestDone(Error);
+}
+
+void TCustomFtpCli::PostRequestDone(int Error)
+{
+    const quint64 serial = ++DonePosted;
+    const TFtpRequest rq = RequestType;
+    const auto error = quint16(Error);
+    QMetaObject::invokeMethod(
+        this, [this, serial, rq, error] { WMFtpRequestDone(serial, rq, error); }, Qt::QueuedConnection);
+}
+
+void TCustomFtpCli::WMFtpRequestDone(quint64 serial, TFtpRequest RqType, quint16 Error)
+{
+    try {
+        if (OnRequestDone)
+            OnRequestDone(this, RqType, Error);
+    } catch (const std::exception& e) {
+        HandleBackGroundException(e);
+    }
+    RequestDoneDelivered(serial, Error);
+}
+
+// ---- The control connection ----
+
+void TCustomFtpCli::OpenAsync()
+{
+    if (!CheckReady())
+        return;
+    if (ControlConnected) {
+        HandleError(QStringLiteral("FTP component already connected"));
+        return;
+    }
+    if (!SequenceRunning)
+        BeginRequest(ftpOpenAsync);
+    LastStep = ftpFctOpen;
+    DoneSignalled = false;
+    Splitter.Clear();
+    Tracker.Reset();
+    RequestResult = 0;
+    ControlError = 0;
+    FDnsResult.clear();
+    StateChange(ftpDnsLookup);
+    const quint64 lookup = ++LookupSerial;
+    const auto done = [this, lookup](const QHostInfo& info) {
+        if (lookup != LookupSerial)
+            return; // an aborted lookup
+        LookupId = -1;
+        Guarded([this, &info] { DnsLookupDone(info); });
+    };
+    const QHostAddress literal(HostName.trimmed());
+    if (literal.isNull()) {
+        LookupId = QHostInfo::lookupHost(HostName.trimmed(), this, done);
+    } else {
+        // An address needs no lookup, but still ends it from the event loop.
+        QHostInfo info;
+        info.setAddresses({literal});
+        QMetaObject::invokeMethod(this, [done, info] { done(info); }, Qt::QueuedConnection);
+    }
+}
+
+void TCustomFtpCli::DnsLookupDone(const QHostInfo& info)
+{
+    if (FState != ftpDnsLookup)
+        return;
+    QHostAddress address;
+    for (const QHostAddress& a : info.addresses()) {
+        if (address.isNull() || (a.protocol() == QAbstractSocket::IPv4Protocol
+                                 && address.protocol() != QAbstractSocket::IPv4Protocol))
+            address = a;
+    }
+    if (info.error() != QHostInfo::NoError || address.isNull()) {
+        const int error = ftp::LookupErrorNumber(int(info.error()));
+        const QString what = info.error() != QHostInfo::NoError ? info.errorString()
+                                                                : QStringLiteral("No address found");
+        EndRequest(500, SocketFailure(what, error), error);
+        return;
+    }
+    const quint16 port = ResolvePort(Port);
+    if (port == 0) {
+        EndRequest(500, QStringLiteral("500 Unknown port: ") + Port, 500);
+        return;
+    }
+    FDnsResult = address.toString();
+    StateChange(ftpWaitingBanner);
+    ControlSocket->connectToHost(address, port);
+}
+
+void TCustomFtpCli::ControlSocketError(int qtError)
+{
+    const int error = ftp::SocketErrorNumber(qtError);
+    if (!ControlConnected && FState == ftpWaitingBanner) {
+        ControlSessionConnected(error ? error : 10061);
+        return;
+    }
+    ControlError = error;
+    // Some failures leave the socket unconnected without a disconnected signal.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (ControlConnected && ControlSocket->state() == QAbstractSocket::UnconnectedState)
+                Guarded([this] { ControlSessionClosed(ControlError); });
+        },
+        Qt::QueuedConnection);
+}
+
+void TCustomFtpCli::ControlSessionConnected(int Error)
+{
+    if (Error == 0) {
+        ControlConnected = true;
+        return;
+    }
+    FLastResponse = SocketFailure(ControlSocket->errorString(), Error);
+    FStatusCode = 500;
+    RequestResult = 500;
+    SetErrorMessage();
+    SequenceContinuation = nullptr;
+    TriggerRequestDone(Error);
+    ControlSocket->abort();
+    StateChange(ftpReady);
+}
+
+void TCustomFtpCli::ControlDataAvailable()
+{
+    Splitter.Append(ControlSocket->readAll());
+    while (ControlConnected) {
+        const auto line = Splitter.Next(Options.Contains(ftpAcceptLF));
+        if (!line)
+            break;
+        if (line->cut)
+            TriggerDisplay(QStringLiteral("! Reply line longer than %1 bytes cut off").arg(ftp::LineSplitter::MaxLine));
+        FLastResponse = ftp::DecodeText(line->text);
+        if (OnResponse)
+            OnResponse(this);
+        int code = 0;
+        const bool final = Tracker.IsFinal(FLastResponse, &code);
+        switch (FState) {
+        case ftpWaitingBanner:
+            DisplayLastResponse();
+            if (!final)
+                break;
+            FStatusCode = code;
+            if (code != 220) {
+                SetErrorMessage();
+                RequestResult = code;
+                ControlSocket->abort();
+                return;
+            }
+            StateChange(ftpConnected);
+            if (OnSessionConnected)
+                OnSessionConnected(this, 0);
+            TriggerRequestDone(0);
+            break;
+        case ftpWaitingResponse:
+            if (!final)
+                break; // continuation lines are neither shown nor interpreted
+            if (!ReplyHandler) {
+                HandleError(QStringLiteral("Program error: FNext is nil"));
+                break;
+            }
+            (this->*ReplyHandler)();
+            break;
+        default:
+            DisplayLastResponse();
+            break;
+        }
+    }
+}
+
+void TCustomFtpCli::ControlSessionClosed(int Error)
+{
+    const bool aborting = FState == ftpAbort;
+    if (ControlConnected) {
+        ControlConnected = false;
+        if (!aborting)
+            StateChange(ftpNotConnected);
+        if (OnSessionClosed)
+            OnSessionClosed(this, quint16(Error));
+    }
+    if (!aborting)
+        StateChange(ftpInternalReady);
+    if (DoneSignalled) {
+        // No request was running: the engine is simply idle, and ready to
+        // connect again.
+        if (!aborting)
+            StateChange(ftpReady);
+        return;
+    }
+    {
+        // The command in progress lost its connection: that is never a
+        // success, except for QUIT, whose purpose it is.
+        if (aborting) {
+            RequestResult = 426;
+            FStatusCode = 426;
+            FErrorMessage = QStringLiteral("426 Operation aborted.");
+        } else if (LastStep != ftpFctQuit && RequestResult == 0) {
+            FLastResponse = QStringLiteral("421 Connection closed by the server");
+            FStatusCode = 421;
+            RequestResult = 421;
+            SetErrorMessage();
+        }
+        ReplyHandler = nullptr;
+    }
+    TriggerRequestDone(RequestResult);
+}
+
+bool TCustomFtpCli::SendCommand(const QString& Cmd)
+{
+    QString command = Cmd;
+    if (OnCommand) {
+        // The handler sees the command as it may be shown; a change it makes
+        // replaces the command.
+        const QString shown = ftp::MaskedCommand(Cmd);
+        QString edited = shown;
+        OnCommand(this, edited);
+        if (edited != shown)
+            command = edited;
+    }
+    if (ftp::HoldsLineBreak(command)) {
+        TriggerDisplay(QStringLiteral("! Command refused: it holds a line break"));
+        return false;
+    }
+    TriggerDisplay(QStringLiteral("> ") + ftp::MaskedCommand(command));
+    if (ControlSocket->state() == QAbstractSocket::ConnectedState)
+        ControlSocket->write(command.toUtf8() + "\r\n");
+    return true;
+}
+
+void TCustomFtpCli::SendOrFail(const QString& Cmd)
+{
+    if (!SendCommand(Cmd))
+        FailRequest(500, QStringLiteral("500 Command refused: it holds a line break"));
+}
+
+// ---- Single commands ----
+
+void TCustomFtpCli::ExecAsync(TFtpRequest RqType, const QString& Cmd, QList<int> Codes, TFtpNextProc After)
+{
+    if (!CheckReady())
+        return;
+    if (!ControlConnected) {
+        HandleError(QStringLiteral("FTP component not connected"));
+        return;
+    }
+    if (!SequenceRunning)
+        BeginRequest(RqType);
+    RequestResult = 0;
+    if (Codes.size() > 16)
+        Codes.resize(16);
+    AcceptedCodes = Codes;
+    DoneSignalled = false;
+    ReplyHandler = &TCustomFtpCli::NextExecAsync;
+    AfterCheck = After;
+    StateChange(ftpWaitingResponse);
+    SendOrFail(Cmd);
+}
+
+void TCustomFtpCli::NextExecAsync()
+{
+    DisplayLastResponse();
+    const int code = ftp::ReplyCode(FLastResponse).value_or(0);
+    FStatusCode = code;
+    const bool accepted = AcceptedCodes.isEmpty() ? code < 500 : AcceptedCodes.contains(code);
+    if (accepted) {
+        RequestResult = 0;
+    } else {
+        RequestResult = code;
+        SetErrorMessage();
+    }
+    if (Passive && code == 227)
+        PassiveReply = FLastResponse;
+    ExtractMoreResults();
+    if (AfterCheck)
+        (this->*AfterCheck)();
+    else
+        TriggerRequestDone(RequestResult);
+}
+
+void TCustomFtpCli::ExtractMoreResults()
+{
+    if (RequestResult != 0)
+        return;
+    switch (LastStep) {
+    case ftpFctSize:
+        FSizeResult = ftp::SizeFromReply(FLastResponse);
+        break;
+    case ftpFctCwd:
+    case ftpFctMkd:
+    case ftpFctPwd:
+    case ftpFctCDup:
+        FDirResult = ftp::QuotedName(FLastResponse);
+        break;
+    default:
+        break;
+    }
+}
+
+void TCustomFtpCli::StartCommand(TFtpFct Step, TFtpRequest RqType, const QString& Cmd, QList<int> Codes,
+                                 TFtpNextProc After)
+{
+    if (!CheckReady())
+        return;
+    if (!ControlConnected) {
+        HandleError(QStringLiteral("FTP component not connected"));
+        return;
+    }
+    LastStep = Step;
+    ExecAsync(RqType, Cmd, std::move(Codes), After);
+}
+
+void TCustomFtpCli::UserAsync()
+{
+    if (UserName.isEmpty()) {
+        HandleError(QStringLiteral("UserName emtpy"));
+        return;
+    }
+    StartCommand(ftpFctUser, ftpUserAsync, QStringLiteral("USER ") + UserName, {331, 230});
+}
+
+void TCustomFtpCli::PassAsync()
+{
+    if (PassWord.isEmpty()) {
+        HandleError(QStringLiteral("Password emtpy"));
+        return;
+    }
+    StartCommand(ftpFctPass, ftpPassAsync, QStringLiteral("PASS ") + PassWord, {230});
+}
+
+void TCustomFtpCli::CwdAsync()
+{
+    if (HostDirName.isEmpty()) {
+        HandleError(QStringLiteral("HostDirName emtpy"));
+        return;
+    }
+    StartCommand(ftpFctCwd, ftpCwdAsync, QStringLiteral("CWD ") + HostDirName, {200, 250, 257});
+}
+
+void TCustomFtpCli::CDupAsync() { StartCommand(ftpFctCDup, ftpCDupAsync, QStringLiteral("CDUP"), {250}); }
+void TCustomFtpCli::PwdAsync() { StartCommand(ftpFctPwd, ftpPwdAsync, QStringLiteral("PWD"), {250, 257}); }
+void TCustomFtpCli::SystAsync() { StartCommand(ftpFctSyst, ftpSystAsync, QStringLiteral("SYST"), {215}); }
+
+void TCustomFtpCli::SizeAsync()
+{
+    if (!CheckReady())
+        return;
+    FSizeResult = 0;
+    StartCommand(ftpFctSize, ftpSizeAsync, QStringLiteral("SIZE ") + HostFileName, {213});
+}
+
+void TCustomFtpCli::TypeSetAsync()
+{
+    StartCommand(ftpFctTypeSet, ftpTypeSetAsync, QStringLiteral("TYPE ") + TypeChar, {200});
+}
+
+void TCustomFtpCli::TypeBinaryAsync()
+{
+    SetBinary(true);
+    TypeSetAsync();
+}
+
+void TCustomFtpCli::TypeAsciiAsync()
+{
+    SetBinary(false);
+    TypeSetAsync();
+}
+
+void TCustomFtpCli::MkdAsync() { StartCommand(ftpFctMkd, ftpMkdAsync, QStringLiteral("MKD ") + HostFileName, {257}); }
+void TCustomFtpCli::RmdAsync() { StartCommand(ftpFctRmd, ftpRmdAsync, QStringLiteral("RMD ") + HostFileName, {250, 257}); }
+void TCustomFtpCli::DeleAsync() { StartCommand(ftpFctDele, ftpDeleAsync, QStringLiteral("DELE ") + HostFileName, {250, 257}); }
+
+void TCustomFtpCli::RenFromAsync()
+{
+    StartCommand(ftpFctRenFrom, ftpRenFromAsync, QStringLiteral("RNFR ") + HostFileName, {350});
+}
+
+void TCustomFtpCli::RenToAsync()
+{
+    StartCommand(ftpFctRenTo, ftpRenToAsync, QStringLiteral("RNTO ") + LocalFileName, {200, 250, 257});
+}
+
+void TCustomFtpCli::QuoteAsync() { StartCommand(ftpFctQuote, ftpQuoteAsync, LocalFileName, {}); }
+
+void TCustomFtpCli::QuitAsync()
+{
+    if (!CheckReady())
+        return;
+    LocalStream.reset();
+    StartCommand(ftpFctQuit, ftpQuitAsync, QStringLiteral("QUIT"), {221}, &TCustomFtpCli::QuitAfterCheck);
+}
+
+void TCustomFtpCli::QuitAfterCheck()
+{
+    // The request ends when the connection has closed.
+    ControlSocket->close();
+}
+
+void TCustomFtpCli::RestAsync()
+{
+    if (!CheckReady())
+        return;
+    if (!SequenceRunning)
+        BeginRequest(ftpRestAsync);
+    LastStep = ftpFctRest;
+    if (RequestType != ftpRestPutAsync && RequestType != ftpRestartPutAsync
+        && !Options.Contains(ftpNoAutoResumeAt)) {
+        const QFileInfo local(LocalFileName);
+        RestartOffset = local.isFile() ? local.size() : -1;
+    }
+    if (RestartOffset <= 0) {
+        // Nothing to resume: no command, and the request goes on at once.
+        DoneSignalled = false;
+        ReplyHandler = &TCustomFtpCli::NextExecAsync;
+        AfterCheck = nullptr;
+        TriggerRequestDone(0);
+        return;
+    }
+    StartCommand(ftpFctRest, ftpRestAsync, QStringLiteral("REST ") + QString::number(RestartOffset), {});
+}
+
+// ---- Sequences ----
+
+void TCustomFtpCli::HighLevelAsync(TFtpRequest RqType, TFtpFctSet Steps)
+{
+    if (ControlConnected && Steps.Contains(ftpFctOpen)) {
+        HandleError(QStringLiteral("FTP component already connected"));
+        return;
+    }
+    if (!CheckReady())
+        return;
+    SavedResponse = FLastResponse;
+    SavedStatusCode = -1;
+    RequestType = RqType;
+    RequestResult = 0;
+    PendingSteps = Steps;
+    LastStep = ftpFctNone;
+    SequenceResult = 0;
+    SequenceRunning = true;
+    FLastResponse.clear();
+    FErrorMessage.clear();
+    DoHighLevelAsync();
+}
+
+void TCustomFtpCli::DoHighLevelAsync()
+{
+    if (FState == ftpAbort) {
+        PendingSteps.Clear();
+        SequenceResult = 426;
+        FErrorMessage = QStringLiteral("426 Operation aborted.");
+    }
+    SequenceContinuation = &TCustomFtpCli::DoHighLevelAsync;
+    ExtractMoreResults();
+    for (const StepDef& step : StepOrder) {
+        if (!PendingSteps.Contains(step.Fct))
+            continue;
+        PendingSteps.Exclude(step.Fct);
+        if (step.Fct == ftpFctPass && LastStep == ftpFctUser && FStatusCode != 331)
+            continue; // logged in by USER alone
+        if (step.Fct == ftpFctCwd && HostDirName.isEmpty())
+            continue;
+        // A transfer resumes only where the server accepted the offset;
+        // anything else starts from the beginning of the file.
+        if ((step.Fct == ftpFctGet || step.Fct == ftpFctPut)
+            && !(LastStep == ftpFctRest && RestartOffset >= 0 && FStatusCode == 350))
+            RestartOffset = 0;
+        if (step.Fct == ftpFctQuit) {
+            SavedResponse = FLastResponse;
+            SavedStatusCode = FStatusCode;
+        }
+        LastStep = step.Fct;
+        ++StartingStep;
+        try {
+            (this->*step.Start)();
+        } catch (...) {
+            --StartingStep;
+            throw;
+        }
+        --StartingStep;
+        return;
+    }
+    PendingSteps.Clear();
+    SequenceContinuation = nullptr;
+    DoneSignalled = false;
+    TriggerRequestDone(SequenceResult);
+}
+
+void TCustomFtpCli::ConnectAsync() { HighLevelAsync(ftpConnectAsync, {ftpFctOpen, ftpFctUser, ftpFctPass}); }
+
+void TCustomFtpCli::ReceiveAsync()
+{
+    HighLevelAsync(ftpReceiveAsync, {ftpFctOpen, ftpFctUser, ftpFctPass, ftpFctCwd, ftpFctTypeSet,
+                                     ftpFctPort, ftpFctGet, ftpFctQuit});
+}
+
+void TCustomFtpCli::GetAsync() { HighLevelAsync(ftpGetAsync, {ftpFctPort, ftpFctGet}); }
+void TCustomFtpCli::RestGetAsync() { HighLevelAsync(ftpRestGetAsync, {ftpFctPort, ftpFctRest, ftpFctGet}); }
+
+void TCustomFtpCli::RestartGetAsync()
+{
+    HighLevelAsync(ftpRestartGetAsync, {ftpFctOpen, ftpFctUser, ftpFctPass, ftpFctCwd, ftpFctTypeSet,
+                                        ftpFctPort, ftpFctRest, ftpFctGet, ftpFctQuit});
+}
+
+void TCustomFtpCli::PutAsync() { HighLevelAsync(ftpPutAsync, {ftpFctPort, ftpFctPut}); }
+void TCustomFtpCli::RestPutAsync() { HighLevelAsync(ftpRestPutAsync, {ftpFctPort, ftpFctRest, ftpFctPut}); }
+
+void TCustomFtpCli::RestartPutAsync()
+{
+    HighLevelAsync(ftpRestartPutAsync, {ftpFctOpen, ftpFctUser, ftpFctPass, ftpFctCwd, ftpFctTypeSet,
+                                        ftpFctPort, ftpFctRest, ftpFctPut, ftpFctQuit});
+}
+
+void TCustomFtpCli::TransmitAsync()
+{
+    HighLevelAsync(ftpTransmitAsync, {ftpFctOpen, ftpFctUser, ftpFctPass, ftpFctCwd, ftpFctTypeSet,
+                                      ftpFctPort, ftpFctPut, ftpFctQuit});
+}
+
+void TCustomFtpCli::AppendAsync() { HighLevelAsync(ftpAppendAsync, {ftpFctPort, ftpFctAppend}); }
+
+void TCustomFtpCli::AppendFileAsync()
+{
+    HighLevelAsync(ftpTransmitAsync, {ftpFctOpen, ftpFctUser, ftpFctPass, ftpFctCwd, ftpFctTypeSet,
+                                      ftpFctPort, ftpFctAppend, ftpFctQuit});
+}
+
+void TCustomFtpCli::DirAsync() { HighLevelAsync(ftpDirAsync, {ftpFctPort, ftpFctDir}); }
+
+void TCustomFtpCli::DirectoryAsync()
+{
+    HighLevelAsync(ftpDirectoryAsync,
+                   {ftpFctOpen, ftpFctUser, ftpFctPass, ftpFctCwd, ftpFctPort, ftpFctDir, ftpFctQuit});
+}
+
+void TCustomFtpCli::LsAsync() { HighLevelAsync(ftpLsAsync, {ftpFctPort, ftpFctLs}); }
+
+void TCustomFtpCli::ListAsync()
+{
+    HighLevelAsync(ftpListAsync, {ftpFctOpen, ftpFctUser, ftpFctPass, ftpFctCwd, ftpFctPort, ftpFctLs, ftpFctQuit});
+}
+
+void TCustomFtpCli::SystemAsync()
+{
+    HighLevelAsync(ftpSystemAsync, {ftpFctOpen, ftpFctUser, ftpFctPass, ftpFctSyst, ftpFctQuit});
+}
+
+void TCustomFtpCli::MkdirAsync()
+{
+    HighLevelAsync(ftpMkdirAsync, {ftpFctOpen, ftpFctUser, ftpFctPass, ftpFctCwd, ftpFctMkd, ftpFctQuit});
+}
+
+void TCustomFtpCli::RmdirAsync()
+{
+    HighLevelAsync(ftpRmdirAsync, {ftpFctOpen, ftpFctUser, ftpFctPass, ftpFctCwd, ftpFctRmd, ftpFctQuit});
+}
+
+void TCustomFtpCli::DeleteAsync()
+{
+    HighLevelAsync(ftpDeleteAsync, {ftpFctOpen, ftpFctUser, ftpFctPass, ftpFctCwd, ftpFctDele, ftpFctQuit});
+}
+
+void TCustomFtpCli::DoQuoteAsync()
+{
+    HighLevelAsync(ftpDoQuoteAsync, {ftpFctOpen, ftpFctUser, ftpFctPass, ftpFctCwd, ftpFctQuote, ftpFctQuit});
+}
+
+void TCustomFtpCli::RenameAsync()
+{
+    HighLevelAsync(ftpRenameAsync, {ftpFctOpen, ftpFctUser, ftpFctPass, ftpFctCwd, ftpFctRenFrom,
+                                    ftpFctRenTo, ftpFctQuit});
+}
+
+void TCustomFtpCli::RenAsync() { HighLevelAsync(ftpRenAsync, {ftpFctRenFrom, ftpFctRenTo}); }
+
+void TCustomFtpCli::FileSizeAsync()
+{
+    HighLevelAsync(ftpSizeAsync, {ftpFctOpen, ftpFctUser, ftpFctPass, ftpFctCwd, ftpFctSize, ftpFctQuit});
+}
+
+// ---- Abort ----
+
+void TCustomFtpCli::AbortAsync()
+{
+    const bool wasLookingUp = FState == ftpDnsLookup;
+    StateChange(ftpAbort);
+    LocalStream.reset();
+    if (wasLookingUp) {
+        ++LookupSerial;
+        if (LookupId >= 0)
+            QHostInfo::abortHostLookup(LookupId);
+        LookupId = -1;
+    }
+    if (ControlSocket->state() != QAbstractSocket::UnconnectedState)
+        ControlSocket->abort(); // a connected socket reports its closing at once
+    if (!DoneSignalled)
+        ControlSessionClosed(0); // a request still looking up or connecting
+    DropDataConnection();
+    LocalStream.reset();
+    ControlConnected = false;
+    StateChange(ftpReady);
+}

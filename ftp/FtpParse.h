@@ -1,0 +1,95 @@
+#pragma once
+
+// Plain text rules of the FTP engine: splitting the control connection into
+// lines, telling final reply lines from continuation lines, and reading the
+// values that replies carry. No sockets here.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace ftp {
+
+// Bytes of the control connection in, complete lines out.
+class LineSplitter {
+public:
+    // A line may hold at most this many bytes; a longer one is cut there and
+    // the rest of it, up to its line end, is dropped.
+    static constexpr qsizetype MaxLine = 4095;
+
+    void Clear();
+    void Append(const QByteArray& bytes);
+
+    struct Line {
+        QByteArray text; // without the line end
+        bool cut = false;
+    };
+    // The next complete line, or nullopt while none is complete. With
+    // acceptLF a bare LF ends a line, otherwise only CR LF does. Trailing CR
+    // and LF characters are removed from the text.
+    std::optional<Line> Next(bool acceptLF);
+
+private:
+    QByteArray buffer_;
+    bool discarding_ = false; // dropping the rest of a line that was cut
+};
+
+// Follows multi-line replies: "123-" opens one, and only a line that starts
+// with the same code followed by a blank (or the bare code) closes it.
+class ReplyTracker {
+public:
+    void Reset() { openCode_.clear(); }
+    // True for a final line; *code then holds its code.
+    bool IsFinal(const QString& line, int* code);
+
+private:
+    QString openCode_; // digits of the open multi-line reply, or empty
+};
+
+// The code at the start of a reply line (digits right at its start), or
+// nullopt when the line does not start with a digit.
+std::optional<int> ReplyCode(const QString& line);
+
+// The number after the code of a SIZE reply ("213 1234"); 0 when unreadable.
+qint64 SizeFromReply(const QString& reply);
+
+// The quoted name of a 257 (or 250) reply, a doubled quote standing for one
+// quote character; empty when the reply holds no opening quote.
+QString QuotedName(const QString& reply);
+
+// The data port named by a 227 reply, "(h1,h2,h3,h4,p1,p2)"; nullopt when the
+// numbers cannot be read. The address part is not used.
+std::optional<quint16> PassivePort(const QString& reply);
+
+// The PORT command for a listener on localIPv4:port. Toward a server on
+// 127.0.0.1 the address sent is 127,0,0,1 whatever the local address.
+QString PortCommand(quint32 localIPv4, quint16 port, bool serverIsLoopback);
+
+// "N bytes received/sent in S seconds (R Bytes/sec)".
+QString StatsLine(qint64 bytes, qint64 elapsedMs);
+
+// Cuts a block of received listing bytes into the pieces shown line by line:
+// the piece before the first line end even when empty, no empty pieces for
+// runs of line ends, and a last piece without line end as it stands.
+QList<QByteArray> DisplayPieces(const QByteArray& block);
+
+// The command as it may be shown: a password is replaced by asterisks.
+QString MaskedCommand(const QString& cmd);
+
+// True when the text holds CR or LF, which would end the command early.
+bool HoldsLineBreak(const QString& text);
+
+// Control-connection text: UTF-8 when valid, otherwise Latin-1.
+QString DecodeText(const QByteArray& bytes);
+
+// The socket error numbers that requests end with, in the usual Winsock
+// numbering (10061 connection refused, 11001 host not found ...), for a
+// QAbstractSocket::SocketError. A graceful close by the peer is 0.
+int SocketErrorNumber(int qtSocketError);
+// The same for a failed name lookup (a QHostInfo::HostInfoError).
+int LookupErrorNumber(int qtLookupError);
+
+} // namespace ftp

@@ -1,0 +1,189 @@
+// The blocking client: results of blocking calls, the inactivity time-out
+// and its re-arming by progress, nested calls, abort from elsewhere and the
+// closing application.
+
+#include "ProtocolRunner.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace ftptest;
+using namespace testsupport;
+
+namespace {
+
+// A blocking client logged in to a scripted server.
+struct Session {
+    explicit Session(const QList<FtpStep>& script) : server(LoggedIn(script))
+    {
+        client.HostName = "127.0.0.1";
+        client.Port = QString::number(server.port());
+        client.UserName = "user";
+        client.PassWord = "secret";
+        client.HostDirName = "/www";
+        client.Timeout = 1;
+        client.OnRequestDone = [this](QObject*, TFtpRequest rq, quint16 error) {
+            done << rq;
+            errors << error;
+            messages << client.ErrorMessage();
+            if (onDone)
+                onDone(rq);
+        };
+    }
+    ScriptedFtpServer server;
+    TFtpClient client;
+    QList<TFtpRequest> done;
+    QList<int> errors;
+    QStringList messages; // ErrorMessage as OnRequestDone saw it
+    std::function<void(TFtpRequest)> onDone;
+};
+
+} // namespace
+
+class ClientTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { TFtpClient::SetApplicationClosing(false); }
+
+    void silentServerTimesOut()
+    {
+        Session s({});
+        QVERIFY(s.client.Connect());
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!s.client.Cwd());
+        QVERIFY(clock.elapsed() >= 900);
+        QVERIFY(clock.elapsed() < 3000);
+        QCOMPARE(s.client.ErrorMessage(), QStringLiteral("426 Timeout"));
+        QCOMPARE(s.client.StatusCode(), 426);
+        QVERIFY(!s.client.Connected());
+        // The owner heard of the end before the call returned, and then
+        // already read the time-out.
+        QCOMPARE(s.done, (QList<TFtpRequest>{ftpConnectAsync, ftpCwdAsync}));
+        QCOMPARE(s.errors.last(), 426);
+        QCOMPARE(s.messages.last(), QStringLiteral("426 Timeout"));
+    }
+
+    // Every block re-arms the time limit: a slow transfer that keeps moving
+    // runs longer than Timeout.
+    void progressKeepsSlowTransferAlive()
+    {
+        QTemporaryDir dir;
+        Session s({{PasvOk()},
+                   {Reply("150 Opening\r\n"), SendData("a"), Pause(600), SendData("b"), Pause(600), SendData("c"),
+                    Pause(600), CloseData(), Reply("226 Done\r\n")}});
+        s.client.Passive = true;
+        s.client.HostFileName = "slow.txt";
+        s.client.LocalFileName = QDir(dir.path()).filePath("slow.txt");
+        QVERIFY(s.client.Connect());
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY2(s.client.Get(), qPrintable(s.client.ErrorMessage()));
+        QVERIFY(clock.elapsed() > 1500);
+        QCOMPARE(ReadFile(s.client.LocalFileName), QByteArray("abc"));
+    }
+
+    // A call made from the request-done handler of another waits with its
+    // own deadline, and the outer call is not timed out by it.
+    void nestedCallsKeepTheirOwnDeadline()
+    {
+        Session s({{Pause(300), Reply("250 OK\r\n")}, {Pause(800), Reply("257 \"/www\"\r\n")}});
+        bool nested = false;
+        s.onDone = [&](TFtpRequest rq) {
+            if (rq == ftpCwdAsync)
+                nested = s.client.Pwd();
+        };
+        QVERIFY(s.client.Connect());
+        QVERIFY(s.client.Cwd());
+        QVERIFY(nested);
+        QCOMPARE(s.client.DirResult(), QStringLiteral("/www"));
+    }
+
+    void callWhileBusyFailsAtOnce()
+    {
+        QTemporaryDir dir;
+        Session s({{PasvOk()}, {Reply("150 Opening\r\n"), SendData(QByteArray(10000, 'x')), CloseData(),
+                                Reply("226 Done\r\n")}});
+        s.client.Passive = true;
+        s.client.HostFileName = "f";
+        s.client.LocalFileName = QDir(dir.path()).filePath("f");
+        int refused = 0;
+        s.client.OnProgress = [&](QObject*, qint64, bool&) { refused += s.client.Pwd() ? 0 : 1; };
+        QVERIFY(s.client.Connect());
+        QVERIFY(s.client.Get());
+        QVERIFY(refused > 0);
+        QCOMPARE(s.server.commands().count("PWD"), 0);
+    }
+
+    void abortFromElsewhereFailsTheCall()
+    {
+        QTemporaryDir dir;
+        Session s({{PasvOk()}, {Reply("150 Opening\r\n")}});
+        s.client.Timeout = 10;
+        s.client.Passive = true;
+        s.client.HostFileName = "f";
+        s.client.LocalFileName = QDir(dir.path()).filePath("f");
+        QVERIFY(s.client.Connect());
+        bool abortResult = true;
+        QTimer::singleShot(200, &s.client, [&] { abortResult = s.client.Abort(); });
+        QVERIFY(!s.client.Get());
+        QCOMPARE(s.client.ErrorMessage(), QStringLiteral("426 Operation aborted."));
+        QVERIFY(!abortResult);
+        QVERIFY(!s.client.Connected());
+    }
+
+    void usageErrorsFailSilently()
+    {
+        Session s({});
+        QVERIFY(s.client.Connect());
+        s.client.HostDirName.clear();
+        QVERIFY(!s.client.Cwd());
+        QVERIFY(!s.client.Connect()); // already connected
+        QTest::qWait(20);
+        QCOMPARE(s.done.size(), 1);
+        QCOMPARE(s.server.commands(), Login);
+    }
+
+    // The server closing an idle connection leaves the client ready to
+    // connect again.
+    void reconnectAfterIdleClose()
+    {
+        Session s({{Reply("257 \"/\"\r\n"), CloseControl()},
+                   {Reply("220 Welcome back\r\n")},
+                   {Reply("331 Password required\r\n")},
+                   {Reply("230 Logged in\r\n")}});
+        QVERIFY(s.client.Connect());
+        QVERIFY(s.client.Pwd());
+        QTRY_VERIFY(!s.client.Connected());
+        QCOMPARE(s.client.State(), ftpReady);
+        QVERIFY2(s.client.Connect(), qPrintable(s.client.ErrorMessage()));
+        QCOMPARE(s.done, (QList<TFtpRequest>{ftpConnectAsync, ftpPwdAsync, ftpConnectAsync}));
+    }
+
+    void abortWhileIdle()
+    {
+        Session s({});
+        QVERIFY(s.client.Connect());
+        QVERIFY(s.client.Abort());
+        QVERIFY(!s.client.Connected());
+        QTest::qWait(20);
+        QCOMPARE(s.done.size(), 1);
+    }
+
+    void closingApplicationEndsTheWait()
+    {
+        Session s({});
+        s.client.Timeout = 0; // no limit: only the closing ends the wait
+        QVERIFY(s.client.Connect());
+        QTimer::singleShot(200, [] { TFtpClient::SetApplicationClosing(true); });
+        QVERIFY(!s.client.Cwd());
+        QCOMPARE(s.client.ErrorMessage(), QStringLiteral("426 Timeout"));
+        QVERIFY(!s.client.Connected());
+    }
+};
+
+QTEST_GUILESS_MAIN(ClientTest)
+#include "tst_client.moc"

@@ -1,0 +1,357 @@
+// Data connections against the scripted server: PORT and PASV, downloads,
+// uploads, resume, the meeting of the final reply and the data connection's
+// close, and the failures a transfer must report.
+
+#include "ProtocolRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace ftptest;
+using namespace testsupport;
+
+namespace {
+
+using C = TCustomFtpCli;
+
+const FtpStep PortOk{Reply("200 PORT command successful\r\n")};
+const FtpStep Pasv{PasvOk()};
+const FtpAction Opening = Reply("150 Opening data connection\r\n");
+const FtpAction Done = Reply("226 Transfer complete\r\n");
+
+// A download of HostFileName "f.txt" into dir/f.txt.
+std::function<void(C&, const QString&)> Download(bool passive, std::function<void(C&, const QString&)> more = {})
+{
+    return [passive, more](C& cli, const QString& dir) {
+        cli.Passive = passive;
+        cli.HostFileName = "f.txt";
+        cli.LocalFileName = QDir(dir).filePath("f.txt");
+        if (more)
+            more(cli, dir);
+    };
+}
+
+// An upload of dir/up.bin (holding bytes) as "up.bin".
+std::function<void(C&, const QString&)> Upload(bool passive, const QByteArray& bytes,
+                                               std::function<void(C&, const QString&)> more = {})
+{
+    return [passive, bytes, more](C& cli, const QString& dir) {
+        cli.Passive = passive;
+        cli.HostFileName = "up.bin";
+        cli.LocalFileName = WriteFile(dir, "up.bin", bytes);
+        if (more)
+            more(cli, dir);
+    };
+}
+
+std::function<void(const Outcome&)> LocalFileIs(const QByteArray& bytes)
+{
+    return [bytes](const Outcome& out) { QCOMPARE(ReadFile(QDir(out.dir).filePath("f.txt")), bytes); };
+}
+
+QByteArray Pattern(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
+const QByteArray Listing = "drwxr-xr-x 2 web web 4096 Jan 5 12:30 images\r\n"
+                           "-rw-r--r-- 1 web web 1234 Jan 5 12:31 index.html\r\n";
+
+const QList<ProtocolCase>& Cases()
+{
+    static const QList<ProtocolCase> cases{
+        // Downloads.
+        {"passive RETR",
+         LoggedIn({Pasv, {Opening, SendData("hello world"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
+         AfterLogin({"PASV", "RETR f.txt"}),
+         Download(true),
+         [](const Outcome& out) {
+             QCOMPARE(ReadFile(QDir(out.dir).filePath("f.txt")), QByteArray("hello world"));
+             QCOMPARE(out.doneTypes.last(), ftpGetAsync);
+             QVERIFY(std::any_of(out.display.begin(), out.display.end(), [](const QString& line) {
+                 return line.startsWith("! 11 bytes received/sent in ");
+             }));
+         }},
+        {"active RETR names 127.0.0.1 in PORT",
+         LoggedIn({PortOk, {Opening, PortConnect(), SendData("hello world"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
+         AfterLogin({"PORT 127,0,0,1,*", "RETR f.txt"}),
+         Download(false),
+         LocalFileIs("hello world")},
+        {"226 before the data connection closes",
+         LoggedIn({Pasv, {Opening, SendData("part one, "), Done, Pause(100), SendData("part two"), CloseData()}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
+         AfterLogin({"PASV", "RETR f.txt"}),
+         Download(true),
+         LocalFileIs("part one, part two")},
+        {"data connection closes before 226",
+         LoggedIn({Pasv, {Opening, SendData("abc"), CloseData(), Pause(100), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
+         AfterLogin({"PASV", "RETR f.txt"}),
+         Download(true),
+         LocalFileIs("abc")},
+        {"150 and 226 in one read, data after them",
+         LoggedIn({PortOk, {Reply("150 Opening\r\n226 Done\r\n"), Pause(50), PortConnect(), SendData("xyz"), CloseData()}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
+         AfterLogin({"PORT *", "RETR f.txt"}),
+         Download(false),
+         LocalFileIs("xyz")},
+        {"data buffered when the connection closes is written",
+         LoggedIn({Pasv, {Opening, SendData("first "), Pause(50), SendData("second"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
+         AfterLogin({"PASV", "RETR f.txt"}),
+         Download(true,
+                  [](C& cli, const QString&) {
+                      // An owner that lets the event loop run inside its
+                      // progress handler: the rest arrives and the
+                      // connection closes meanwhile.
+                      cli.OnProgress = [](QObject*, qint64 count, bool&) {
+                          if (count == 0)
+                              QTest::qWait(200);
+                      };
+                  }),
+         LocalFileIs("first second")},
+        {"LIST without a name",
+         LoggedIn({Pasv, {Opening, SendData(Listing), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::DirAsync, 0}},
+         AfterLogin({"PASV", "LIST"}),
+         Download(true, [](C& cli, const QString&) { cli.HostFileName.clear(); }),
+         [](const Outcome& out) {
+             QCOMPARE(ReadFile(QDir(out.dir).filePath("f.txt")), Listing);
+             QCOMPARE(out.doneTypes.last(), ftpDirAsync);
+         }},
+        {"LIST with a name",
+         LoggedIn({Pasv, {Opening, SendData(Listing), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::DirAsync, 0}},
+         AfterLogin({"PASV", "LIST sub"}),
+         Download(true, [](C& cli, const QString&) { cli.HostFileName = "sub"; })},
+        {"NLST shown line by line",
+         LoggedIn({Pasv, {Opening, SendData("a.txt\r\nb"), Pause(50), SendData(".txt\r\n"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::LsAsync, 0}},
+         AfterLogin({"PASV", "NLST"}),
+         [](C& cli, const QString&) {
+             cli.Passive = true;
+             cli.DisplayFileFlag = true;
+         },
+         [](const Outcome& out) { QCOMPARE(out.displayFile, (QStringList{"a.txt", "b", ".txt"})); }},
+        {"RETR refused",
+         LoggedIn({Pasv, {Reply("550 No such file\r\n")}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 550}},
+         AfterLogin({"PASV", "RETR f.txt"}),
+         Download(true),
+         [](const Outcome& out) {
+             QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("550 No such file"));
+             QVERIFY(out.cli.Connected());
+         }},
+        {"transfer failing after 150",
+         LoggedIn({Pasv, {Opening, SendData("ab"), CloseData(), Reply("451 Local error\r\n")}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 451}},
+         AfterLogin({"PASV", "RETR f.txt"}),
+         Download(true),
+         [](const Outcome& out) { QVERIFY(out.display.contains("! RETR/LIST/NLST Failed")); }},
+        {"local file that cannot be written",
+         LoggedIn({Pasv}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 550}},
+         AfterLogin({"PASV"}),
+         Download(true, [](C& cli, const QString& dir) { cli.LocalFileName = QDir(dir).filePath("no/such/folder"); }),
+         [](const Outcome& out) { QVERIFY(out.cli.ErrorMessage().startsWith("Unable to open local file ")); }},
+        {"Receive whose RETR fails sends no QUIT",
+         LoggedIn({{Reply("200 Type set to I\r\n")}, Pasv, {Reply("550 No such file\r\n")}}),
+         {{&C::ReceiveAsync, 550}},
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
+         Download(true),
+         [](const Outcome& out) {
+             QCOMPARE(out.cli.LastResponse(), QStringLiteral("550 No such file"));
+             QVERIFY(out.cli.Connected());
+         }},
+        {"Receive ends with QUIT and keeps the transfer's reply",
+         LoggedIn({{Reply("200 Type set to I\r\n")}, Pasv, {Opening, SendData("data"), CloseData(), Done},
+                   {Reply("221 Goodbye\r\n"), CloseControl()}}),
+         {{&C::ReceiveAsync, 0}},
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt", "QUIT"}),
+         Download(true),
+         [](const Outcome& out) {
+             QCOMPARE(out.cli.LastResponse(), QStringLiteral("226 Transfer complete"));
+             QVERIFY(!out.cli.Connected());
+             QCOMPARE(ReadFile(QDir(out.dir).filePath("f.txt")), QByteArray("data"));
+         }},
+
+        // Resume.
+        {"resume after REST 350",
+         LoggedIn({Pasv, {Reply("350 Restarting at 10\r\n")}, {Opening, SendData("ABC"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::RestGetAsync, 0}},
+         AfterLogin({"PASV", "REST 10", "RETR f.txt"}),
+         Download(true, [](C&, const QString& dir) { WriteFile(dir, "f.txt", "0123456789"); }),
+         [](const Outcome& out) {
+             QCOMPARE(ReadFile(QDir(out.dir).filePath("f.txt")), QByteArray("0123456789ABC"));
+             QVERIFY(!out.progress.isEmpty());
+             QVERIFY(out.progress.first() >= 10);
+             QCOMPARE(out.doneTypes.last(), ftpRestGetAsync);
+         }},
+        {"REST answered otherwise: the download starts over",
+         LoggedIn({Pasv, {Reply("200 Whatever\r\n")}, {Opening, SendData("full file"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::RestGetAsync, 0}},
+         AfterLogin({"PASV", "REST 10", "RETR f.txt"}),
+         Download(true, [](C&, const QString& dir) { WriteFile(dir, "f.txt", "0123456789"); }),
+         LocalFileIs("full file")},
+        {"no local file: no REST",
+         LoggedIn({Pasv, {Opening, SendData("data"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::RestGetAsync, 0}},
+         AfterLogin({"PASV", "RETR f.txt"}),
+         Download(true),
+         LocalFileIs("data")},
+        {"resume past 4 GiB",
+         LoggedIn({Pasv, {Reply("350 Restarting\r\n")}, {Opening, SendData("tail"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::RestGetAsync, 0}},
+         AfterLogin({"PASV", "REST 5368709120", "RETR f.txt"}),
+         Download(true,
+                  [](C&, const QString& dir) {
+                      QFile file(QDir(dir).filePath("f.txt"));
+                      QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(Q_INT64_C(5368709120)));
+                  }),
+         [](const Outcome& out) {
+             QFile file(QDir(out.dir).filePath("f.txt"));
+             QVERIFY(file.open(QIODevice::ReadOnly));
+             QCOMPARE(file.size(), Q_INT64_C(5368709124));
+             QVERIFY(file.seek(Q_INT64_C(5368709120)));
+             QCOMPARE(file.readAll(), QByteArray("tail"));
+             QVERIFY(out.progress.first() >= Q_INT64_C(5368709120));
+         }},
+
+        // Uploads.
+        {"zero-byte upload",
+         LoggedIn({PortOk, {Opening, PortConnect(), ReceiveData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::PutAsync, 0}},
+         AfterLogin({"PORT 127,0,0,1,*", "STOR up.bin"}),
+         Upload(false, {}),
+         [](const Outcome& out) {
+             QCOMPARE(out.server.dataReceived(), QByteArray());
+             QCOMPARE(out.doneTypes.last(), ftpPutAsync);
+         }},
+        {"passive STOR of many blocks",
+         LoggedIn({Pasv, {Opening, ReceiveData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::PutAsync, 0}},
+         AfterLogin({"PASV", "STOR up.bin"}),
+         Upload(true, Pattern(300000)),
+         [](const Outcome& out) {
+             QCOMPARE(out.server.dataReceived(), Pattern(300000));
+             QVERIFY(out.progress.size() >= 4); // one report per block
+         }},
+        {"active APPE",
+         LoggedIn({PortOk, {Opening, PortConnect(), ReceiveData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::AppendAsync, 0}},
+         AfterLogin({"PORT *", "APPE up.bin"}),
+         Upload(false, "appended"),
+         [](const Outcome& out) {
+             QCOMPARE(out.server.dataReceived(), QByteArray("appended"));
+             QCOMPARE(out.doneTypes.last(), ftpAppendAsync);
+         }},
+        {"Transmit reports the put once its STOR started",
+         LoggedIn({{Reply("200 Type set to I\r\n")}, Pasv, {Opening, ReceiveData(), Done},
+                   {Reply("221 Goodbye\r\n"), CloseControl()}}),
+         {{&C::TransmitAsync, 0}},
+         AfterLogin({"TYPE I", "PASV", "STOR up.bin", "QUIT"}),
+         Upload(true, "page"),
+         [](const Outcome& out) {
+             QCOMPARE(out.doneTypes, QList<TFtpRequest>{ftpPutAsync});
+             QCOMPARE(out.server.dataReceived(), QByteArray("page"));
+         }},
+        {"upload cancelled before STOR",
+         LoggedIn({Pasv}),
+         {{&C::ConnectAsync, 0}, {&C::PutAsync, 426}},
+         AfterLogin({"PASV"}),
+         Upload(true, "page",
+                [](C& cli, const QString&) { cli.OnReadyToTransmit = [](QObject*, bool& cancel) { cancel = true; }; }),
+         [](const Outcome& out) {
+             QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("426 Transmit cancelled by application"));
+             QVERIFY(out.display.contains("! 426 Transmit cancelled by application"));
+         }},
+        {"upload of a missing local file",
+         LoggedIn({Pasv}),
+         {{&C::ConnectAsync, 0}, {&C::PutAsync, 426}},
+         AfterLogin({"PASV"}),
+         [](C& cli, const QString& dir) {
+             cli.Passive = true;
+             cli.HostFileName = "up.bin";
+             cli.LocalFileName = QDir(dir).filePath("missing.bin");
+         },
+         [](const Outcome& out) { QVERIFY(out.cli.ErrorMessage().startsWith("426 Unable to open local file ")); }},
+        {"upload cut short by the server",
+         LoggedIn({Pasv, {Opening, CloseData(), Pause(50), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::PutAsync, 426}},
+         AfterLogin({"PASV", "STOR up.bin"}),
+         Upload(true, Pattern(8 * 1024 * 1024))},
+
+        // The data connection's address and port.
+        {"227 naming another address connects to the server",
+         LoggedIn({{PasvListen("227 Entering Passive Mode (127,0,0,2,%1,%2)\r\n")},
+                   {Opening, SendData("ok"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
+         AfterLogin({"PASV", "RETR f.txt"}),
+         Download(true),
+         LocalFileIs("ok")},
+        {"227 with port 0 refused",
+         LoggedIn({{Reply("227 Entering Passive Mode (127,0,0,1,0,0)\r\n")}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 550}},
+         AfterLogin({"PASV"}),
+         Download(true)},
+        {"unreadable 227",
+         LoggedIn({{Reply("227 Entering Passive Mode\r\n")}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 550}},
+         AfterLogin({"PASV"}),
+         Download(true),
+         [](const Outcome& out) { QVERIFY(out.cli.ErrorMessage().startsWith("550 Unreadable passive reply")); }},
+        {"active mode turns away a data connection from another host",
+         LoggedIn({PortOk, {Opening, PortConnect("127.0.0.2"), PortConnect(), SendData("genuine"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
+         AfterLogin({"PORT *", "RETR f.txt"}),
+         Download(false),
+         [](const Outcome& out) {
+             QCOMPARE(ReadFile(QDir(out.dir).filePath("f.txt")), QByteArray("genuine"));
+             QVERIFY(out.display.contains("! Data connection from 127.0.0.2 refused"));
+         }},
+
+        // Abort.
+        {"abort from the progress report",
+         LoggedIn({Pasv, {Opening, SendData(Pattern(100000)), Pause(100), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 426}},
+         AfterLogin({"PASV", "RETR f.txt"}),
+         Download(true,
+                  [](C& cli, const QString&) {
+                      cli.OnProgress = [](QObject*, qint64, bool& abort) { abort = true; };
+                  }),
+         [](const Outcome& out) {
+             QVERIFY(out.display.contains("! Abort requested"));
+             QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("426 Operation aborted."));
+         }},
+        {"abort while waiting for the data",
+         LoggedIn({Pasv, {Opening}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 426}},
+         AfterLogin({"PASV", "RETR f.txt"}),
+         Download(true),
+         [](const Outcome& out) { QVERIFY(!out.cli.Connected()); },
+         4},
+    };
+    return cases;
+}
+
+} // namespace
+
+class TransferTest : public QObject {
+    Q_OBJECT
+private slots:
+    void transfer_data() { AddCaseRows(Cases()); }
+    void transfer()
+    {
+        QFETCH(int, index);
+        RunProtocolCase(Cases().at(index));
+    }
+};
+
+QTEST_GUILESS_MAIN(TransferTest)
+#include "tst_transfer.moc"

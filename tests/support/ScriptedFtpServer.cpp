@@ -1,0 +1,191 @@
+#include "tests/support/ScriptedFtpServer.h"
+
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace testsupport {
+
+static FtpAction Action(FtpAction::Kind kind, const QByteArray& bytes = {}, int ms = 0, const QString& from = {})
+{
+    return FtpAction{kind, bytes, ms, from};
+}
+
+FtpAction Reply(const QByteArray& bytes) { return Action(FtpAction::Reply, bytes); }
+FtpAction Pause(int ms) { return Action(FtpAction::Pause, {}, ms); }
+FtpAction PasvListen(const QByteArray& replyFormat) { return Action(FtpAction::PasvListen, replyFormat); }
+FtpAction PortConnect(const QString& from) { return Action(FtpAction::PortConnect, {}, 0, from); }
+FtpAction SendData(const QByteArray& bytes) { return Action(FtpAction::SendData, bytes); }
+FtpAction CloseData() { return Action(FtpAction::CloseData); }
+FtpAction ReceiveData() { return Action(FtpAction::ReceiveData); }
+FtpAction CloseControl() { return Action(FtpAction::CloseControl); }
+
+ScriptedFtpServer::ScriptedFtpServer(QList<FtpStep> script, QObject* parent)
+    : QObject(parent), server_(new QTcpServer(this)), script_(std::move(script))
+{
+    server_->listen(QHostAddress::LocalHost, 0);
+    connect(server_, &QTcpServer::newConnection, this, &ScriptedFtpServer::clientConnected);
+}
+
+ScriptedFtpServer::~ScriptedFtpServer()
+{
+    // Close quietly: the client may be gone already.
+    for (QTcpSocket* socket : findChildren<QTcpSocket*>())
+        socket->disconnect(this);
+}
+
+quint16 ScriptedFtpServer::port() const
+{
+    return server_->serverPort();
+}
+
+void ScriptedFtpServer::clientConnected()
+{
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        if (control_ && control_->state() != QAbstractSocket::UnconnectedState) {
+            socket->abort(); // one client at a time
+            continue;
+        }
+        control_ = socket;
+        lineBuffer_.clear();
+        connect(socket, &QTcpSocket::readyRead, this, &ScriptedFtpServer::controlReadable);
+        runStep(events_++);
+    }
+}
+
+void ScriptedFtpServer::controlReadable()
+{
+    lineBuffer_ += control_->readAll();
+    qsizetype end;
+    while ((end = lineBuffer_.indexOf("\r\n")) >= 0) {
+        const QString command = QString::fromUtf8(lineBuffer_.left(end));
+        lineBuffer_.remove(0, end + 2);
+        commands_.append(command);
+        if (onCommand)
+            onCommand(command);
+        runStep(events_++);
+    }
+}
+
+void ScriptedFtpServer::runStep(qsizetype index)
+{
+    if (index < script_.size())
+        queue_ += script_.at(index);
+    pump();
+}
+
+void ScriptedFtpServer::pump()
+{
+    if (pumping_)
+        return;
+    pumping_ = true;
+    while (!queue_.isEmpty() && !pausing_ && runAction(queue_.first()))
+        queue_.removeFirst();
+    pumping_ = false;
+}
+
+bool ScriptedFtpServer::dataReady() const
+{
+    return data_ && data_->state() == QAbstractSocket::ConnectedState;
+}
+
+void ScriptedFtpServer::takeDataSocket(QTcpSocket* socket)
+{
+    data_ = socket;
+    dataEnded_ = false;
+    connect(socket, &QTcpSocket::connected, this, [this] { pump(); });
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        if (socket == data_)
+            dataReceived_ += socket->readAll();
+    });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        if (socket != data_)
+            return;
+        dataReceived_ += socket->readAll();
+        dataEnded_ = true;
+        pump();
+    });
+    pump();
+}
+
+// Runs one action; false while it has to wait (pump() runs again later).
+bool ScriptedFtpServer::runAction(const FtpAction& action)
+{
+    switch (action.kind) {
+    case FtpAction::Reply:
+        if (control_)
+            control_->write(action.bytes);
+        return true;
+    case FtpAction::Pause:
+        pausing_ = true;
+        QTimer::singleShot(action.ms, this, [this] {
+            pausing_ = false;
+            queue_.removeFirst();
+            pump();
+        });
+        return false;
+    case FtpAction::PasvListen: {
+        delete dataListener_;
+        data_ = nullptr;
+        dataEnded_ = false;
+        dataListener_ = new QTcpServer(this);
+        dataListener_->listen(QHostAddress::LocalHost, 0);
+        connect(dataListener_, &QTcpServer::newConnection, this, [this] {
+            if (QTcpSocket* socket = dataListener_->nextPendingConnection())
+                takeDataSocket(socket);
+        });
+        const quint16 port = dataListener_->serverPort();
+        if (control_)
+            control_->write(QString::fromLatin1(action.bytes).arg(port >> 8).arg(port & 0xFF).toLatin1());
+        return true;
+    }
+    case FtpAction::PortConnect: {
+        static const QRegularExpression portArgs(QStringLiteral("^PORT (\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)"));
+        QRegularExpressionMatch m;
+        for (qsizetype i = commands_.size() - 1; i >= 0 && !m.hasMatch(); --i)
+            m = portArgs.match(commands_.at(i));
+        if (!m.hasMatch())
+            return true;
+        const QString host = QStringLiteral("%1.%2.%3.%4").arg(m.captured(1), m.captured(2), m.captured(3), m.captured(4));
+        const quint16 port = quint16(m.captured(5).toInt() * 256 + m.captured(6).toInt());
+        if (action.from == QLatin1String("127.0.0.1")) {
+            auto* socket = new QTcpSocket(this);
+            socket->connectToHost(QHostAddress(host), port);
+            takeDataSocket(socket);
+            return true;
+        }
+        // The intruder knocks first; the script goes on once it got in.
+        if (!intruder_) {
+            intruder_ = new QTcpSocket(this);
+            intruder_->bind(QHostAddress(action.from));
+            connect(intruder_, &QTcpSocket::connected, this, [this] { pump(); });
+            connect(intruder_, &QTcpSocket::errorOccurred, this, [this] { pump(); });
+            intruder_->connectToHost(QHostAddress(host), port);
+            return false;
+        }
+        return intruder_->state() != QAbstractSocket::ConnectingState
+               && intruder_->state() != QAbstractSocket::HostLookupState;
+    }
+    case FtpAction::SendData:
+        if (!dataReady())
+            return false;
+        data_->write(action.bytes);
+        return true;
+    case FtpAction::CloseData:
+        if (!dataReady())
+            return false;
+        data_->disconnectFromHost();
+        return true;
+    case FtpAction::ReceiveData:
+        return dataEnded_;
+    case FtpAction::CloseControl:
+        if (control_)
+            control_->disconnectFromHost();
+        return true;
+    }
+    return true;
+}
+
+} // namespace testsupport

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace testsupport {
+
+// One thing the scripted server does. Actions run in order; one that waits
+// (for a data connection, for the client to close it, for time to pass)
+// holds back those behind it.
+struct FtpAction {
+    enum Kind { Reply, Pause, PasvListen, PortConnect, SendData, CloseData, ReceiveData, CloseControl };
+    Kind kind;
+    QByteArray bytes; // Reply, SendData; PasvListen: the reply with %1 and %2 for the port's bytes
+    int ms = 0;       // Pause
+    QString from;     // PortConnect: local address to connect from
+};
+
+// Exact bytes on the control connection (several replies, or part of one).
+FtpAction Reply(const QByteArray& bytes);
+FtpAction Pause(int ms);
+// Opens a data listener on 127.0.0.1 and sends the reply with its port
+// filled in, e.g. "227 Entering Passive Mode (127,0,0,1,%1,%2)\r\n".
+FtpAction PasvListen(const QByteArray& replyFormat);
+// Connects to the address of the last PORT command, from the given local
+// address. Only a connection from 127.0.0.1 becomes the data connection;
+// one from elsewhere plays an intruder, which the client should turn away.
+FtpAction PortConnect(const QString& from = QStringLiteral("127.0.0.1"));
+// Waits for the data connection, then sends the bytes on it.
+FtpAction SendData(const QByteArray& bytes);
+FtpAction CloseData();
+// Waits until the client closes the data connection; what it sent is
+// added to dataReceived().
+FtpAction ReceiveData();
+FtpAction CloseControl();
+
+// The actions run when a command arrives.
+using FtpStep = QList<FtpAction>;
+
+// An FTP server on 127.0.0.1 that plays a script, one step per event in
+// the order they come: the client connecting (step 0 is the greeting), each
+// command line, and a new connection once the last one has closed. Events
+// beyond the script get no answer. Every command line is recorded.
+class ScriptedFtpServer : public QObject {
+public:
+    explicit ScriptedFtpServer(QList<FtpStep> script, QObject* parent = nullptr);
+    ~ScriptedFtpServer() override;
+
+    quint16 port() const;
+    const QStringList& commands() const { return commands_; }
+    const QByteArray& dataReceived() const { return dataReceived_; }
+    // Called after each command line is recorded.
+    std::function<void(const QString& command)> onCommand;
+
+private:
+    void clientConnected();
+    void controlReadable();
+    void runStep(qsizetype index);
+    void pump();
+    bool runAction(const FtpAction& action);
+    bool dataReady() const;
+    void takeDataSocket(QTcpSocket* socket);
+
+    QTcpServer* server_;
+    QPointer<QTcpSocket> control_;
+    QTcpServer* dataListener_ = nullptr;
+    QPointer<QTcpSocket> data_;
+    QPointer<QTcpSocket> intruder_;
+    bool dataEnded_ = false; // the data connection was closed by the client
+    QList<FtpStep> script_;
+    QList<FtpAction> queue_;
+    bool pausing_ = false;
+    bool pumping_ = false;
+    QByteArray lineBuffer_;
+    QStringList commands_;
+    qsizetype events_ = 0;
+    QByteArray dataReceived_;
+};
+
+} // namespace testsupport
