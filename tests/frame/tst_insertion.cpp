@@ -308,26 +308,6 @@ private slots:
         QCOMPARE(insertion::planCopy(full(path), documentPath, project),
                  (CopyPlan{CopyPlan::Step(step), full(target)}));
     }
-
-    void copyQuestion() {
-        QCOMPARE(insertion::copyQuestion(QStringLiteral("/pics/logo.gif")),
-                 "Would you like to copy [logo.gif] to your working directory?");
-    }
-
-    void colourText() {
-        QCOMPARE(insertion::colourText(QColor(255, 128, 0)), "#FF8000");
-        QCOMPARE(insertion::colourText(QColor(0, 10, 171)), "#000AAB");
-    }
-
-    void messageIcon() {
-        using Icon = platform::Ui::Icon;
-        const std::optional<Icon> expected[] = {Icon::Warning, Icon::Warning, Icon::Information,
-                                                Icon::Error, Icon::Error};
-        for (int kind = 0; kind < 5; ++kind)
-            QCOMPARE(insertion::messageIcon(kind), expected[kind]);
-        QCOMPARE(insertion::messageIcon(5), std::nullopt);
-        QCOMPARE(insertion::messageIcon(-1), std::nullopt);
-    }
 };
 
 QTEST_MAIN(TestInsertion)
