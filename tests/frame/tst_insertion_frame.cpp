@@ -2,6 +2,7 @@
 #include "frame/ImageForm.h"
 #include "frame/MDIFrame.h"
 #include "platform/SyntaxMemo.h"
+#include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QApplication>
@@ -69,6 +70,22 @@ private slots:
         delete window_;
         QCOMPARE(EditorServices::installed(), nullptr);
         QVERIFY_THROWS_EXCEPTION(std::logic_error, EditorServices::instance());
+    }
+
+    // Generator tests put a recording fake in the window's place for a while.
+    void fakeStandsIn() {
+        {
+            testsupport::RecordingEditor fake;
+            fake.projectFile = QStringLiteral("/site/site.qpj");
+            fake.answerColor(QStringLiteral("#00FF00"));
+            EditorServices& services = EditorServices::instance();
+            services.SetStyle(true, QStringLiteral("P {}\r\n"));
+            QCOMPARE(services.PickColor(), "#00FF00");
+            QCOMPARE(services.UnixPath(QStringLiteral("/site/images/a.gif")), "images/a.gif");
+            QCOMPARE(fake.calls, (QList<testsupport::RecordingEditor::Call>{
+                                     {"SetStyle", {"true", "P {}\r\n"}}, {"PickColor", {}}}));
+        }
+        QCOMPARE(EditorServices::installed(), static_cast<EditorServices*>(window_.data()));
     }
 
     void focus() {
