@@ -152,6 +152,7 @@ QStringList TFrameForm::UnbuiltHandlers() {
 
 TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
     FrameForm = this;
+    EditorServices::install(this);
     setObjectName(QStringLiteral("FrameForm"));
     setWindowTitle(QStringLiteral("Quillomatic"));
     setWindowIcon(QIcon(artwork::programIcon(32)));
@@ -215,6 +216,8 @@ TFrameForm::~TFrameForm() {
     EditorSettingsStore().SaveSettings(p);
     if (FrameForm == this)
         FrameForm = nullptr;
+    if (EditorServices::installed() == this)
+        EditorServices::install(nullptr);
 }
 
 void TFrameForm::restorePlacement() {

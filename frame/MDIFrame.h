@@ -1,5 +1,8 @@
 #pragma once
 
+#include "frame/EditorServices.h"
+
+#include <QColor>
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
@@ -24,6 +27,9 @@ class QToolBar;
 class QTreeWidget;
 class ShellFolderTree;
 
+namespace insertion {
+struct Outcome;
+}
 namespace platform {
 class SyntaxMemo;
 }
@@ -40,7 +46,9 @@ struct FileDialogSpec {
 // objectName. Menus, pop-up menus and toolbar buttons come from the command
 // table (frame/CommandMap.h); each command's handler is bound by name from
 // Handlers(), and a command whose handler is not there yet stays disabled.
-class TFrameForm : public QMainWindow {
+// It offers the generators their services (EditorServices) and installs
+// itself as them while it lives.
+class TFrameForm : public QMainWindow, public EditorServices {
     Q_OBJECT
 public:
     explicit TFrameForm(QWidget* parent = nullptr);
@@ -101,9 +109,29 @@ public:
     // settings store.
     void LoadRecentFiles();
     void AddRecentFile(const QString& path);
-    QString ReadUrl(const QString& valueName);
-    void AddUrl(const QString& url);
+    QString ReadUrl(const QString& valueName) override;
+    void AddUrl(const QString& url) override;
     void LoadExternals();
+
+    // The generators' services (frame/FrameServices.cpp).
+    void InsertText(const QString& text) override;
+    void InsertStyle(const QString& css) override;
+    void SetStyle(bool includeStyleTag, const QString& css) override;
+    void InsertFrame(const QString& text) override;
+    void InsertBeforeTitle(const QString& text) override;
+    void SetFormFunction(const QString& attributeText, const QString& formName) override;
+    void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
+    QString ProjectFilePath() const override;
+    void CopyFileW(const QString& path) override;
+    QString ExecuteOFD() override;
+    QString PickColor() override;
+    imagepicker::Results ShowImagePicker() override;
+    void ShowMessageBox(const QString& caption, const QString& text, int kind) override;
+    int ReadFontIndex() override;
+    void WriteFontIndex(int index) override;
+    QPixmap WizardPicture() const override;
+    // Files a chosen file into the open project (site projects).
+    void AddFileToProject(const QString& path);
 
     // The project named on the command line.
     void OpenCommandLineProject(const QString& path);
@@ -149,12 +177,16 @@ private:
     void toggleToolWindow(const char* menuItem);
     void syncViewTicks();
     void scheduleDockRule();
+    bool documentOpen() const;
+    void report(const insertion::Outcome& outcome);
 
     QHash<QString, QAction*> commands_;
     QHash<QString, QMenu*> menus_;
     QFileSystemModel* fileModel_ = nullptr;
     QLabel* statusPanels_[3] = {};
     bool dockRulePending_ = false;
+    QColor colorD1_ = Qt::black; // the colour dialog's last choice
+    QString ofdFolder_;          // where the open dialog was last left
 };
 
 // The main window; set as soon as its constructor starts.

@@ -30,17 +30,21 @@ QString describe(const ScriptedUi::Question& q) {
     return QStringLiteral("%1 [%2] \"%3\"").arg(kindName(q.kind), q.caption, q.text);
 }
 
-// Fails the running test function; the caller carries on and returns the
-// cancelling answer, so the code under test ends as it would on Cancel.
+// The caller carries on and returns the cancelling answer, so the code
+// under test ends as it would on Cancel.
 void failTest(const QString& message) {
-    const QByteArray text = ("ScriptedUi: " + message).toUtf8();
+    failRunningTest("ScriptedUi: " + message);
+}
+
+} // namespace
+
+void failRunningTest(const QString& message) {
+    const QByteArray text = message.toUtf8();
     if (QTest::currentTestFunction())
         QTest::qFail(text.constData(), __FILE__, __LINE__);
     else
         qCritical("%s", text.constData());
 }
-
-} // namespace
 
 ScriptedUi::ScriptedUi() { platform::Ui::install(this); }
 

@@ -11,6 +11,9 @@
 
 namespace testsupport {
 
+// Fails the running test function with message (outside one, logs it).
+void failRunningTest(const QString& message);
+
 // A Ui for tests: answers each question from a script, in order, records
 // every question, and fails the running test on a question it was not
 // told to expect (a different kind, or text that does not match).

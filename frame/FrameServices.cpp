@@ -1,0 +1,138 @@
+// The main window's services to the generators: thin wrappers that run the
+// insertion operations on the editor, show what they report and move the
+// focus.
+
+#include "frame/Insertion.h"
+#include "frame/MDIFrame.h"
+#include "frame/Registryset.h"
+#include "platform/SyntaxMemo.h"
+#include "platform/Ui.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTabBar>
+
+using platform::Ui;
+
+// Editing calls made while no document is open have nowhere to go: the
+// hidden editor holds no document of the author's.
+bool TFrameForm::documentOpen() const {
+    return OpenFilesTab->count() > 0;
+}
+
+void TFrameForm::report(const insertion::Outcome& outcome) {
+    if (outcome.notice)
+        ShowMessageBox(outcome.notice->caption, outcome.notice->text, outcome.notice->kind);
+    if (outcome.focusEditor)
+        Editor->setFocus();
+}
+
+void TFrameForm::InsertText(const QString& text) {
+    if (!documentOpen())
+        return;
+    Editor->replaceSelection(text);
+    Editor->setFocus();
+}
+
+void TFrameForm::InsertStyle(const QString& css) {
+    if (documentOpen())
+        Editor->replaceSelection(css);
+}
+
+void TFrameForm::SetStyle(bool includeStyleTag, const QString& css) {
+    if (documentOpen())
+        report(insertion::setStyle(*Editor, includeStyleTag, css));
+}
+
+void TFrameForm::InsertFrame(const QString& text) {
+    if (documentOpen())
+        report(insertion::insertFrame(*Editor, text));
+}
+
+void TFrameForm::InsertBeforeTitle(const QString& text) {
+    if (documentOpen())
+        report(insertion::insertBeforeTitle(*Editor, text));
+}
+
+void TFrameForm::SetFormFunction(const QString& attributeText, const QString& formName) {
+    if (documentOpen())
+        report(insertion::setFormFunction(*Editor, attributeText, formName));
+}
+
+void TFrameForm::FindFormName(const QString& formName, FieldNameReceiver& receiver) {
+    if (documentOpen())
+        report(insertion::findFormName(*Editor, formName, receiver));
+}
+
+QString TFrameForm::ProjectFilePath() const {
+    return ProjectFile;
+}
+
+void TFrameForm::CopyFileW(const QString& path) {
+    const insertion::CopyPlan plan =
+        insertion::planCopy(path, documentOpen() ? Editor->path() : QString(), !ProjectFile.isEmpty());
+    switch (plan.step) {
+    case insertion::CopyPlan::Step::Nothing:
+        return;
+    case insertion::CopyPlan::Step::AddToProject:
+        AddFileToProject(path);
+        return;
+    case insertion::CopyPlan::Step::AskToCopy:
+        break;
+    }
+    if (Ui::instance().messageBox(QStringLiteral("Confirm"), insertion::copyQuestion(path),
+                                  Ui::Icon::Question, Ui::Yes | Ui::No)
+        != Ui::Yes)
+        return;
+    if (!QFile::copy(path, plan.target))
+        ShowMessageBox(QStringLiteral("Copy Error"),
+                       QStringLiteral("Quillomatic could not copy %1 to %2.").arg(path, plan.target),
+                       0);
+}
+
+void TFrameForm::AddFileToProject(const QString& path) {
+    // Hand-over point: the site projects file path into the open project
+    // here, copying it into the project's folder for its kind.
+    Q_UNUSED(path);
+}
+
+QString TFrameForm::ExecuteOFD() {
+    const QString file =
+        Ui::instance().openFileName(OFD.title, ofdFolder_, platform::qtFilter(OFD.filter));
+    if (!file.isEmpty())
+        ofdFolder_ = QFileInfo(file).absolutePath();
+    return file;
+}
+
+QString TFrameForm::PickColor() {
+    const std::optional<QColor> colour = Ui::instance().pickColor(colorD1_);
+    if (!colour)
+        return QString();
+    colorD1_ = *colour;
+    return insertion::colourText(*colour);
+}
+
+imagepicker::Results TFrameForm::ShowImagePicker() {
+    Q_ASSERT(ImageForm); // created at start-up, with the main window
+    Ui::instance().execDialog(*ImageForm);
+    return {ImageForm->ImageRef, ImageForm->ImagePath, ImageForm->ImageHeight,
+            ImageForm->ImageWidth};
+}
+
+void TFrameForm::ShowMessageBox(const QString& caption, const QString& text, int kind) {
+    if (const std::optional<Ui::Icon> icon = insertion::messageIcon(kind))
+        Ui::instance().messageBox(caption, text, *icon, Ui::Ok);
+}
+
+int TFrameForm::ReadFontIndex() {
+    return EditorSettingsStore().ReadFontIndex();
+}
+
+void TFrameForm::WriteFontIndex(int index) {
+    EditorSettingsStore().WriteFontIndex(index);
+}
+
+QPixmap TFrameForm::WizardPicture() const {
+    return Image1->pixmap();
+}

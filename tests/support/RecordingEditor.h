@@ -1,0 +1,74 @@
+#pragma once
+
+#include "frame/EditorServices.h"
+
+#include <QList>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+// The editor services for generator tests: records each call that edits the
+// document, writes a setting or asks the author, and answers from what the
+// test set up. Installs itself on construction and puts back the services
+// it replaced on destruction. A question with no answer left fails the
+// running test (and is answered as cancelled); so do answers never asked for.
+class RecordingEditor : public EditorServices {
+public:
+    struct Call {
+        QString operation;     // the member's name: "InsertText", "SetStyle", ...
+        QStringList arguments; // as passed; booleans "true" or "false", numbers in decimal
+        bool operator==(const Call&) const = default;
+    };
+
+    RecordingEditor();
+    ~RecordingEditor() override;
+
+    QList<Call> calls;
+
+    QString projectFile;    // what ProjectFilePath gives, and so UnixPath
+    QStringList urls;       // the URL history, "url0" first
+    int fontIndex = 0;      // what ReadFontIndex gives; WriteFontIndex sets it
+    QStringList fieldNames; // what FindFormName hands to its receiver
+    QPixmap wizardPicture;
+
+    // Answers to the questions, taken in order.
+    RecordingEditor& answerColor(const QString& text);    // "" answers Cancel
+    RecordingEditor& answerOpenFile(const QString& path); // "" answers Cancel
+    RecordingEditor& answerImage(const imagepicker::Results& results);
+
+    // EditorServices
+    void InsertText(const QString& text) override;
+    void InsertStyle(const QString& css) override;
+    void SetStyle(bool includeStyleTag, const QString& css) override;
+    void InsertFrame(const QString& text) override;
+    void InsertBeforeTitle(const QString& text) override;
+    void SetFormFunction(const QString& attributeText, const QString& formName) override;
+    void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
+    QString ProjectFilePath() const override;
+    void CopyFileW(const QString& path) override;
+    QString ExecuteOFD() override;
+    QString PickColor() override;
+    imagepicker::Results ShowImagePicker() override;
+    void ShowMessageBox(const QString& caption, const QString& text, int kind) override;
+    QString ReadUrl(const QString& valueName) override;
+    void AddUrl(const QString& url) override;
+    int ReadFontIndex() override;
+    void WriteFontIndex(int index) override;
+    QPixmap WizardPicture() const override;
+
+private:
+    template <class T>
+    T answer(QList<T>& queue, const char* question);
+
+    EditorServices* previous_;
+    QList<QString> colors_;
+    QList<QString> openFiles_;
+    QList<imagepicker::Results> images_;
+};
+
+// For QCOMPARE's report.
+char* toString(const RecordingEditor::Call& call);
+
+} // namespace testsupport
