@@ -245,24 +245,8 @@ void TFrameForm::RecentOpen(const QString& path) {
     OpenDocument(path);
 }
 
-bool TFrameForm::SaveCurrent() {
+bool TFrameForm::SaveCurrentAsFile(const QString& path) {
     if (!CurrentFile)
-        return true;
-    QString error;
-    if (!Editor->saveFile(CurrentFile->path(), &error)) {
-        platform::Application::reportException(error);
-        return false;
-    }
-    keepCurrentFile();
-    return true;
-}
-
-bool TFrameForm::SaveCurrentAs() {
-    if (!CurrentFile)
-        return false;
-    const QString path = Ui::instance().saveFileName(
-        SaveNewDlg.title, QFileInfo(CurrentFile->path()).path(), platform::qtFilter(SaveNewDlg.filter));
-    if (path.isEmpty())
         return false;
     QString error;
     if (!Editor->saveFile(path, &error)) {
@@ -270,9 +254,26 @@ bool TFrameForm::SaveCurrentAs() {
         return false;
     }
     keepCurrentFile();
+    OpenFilesTab->setTabText(OpenFilesTab->currentIndex(), tabText(path));
+    return true;
+}
+
+bool TFrameForm::SaveCurrent() {
+    if (!CurrentFile)
+        return true;
+    const QString path = CurrentFile->path(); // a copy: saving sets it anew
+    return SaveCurrentAsFile(path);
+}
+
+bool TFrameForm::SaveCurrentAs() {
+    if (!CurrentFile)
+        return false;
+    const QString path = Ui::instance().saveFileName(
+        SaveNewDlg.title, QFileInfo(CurrentFile->path()).path(), platform::qtFilter(SaveNewDlg.filter));
+    if (path.isEmpty() || !SaveCurrentAsFile(path))
+        return false;
     // The caption and the status bar keep the old path until the next tab
     // is shown.
-    OpenFilesTab->setTabText(OpenFilesTab->currentIndex(), tabText(path));
     // Hand-over point for the site projects: with a project open,
     // AddFileToProject(path).
     return true;

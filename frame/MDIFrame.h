@@ -30,7 +30,7 @@ class ShellFolderTree;
 namespace platform {
 class FileObject;
 class SyntaxMemo;
-} // namespace platform
+}
 
 // The settings of one of the window's file dialogs: they are shown through
 // platform::Ui, which takes the title and the filter ("Desc|*.x|..." form).
@@ -141,11 +141,15 @@ public:
     void OpenDocument(const QString& path);
     // A recent entry: a project file (.qpj) or a document.
     void RecentOpen(const QString& path);
-    // Adds a tab for file at the end, makes it current and shows it.
+    // Keeps the shown document's state in its tab, adds a tab for file at
+    // the end and shows it as the current document.
     void AddDocumentTab(const platform::FileObject& file);
-    // Writes the current document to its file. False, after reporting the
-    // error, when it could not be written: the file and the document's
-    // modified state are then as they were.
+    // Writes the current document to path; it then belongs to path, which
+    // its tab shows, and counts as not modified. False, after reporting
+    // the error, when it could not be written: the file on disk, the
+    // document and its tab are then as they were.
+    bool SaveCurrentAsFile(const QString& path);
+    // SaveCurrentAsFile under the document's own path.
     bool SaveCurrent();
     // Asks for a path and writes the current document there; false on
     // Cancel or a failed write.

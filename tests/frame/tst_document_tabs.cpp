@@ -201,6 +201,10 @@ private slots:
         ui.expectMessage(Ui::Ok, "Cannot save");
         w_->Command("Save1")->trigger();
         QVERIFY(w_->Editor->isModified());
+        ui.expectSaveFile(path("no/such/folder/b.html")).expectMessage(Ui::Ok, "Cannot save");
+        w_->Command("SaveAs1")->trigger();
+        QCOMPARE(currentTab(), "page.html");
+        QCOMPARE(w_->CurrentFile->path(), path("gone/page.html"));
 
         ui.expectMessage(Ui::Yes, "page.html ?").expectMessage(Ui::Ok, "Cannot save");
         w_->Command("Close1")->trigger();
