@@ -18,7 +18,7 @@ using platform::Ui;
 // Editing calls made while no document is open have nowhere to go: the
 // hidden editor holds no document of the author's.
 bool TFrameForm::documentOpen() const {
-    return OpenFilesTab->count() > 0;
+    return DocumentCount() > 0;
 }
 
 void TFrameForm::report(const insertion::Outcome& outcome) {

@@ -3,6 +3,7 @@
 #include "frame/About.h"
 #include "frame/Artwork.h"
 #include "frame/CommandMap.h"
+#include "frame/HtmlLexer.h"
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "frame/ShellFolderTree.h"
@@ -63,8 +64,6 @@ const QString kExplorerFilter = QStringLiteral(
     "Style Sheets (*.css)|*.css|GIF Files (*.gif)|*.gif|JPG Files (*.jpg)|*.jpg|"
     "Bitmaps (*.bmp)|*.bmp|Icon Files (*.ico)|*.ico|Text Files (*.txt)|*.txt|"
     "CGI/Perl Files|*.cgi;*.pl|All Files (*.*)|*.*");
-
-const QColor kPanelGrey(128, 128, 128);
 
 template <class W>
 W* named(W* widget, const char* name) {
@@ -133,6 +132,19 @@ std::span<const TFrameForm::HandlerBinding> TFrameForm::Handlers() {
         {"HelpIndex1Click", &TFrameForm::HelpIndex1Click},
         {"SearchHelp1Click", &TFrameForm::SearchHelp1Click},
         {"OlvendraWeb1Click", &TFrameForm::OlvendraWeb1Click},
+        {"Open1Click", &TFrameForm::Open1Click},
+        {"Recent1Click", &TFrameForm::Recent1Click},
+        {"Recent2Click", &TFrameForm::Recent2Click},
+        {"Recent3Click", &TFrameForm::Recent3Click},
+        {"Recent4Click", &TFrameForm::Recent4Click},
+        {"Recent5Click", &TFrameForm::Recent5Click},
+        {"Recent6Click", &TFrameForm::Recent6Click},
+        {"Save1Click", &TFrameForm::Save1Click},
+        {"SaveAs1Click", &TFrameForm::SaveAs1Click},
+        {"SaveAll1Click", &TFrameForm::SaveAll1Click},
+        {"Close1Click", &TFrameForm::Close1Click},
+        {"CloseAll1Click", &TFrameForm::CloseAll1Click},
+        {"EditorProperties1Click", &TFrameForm::EditorProperties1Click},
     };
     return kHandlers;
 }
@@ -167,6 +179,7 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
     buildHiddenControls();
     buildCommands();
     setUpEditor();
+    setUpDocuments();
 
     OFD = {QString(),
            QStringLiteral("HTML Files (*.html)|*.html|HTM Files (*.htm)|*.htm|JavaScript Files "
@@ -183,12 +196,13 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
                   QStringLiteral("*.html")};
 
     // Not yet here: the application's exception handler that offers a bug
-    // report, and the no-document command state; both come with their
-    // commands. Meanwhile platform::Application shows escaping exceptions.
+    // report; it comes with its commands. Meanwhile platform::Application
+    // shows escaping exceptions.
+    UpdateEditCommands(); // the no-document state
 
     restorePlacement();
     restoreState(EditorSettingsStore().LoadToolbarPositions(), kToolbarStateVersion);
-    // Not yet here: the highlighting styles, restored by the highlighter.
+    SyntaxMemoParser1->setStyles(loadHtmlStyles());
     LoadRecentFiles();
     LoadExternals();
     // Not yet here: the custom buttons' captions and visibility.
@@ -239,7 +253,10 @@ void TFrameForm::restorePlacement() {
 }
 
 void TFrameForm::closeEvent(QCloseEvent* event) {
-    // Not yet here: the question about modified documents, which may refuse.
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
     EditorSettingsStore().SaveToolbarPositions(saveState(kToolbarStateVersion));
     event->accept();
 }
@@ -369,15 +386,10 @@ void TFrameForm::buildEditorPanel() {
     PanelEditor = named(new QFrame(this), "PanelEditor");
     PanelEditor->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     PanelEditor->setAutoFillBackground(true);
-    QPalette pal = PanelEditor->palette();
-    pal.setColor(QPalette::Window, kPanelGrey);
-    PanelEditor->setPalette(pal);
 
     OpenFilesTab = named(new QTabBar(PanelEditor), "OpenFilesTab");
     OpenFilesTab->setExpanding(false);
-    OpenFilesTab->hide();
     Editor = named(new platform::SyntaxMemo(PanelEditor), "Editor");
-    Editor->hide();
 
     auto* layout = new QVBoxLayout(PanelEditor);
     layout->setContentsMargins(1, 1, 1, 1);

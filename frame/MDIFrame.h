@@ -7,7 +7,9 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <span>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -25,12 +27,14 @@ class QTabBar;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
+class HtmlLexer;
 class ShellFolderTree;
 
 namespace insertion {
 struct Outcome;
 }
 namespace platform {
+class FileObject;
 class SyntaxMemo;
 }
 
@@ -86,6 +90,7 @@ public:
     QListWidget* TreeBox = nullptr;
     QPushButton* Dummy = nullptr;
     FileDialogSpec OFD, PDialog, SaveDlg1, SaveNewDlg;
+    HtmlLexer* SyntaxMemoParser1 = nullptr; // the editor's highlighter
 
     // A menu item, sub-menu (its menu action) or toolbar button by name.
     QAction* Command(const QString& name) const;
@@ -139,6 +144,53 @@ public:
     // Keeps the Wizards toolbar on a toolbar row of its own.
     void EnforceDockRule();
 
+    // ---- document tabs (frame/Documents.cpp) ----
+    // One tab per open document. The editor shows the current document;
+    // each other tab keeps its document's state until it is shown again.
+
+    // The state of the document shown in Editor; nullptr when none is
+    // (no tab, or the current tab was just closed).
+    platform::FileObject* CurrentFile = nullptr;
+    int DocumentCount() const; // the number of tabs
+    // Shows the document of the selected tab: keeps the shown one's state
+    // in its tab, swaps the selected one in, sets caption and status.
+    // Call it after selecting a tab from code (SelectTab).
+    void OpenFilesTabChange();
+    // Selects tab index without showing its document.
+    void SelectTab(int index);
+    // The first tab whose document has exactly this path, or -1.
+    int LocateFilename(const QString& path) const;
+    // Opens path in a new tab, or shows its tab when it is open already.
+    // False, after telling the user, when the file is missing or cannot be
+    // read; the current document then stays current.
+    bool OpenFileInTab(const QString& path);
+    // OpenFileInTab, then, with a project open, the question about adding
+    // the file to the project.
+    void OpenDocument(const QString& path);
+    // A recent entry: a project file (.qpj) or a document.
+    void RecentOpen(const QString& path);
+    // Keeps the shown document's state in its tab, adds a tab for file at
+    // the end and shows it as the current document.
+    void AddDocumentTab(const platform::FileObject& file);
+    // Writes the current document to path; it then belongs to path, which
+    // its tab shows, and counts as not modified. False, after reporting
+    // the error, when it could not be written: the file on disk, the
+    // document and its tab are then as they were.
+    bool SaveCurrentAsFile(const QString& path);
+    // SaveCurrentAsFile under the document's own path.
+    bool SaveCurrent();
+    // Asks for a path and writes the current document there; false on
+    // Cancel or a failed write.
+    bool SaveCurrentAs();
+    // Removes tab index and its document.
+    void CloseTab(int index);
+    // The window's close query: asks about each modified document, from the
+    // last tab to the first; false keeps the window open.
+    bool FormCloseQuery();
+
+    // Command state of the menus and toolbars (frame/Updatea.cpp).
+    void UpdateEditCommands();
+
     // Command handlers.
     void Exit1Click();
     void LeftPanel1Click();
@@ -153,6 +205,20 @@ public:
     void HelpIndex1Click();
     void SearchHelp1Click();
     void OlvendraWeb1Click();
+    void Open1Click();
+    void Recent1Click();
+    void Recent2Click();
+    void Recent3Click();
+    void Recent4Click();
+    void Recent5Click();
+    void Recent6Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void SaveAll1Click();
+    void Close1Click();
+    void CloseAll1Click();
+    void EditorProperties1Click();
+    void FList1DblClick();
 
     using Handler = void (TFrameForm::*)();
     struct HandlerBinding {
@@ -179,6 +245,16 @@ private:
     void scheduleDockRule();
     bool documentOpen() const;
     void report(const insertion::Outcome& outcome);
+    void setUpDocuments();
+    void setDocumentLook(bool open);
+    void showNoDocument();
+    void showActiveFile(const QString& caption, const QString& path);
+    void showLastTab();
+    void keepCurrentFile();
+    void openRecent(int n);
+    enum class TabClosing { Closed, Kept, SaveFailed };
+    TabClosing closeAsking(int index);
+    bool closeFromLast();
 
     QHash<QString, QAction*> commands_;
     QHash<QString, QMenu*> menus_;
@@ -187,6 +263,8 @@ private:
     bool dockRulePending_ = false;
     QColor colorD1_ = Qt::black; // the colour dialog's last choice
     QString ofdFolder_;          // where the open dialog was last left
+    // The documents of the tabs, in tab order.
+    std::vector<std::unique_ptr<platform::FileObject>> documents_;
 };
 
 // The main window; set as soon as its constructor starts.

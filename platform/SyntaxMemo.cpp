@@ -174,7 +174,19 @@ FileObject SyntaxMemo::currentFile() const {
 }
 
 void SyntaxMemo::showFile(const FileObject& file) {
+    // Scintilla keeps the tab and indentation settings with each document;
+    // they are the editor's, so they go along to the document shown.
+    const unsigned int settings[][2] = {{SCI_GETTABWIDTH, SCI_SETTABWIDTH},
+                                        {SCI_GETINDENT, SCI_SETINDENT},
+                                        {SCI_GETUSETABS, SCI_SETUSETABS},
+                                        {SCI_GETTABINDENTS, SCI_SETTABINDENTS},
+                                        {SCI_GETBACKSPACEUNINDENTS, SCI_SETBACKSPACEUNINDENTS}};
+    long values[std::size(settings)];
+    for (std::size_t i = 0; i < std::size(settings); ++i)
+        values[i] = sci(settings[i][0]);
     setDocument(file.document_);
+    for (std::size_t i = 0; i < std::size(settings); ++i)
+        sci(settings[i][1], static_cast<unsigned long>(values[i]));
     prepareDocument();
     file_ = file;
     sci(SCI_SETSEL, file.anchor_, file.caret_);

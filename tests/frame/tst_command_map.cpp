@@ -384,18 +384,21 @@ private slots:
     // design is enabled and does nothing.
     void handlersBindByName() {
         const QStringList unbuilt = TFrameForm::UnbuiltHandlers();
-        QVERIFY(unbuilt.contains("Open1Click"));
+        QVERIFY(unbuilt.contains("Find1Click"));
         QVERIFY(!unbuilt.contains("Exit1Click"));
         QVERIFY(window_->Command("Exit1")->isEnabled());
         QVERIFY(window_->Command("HelpTopics1")->isEnabled());
-        QVERIFY(!window_->Command("Open1")->isEnabled());
-        QVERIFY(!window_->Command("TbOpen")->isEnabled());
-        window_->SetCommandEnabled("Open1", true);
-        QVERIFY(!window_->Command("Open1")->isEnabled());
+        QVERIFY(!window_->Command("Find1")->isEnabled());
+        QVERIFY(!window_->Command("TbImage")->isEnabled());
+        window_->SetCommandEnabled("Find1", true);
+        QVERIFY(!window_->Command("Find1")->isEnabled());
         window_->SetCommandEnabled("Exit1", false);
         QVERIFY(!window_->Command("Exit1")->isEnabled());
         window_->SetCommandEnabled("Exit1", true);
 
+        // "Save Project" is there while a project is open.
+        window_->ProjectFile = "/site/site.qpj";
+        window_->UpdateEditCommands();
         for (const char* inert : {"FindNext1", "SaveProject2", "TbRecent"}) {
             QAction* a = window_->Command(inert);
             QVERIFY2(a->isEnabled(), inert);

@@ -248,7 +248,12 @@ private slots:
         w->Command("HelpIndex1")->trigger();
         w->Command("HelpOnHelp1")->trigger();
         // Search Help only with a selected word.
-        w->Editor->setText("<table border=1>");
+        QTemporaryDir folder;
+        QFile page(folder.filePath("page.html"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<table border=1>");
+        page.close();
+        w->OpenDocument(page.fileName());
         w->Command("SearchHelp1")->trigger();
         w->Editor->setSelection(0, 1, 0, 6);
         w->Command("SearchHelp2")->trigger();

@@ -49,13 +49,9 @@ class TestInsertionFrame : public QObject {
 
     QString file(const QString& name) const { return dir_.filePath(name); }
 
-    // The document tabs' minimal part: a tab and the file in the editor.
     void openDocument(const QString& path, const QByteArray& bytes) {
         writeFile(path, bytes);
-        QVERIFY(window_->Editor->openFile(path));
-        window_->OpenFilesTab->addTab(QFileInfo(path).fileName());
-        window_->OpenFilesTab->show();
-        window_->Editor->show();
+        QVERIFY(window_->OpenFileInTab(path));
     }
 
 private slots:

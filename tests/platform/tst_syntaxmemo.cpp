@@ -194,6 +194,19 @@ private slots:
         QCOMPARE(memo.caretPosition(), 2);
     }
 
+    // Scintilla keeps these with the document; they belong to the editor.
+    void tabSettingsStayWithTheEditor() {
+        SyntaxMemo memo;
+        memo.setTabWidth(6);
+        memo.setIndentationWidth(2);
+        memo.setIndentationsUseTabs(false);
+        memo.showFile(FileObject());
+        QCOMPARE(memo.tabWidth(), 6);
+        QCOMPARE(memo.indentationWidth(), 2);
+        QVERIFY(!memo.indentationsUseTabs());
+        QVERIFY(!memo.tabIndents());
+    }
+
     void filesOpenAndSave() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("page.html"));

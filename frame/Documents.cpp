@@ -1,0 +1,426 @@
+// The document tabs of the main window: opening, showing, saving and
+// closing documents, and the Editor Options command.
+
+#include "frame/Documents.h"
+
+#include "frame/EditorOptions.h"
+#include "frame/HtmlLexer.h"
+#include "frame/ImageForm.h"
+#include "frame/MDIFrame.h"
+#include "frame/Registryset.h"
+#include "platform/Application.h"
+#include "platform/IniFile.h"
+#include "platform/SyntaxMemo.h"
+#include "platform/Ui.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QListView>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTreeWidget>
+
+using platform::Ui;
+
+// ------------------------------------------------------------ plain rules
+
+namespace documents {
+
+namespace {
+
+QString extensionUpper(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot).toUpper();
+}
+
+} // namespace
+
+bool isProjectPath(const QString& path) {
+    return extensionUpper(path) == QLatin1String(".QPJ");
+}
+
+bool isPreviewImage(const QString& path) {
+    const QString ext = extensionUpper(path);
+    return ext == QLatin1String(".GIF") || ext == QLatin1String(".JPG")
+           || ext == QLatin1String(".BMP") || ext == QLatin1String(".ICO");
+}
+
+QString projectRelativeName(const QString& projectFile, const QString& path) {
+    const QString prefix = projectFile.left(projectFile.lastIndexOf(QLatin1Char('/')) + 1);
+    if (prefix.isEmpty() || !path.startsWith(prefix))
+        return path;
+    return path.mid(prefix.size());
+}
+
+QList<ProjectEntry> projectEntries(const QString& projectFile, const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const QString backslash(QLatin1Char('\\'));
+    QString relative = projectRelativeName(projectFile, path);
+    relative.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return {
+        {QStringLiteral("HTM/HTML Files"), relative},
+        {QStringLiteral("JS/CSS Files"), QStringLiteral("js-bin") + backslash + name},
+        {QStringLiteral("Image Files"), QStringLiteral("images") + backslash + name},
+        {QStringLiteral("CGI/Perl Files"), QStringLiteral("cgi-bin") + backslash + name},
+        {QStringLiteral("Other Files"), name},
+    };
+}
+
+bool projectListsFile(const QString& projectFile, const QString& path) {
+    const platform::IniFile project(projectFile);
+    const QString none = QStringLiteral("none");
+    for (const ProjectEntry& entry : projectEntries(projectFile, path))
+        if (project.readString(entry.section, entry.key, none) != none)
+            return true;
+    return false;
+}
+
+} // namespace documents
+
+// ------------------------------------------------------------- the window
+
+namespace {
+
+const QColor kPanelGrey(128, 128, 128);   // no document open
+const QColor kPanelSilver(192, 192, 192); // documents open
+
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// A tab shows the file name; "&" would be taken for an accelerator.
+QString tabText(const QString& path) {
+    return QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+void TFrameForm::setUpDocuments() {
+    SyntaxMemoParser1 = new HtmlLexer(Editor);
+    Editor->setLexer(SyntaxMemoParser1);
+    // The author's choice of a tab; the program selects tabs with SelectTab
+    // and shows them itself.
+    connect(OpenFilesTab, &QTabBar::currentChanged, this, &TFrameForm::OpenFilesTabChange);
+    connect(Editor, &QsciScintilla::textChanged, this, &TFrameForm::UpdateEditCommands);
+    connect(Editor, &QsciScintilla::selectionChanged, this, &TFrameForm::UpdateEditCommands);
+    connect(Editor, &platform::SyntaxMemo::filesDropped, this, [this](const QStringList& paths) {
+        for (const QString& path : paths)
+            OpenDocument(path);
+    });
+    connect(FList1, &QAbstractItemView::doubleClicked, this, &TFrameForm::FList1DblClick);
+    setDocumentLook(false);
+}
+
+int TFrameForm::DocumentCount() const {
+    return OpenFilesTab->count();
+}
+
+void TFrameForm::setDocumentLook(bool open) {
+    Editor->setVisible(open);
+    OpenFilesTab->setVisible(open);
+    QPalette pal = PanelEditor->palette();
+    pal.setColor(QPalette::Window, open ? kPanelSilver : kPanelGrey);
+    PanelEditor->setPalette(pal);
+}
+
+void TFrameForm::showActiveFile(const QString& caption, const QString& path) {
+    setWindowTitle(caption);
+    SetStatusText(1, QStringLiteral("Active file: ") + path);
+}
+
+// The look after the last tab has closed.
+void TFrameForm::showNoDocument() {
+    setWindowTitle(QStringLiteral("Quillomatic ") + ProjectFile);
+    SetStatusText(1, QString());
+    SetStatusText(2, QString());
+    setDocumentLook(false);
+}
+
+void TFrameForm::SelectTab(int index) {
+    const QSignalBlocker quiet(OpenFilesTab);
+    OpenFilesTab->setCurrentIndex(index);
+}
+
+void TFrameForm::keepCurrentFile() {
+    if (CurrentFile)
+        *CurrentFile = Editor->currentFile();
+}
+
+void TFrameForm::OpenFilesTabChange() {
+    const int index = OpenFilesTab->currentIndex();
+    if (index < 0)
+        return;
+    keepCurrentFile();
+    CurrentFile = documents_[std::size_t(index)].get();
+    Editor->showFile(*CurrentFile);
+    Editor->setFocus();
+    showActiveFile(QStringLiteral("Quillomatic - ") + CurrentFile->path(), CurrentFile->path());
+}
+
+int TFrameForm::LocateFilename(const QString& path) const {
+    for (std::size_t i = 0; i < documents_.size(); ++i)
+        if (documents_[i]->path() == path)
+            return int(i);
+    return -1;
+}
+
+void TFrameForm::AddDocumentTab(const platform::FileObject& file) {
+    setDocumentLook(true);
+    keepCurrentFile();
+    documents_.push_back(std::make_unique<platform::FileObject>(file));
+    {
+        const QSignalBlocker quiet(OpenFilesTab);
+        OpenFilesTab->addTab(tabText(file.path()));
+    }
+    SelectTab(OpenFilesTab->count() - 1);
+    CurrentFile = documents_.back().get();
+    Editor->showFile(*CurrentFile);
+    Editor->setFocus();
+}
+
+bool TFrameForm::OpenFileInTab(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        Ui::instance().messageBox(QStringLiteral("Error opening file"),
+                                  QStringLiteral("The file [ ") + path
+                                      + QStringLiteral(" ] does not exist."),
+                                  Ui::Icon::Error, Ui::Ok);
+        return false;
+    }
+    const int open = LocateFilename(path);
+    if (open >= 0) {
+        // Not read again: unsaved changes in its tab stay.
+        SelectTab(open);
+        OpenFilesTabChange();
+        return true;
+    }
+    QString error;
+    {
+        const BusyCursor busy;
+        keepCurrentFile();
+        if (Editor->openFile(path, &error)) {
+            // The editor shows the new file, which no tab holds yet.
+            CurrentFile = nullptr;
+            AddDocumentTab(Editor->currentFile());
+        }
+    }
+    if (!error.isEmpty()) {
+        platform::Application::reportException(error);
+        return false;
+    }
+    SyntaxMemoParser1->setStyles(loadHtmlStyles());
+    showActiveFile(ProjectFile.isEmpty() ? QStringLiteral("Quillomatic - ") + path
+                                         : QStringLiteral("Quillomatic ") + ProjectFile,
+                   path);
+    AddRecentFile(path);
+    UpdateEditCommands();
+    return true;
+}
+
+void TFrameForm::OpenDocument(const QString& path) {
+    // A file that could not be opened is not offered to the project.
+    if (!OpenFileInTab(path) || ProjectFile.isEmpty())
+        return;
+    if (documents::projectListsFile(ProjectFile, path))
+        return;
+    // Hand-over point for the site projects: a file that the open project
+    // lacks is added (AddFileToProject, then RefreshProjectTree) at once
+    // when AddingFromProject is set; otherwise only after "Yes" to the
+    // "Confirm" question "Do you want to add the file [<path>]\n to the
+    // [<ProjectFile>] Project?" (Yes, No).
+}
+
+void TFrameForm::RecentOpen(const QString& path) {
+    if (documents::isProjectPath(path)) {
+        // Hand-over point for the site projects: OpenProject(path).
+        return;
+    }
+    OpenDocument(path);
+}
+
+bool TFrameForm::SaveCurrentAsFile(const QString& path) {
+    if (!CurrentFile)
+        return false;
+    QString error;
+    if (!Editor->saveFile(path, &error)) {
+        platform::Application::reportException(error);
+        return false;
+    }
+    keepCurrentFile();
+    OpenFilesTab->setTabText(OpenFilesTab->currentIndex(), tabText(path));
+    return true;
+}
+
+bool TFrameForm::SaveCurrent() {
+    if (!CurrentFile)
+        return true;
+    const QString path = CurrentFile->path(); // a copy: saving sets it anew
+    return SaveCurrentAsFile(path);
+}
+
+bool TFrameForm::SaveCurrentAs() {
+    if (!CurrentFile)
+        return false;
+    const QString path = Ui::instance().saveFileName(
+        SaveNewDlg.title, QFileInfo(CurrentFile->path()).path(), platform::qtFilter(SaveNewDlg.filter));
+    if (path.isEmpty() || !SaveCurrentAsFile(path))
+        return false;
+    // The caption and the status bar keep the old path until the next tab
+    // is shown.
+    // Hand-over point for the site projects: with a project open,
+    // AddFileToProject(path).
+    return true;
+}
+
+void TFrameForm::CloseTab(int index) {
+    saveHtmlStyles(SyntaxMemoParser1->styles());
+    const bool current = documents_[std::size_t(index)].get() == CurrentFile;
+    {
+        const QSignalBlocker quiet(OpenFilesTab);
+        OpenFilesTab->removeTab(index);
+    }
+    documents_.erase(documents_.begin() + index);
+    if (current) {
+        // The editor lets go of the closed document.
+        CurrentFile = nullptr;
+        Editor->showFile(platform::FileObject());
+    }
+}
+
+// Closes tab index, the shown one, after asking about unsaved changes.
+TFrameForm::TabClosing TFrameForm::closeAsking(int index) {
+    if (Editor->isModified()) {
+        Ui& ui = Ui::instance();
+        ui.beep();
+        const Ui::Button answer = ui.messageBox(
+            QStringLiteral("Warning"),
+            QStringLiteral("Do you want to save the changes to ")
+                + QFileInfo(CurrentFile->path()).fileName() + QStringLiteral(" ?"),
+            Ui::Icon::Warning, Ui::Yes | Ui::No | Ui::Cancel);
+        if (answer == Ui::Yes) {
+            if (!SaveCurrent())
+                return TabClosing::SaveFailed;
+        } else if (answer != Ui::No) {
+            return TabClosing::Kept;
+        }
+    }
+    CloseTab(index);
+    return TabClosing::Closed;
+}
+
+// Closes the tabs from the last to the first; false when one stays open
+// (Cancel, or its save failed), and with it the tabs before it.
+bool TFrameForm::closeFromLast() {
+    for (int i = DocumentCount() - 1; i >= 0; --i) {
+        SelectTab(i);
+        OpenFilesTabChange();
+        if (closeAsking(i) != TabClosing::Closed)
+            return false;
+    }
+    return true;
+}
+
+void TFrameForm::showLastTab() {
+    SelectTab(DocumentCount() - 1);
+    OpenFilesTabChange();
+}
+
+bool TFrameForm::FormCloseQuery() {
+    const bool canClose = closeFromLast();
+    if (DocumentCount() > 0)
+        showLastTab();
+    else
+        Editor->hide();
+    UpdateEditCommands();
+    return canClose;
+}
+
+// ------------------------------------------------------------ commands
+
+void TFrameForm::Open1Click() {
+    const QString path = ExecuteOFD();
+    if (!path.isEmpty())
+        OpenDocument(path);
+}
+
+void TFrameForm::openRecent(int n) {
+    RecentOpen(EditorSettingsStore().ReadRecentFile(QStringLiteral("Recent%1").arg(n)));
+}
+
+void TFrameForm::Recent1Click() { openRecent(1); }
+void TFrameForm::Recent2Click() { openRecent(2); }
+void TFrameForm::Recent3Click() { openRecent(3); }
+void TFrameForm::Recent4Click() { openRecent(4); }
+void TFrameForm::Recent5Click() { openRecent(5); }
+void TFrameForm::Recent6Click() { openRecent(6); }
+
+void TFrameForm::Save1Click() {
+    SaveCurrent();
+}
+
+void TFrameForm::SaveAs1Click() {
+    SaveCurrentAs();
+}
+
+// Every document is written, changed or not; the first tab ends current.
+void TFrameForm::SaveAll1Click() {
+    for (int i = DocumentCount() - 1; i >= 0; --i) {
+        SelectTab(i);
+        OpenFilesTabChange();
+        if (!SaveCurrent())
+            return;
+    }
+    UpdateEditCommands();
+}
+
+void TFrameForm::Close1Click() {
+    const int index = OpenFilesTab->currentIndex();
+    if (index < 0 || !CurrentFile)
+        return;
+    if (closeAsking(index) == TabClosing::SaveFailed)
+        return;
+    // The last tab becomes current, whichever tab was closed (or kept).
+    if (DocumentCount() > 0)
+        showLastTab();
+    else
+        showNoDocument();
+    UpdateEditCommands();
+}
+
+// Closes every tab and the project.
+void TFrameForm::CloseAll1Click() {
+    ProjectFile.clear();
+    closeFromLast();
+    if (DocumentCount() > 0)
+        showLastTab();
+    else
+        showNoDocument();
+    TreeProj->clear();
+    UpdateEditCommands();
+}
+
+void TFrameForm::EditorProperties1Click() {
+    TFormEditorOptions dialog(readEditorOptions(*Editor, *SyntaxMemoParser1), this);
+    if (Ui::instance().execDialog(dialog) != QDialog::Accepted)
+        return;
+    const EditorOptions options = dialog.options();
+    applyEditorOptions(options, *Editor, *SyntaxMemoParser1);
+    saveHtmlStyles(options.styles);
+}
+
+void TFrameForm::FList1DblClick() {
+    const QString path = fileModel_->filePath(FList1->currentIndex());
+    if (path.isEmpty())
+        return;
+    if (!documents::isPreviewImage(path))
+        OpenDocument(path);
+    else if (ImageForm)
+        ImageForm->ShowPreview(path);
+}

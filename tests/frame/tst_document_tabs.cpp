@@ -1,0 +1,530 @@
+#include "frame/Documents.h"
+#include "frame/EditorOptions.h"
+#include "frame/HtmlLexer.h"
+#include "frame/ImageForm.h"
+#include "frame/MDIFrame.h"
+#include "frame/Registryset.h"
+#include "platform/IniFile.h"
+#include "platform/SyntaxMemo.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+using platform::Ui;
+using testsupport::ScriptedUi;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+Ui::Button button(const QString& answer) {
+    return answer == "Yes" ? Ui::Yes : answer == "No" ? Ui::No : Ui::Cancel;
+}
+
+} // namespace
+
+// The main window's document tabs, against a fresh settings folder and a
+// folder of files per test.
+class TestDocumentTabs : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> config_;
+    std::unique_ptr<QTemporaryDir> files_;
+    QPointer<TFrameForm> w_;
+
+    QString path(const QString& name) const { return files_->filePath(name); }
+    // Writes a file and opens it in a tab.
+    QString open(const QString& name, const QByteArray& bytes = "text\r\n") {
+        writeFile(path(name), bytes);
+        w_->OpenDocument(path(name));
+        return path(name);
+    }
+    QStringList tabs() const {
+        QStringList names;
+        for (int i = 0; i < w_->OpenFilesTab->count(); ++i)
+            names << w_->OpenFilesTab->tabText(i);
+        return names;
+    }
+    QString currentTab() const { return w_->OpenFilesTab->tabText(w_->OpenFilesTab->currentIndex()); }
+    // Changes the text of tab index (counted from 0).
+    void modify(int index) {
+        w_->SelectTab(index);
+        w_->OpenFilesTabChange();
+        w_->Editor->insertAt(0, "x");
+    }
+
+private slots:
+    void init() {
+        config_ = std::make_unique<QTemporaryDir>();
+        files_ = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
+        w_ = new TFrameForm;
+    }
+    void cleanup() { delete w_; }
+
+    // Close, Close All and closing the window, each with its answers to the
+    // save question for the tabs a1.html ... a<count>.html.
+    void closing_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("current"); // tab shown before the command, from 1
+        QTest::addColumn<QList<int>>("modified");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("askedAbout");
+        QTest::addColumn<QStringList>("remaining");
+        QTest::addColumn<QString>("currentAfter");
+        QTest::addColumn<QList<int>>("saved");
+
+        QTest::newRow("close all, Cancel at the third of five")
+            << "CloseAll" << 5 << 5 << QList<int>{3} << QStringList{"Cancel"}
+            << QStringList{"a3.html"} << QStringList{"a1.html", "a2.html", "a3.html"} << "a3.html"
+            << QList<int>{};
+        QTest::newRow("close all, Yes and No")
+            << "CloseAll" << 5 << 1 << QList<int>{2, 5} << QStringList{"Yes", "No"}
+            << QStringList{"a5.html", "a2.html"} << QStringList{} << QString() << QList<int>{5};
+        QTest::newRow("close, unchanged middle tab: the last becomes current")
+            << "Close" << 3 << 2 << QList<int>{} << QStringList{} << QStringList{}
+            << QStringList{"a1.html", "a3.html"} << "a3.html" << QList<int>{};
+        QTest::newRow("close, Cancel keeps the tab, the last becomes current")
+            << "Close" << 3 << 2 << QList<int>{2} << QStringList{"Cancel"} << QStringList{"a2.html"}
+            << QStringList{"a1.html", "a2.html", "a3.html"} << "a3.html" << QList<int>{};
+        QTest::newRow("close, Yes saves the last tab")
+            << "Close" << 1 << 1 << QList<int>{1} << QStringList{"Yes"} << QStringList{"a1.html"}
+            << QStringList{} << QString() << QList<int>{1};
+        QTest::newRow("close, No drops the changes")
+            << "Close" << 2 << 1 << QList<int>{1} << QStringList{"No"} << QStringList{"a1.html"}
+            << QStringList{"a2.html"} << "a2.html" << QList<int>{};
+        QTest::newRow("window, Cancel at the second-to-last")
+            << "Query" << 3 << 1 << QList<int>{2, 3} << QStringList{"No", "Cancel"}
+            << QStringList{"a3.html", "a2.html"} << QStringList{"a1.html", "a2.html"} << "a2.html"
+            << QList<int>{};
+        QTest::newRow("window, all closed")
+            << "Query" << 3 << 3 << QList<int>{1} << QStringList{"Yes"} << QStringList{"a1.html"}
+            << QStringList{} << QString() << QList<int>{1};
+    }
+    void closing() {
+        QFETCH(QString, command);
+        QFETCH(int, count);
+        QFETCH(int, current);
+        QFETCH(QList<int>, modified);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, askedAbout);
+        QFETCH(QStringList, remaining);
+        QFETCH(QString, currentAfter);
+        QFETCH(QList<int>, saved);
+
+        for (int i = 1; i <= count; ++i)
+            open(QString("a%1.html").arg(i));
+        for (int m : modified)
+            modify(m - 1);
+        w_->SelectTab(current - 1);
+        w_->OpenFilesTabChange();
+        w_->ProjectFile = path("site.qpj");
+        w_->TreeProj->addTopLevelItem(new QTreeWidgetItem({"site.qpj"}));
+
+        ScriptedUi ui;
+        for (const QString& answer : answers)
+            ui.expectMessage(button(answer), "Do you want to save the changes to");
+        if (command == "Close")
+            w_->Command("Close1")->trigger();
+        else if (command == "CloseAll")
+            w_->Command("CloseAll1")->trigger();
+        else if (w_->close())
+            QTRY_VERIFY(w_.isNull());
+
+        QCOMPARE(ui.asked().size(), askedAbout.size());
+        for (int i = 0; i < askedAbout.size(); ++i) {
+            QCOMPARE(ui.asked()[i].caption, "Warning");
+            QCOMPARE(ui.asked()[i].text, "Do you want to save the changes to " + askedAbout[i] + " ?");
+            QCOMPARE(ui.asked()[i].icon, Ui::Icon::Warning);
+            QCOMPARE(ui.asked()[i].buttons, Ui::Yes | Ui::No | Ui::Cancel);
+        }
+        QCOMPARE(ui.beeps(), askedAbout.size());
+        for (int i = 1; i <= count; ++i)
+            QCOMPARE(readFile(path(QString("a%1.html").arg(i))),
+                     QByteArray(saved.contains(i) ? "xtext\r\n" : "text\r\n"));
+        if (!w_)
+            return; // the window closed
+        QCOMPARE(tabs(), remaining);
+        if (!remaining.isEmpty()) {
+            QCOMPARE(currentTab(), currentAfter);
+            QCOMPARE(w_->CurrentFile->path(), path(currentAfter));
+            QCOMPARE(w_->Editor->path(), path(currentAfter));
+            QCOMPARE(w_->windowTitle(), "Quillomatic - " + path(currentAfter));
+        }
+        // Close All ends the project, also after Cancel.
+        const bool projectClosed = command == "CloseAll";
+        QCOMPARE(w_->ProjectFile.isEmpty(), projectClosed);
+        QCOMPARE(w_->TreeProj->topLevelItemCount(), projectClosed ? 0 : 1);
+        if (remaining.isEmpty() && command != "Query") {
+            QCOMPARE(w_->windowTitle(), "Quillomatic " + w_->ProjectFile);
+            QCOMPARE(w_->StatusText(1), QString());
+            QVERIFY(w_->Editor->isHidden());
+            QVERIFY(w_->OpenFilesTab->isHidden());
+            QCOMPARE(w_->CurrentFile, nullptr);
+        }
+    }
+
+    // A save that cannot be written is reported and ends the command with
+    // its tab open and still modified.
+    void failedSaveKeepsTheTab() {
+        QDir(files_->path()).mkdir("gone");
+        open("keep.html");
+        open("gone/page.html", "old\r\n");
+        w_->Editor->insertAt(0, "new ");
+        QVERIFY(QDir(path("gone")).removeRecursively());
+
+        ScriptedUi ui;
+        ui.expectMessage(Ui::Ok, "Cannot save");
+        w_->Command("Save1")->trigger();
+        QVERIFY(w_->Editor->isModified());
+        ui.expectSaveFile(path("no/such/folder/b.html")).expectMessage(Ui::Ok, "Cannot save");
+        w_->Command("SaveAs1")->trigger();
+        QCOMPARE(currentTab(), "page.html");
+        QCOMPARE(w_->CurrentFile->path(), path("gone/page.html"));
+
+        ui.expectMessage(Ui::Yes, "page.html ?").expectMessage(Ui::Ok, "Cannot save");
+        w_->Command("Close1")->trigger();
+        QCOMPARE(tabs(), QStringList({"keep.html", "page.html"}));
+        QCOMPARE(currentTab(), "page.html");
+        QVERIFY(w_->Editor->isModified());
+
+        ui.expectMessage(Ui::Yes, "page.html ?").expectMessage(Ui::Ok, "Cannot save");
+        QVERIFY(!w_->close());
+        QCOMPARE(tabs(), QStringList({"keep.html", "page.html"}));
+        QVERIFY(ui.allAnswered());
+    }
+
+    // Files come back byte for byte: encoding, line breaks and NUL bytes as
+    // they were, through a tab switch and Save All.
+    void roundTrip_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("UTF-8, CR LF") << QByteArray("<p>caf\xc3\xa9 \xe2\x82\xac</p>\r\n\r\nend");
+        QTest::newRow("Latin-1, LF") << QByteArray("<p>caf\xe9</p>\n<p>na\xefve</p>\n");
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf<p>\xc3\xa9</p>\r\n");
+        QTest::newRow("NUL bytes") << QByteArray("a\0b\r\n\0\0end", 11);
+    }
+    void roundTrip() {
+        QFETCH(QByteArray, bytes);
+        const QString file = open("doc.html", bytes);
+        open("other.html");
+        w_->SelectTab(0);
+        w_->OpenFilesTabChange();
+        QVERIFY(!w_->Editor->isModified());
+        w_->Command("SaveAll1")->trigger();
+        QCOMPARE(readFile(file), bytes);
+
+        // An edit keeps the file's encoding and line breaks.
+        w_->SelectTab(0);
+        w_->OpenFilesTabChange();
+        w_->Editor->insertAt(0, "x\n");
+        const bool crlf = bytes.contains("\r\n");
+        w_->Command("Save1")->trigger();
+        const QByteArray head = crlf ? "x\r\n" : "x\n";
+        QByteArray expected = bytes;
+        expected.insert(bytes.startsWith("\xef\xbb\xbf") ? 3 : 0, head);
+        QCOMPARE(readFile(file), expected);
+        QVERIFY(!w_->Editor->isModified());
+    }
+
+    void openingFiles() {
+        ScriptedUi ui;
+        QDir(files_->path()).mkdir("sub");
+        const QString a = open("a.html", "first\n");
+        const QString b = open("sub/a.html");
+        // Two files of one name: two tabs with the same text.
+        QCOMPARE(tabs(), QStringList({"a.html", "a.html"}));
+        QCOMPARE(w_->windowTitle(), "Quillomatic - " + b);
+        QCOMPARE(w_->StatusText(1), "Active file: " + b);
+        QCOMPARE(w_->Command("Recent1")->text(), b);
+        QCOMPARE(w_->Command("Recent2")->text(), a);
+        QVERIFY(w_->Editor->isVisible());
+
+        // An open file is shown, not read again; the recent list stays.
+        w_->SelectTab(0);
+        w_->OpenFilesTabChange();
+        w_->Editor->insertAt(0, "unsaved ");
+        w_->SelectTab(1);
+        w_->OpenFilesTabChange();
+        w_->OpenDocument(a);
+        QCOMPARE(tabs().size(), 2);
+        QCOMPARE(w_->OpenFilesTab->currentIndex(), 0);
+        QCOMPARE(w_->Editor->text(), "unsaved first\n");
+        QCOMPARE(w_->Command("Recent1")->text(), b);
+
+        // Another letter case is another file name.
+        writeFile(path("A.HTML"), "upper");
+        w_->OpenDocument(path("A.HTML"));
+        QCOMPARE(tabs().size(), 3);
+
+        // With a project open the caption names the project; a missing file
+        // is reported and not offered to the project; a folder cannot be
+        // read.
+        w_->ProjectFile = path("site.qpj");
+        writeFile(path("c.html"), "c");
+        platform::IniFile(w_->ProjectFile).writeString("HTM/HTML Files", "c.html", path("c.html"));
+        w_->OpenDocument(path("c.html"));
+        QCOMPARE(w_->windowTitle(), "Quillomatic " + path("site.qpj"));
+        ui.expectMessage(Ui::Ok, "does not exist");
+        w_->OpenDocument(path("missing.html"));
+        QCOMPARE(ui.asked().last().caption, "Error opening file");
+        QCOMPARE(ui.asked().last().text, "The file [ " + path("missing.html") + " ] does not exist.");
+        QCOMPARE(ui.asked().last().icon, Ui::Icon::Error);
+        ui.expectMessage(Ui::Ok, path("sub"));
+        w_->OpenDocument(path("sub"));
+        QCOMPARE(tabs().size(), 4);
+        QCOMPARE(w_->CurrentFile->path(), path("c.html"));
+        QCOMPARE(w_->Editor->text(), "c");
+    }
+
+    void openDialogRecentDropAndExplorer() {
+        ScriptedUi ui;
+        const QString a = path("a.html"), b = path("b.txt"), logo = path("logo.JPG");
+        writeFile(a, "a");
+        writeFile(b, "b");
+        QImage(4, 4, QImage::Format_RGB32).save(logo, "JPG");
+
+        ui.expectOpenFile(QString()).expectOpenFile(a);
+        w_->Command("Open1")->trigger(); // Cancel
+        QCOMPARE(tabs(), QStringList());
+        w_->Command("TbOpen")->trigger();
+        QCOMPARE(tabs(), QStringList{"a.html"});
+
+        emit w_->Editor->filesDropped({b});
+        QCOMPARE(tabs(), QStringList({"a.html", "b.txt"}));
+
+        // Recent2 is a.html; a project entry in the list is no document.
+        w_->Command("Recent12")->trigger();
+        QCOMPARE(currentTab(), "a.html");
+        w_->AddRecentFile(path("site.qpj"));
+        w_->Command("Recent1")->trigger();
+        QCOMPARE(tabs().size(), 2);
+
+        // The explorer shows pictures in the previewer and opens the rest.
+        ImageForm = new TImageForm(w_);
+        w_->SelectFolder(files_->path());
+        w_->Filter1->setCurrentText("All Files (*.*)");
+        auto* model = static_cast<QFileSystemModel*>(w_->FList1->model());
+        QTRY_VERIFY(model->index(logo).isValid() && model->index(b).isValid());
+        int previews = 0;
+        ui.expectDialog([&](QDialog&) {
+            previews += ImageForm->ViewOnly;
+            return int(QDialog::Rejected);
+        });
+        w_->FList1->setCurrentIndex(model->index(logo));
+        w_->FList1DblClick();
+        QCOMPARE(previews, 1);
+        w_->FList1->setCurrentIndex(model->index(b));
+        w_->FList1DblClick();
+        QCOMPARE(currentTab(), "b.txt");
+        QCOMPARE(tabs().size(), 2);
+        QVERIFY(ui.allAnswered());
+        ImageForm = nullptr;
+    }
+
+    // Each tab keeps its own text, caret and undo history; an author's
+    // click on a tab swaps its document in.
+    void switchingTabs() {
+        open("one.html", "one\n");
+        open("two.html", "two\n");
+        w_->Editor->insertAt(3, "!");
+        w_->Editor->setCaretPosition(2);
+        w_->OpenFilesTab->setCurrentIndex(0); // as a click does
+        QCOMPARE(w_->Editor->text(), "one\n");
+        QVERIFY(!w_->Editor->isUndoAvailable());
+        QCOMPARE(w_->StatusText(1), "Active file: " + path("one.html"));
+        w_->OpenFilesTab->setCurrentIndex(1);
+        QCOMPARE(w_->Editor->text(), "two!\n");
+        QCOMPARE(w_->Editor->caretPosition(), 2);
+        QVERIFY(w_->Editor->isModified());
+        w_->Editor->undo();
+        QCOMPARE(w_->Editor->text(), "two\n");
+    }
+
+    void saveAs() {
+        const QString one = open("one.html", "one\n");
+        w_->Editor->insertAt(0, "1");
+        ScriptedUi ui;
+        ui.expectSaveFile(QString()).expectSaveFile(path("renamed.html"));
+        w_->Command("SaveAs1")->trigger(); // Cancel
+        QCOMPARE(currentTab(), "one.html");
+        QVERIFY(w_->Editor->isModified());
+        w_->Command("SaveFileAs1")->trigger();
+        QCOMPARE(ui.asked().last().caption, "Create New File");
+        QCOMPARE(readFile(path("renamed.html")), "1one\n");
+        QCOMPARE(readFile(one), "one\n");
+        QCOMPARE(currentTab(), "renamed.html");
+        QCOMPARE(w_->CurrentFile->path(), path("renamed.html"));
+        QVERIFY(!w_->Editor->isModified());
+        // The caption and status bar keep the old path until a tab is shown.
+        QCOMPARE(w_->windowTitle(), "Quillomatic - " + one);
+        QCOMPARE(w_->LocateFilename(one), -1);
+        QCOMPARE(w_->LocateFilename(path("renamed.html")), 0);
+    }
+
+    // Save All writes every document, changed or not, and ends on the first.
+    void saveAll() {
+        const QString one = open("one.html", "one\n");
+        const QString two = open("two.html", "two\n");
+        writeFile(one, "changed on disk");
+        writeFile(two, "changed on disk");
+        w_->Command("SaveAllOpenFiles1")->trigger();
+        QCOMPARE(readFile(one), "one\n");
+        QCOMPARE(readFile(two), "two\n");
+        QCOMPARE(w_->OpenFilesTab->currentIndex(), 0);
+    }
+
+    // The state of the real window's commands as documents and a project
+    // come and go.
+    void commandStateOfTheWindow() {
+        auto enabled = [this](const char* name) { return w_->Command(name)->isEnabled(); };
+        auto visible = [this](const char* name) { return w_->Command(name)->isVisible(); };
+        QVERIFY(!visible("Edit1") && !visible("HTML1") && !visible("JavaScript1"));
+        QVERIFY(!enabled("Save1") && !enabled("Close1") && !enabled("CloseAll1"));
+        QVERIFY(!enabled("EditorProperties1") && !enabled("SearchHelp1"));
+        QVERIFY(enabled("TbSave") && enabled("Open1"));
+
+        open("a.html");
+        QVERIFY(visible("Edit1") && visible("Search1") && visible("StyleSheets1"));
+        QVERIFY(enabled("Save1") && enabled("Close1") && enabled("CloseAll1") && enabled("TbFont"));
+        QVERIFY(!enabled("SaveProject2"));
+
+        w_->ProjectFile = path("site.qpj");
+        w_->Command("Close1")->trigger();
+        QVERIFY(!visible("Edit1") && !enabled("Save1"));
+        // (The project commands whose handlers are built follow it too.)
+        QVERIFY(enabled("CloseAll1") && enabled("SaveProject2"));
+        QCOMPARE(w_->windowTitle(), "Quillomatic " + path("site.qpj"));
+        w_->Command("CloseAll1")->trigger();
+        QVERIFY(!enabled("CloseAll1") && !enabled("SaveProject2"));
+        QCOMPARE(w_->windowTitle(), "Quillomatic ");
+    }
+
+    void editorOptions() {
+        open("a.html", "<a href=x>\tb</a>");
+        const int anchor = int(HtmlClass::AnchorTags);
+        ScriptedUi ui;
+        ui.expectDialog(
+              [](QDialog& d) {
+                  d.findChild<QSpinBox*>("TabWidth")->setValue(8);
+                  d.findChild<QListWidget*>("ClassList")->setCurrentRow(int(HtmlClass::AnchorTags));
+                  d.findChild<QCheckBox*>("CheckBold")->click();
+                  d.findChild<QPushButton*>("ButtonTextColor")->click();
+                  d.findChild<QPushButton*>("ButtonBackColor")->click(); // Cancel
+                  d.findChild<QPushButton*>("ButtonOK")->click();
+                  return d.result();
+              },
+              "FormEditorOptions")
+            .expectColor(QColor(255, 0, 0))
+            .expectColor(std::nullopt);
+        w_->Command("TbFont")->trigger();
+
+        const HtmlClassStyle expected{QColor(255, 0, 0), QColor(255, 255, 255), true, false};
+        QCOMPARE(w_->SyntaxMemoParser1->styles()[anchor], expected);
+        QCOMPARE(loadHtmlStyles()[anchor], expected);
+        QCOMPARE(w_->Editor->tabWidth(), 8);
+        // Another document shows with the same settings.
+        open("b.html");
+        QCOMPARE(w_->Editor->tabWidth(), 8);
+        QCOMPARE(w_->SyntaxMemoParser1->styles()[anchor], expected);
+
+        // Cancel changes nothing.
+        ui.expectDialog(
+            [](QDialog& d) {
+                d.findChild<QSpinBox*>("TabWidth")->setValue(2);
+                d.findChild<QCheckBox*>("CheckItalic")->click();
+                d.reject();
+                return d.result();
+            },
+            "FormEditorOptions");
+        w_->Command("EditorProperties1")->trigger();
+        QCOMPARE(w_->Editor->tabWidth(), 8);
+        QCOMPARE(loadHtmlStyles()[anchor], expected);
+    }
+};
+
+// The rules that need no window.
+class TestDocumentRules : public QObject {
+    Q_OBJECT
+private slots:
+    void fileKinds_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("project");
+        QTest::addColumn<bool>("image");
+        QTest::newRow("site.qpj") << "/w/site.qpj" << true << false;
+        QTest::newRow("SITE.QPJ") << "/w/SITE.QPJ" << true << false;
+        QTest::newRow("site.Qpj") << "/w/site.Qpj" << true << false;
+        QTest::newRow("site.qpj.bak") << "/w/site.qpj.bak" << false << false;
+        QTest::newRow("folder.qpj/page") << "/w/dir.qpj/page" << false << false;
+        QTest::newRow("logo.JPG") << "/w/logo.JPG" << false << true;
+        QTest::newRow("a.gif, b.bmp") << "/w/a.gif" << false << true;
+        QTest::newRow("icon.ico") << "/w/icon.ico" << false << true;
+        QTest::newRow("photo.jpeg") << "/w/photo.jpeg" << false << false;
+        QTest::newRow("pic.png") << "/w/pic.png" << false << false;
+    }
+    void fileKinds() {
+        QFETCH(QString, path);
+        QFETCH(bool, project);
+        QFETCH(bool, image);
+        QCOMPARE(documents::isProjectPath(path), project);
+        QCOMPARE(documents::isPreviewImage(path), image);
+    }
+
+    void projectKeys() {
+        using documents::ProjectEntry;
+        const QString project = "/w/site/site.qpj";
+        QCOMPARE(documents::projectEntries(project, "/w/site/sub/page.html"),
+                 QList<ProjectEntry>({{"HTM/HTML Files", "sub\\page.html"},
+                                      {"JS/CSS Files", "js-bin\\page.html"},
+                                      {"Image Files", "images\\page.html"},
+                                      {"CGI/Perl Files", "cgi-bin\\page.html"},
+                                      {"Other Files", "page.html"}}));
+        // Outside the project folder, or holding it elsewhere than at the
+        // start: the whole path.
+        QCOMPARE(documents::projectRelativeName(project, "/x/w/site/a.html"), "/x/w/site/a.html");
+        QCOMPARE(documents::projectRelativeName(project, "/W/site/a.html"), "/W/site/a.html");
+        QCOMPARE(documents::projectRelativeName(QString(), "/w/a.html"), "/w/a.html");
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath("site.qpj");
+        platform::IniFile ini(file);
+        QVERIFY(ini.writeString("JS/CSS Files", "js-bin\\menu.js", dir.filePath("js-bin/menu.js")));
+        QVERIFY(ini.writeString("HTM/HTML Files", "sub\\index.html", dir.filePath("sub/index.html")));
+        QVERIFY(documents::projectListsFile(file, "/anywhere/menu.js"));
+        QVERIFY(documents::projectListsFile(file, dir.filePath("sub/index.html")));
+        QVERIFY(!documents::projectListsFile(file, dir.filePath("index.html")));
+        QVERIFY(!documents::projectListsFile(dir.filePath("none.qpj"), "/anywhere/menu.js"));
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TestDocumentTabs tabs;
+    TestDocumentRules rules;
+    return QTest::qExec(&tabs, argc, argv) | QTest::qExec(&rules, argc, argv);
+}
+
+#include "tst_document_tabs.moc"
