@@ -24,22 +24,15 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
+#include "tests/support/Files.h"
 
 using platform::Ui;
 using testsupport::ScriptedUi;
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 Ui::Button button(const QString& answer) {
     return answer == "Yes" ? Ui::Yes : answer == "No" ? Ui::No : Ui::Cancel;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include "tests/support/Files.h"
 
 using imagepicker::OkInput;
 using imagepicker::Results;
@@ -19,6 +20,9 @@ using testsupport::ScriptedUi;
 
 Q_DECLARE_METATYPE(Results)
 Q_DECLARE_METATYPE(OkInput)
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
 
@@ -29,13 +33,6 @@ const QString kFileError = QStringLiteral(
 // A 1 by 1 GIF; Qt reads GIF but cannot write it.
 const QByteArray kGif = QByteArray::fromHex(
     "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 void writePicture(const QString& path, QSize size, const char* format)
 {

@@ -14,22 +14,15 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include "tests/support/Files.h"
 
 using platform::Ui;
 using testsupport::ScriptedUi;
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 struct Names : FieldNameReceiver {
     QStringList names;

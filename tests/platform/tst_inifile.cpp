@@ -3,21 +3,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include "tests/support/Files.h"
 
 using platform::IniFile;
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // A project file as a person might have edited it: LF breaks, a comment,
 // blank lines, names in other letter case, blanks around '='.
@@ -46,7 +39,7 @@ private slots:
     }
 
     void readsRegardlessOfCaseInFileOrder() {
-        writeAll(path_, kProject);
+        writeFile(path_, kProject);
         IniFile ini(path_);
         QCOMPARE(ini.readString("main directory", "PATH"), QString("/home/author/site"));
         QCOMPARE(ini.readString("htm/html files", "sub\\page.html"), QString("/home/author/site/sub/page.html"));
@@ -62,7 +55,7 @@ private slots:
     }
 
     void writesInPlaceAndKeepsTheRest() {
-        writeAll(path_, kProject);
+        writeFile(path_, kProject);
         IniFile ini(path_);
         QVERIFY(ini.writeString("htm/html files", "INDEX.HTML", "/srv/index.html")); // replaced in place
         QVERIFY(ini.writeString("HTM/HTML Files", "about.html", "/srv/about.html")); // end of its section
@@ -70,7 +63,7 @@ private slots:
         QVERIFY(ini.deleteKey("Main Directory", "path"));                               // header stays
         QVERIFY(ini.eraseSection("root directory"));
         QVERIFY(ini.deleteKey("Nowhere", "x"));
-        QCOMPARE(readAll(path_), QByteArray("; site project\r\n"
+        QCOMPARE(readFile(path_), QByteArray("; site project\r\n"
                                             "[Main Directory]\r\n"
                                             "\r\n"
                                             "[HTM/HTML Files]\r\n"
@@ -92,7 +85,7 @@ private slots:
         QCOMPARE(first.readInteger("profile", "port", 21), 2121);
         QVERIFY(first.writeBool("Profile", "Passive", true));
         QVERIFY(second.readBool("Profile", "Passive"));
-        QCOMPARE(readAll(path_), QByteArray("[Profile]\r\nPort=2121\r\nPassive=1\r\n"));
+        QCOMPARE(readFile(path_), QByteArray("[Profile]\r\nPort=2121\r\nPassive=1\r\n"));
     }
 
     void awkwardValuesRoundTrip_data() {
@@ -128,11 +121,11 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, value);
-        writeAll(path_, kProject);
+        writeFile(path_, kProject);
         IniFile ini(path_);
         QVERIFY(!ini.writeString(section, key, value));
         QVERIFY(!ini.errorString().isEmpty());
-        QCOMPARE(readAll(path_), kProject);
+        QCOMPARE(readFile(path_), kProject);
         QVERIFY(ini.writeString("S", "K", "v")); // a good write clears the error
         QVERIFY(ini.errorString().isEmpty());
     }
@@ -155,7 +148,7 @@ private slots:
         QFETCH(QByteArray, stored);
         QFETCH(int, number);
         QFETCH(bool, on);
-        writeAll(path_, "[P]\nValue=" + stored + "\n");
+        writeFile(path_, "[P]\nValue=" + stored + "\n");
         IniFile ini(path_);
         QCOMPARE(ini.readInteger("P", "Value", -1), number);
         QCOMPARE(ini.readBool("P", "Value", true), on);
@@ -179,11 +172,11 @@ private slots:
     }
 
     void latin1FileKeepsItsEncoding() {
-        writeAll(path_, "[Caf\xe9]\r\nNom=Andr\xe9\r\n");
+        writeFile(path_, "[Caf\xe9]\r\nNom=Andr\xe9\r\n");
         IniFile ini(path_);
         QCOMPARE(ini.readString(QString::fromUtf8("CAFÉ"), "nom"), QString::fromUtf8("André"));
         QVERIFY(ini.writeString(QString::fromUtf8("Café"), "Ville", "Montr\u00e9al"));
-        QCOMPARE(readAll(path_), QByteArray("[Caf\xe9]\r\nNom=Andr\xe9\r\nVille=Montr\xe9" "al\r\n"));
+        QCOMPARE(readFile(path_), QByteArray("[Caf\xe9]\r\nNom=Andr\xe9\r\nVille=Montr\xe9" "al\r\n"));
     }
 };
 

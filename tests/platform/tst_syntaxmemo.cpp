@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include "tests/support/Files.h"
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 using platform::FileObject;
 using platform::SyntaxMemo;
@@ -23,10 +27,6 @@ class TestSyntaxMemo : public QObject {
     // Two-byte, three-byte and four-byte (surrogate pair) characters.
     const QString mixed = QStringLiteral("a\u00e9\u20ac\U0001F600b\nz\u00e9\n\nend");
 
-    static QByteArray readFile(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-    }
     // A key as the keyboard delivers it: with Ctrl a letter comes as its
     // control character.
     static void pressKey(QWidget* widget, QKeyCombination key) {
@@ -34,11 +34,6 @@ class TestSyntaxMemo : public QObject {
         if (key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z && (key.keyboardModifiers() & Qt::ControlModifier))
             text = QChar(key.key() - Qt::Key_A + 1);
         QTest::sendKeyEvent(QTest::Click, widget, key.key(), text, key.keyboardModifiers());
-    }
-    static void writeFile(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
     }
 
 private slots:

@@ -6,18 +6,17 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include "tests/support/Files.h"
 
 using namespace platform;
 
 Q_DECLARE_METATYPE(TextEncoding)
 Q_DECLARE_METATYPE(LineBreak)
 
-namespace {
+using testsupport::readFile;
+using testsupport::writeFile;
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+namespace {
 
 // Lowers the file size limit for one scope, so that writing a larger file
 // fails even for root; SIGXFSZ is ignored so the write returns an error.
@@ -86,7 +85,7 @@ private slots:
         QCOMPARE(content.encoding, encoding);
         QCOMPARE(content.lineBreak, lineBreak);
         QVERIFY(saveTextFile(path, content, &error));
-        QCOMPARE(readAll(path), bytes);
+        QCOMPARE(readFile(path), bytes);
     }
 
     void mixedBreaksTakeTheCommonest() {
@@ -119,7 +118,7 @@ private slots:
             QVERIFY(!saveTextFile(path, content, &error));
         }
         QVERIFY(error.contains("keep.html"));
-        QCOMPARE(readAll(path), original);
+        QCOMPARE(readFile(path), original);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.html"}); // no temporary left
     }
 
