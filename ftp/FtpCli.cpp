@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
@@ -186,12 +187,19 @@ void TCustomFtpCli::Guarded(const std::function<void()>& body)
 
 void TCustomFtpCli::HandleError(const QString& Msg)
 {
-    // A step of a running sequence that cannot start ends the sequence:
-    // there is nobody to catch an exception inside a socket notification.
     if (StartingStep > 0 && SequenceRunning && (FState == ftpReady || FState == ftpInternalReady)) {
-        TriggerError(Msg);
-        FailRequest(500, Msg);
-        return;
+        if (!SequenceStarting) {
+            // A later step starts from a socket notification, where nobody
+            // could catch an exception: the error ends the sequence.
+            TriggerError(Msg);
+            FailRequest(500, Msg);
+            return;
+        }
+        // The first step failed inside the call that started the sequence:
+        // the request does not start, and none of its steps may run later.
+        SequenceRunning = false;
+        SequenceContinuation = nullptr;
+        PendingSteps.Clear();
     }
     if (OnError) {
         TriggerError(Msg);
@@ -717,6 +725,8 @@ void TCustomFtpCli::HighLevelAsync(TFtpRequest RqType, TFtpFctSet Steps)
     SequenceRunning = true;
     FLastResponse.clear();
     FErrorMessage.clear();
+    SequenceStarting = true;
+    const auto started = qScopeGuard([this] { SequenceStarting = false; });
     DoHighLevelAsync();
 }
 

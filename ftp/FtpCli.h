@@ -351,6 +351,7 @@ private:
     int SequenceResult = 0;
     bool SequenceRunning = false;
     int StartingStep = 0; // depth of step starts in progress
+    bool SequenceStarting = false; // inside the call that started the sequence
     bool DoneSignalled = true;
     bool ControlConnected = false;
     ftp::LineSplitter Splitter;

@@ -138,6 +138,7 @@ private slots:
     void usageErrorsFailSilently()
     {
         Session s({});
+        QVERIFY(!s.client.Dir()); // not connected yet
         QVERIFY(s.client.Connect());
         s.client.HostDirName.clear();
         QVERIFY(!s.client.Cwd());
