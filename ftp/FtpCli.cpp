@@ -32,6 +32,11 @@ QString SocketFailure(const QString& description, int error)
     return QStringLiteral("500 %1 (Winsock error #%2)").arg(description).arg(error);
 }
 
+bool IsTransferStep(TFtpFct step)
+{
+    return step == ftpFctGet || step == ftpFctPut || step == ftpFctAppend || step == ftpFctDir || step == ftpFctLs;
+}
+
 } // namespace
 
 // The steps of a sequence in the order they run, whatever order the set was
@@ -748,9 +753,9 @@ void TCustomFtpCli::DoHighLevelAsync()
         if (step.Fct == ftpFctCwd && HostDirName.isEmpty())
             continue;
         // A transfer resumes only where the server accepted the offset;
-        // anything else starts from the beginning of the file.
-        if ((step.Fct == ftpFctGet || step.Fct == ftpFctPut)
-            && !(LastStep == ftpFctRest && RestartOffset >= 0 && FStatusCode == 350))
+        // anything else (also an offset left by a transfer that failed)
+        // starts from the beginning of the file.
+        if (IsTransferStep(step.Fct) && !(LastStep == ftpFctRest && RestartOffset >= 0 && FStatusCode == 350))
             RestartOffset = 0;
         if (step.Fct == ftpFctQuit) {
             SavedResponse = FLastResponse;

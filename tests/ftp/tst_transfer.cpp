@@ -223,6 +223,18 @@ const QList<ProtocolCase>& Cases()
              QVERIFY(out.progress.first() >= Q_INT64_C(5368709120));
          }},
 
+        {"an offset left by a failed resume does not shift a later listing",
+         LoggedIn({{Reply("227 Entering Passive Mode (127,0,0,1,0,0)\r\n")}, {Reply("350 Restarting at 10\r\n")},
+                   Pasv, {Opening, SendData(Listing), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::RestGetAsync, 550}, {&C::DirAsync, 0}},
+         AfterLogin({"PASV", "REST 10", "PASV", "LIST"}),
+         Download(true,
+                  [](C& cli, const QString& dir) {
+                      cli.HostFileName.clear();
+                      WriteFile(dir, "f.txt", "0123456789");
+                  }),
+         LocalFileIs(Listing)},
+
         // Uploads.
         {"zero-byte upload",
          LoggedIn({PortOk, {Opening, PortConnect(), ReceiveData(), Done}}),
@@ -242,11 +254,11 @@ const QList<ProtocolCase>& Cases()
              QCOMPARE(out.server.dataReceived(), Pattern(300000));
              QVERIFY(out.progress.size() >= 4); // one report per block
          }},
-        {"active APPE",
+        {"active APPE sends the whole file whatever offset was left",
          LoggedIn({PortOk, {Opening, PortConnect(), ReceiveData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::AppendAsync, 0}},
          AfterLogin({"PORT *", "APPE up.bin"}),
-         Upload(false, "appended"),
+         Upload(false, "appended", [](C& cli, const QString&) { cli.RestartOffset = 4; }),
          [](const Outcome& out) {
              QCOMPARE(out.server.dataReceived(), QByteArray("appended"));
              QCOMPARE(out.doneTypes.last(), ftpAppendAsync);
