@@ -554,13 +554,18 @@ void TCustomFtpCli::WMFtpSendData()
 
 void TCustomFtpCli::UploadDataSent()
 {
-    if (!LocalStream || !DataSocket || EofReached || !PutAccepted || !DataConnected)
+    if (!LocalStream || !DataSocket)
+        return;
+    // Every notification is progress, also one that sends no new block
+    // (the socket still holds one, or the end of the file was read and the
+    // rest is draining): bytes are moving, and the time limit must see it.
+    if (!Progress() || !LocalStream || !DataSocket)
+        return;
+    if (EofReached || !PutAccepted || !DataConnected)
         return;
     // One block per notification, and a new one only when the socket has
     // taken most of the last: the socket sets the pace.
     if (DataSocket->bytesToWrite() >= TransferBlockSize)
-        return;
-    if (!Progress() || !LocalStream || !DataSocket)
         return;
     char* buffer = TransferBuffer.data();
     const qint64 n = LocalStream->read(buffer, TransferBlockSize);
