@@ -464,21 +464,26 @@ void TCustomFtpCli::DoPutAppendAsync(bool append)
     DataConnected = false;
     PutAccepted = false;
     SendStarted = false;
+    // A failure on our side before STOR/APPE went out: shown and kept as the
+    // error, while the last reply stays the server's.
+    const auto fail = [this](const QString& why) {
+        TriggerDisplay(QStringLiteral("! ") + why);
+        FErrorMessage = why;
+        FStatusCode = 426;
+        RequestResult = 426;
+        TriggerRequestDone(426);
+    };
     bool cancel = false;
     TriggerReadyToTransmit(cancel);
     if (cancel) {
-        const QString why = QStringLiteral("426 Transmit cancelled by application");
-        TriggerDisplay(QStringLiteral("! ") + why);
-        EndRequest(426, why, 426);
+        fail(QStringLiteral("426 Transmit cancelled by application"));
         return;
     }
     DataAcceptHandler = &TCustomFtpCli::UploadAccept;
     LocalStream.reset();
     auto file = std::make_unique<QFile>(LocalFileName);
     if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered) || (RestartOffset > 0 && !file->seek(RestartOffset))) {
-        const QString why = QStringLiteral("426 Unable to open local file ") + LocalFileName;
-        TriggerDisplay(QStringLiteral("! ") + why);
-        EndRequest(426, why, 426);
+        fail(QStringLiteral("426 Unable to open local file ") + LocalFileName);
         return;
     }
     LocalStream = std::move(file);

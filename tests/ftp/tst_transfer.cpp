@@ -282,6 +282,8 @@ const QList<ProtocolCase>& Cases()
          [](const Outcome& out) {
              QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("426 Transmit cancelled by application"));
              QVERIFY(out.display.contains("! 426 Transmit cancelled by application"));
+             QCOMPARE(out.cli.StatusCode(), 426);
+             QVERIFY(out.cli.LastResponse().startsWith("227 ")); // the server's last reply
          }},
         {"upload of a missing local file",
          LoggedIn({Pasv}),
