@@ -415,7 +415,7 @@ void TFrameForm::buildStatusBar() {
 
 void TFrameForm::buildHiddenControls() {
     Image1 = named(new QLabel(this), "Image1");
-    Image1->setPixmap(artwork::programIcon(64));
+    Image1->setPixmap(artwork::sidePicture());
     tmpMemo = named(new QPlainTextEdit(this), "tmpMemo");
     tmpMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     TreeBox = named(new QListWidget(this), "TreeBox");
