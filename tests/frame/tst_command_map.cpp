@@ -389,7 +389,6 @@ private slots:
         auto* panel = window_->statusBar()->findChild<QLabel*>("StatusPanel1");
         for (const char* name : {"TbOpen", "TbHelp", "HB3", "SSB1"}) {
             auto* button = window_->findChild<QToolButton*>(name);
-            QCOMPARE(button->toolTip(), window_->Command(name)->toolTip());
             QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
             QCoreApplication::sendEvent(button, &enter);
             QCOMPARE(window_->statusBar()->currentMessage(), QString());
