@@ -73,4 +73,29 @@ QPixmap banner(int width, int height) {
     return pm;
 }
 
+QPixmap sidePicture() {
+    const QSize size(110, 265);
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF strip(8, 4, size.width() - 16, size.height() - 8);
+    QLinearGradient g(strip.topLeft(), strip.bottomLeft());
+    g.setColorAt(0, QColor(0, 0, 96));
+    g.setColorAt(1, QColor(0, 96, 160));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(strip, 12, 12);
+    const int icon = 56;
+    p.drawPixmap(QPointF((size.width() - icon) / 2.0, strip.top() + 14), programIcon(icon));
+    // The name runs up the strip.
+    const QRectF line(0, 0, strip.height() - icon - 40, strip.width());
+    p.translate(strip.left(), strip.bottom() - 12);
+    p.rotate(-90);
+    p.setFont(fittedFont(QStringLiteral("Quillomatic"), line, int(strip.width() * 0.45)));
+    p.setPen(Qt::white);
+    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quillomatic"));
+    return pm;
+}
+
 } // namespace artwork

@@ -415,7 +415,7 @@ void TFrameForm::buildStatusBar() {
 
 void TFrameForm::buildHiddenControls() {
     Image1 = named(new QLabel(this), "Image1");
-    Image1->setPixmap(artwork::programIcon(64));
+    Image1->setPixmap(artwork::sidePicture());
     tmpMemo = named(new QPlainTextEdit(this), "tmpMemo");
     tmpMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     TreeBox = named(new QListWidget(this), "TreeBox");
@@ -515,10 +515,10 @@ void TFrameForm::buildCommands() {
         action->setObjectName(name);
         if (*row.shortcut)
             action->setShortcut(QKeySequence(QLatin1String(row.shortcut), QKeySequence::PortableText));
-        if (*row.hint) {
+        // Hints are tooltips only: a status tip would cover the status
+        // bar's panels while the mouse rests on the command.
+        if (*row.hint)
             action->setToolTip(QLatin1String(row.hint));
-            action->setStatusTip(QLatin1String(row.hint));
-        }
         if (row.flags & commands::Checked) {
             action->setCheckable(true);
             action->setChecked(true);

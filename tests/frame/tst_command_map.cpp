@@ -1,9 +1,12 @@
 #include "frame/MDIFrame.h"
 
 #include <QAction>
+#include <QEnterEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -377,6 +380,23 @@ private slots:
         QVERIFY(b);
         QCOMPARE(b->popupMode(), QToolButton::MenuButtonPopup);
         QCOMPARE(b->menu(), window_->Menu(menu));
+    }
+
+    // Hints show as tooltips; resting the mouse on a command leaves the
+    // status bar's panels as they are.
+    void hintsLeaveTheStatusPanels() {
+        window_->SetStatusText(1, "Active file: /site/index.html");
+        auto* panel = window_->statusBar()->findChild<QLabel*>("StatusPanel1");
+        for (const char* name : {"TbOpen", "TbHelp", "HB3", "SSB1"}) {
+            auto* button = window_->findChild<QToolButton*>(name);
+            QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+            QCoreApplication::sendEvent(button, &enter);
+            QCOMPARE(window_->statusBar()->currentMessage(), QString());
+        }
+        window_->Command("ImagePreviewer1")->showStatusText(window_);
+        QCOMPARE(window_->statusBar()->currentMessage(), QString());
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(window_->StatusText(1), "Active file: /site/index.html");
     }
 
     // A command whose handler is built is enabled; one whose handler is not

@@ -77,6 +77,13 @@ private slots:
         QCOMPARE(EditorServices::installed(), static_cast<EditorServices*>(window_.data()));
     }
 
+    // The wizards copy the side picture into a 110 by 265 frame of their own.
+    void wizardPicture() {
+        const QImage picture = window_->WizardPicture().toImage();
+        QCOMPARE(picture.size(), QSize(110, 265));
+        QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);
+    }
+
     void focus() {
         openDocument(file("focus.html"), "<P>old</P>");
         QApplication::setActiveWindow(window_);
