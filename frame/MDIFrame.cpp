@@ -535,6 +535,10 @@ void TFrameForm::buildCommands() {
             } else {
                 const Handler handler = *bound;
                 connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+                // The command wins its key over the editor; a key whose
+                // command is not built yet keeps the editor's own meaning.
+                if (!action->shortcut().isEmpty())
+                    Editor->releaseKey(action->shortcut()[0]);
             }
         }
     }

@@ -19,22 +19,12 @@ namespace {
 
 const QColor kNavy(0, 0, 128);
 
-// Keys that the main menu binds (and a few of QScintilla's bindings that
-// would surprise: cutting a line, swapping lines, lower-casing). QScintilla
-// claims every key it binds before the menu sees it, so these bindings go.
-constexpr int ctrl(Qt::Key key, Qt::KeyboardModifiers more = {}) {
-    return QKeyCombination(Qt::ControlModifier | more, key).toCombined();
+// QScintilla's bindings that would surprise an author (duplicating,
+// cutting, swapping and lower-casing lines); Ctrl+D is also the menu's Delete.
+constexpr int ctrl(Qt::Key key) {
+    return QKeyCombination(Qt::ControlModifier, key).toCombined();
 }
-const int kFreedKeys[] = {
-    ctrl(Qt::Key_S), ctrl(Qt::Key_Z), ctrl(Qt::Key_Z, Qt::ShiftModifier), ctrl(Qt::Key_X),
-    ctrl(Qt::Key_C), ctrl(Qt::Key_V), ctrl(Qt::Key_D),  ctrl(Qt::Key_A),
-    ctrl(Qt::Key_F), ctrl(Qt::Key_R), Qt::Key_F1,       ctrl(Qt::Key_L),
-    ctrl(Qt::Key_T), ctrl(Qt::Key_U),
-};
-
-bool isFreed(int key) {
-    return key && std::find(std::begin(kFreedKeys), std::end(kFreedKeys), key) != std::end(kFreedKeys);
-}
+const int kSurprisingKeys[] = {ctrl(Qt::Key_D), ctrl(Qt::Key_L), ctrl(Qt::Key_T), ctrl(Qt::Key_U)};
 
 // CR LF and lone CR become LF.
 QByteArray lfUtf8(const QString& text) {
@@ -108,12 +98,8 @@ SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
     setSelectionForegroundColor(Qt::white);
     setSelectionBackgroundColor(kNavy);
 
-    for (QsciCommand* command : standardCommands()->commands()) {
-        if (isFreed(command->key()))
-            command->setKey(0);
-        if (isFreed(command->alternateKey()))
-            command->setAlternateKey(0);
-    }
+    for (const int key : kSurprisingKeys)
+        releaseKey(QKeyCombination::fromCombined(key));
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
@@ -121,6 +107,16 @@ SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
             });
 
     prepareDocument();
+}
+
+void SyntaxMemo::releaseKey(QKeyCombination key) {
+    const int combined = key.toCombined();
+    for (QsciCommand* command : standardCommands()->commands()) {
+        if (command->key() == combined)
+            command->setKey(0);
+        if (command->alternateKey() == combined)
+            command->setAlternateKey(0);
+    }
 }
 
 long SyntaxMemo::sci(unsigned int msg, unsigned long wParam, long lParam) const {

@@ -70,13 +70,17 @@ public:
 //
 // Undo, redo, isUndoAvailable, isRedoAvailable, cut, copy, paste,
 // removeSelectedText, selectAll and isModified are QScintilla's own and need
-// no positions. QScintilla's key bindings for the keys of the main menu
-// (Ctrl+Z, Ctrl+X, Ctrl+D...) and a few that would surprise (Ctrl+L, Ctrl+T,
-// Ctrl+U) are removed, so the menu's commands get those keys.
+// no positions. QScintilla claims every key it binds before a menu sees it:
+// a few bindings that would surprise (Ctrl+D, Ctrl+L, Ctrl+T, Ctrl+U) are
+// removed, and releaseKey() hands any other key to the menu.
 class SyntaxMemo : public QsciScintilla {
     Q_OBJECT
 public:
     explicit SyntaxMemo(QWidget* parent = nullptr);
+
+    // Removes the editor's own binding of key, so a command bound to it
+    // gets it while the editor has the focus.
+    void releaseKey(QKeyCombination key);
 
     // ---- documents ----
 

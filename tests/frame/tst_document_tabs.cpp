@@ -78,6 +78,23 @@ private slots:
     }
     void cleanup() { delete w_; }
 
+    // In the editor, a key goes to its menu command once that command is
+    // built (Ctrl+S saves) and keeps the editor's own meaning until then
+    // (Ctrl+Z undoes while the Edit menu's Undo is still to come).
+    void keysOfBuiltCommandsReachTheMenu() {
+        const QString file = open("keys.html", "abc\r\n");
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowActive(w_));
+        w_->Editor->setFocus();
+        w_->Editor->insertAt(0, "x");
+        QTest::keyClick(w_->Editor, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readFile(file), QByteArray("xabc\r\n"));
+        w_->Editor->insertAt(0, "y");
+        QVERIFY(TFrameForm::UnbuiltHandlers().contains("Undo1Click"));
+        QTest::keyClick(w_->Editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w_->Editor->text(), QStringLiteral("xabc\n"));
+    }
+
     // Close, Close All and closing the window, each with its answers to the
     // save question for the tabs a1.html ... a<count>.html.
     void closing_data() {

@@ -277,24 +277,32 @@ private slots:
         QCOMPARE(memo.caretPosition(), 7);
     }
 
+    // Ctrl+D, L, T and U are never the editor's; any other key is once a
+    // command claims it.
     void menuKeysReachTheMenu_data() {
         QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<bool>("released");
         const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
-        for (const Qt::Key k : {Qt::Key_D, Qt::Key_L, Qt::Key_T, Qt::Key_U, Qt::Key_Z, Qt::Key_X,
-                                Qt::Key_C, Qt::Key_V, Qt::Key_A, Qt::Key_S, Qt::Key_F, Qt::Key_R})
-            QTest::newRow(qPrintable(QKeySequence(ctrl | k).toString())) << QKeyCombination(ctrl, k);
-        QTest::newRow("Ctrl+Shift+Z") << QKeyCombination(ctrl | Qt::ShiftModifier, Qt::Key_Z);
-        QTest::newRow("F1") << QKeyCombination(Qt::Key_F1);
+        for (const Qt::Key k : {Qt::Key_D, Qt::Key_L, Qt::Key_T, Qt::Key_U})
+            QTest::newRow(qPrintable(QKeySequence(ctrl | k).toString())) << QKeyCombination(ctrl, k) << false;
+        for (const Qt::Key k : {Qt::Key_Z, Qt::Key_X, Qt::Key_C, Qt::Key_V, Qt::Key_A, Qt::Key_S,
+                                Qt::Key_F, Qt::Key_R})
+            QTest::newRow(qPrintable(QKeySequence(ctrl | k).toString())) << QKeyCombination(ctrl, k) << true;
+        QTest::newRow("Ctrl+Shift+Z") << QKeyCombination(ctrl | Qt::ShiftModifier, Qt::Key_Z) << true;
+        QTest::newRow("F1") << QKeyCombination(Qt::Key_F1) << true;
     }
 
     void menuKeysReachTheMenu() {
         QFETCH(QKeyCombination, key);
+        QFETCH(bool, released);
         QWidget window;
         auto* memo = new SyntaxMemo(&window);
         (new QVBoxLayout(&window))->addWidget(memo);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         memo->setFocus();
+        if (released)
+            memo->releaseKey(key);
         memo->setText(QStringLiteral("One\nTwo\n"));
         memo->insertAt(4, QStringLiteral("x"));
         memo->selectRange(4, 2);
@@ -311,6 +319,22 @@ private slots:
         QSignalSpy triggered(action, &QAction::triggered);
         pressKey(memo, key);
         QCOMPARE(triggered.count(), 1);
+    }
+
+    // A key that no command has claimed keeps the editor's own meaning.
+    void unreleasedKeysStayTheEditors() {
+        QWidget window;
+        auto* memo = new SyntaxMemo(&window);
+        (new QVBoxLayout(&window))->addWidget(memo);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        memo->setFocus();
+        memo->setText(QStringLiteral("One"));
+        memo->insertAt(3, QStringLiteral("x"));
+        pressKey(memo, QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+        QCOMPARE(memo->text(), QStringLiteral("One"));
+        pressKey(memo, QKeyCombination(Qt::ControlModifier, Qt::Key_A));
+        QCOMPARE(memo->selectionLength(), 3);
     }
 
     void droppedFilesGoToTheWindow() {
