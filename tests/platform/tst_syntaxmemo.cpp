@@ -36,6 +36,18 @@ class TestSyntaxMemo : public QObject {
         QTest::sendKeyEvent(QTest::Click, widget, key.key(), text, key.keyboardModifiers());
     }
 
+    // An editor with the keyboard focus in a shown window; null when the
+    // window never became active.
+    static SyntaxMemo* focusedMemo(QWidget& window) {
+        auto* memo = new SyntaxMemo(&window);
+        (new QVBoxLayout(&window))->addWidget(memo);
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return nullptr;
+        memo->setFocus();
+        return memo;
+    }
+
 private slots:
     void positionsCountCharacters() {
         SyntaxMemo memo;
@@ -296,11 +308,8 @@ private slots:
         QFETCH(QKeyCombination, key);
         QFETCH(bool, released);
         QWidget window;
-        auto* memo = new SyntaxMemo(&window);
-        (new QVBoxLayout(&window))->addWidget(memo);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        memo->setFocus();
+        SyntaxMemo* memo = focusedMemo(window);
+        QVERIFY(memo);
         if (released)
             memo->releaseKey(key);
         memo->setText(QStringLiteral("One\nTwo\n"));
@@ -324,11 +333,8 @@ private slots:
     // A key that no command has claimed keeps the editor's own meaning.
     void unreleasedKeysStayTheEditors() {
         QWidget window;
-        auto* memo = new SyntaxMemo(&window);
-        (new QVBoxLayout(&window))->addWidget(memo);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        memo->setFocus();
+        SyntaxMemo* memo = focusedMemo(window);
+        QVERIFY(memo);
         memo->setText(QStringLiteral("One"));
         memo->insertAt(3, QStringLiteral("x"));
         pressKey(memo, QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
