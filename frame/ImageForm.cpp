@@ -2,7 +2,7 @@
 
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
-#include "frame/ShellFolderTree.h"
+#include "platform/ShellFolderTree.h"
 
 #include "platform/Jpeg.h"
 #include "platform/Registry.h"

@@ -6,7 +6,7 @@
 #include "frame/HtmlLexer.h"
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
-#include "frame/ShellFolderTree.h"
+#include "platform/ShellFolderTree.h"
 #include "platform/Help.h"
 #include "platform/Shell.h"
 #include "platform/SyntaxMemo.h"

@@ -1,7 +1,7 @@
 #include "frame/About.h"
 #include "frame/MDIFrame.h"
 #include "frame/Registryset.h"
-#include "frame/ShellFolderTree.h"
+#include "platform/ShellFolderTree.h"
 #include "frame/Startup.h"
 #include "platform/SingleInstance.h"
 #include "platform/SyntaxMemo.h"

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+// Tovrix's pictures, drawn at run time or taken from the icon theme.
+namespace tovrix::artwork {
+
+QPixmap programIcon(int size);
+// The splash form's picture: the program's name over a gradient.
+QPixmap banner(int width, int height);
+
+// The pictures of the file lists: a plain file, a web file, a folder.
+enum ListPicture { PlainFile = 0, WebFile = 1, Folder = 2 };
+QIcon listIcon(ListPicture picture);
+
+} // namespace tovrix::artwork

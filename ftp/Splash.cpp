@@ -1,0 +1,59 @@
+#include "ftp/Splash.h"
+
+#include "ftp/Artwork.h"
+#include "platform/Maker.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace tovrix {
+
+TFormSplash::TFormSplash()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("FormSplash"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(406, 243);
+    setCursor(Qt::WaitCursor);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* image1 = new QLabel(panel);
+    image1->setObjectName(QStringLiteral("Image1"));
+    image1->setPixmap(artwork::banner(396, 190));
+    image1->setScaledContents(true);
+    auto* image2 = new QLabel(panel);
+    image2->setObjectName(QStringLiteral("Image2"));
+    image2->setPixmap(artwork::programIcon(24));
+    auto* label1 = new QLabel(maker::kNotice, panel);
+    label1->setObjectName(QStringLiteral("Label1"));
+
+    auto* foot = new QHBoxLayout;
+    foot->setContentsMargins(8, 0, 8, 4);
+    foot->addWidget(image2);
+    foot->addStretch();
+    foot->addWidget(label1);
+    auto* inner = new QVBoxLayout(panel);
+    inner->setContentsMargins(3, 3, 3, 3);
+    inner->addWidget(image1, 1);
+    inner->addLayout(foot);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(panel);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r = rect();
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+}
+
+} // namespace tovrix
