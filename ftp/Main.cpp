@@ -257,6 +257,8 @@ void TFormMain::buildPanes() {
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFocusPolicy(Qt::ClickFocus);
+    // The log takes what the two sides leave, down to a few lines.
+    Memo1->setMinimumHeight(20);
     QPalette pal = Memo1->palette();
     pal.setColor(QPalette::Base, pal.color(QPalette::Button));
     Memo1->setPalette(pal);
