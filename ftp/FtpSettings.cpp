@@ -22,29 +22,14 @@ const QString kWidth = QStringLiteral("Width");
 const QString kPath = QStringLiteral("Path");
 const QString kToolbars = QStringLiteral("Toolbars");
 
-// The registry key held open for one operation; closed on every path.
-class Key {
-public:
-    explicit Key(bool canCreate) { open_ = reg_.openKey(kSettingsKey, canCreate); }
-    ~Key() { reg_.closeKey(); }
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
-
-    bool isOpen() const { return open_; }
-    platform::Registry* operator->() { return &reg_; }
-
-    std::optional<int> integer(const QString& name) {
-        if (!reg_.valueExists(name))
-            return std::nullopt;
-        bool ok = false;
-        const int n = reg_.readString(name).trimmed().toInt(&ok);
-        return ok ? std::optional<int>(n) : std::nullopt;
-    }
-
-private:
-    platform::Registry reg_;
-    bool open_ = false;
-};
+// A placement value: nothing when it is missing or not a number.
+std::optional<int> integer(const platform::Registry& reg, const QString& name) {
+    if (!reg.valueExists(name))
+        return std::nullopt;
+    bool ok = false;
+    const int n = reg.readString(name).trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
 
 // Keys of a profile section, in the order they are written.
 const QString kProxy = QStringLiteral("Proxy");
@@ -75,42 +60,42 @@ bool writeFailed(const platform::IniFile& ini) {
 
 MainSettings FtpSettingsStore::LoadMainSettings() {
     MainSettings s;
-    Key key(false);
-    if (!key.isOpen())
+    platform::Registry key;
+    if (!key.openKey(kSettingsKey, false))
         return s;
-    if (key->valueExists(kState)) {
-        if (key->readString(kState) == kMax) {
+    if (key.valueExists(kState)) {
+        if (key.readString(kState) == kMax) {
             s.maximised = true;
         } else {
-            const std::optional<int> top = key.integer(kTop), left = key.integer(kLeft),
-                                     height = key.integer(kHeight), width = key.integer(kWidth);
+            const std::optional<int> top = integer(key, kTop), left = integer(key, kLeft),
+                                     height = integer(key, kHeight), width = integer(key, kWidth);
             if (top && left && height && width)
                 s.bounds = QRect(*left, *top, *width, *height);
         }
     }
-    s.path = key->readString(kPath);
-    s.toolbars = key->readBinary(kToolbars);
+    s.path = key.readString(kPath);
+    s.toolbars = key.readBinary(kToolbars);
     return s;
 }
 
 bool FtpSettingsStore::SaveMainSettings(const MainSettings& settings) {
-    Key key(true);
-    if (!key.isOpen())
+    platform::Registry key;
+    if (!key.openKey(kSettingsKey, true))
         return false;
-    bool ok = key->writeString(kPath, settings.path);
+    bool ok = key.writeString(kPath, settings.path);
     if (settings.maximised) {
-        ok = key->writeString(kState, kMax) && ok;
+        ok = key.writeString(kState, kMax) && ok;
     } else {
-        ok = key->writeString(kState, kNormal) && ok;
+        ok = key.writeString(kState, kNormal) && ok;
         if (settings.bounds) {
             const QRect& r = *settings.bounds;
-            ok = key->writeInteger(kTop, r.top()) && ok;
-            ok = key->writeInteger(kLeft, r.left()) && ok;
-            ok = key->writeInteger(kHeight, r.height()) && ok;
-            ok = key->writeInteger(kWidth, r.width()) && ok;
+            ok = key.writeInteger(kTop, r.top()) && ok;
+            ok = key.writeInteger(kLeft, r.left()) && ok;
+            ok = key.writeInteger(kHeight, r.height()) && ok;
+            ok = key.writeInteger(kWidth, r.width()) && ok;
         }
     }
-    return key->writeBinary(kToolbars, settings.toolbars) && ok;
+    return key.writeBinary(kToolbars, settings.toolbars) && ok;
 }
 
 QString FtpSettingsStore::AccountsFile() {

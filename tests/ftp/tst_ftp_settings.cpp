@@ -1,5 +1,6 @@
 // Tovrix's settings key and its profile file.
 
+#include "TovrixSettings.h"
 #include "ftp/FtpSettings.h"
 #include "platform/Registry.h"
 #include "tests/support/Files.h"
@@ -17,15 +18,6 @@ using tovrix::FtpSettingsStore;
 using tovrix::kSettingsKey;
 
 namespace {
-
-// name=value pairs written into the settings key, as Quillomatic or an
-// earlier run left them.
-void writeSettings(const QStringList& values) {
-    platform::Registry reg;
-    QVERIFY(reg.openKey(kSettingsKey, true));
-    for (const QString& v : values)
-        QVERIFY(reg.writeString(v.section('=', 0, 0), v.section('=', 1)));
-}
 
 tovrix::SiteProfile profile(const QString& name, bool proxy) {
     tovrix::SiteProfile p;
@@ -77,7 +69,7 @@ private slots:
         QFETCH(QRect, bounds);
         QFETCH(QString, path);
         if (!stored.isEmpty())
-            writeSettings(stored);
+            ftptest::writeTovrixSettings(stored);
         const tovrix::MainSettings s = FtpSettingsStore().LoadMainSettings();
         QCOMPARE(s.maximised, maximised);
         QCOMPARE(s.bounds.value_or(QRect()), bounds);

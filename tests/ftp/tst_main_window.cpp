@@ -1,6 +1,7 @@
 // Tovrix's main window against fresh settings and cache folders per test.
 
 #include "ProtocolRunner.h"
+#include "TovrixSettings.h"
 #include "ftp/About.h"
 #include "ftp/Commands.h"
 #include "ftp/FtpSettings.h"
@@ -155,14 +156,8 @@ private slots:
         QFETCH(bool, maximised);
         QFETCH(QRect, geometry);
         QTemporaryDir site;
-        {
-            platform::Registry reg;
-            QVERIFY(reg.openKey(tovrix::kSettingsKey, true));
-            for (const QString& v : stored)
-                QVERIFY(reg.writeString(v.section('=', 0, 0), v.section('=', 1)));
-            // Written by Quillomatic before it starts Tovrix.
-            QVERIFY(reg.writeString("Path", site.path()));
-        }
+        // Path as Quillomatic writes it before it starts Tovrix.
+        ftptest::writeTovrixSettings(stored + QStringList{"Path=" + site.path()});
         TFormMain* w = openWindow();
         QCOMPARE(w->SelectedFolder(), site.path());
         QCOMPARE(bool(w->windowState() & Qt::WindowMaximized), maximised);
