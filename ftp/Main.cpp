@@ -214,7 +214,7 @@ void TFormMain::buildToolbars() {
 
     ComboQuick = named(new QComboBox, "ComboQuick");
     ComboQuick->setToolTip(QStringLiteral("Select profile for quick connect"));
-    ComboQuick->setMinimumContentsLength(16);
+    ComboQuick->setMinimumContentsLength(12);
     ComboQuick->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     Radio1 = named(new QRadioButton(QStringLiteral("Binary ")), "Radio1");
