@@ -519,7 +519,7 @@ bool TFormMain::FormCloseQuery() {
     if (!FTPC1->Connected())
         return true;
     Ui::instance().beep();
-    if (Ui::instance().messageBox(QStringLiteral("Tovrix"),
+    if (Ui::instance().messageBox(QStringLiteral("Warning"),
                                   QStringLiteral("You are still connected. Are you sure you want to exit?"),
                                   Ui::Icon::Warning, Ui::Yes | Ui::Cancel)
         != Ui::Yes)
