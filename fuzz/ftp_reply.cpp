@@ -1,8 +1,9 @@
-// The control connection's line splitter and reply tracker. Input: one
-// flags byte (bit 0: a bare LF ends a line), one byte chosen as the read
-// boundary, then the bytes received, cut into reads at every boundary
-// byte. The reads must give the same lines, cut marks and final replies as
-// the same bytes in one read.
+// The control connection's line splitter and reply tracker, and the values
+// read from replies. Input: one flags byte (bit 0: a bare LF ends a line),
+// one byte chosen as the read boundary, then the bytes received, cut into
+// reads at every boundary byte. The reads must give the same lines, cut
+// marks and final replies as the same bytes in one read. The same bytes
+// also go through the listing display's cutting, as data received.
 
 #include "fuzz/FuzzCheck.h"
 #include "ftp/FtpParse.h"
@@ -37,6 +38,9 @@ QList<Reply> receive(const QList<QByteArray>& reads, bool acceptLF)
             const bool final = tracker.IsFinal(text, &code);
             if (final)
                 FUZZ_CHECK(ftp::ReplyCode(text) == code);
+            ftp::SizeFromReply(text);
+            FUZZ_CHECK(ftp::QuotedName(text).size() <= text.size());
+            ftp::PassivePort(text);
             replies.append({line->text, line->cut, final, final ? code : 0});
         }
     }
@@ -54,5 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
     const QList<QByteArray> reads = bytes.split(boundary);
     FUZZ_CHECK(receive(reads, acceptLF) == receive({reads.join()}, acceptLF));
+
+    // Every byte but the line ends lands in exactly one piece.
+    const QList<QByteArray> pieces = ftp::DisplayPieces(bytes);
+    QByteArray text = bytes;
+    text.replace('\r', "").replace('\n', "");
+    FUZZ_CHECK(pieces.join() == text);
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        FUZZ_CHECK(!pieces[i].isEmpty());
     return 0;
 }
