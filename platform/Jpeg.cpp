@@ -3,10 +3,9 @@
 #include <QFile>
 
 #include <algorithm>
-#include <climits>
 #include <csetjmp>
-#include <optional>
 #include <cstdio> // jpeglib.h needs FILE and size_t first
+#include <optional>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -183,7 +182,7 @@ bool decode(const QByteArray& data, QSize box, QImage& image, QSize* size, QStri
     QImage decoded;
     const Outcome outcome = decodeInto(data, box, &decoded, &err, &width, &height);
     if (size)
-        *size = QSize(int(std::min<JDIMENSION>(width, INT_MAX)), int(std::min<JDIMENSION>(height, INT_MAX)));
+        *size = QSize(int(width), int(height)); // 16-bit fields of the header
     QString message;
     switch (outcome) {
     case Outcome::Ok:
