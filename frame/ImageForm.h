@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/ImagePickerResults.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QRect>
@@ -35,16 +37,6 @@ QRect previewGeometry(QSize picture, QSize panel = kPanelSize);
 // through the platform's libjpeg decoder, GIF, BMP and ICO through Qt's
 // readers. False for a file that is not a picture of its kind.
 bool loadPicture(const QString& path, QImage& picture);
-
-// What callers read after the picker closes.
-struct Results {
-    QString ref;    // for the page: "images/<name>" in a project, else the name
-    QString path;   // full path of the chosen file; empty after Cancel
-    QString height; // text of the height box at the last OK
-    QString width;  // text of the width box at the last OK
-
-    bool operator==(const Results&) const = default;
-};
 
 // The boxes as they stand when OK is pressed.
 struct OkInput {
