@@ -1,10 +1,10 @@
 #pragma once
 
-// The main window's services as the generators see them. Header-only, so a
-// generator library reaches the current document without including the main
-// window or linking the frame library.
+// The main window's services as the generators see them. Header-only and
+// free of widget headers, so a generator library reaches the current
+// document without including the main window or linking the frame library.
 
-#include "frame/ImageForm.h"
+#include "frame/ImagePickerResults.h"
 
 #include <QDir>
 #include <QFileInfo>

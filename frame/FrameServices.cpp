@@ -2,6 +2,7 @@
 // insertion operations on the editor, show what they report and move the
 // focus.
 
+#include "frame/ImageForm.h"
 #include "frame/Insertion.h"
 #include "frame/MDIFrame.h"
 #include "frame/Registryset.h"

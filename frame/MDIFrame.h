@@ -3,6 +3,7 @@
 #include "frame/CommandRegistry.h"
 #include "frame/EditorServices.h"
 #include "frame/Launchers.h"
+#include "platform/CommandTable.h"
 
 #include <QColor>
 #include <QHash>
@@ -258,8 +259,7 @@ private:
     bool closeFromLast();
 
     const commands::Registry& launchers_;
-    QHash<QString, QAction*> commands_;
-    QHash<QString, QMenu*> menus_;
+    commands::CommandSet commands_;
     QFileSystemModel* fileModel_ = nullptr;
     QLabel* statusPanels_[3] = {};
     bool dockRulePending_ = false;
