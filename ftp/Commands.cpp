@@ -2,33 +2,25 @@
 
 #include <array>
 
-namespace tovrix::commands {
+namespace tovrix {
 namespace {
 
-constexpr Row menu(const char* name, const char* place, const char* caption) {
-    return {Kind::Menu, name, place, caption, "", "", "", "", ""};
-}
-constexpr Row popup(const char* name) {
-    return {Kind::Popup, name, "", "", "", "", "", "", ""};
-}
-constexpr Row item(const char* name, const char* place, const char* caption, const char* handler,
-                   const char* shortcut = "", unsigned flags = NoFlags) {
-    return {Kind::Item, name, place, caption, shortcut, "", handler, "", "", flags};
-}
-constexpr Row sep(const char* place) {
-    return {Kind::Separator, "", place, "", "", "", "", "", ""};
-}
-constexpr Row button(const char* name, const char* toolbar, const char* hint, const char* handler,
-                     const char* icon, unsigned flags = NoFlags) {
-    return {Kind::Button, name, toolbar, "", "", hint, handler, "", icon, flags};
-}
-constexpr Row dropDown(const char* name, const char* toolbar, const char* hint, const char* menu,
-                       const char* icon) {
-    return {Kind::Button, name, toolbar, "", "", hint, "", menu, icon, DropDown};
+using commands::button;
+using commands::item;
+using commands::kMenuBar;
+using commands::menu;
+using commands::popup;
+using commands::sep;
+using commands::Checked;
+
+// A button whose every press opens its menu.
+constexpr commands::Row dropDown(const char* name, const char* toolbar, const char* hint,
+                                 const char* menu, const char* icon) {
+    return button(name, toolbar, hint, "", icon, menu, commands::DropDown);
 }
 
 // Pop-up menus come first so that the buttons after them can open them.
-constexpr auto kTable = std::to_array<Row>({
+constexpr auto kTable = std::to_array<commands::Row>({
     // Context menus of the lists.
     popup("PopFile1"),
     item("UploadFile2", "PopFile1", "&Upload File", "UploadFile1Click"),
@@ -113,10 +105,10 @@ constexpr auto kTable = std::to_array<Row>({
     item("MainToolbar1", "Main", "&Main Toolbar", "MainToolbar1Click", "", Checked),
     item("TransferModeBar1", "Main", "&Transfer Mode Bar", "TransferModeBar1Click", "", Checked),
     sep("Main"),
-    item("IconView1", "Main", "Large &Icons", "IconView1Click", "", Checkable | Exclusive),
-    item("ListView1", "Main", "&List View", "ListView1Click", "", Checkable | Exclusive),
-    item("SmallIcons1", "Main", "&Small Icons", "SmallIcons1Click", "", Checkable | Exclusive),
-    item("ReportView1", "Main", "&Details", "ReportView1Click", "", Checked | Exclusive),
+    item("IconView1", "Main", "Large &Icons", "IconView1Click"),
+    item("ListView1", "Main", "&List View", "ListView1Click"),
+    item("SmallIcons1", "Main", "&Small Icons", "SmallIcons1Click"),
+    item("ReportView1", "Main", "&Details", "ReportView1Click", "", Checked),
 
     menu("Options1", kMenuBar, "&Options"),
     item("CHMODFile1", "Options1", "&CHMOD File", "CHMODFile1Click"),
@@ -152,19 +144,16 @@ constexpr auto kTable = std::to_array<Row>({
     dropDown("TBRename", "Toolbar2", "Rename", "PopTBRename", "document-edit"),
     button("TBGetDir", "Toolbar2", "Directory Information", "DirectoryInformation1Click",
            "dialog-information"),
-    button("TBLgIcons", "Toolbar2", "Large Icons", "IconView1Click", "view-grid",
-           Checkable | Exclusive),
-    button("TBList", "Toolbar2", "List View", "ListView1Click", "view-list", Checkable | Exclusive),
-    button("TBSmIcons", "Toolbar2", "Small Icons", "SmallIcons1Click", "view-app-grid",
-           Checkable | Exclusive),
-    button("TBDetails", "Toolbar2", "Details", "ReportView1Click", "view-list-details",
-           Checked | Exclusive),
+    button("TBLgIcons", "Toolbar2", "Large Icons", "IconView1Click", "view-grid"),
+    button("TBList", "Toolbar2", "List View", "ListView1Click", "view-list"),
+    button("TBSmIcons", "Toolbar2", "Small Icons", "SmallIcons1Click", "view-app-grid"),
+    button("TBDetails", "Toolbar2", "Details", "ReportView1Click", "view-list-details", "", Checked),
 });
 
 } // namespace
 
-std::span<const Row> table() {
+std::span<const commands::Row> commandTable() {
     return kTable;
 }
 
-} // namespace tovrix::commands
+} // namespace tovrix

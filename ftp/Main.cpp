@@ -15,7 +15,6 @@
 #include "platform/Ui.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -24,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -34,7 +32,6 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tovrix {
@@ -124,13 +121,8 @@ QStringList TFormMain::UnbuiltHandlers() {
     QSet<QString> built;
     for (const HandlerBinding& h : Handlers())
         built.insert(QLatin1String(h.name));
-    QStringList missing;
-    for (const commands::Row& row : commands::table()) {
-        const QString handler = QLatin1String(row.handler);
-        if (!handler.isEmpty() && !built.contains(handler) && !missing.contains(handler))
-            missing << handler;
-    }
-    return missing;
+    return commands::unbuiltHandlers(commandTable(),
+                                     [&](const QString& handler) { return built.contains(handler); });
 }
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
@@ -300,86 +292,19 @@ void TFormMain::buildStatusBar() {
 // --------------------------------------------------------------- commands
 
 void TFormMain::buildCommands() {
-    QHash<QString, Handler> handlers;
-    for (const HandlerBinding& h : Handlers())
-        handlers.insert(QLatin1String(h.name), h.handler);
-    menuBar()->setObjectName(QLatin1String(commands::kMenuBar));
-    QHash<QString, QToolBar*> toolbars;
-    for (QToolBar* bar : {Toolbar1, Toolbar2, Toolbar3})
-        toolbars.insert(bar->objectName(), bar);
-    QHash<QString, QActionGroup*> groups;
-
-    for (const commands::Row& row : commands::table()) {
-        const QString name = QLatin1String(row.name);
-        const QString place = QLatin1String(row.place);
-        QAction* action = nullptr;
-        switch (row.kind) {
-        case commands::Kind::Menu: {
-            auto* menu = named(new QMenu(QLatin1String(row.caption), this), row.name);
-            if (QMenu* parentMenu = menus_.value(place))
-                parentMenu->addMenu(menu);
-            else
-                menuBar()->addMenu(menu);
-            menus_.insert(name, menu);
-            action = menu->menuAction();
-            break;
-        }
-        case commands::Kind::Popup:
-            menus_.insert(name, named(new QMenu(this), row.name));
-            continue;
-        case commands::Kind::Separator:
-            if (QMenu* menu = menus_.value(place))
-                menu->addSeparator();
-            else
-                toolbars.value(place)->addSeparator();
-            continue;
-        case commands::Kind::Item:
-            action = new QAction(QLatin1String(row.caption), this);
-            menus_.value(place)->addAction(action);
-            break;
-        case commands::Kind::Button: {
-            QToolBar* bar = toolbars.value(place);
-            action = new QAction(QLatin1String(row.hint), this);
-            action->setIcon(QIcon::fromTheme(QLatin1String(row.icon)));
-            bar->addAction(action);
-            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
-            button->setObjectName(name);
-            if (*row.arrowMenu) {
-                button->setMenu(menus_.value(QLatin1String(row.arrowMenu)));
-                button->setPopupMode(row.flags & commands::DropDown ? QToolButton::InstantPopup
-                                                                    : QToolButton::MenuButtonPopup);
-            }
-            break;
-        }
-        }
-        action->setObjectName(name);
-        if (*row.shortcut)
-            action->setShortcut(QKeySequence(QLatin1String(row.shortcut), QKeySequence::PortableText));
-        if (*row.hint)
-            action->setToolTip(QLatin1String(row.hint));
-        if (row.flags & (commands::Checked | commands::Checkable)) {
-            action->setCheckable(true);
-            action->setChecked(row.flags & commands::Checked);
-        }
-        if (row.flags & commands::Exclusive) {
-            QActionGroup*& group = groups[place];
-            if (!group)
-                group = new QActionGroup(this);
-            group->addAction(action);
-        }
-        commands_.insert(name, action);
-
-        if (*row.handler) {
-            const auto bound = handlers.constFind(QLatin1String(row.handler));
-            if (bound == handlers.constEnd()) {
-                action->setEnabled(false);
-                action->setProperty("unbuilt", true);
-            } else {
-                const Handler handler = *bound;
-                connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-            }
-        }
-    }
+    const auto bind = [this](const QString& handler) -> commands::CommandSet::Run {
+        for (const HandlerBinding& h : Handlers())
+            if (handler == QLatin1String(h.name))
+                return [this, run = h.handler] { (this->*run)(); };
+        return {};
+    };
+    commands_.build(*this, commandTable(), bind,
+                    [](const commands::Row& row) { return QIcon::fromTheme(QLatin1String(row.icon)); });
+    // The view style commands tick the one in force; their handler keeps
+    // the menu and the toolbar alike.
+    for (const ViewCommand& v : kViewCommands)
+        for (const char* name : {v.item, v.button})
+            Command(QLatin1String(name))->setCheckable(true);
     // The profile box sits between Disconnect and Quick Connect.
     Toolbar1->insertWidget(Command(QStringLiteral("TBQuickConnect")), ComboQuick);
 
@@ -389,11 +314,11 @@ void TFormMain::buildCommands() {
 }
 
 QAction* TFormMain::Command(const QString& name) const {
-    return commands_.value(name);
+    return commands_.command(name);
 }
 
 QMenu* TFormMain::Menu(const QString& name) const {
-    return menus_.value(name);
+    return commands_.menu(name);
 }
 
 void TFormMain::SetControls() {
@@ -404,10 +329,8 @@ void TFormMain::SetControls() {
     in.remoteFiles = RemoteFiles->selectedCount();
     in.remoteDirs = RemoteDirs->selectedCount();
     const QHash<QString, bool> states = controlStates(in);
-    for (auto it = states.cbegin(); it != states.cend(); ++it) {
-        QAction* action = Command(it.key());
-        action->setEnabled(it.value() && !action->property("unbuilt").toBool());
-    }
+    for (auto it = states.cbegin(); it != states.cend(); ++it)
+        commands_.setEnabled(it.key(), it.value());
     syncToolbarTicks();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ftp/FileListView.h"
+#include "platform/CommandTable.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -147,8 +147,7 @@ private:
     void SetViewStyle(FileListView::ViewStyle style);
     void syncToolbarTicks();
 
-    QHash<QString, QAction*> commands_;
-    QHash<QString, QMenu*> menus_;
+    commands::CommandSet commands_;
     QLabel* statusPanels_[2] = {};
     int busy_ = 0;
 };

@@ -69,8 +69,8 @@ class TestMainWindow : public QObject {
     // The enabled menu items and buttons, in table order.
     QStringList enabledCommands() const {
         QStringList on;
-        for (const tovrix::commands::Row& row : tovrix::commands::table())
-            if ((row.kind == tovrix::commands::Kind::Item || row.kind == tovrix::commands::Kind::Button)
+        for (const commands::Row& row : tovrix::commandTable())
+            if ((row.kind == commands::Kind::Item || row.kind == commands::Kind::Button)
                 && window_->Command(row.name)->isEnabled())
                 on << row.name;
         return on;
