@@ -6,9 +6,10 @@
 #include "frame/HtmlLexer.h"
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
-#include "platform/ShellFolderTree.h"
 #include "platform/Help.h"
+#include "platform/Placement.h"
 #include "platform/Shell.h"
+#include "platform/ShellFolderTree.h"
 #include "platform/SyntaxMemo.h"
 #include "platform/Ui.h"
 
@@ -28,7 +29,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -209,19 +209,7 @@ TFrameForm::~TFrameForm() {
 
 void TFrameForm::restorePlacement() {
     const FramePlacement p = EditorSettingsStore().LoadSettings();
-    if (p.windowState && *p.windowState != 0) {
-        setWindowState(Qt::WindowMaximized);
-    } else if (p.bounds) {
-        move(p.bounds->topLeft());
-        resize(p.bounds->size());
-    } else {
-        resize(kDesignedSize);
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect r(QPoint(), kDesignedSize);
-            r.moveCenter(screen->availableGeometry().center());
-            move(r.topLeft());
-        }
-    }
+    platform::placeWindow(*this, p.windowState && *p.windowState != 0, p.bounds, kDesignedSize);
     SelectFolder(p.directory.isEmpty() ? QDir::homePath() : p.directory);
 }
 

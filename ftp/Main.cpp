@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/Help.h"
 #include "platform/Maker.h"
+#include "platform/Placement.h"
 #include "platform/Shell.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
@@ -19,14 +20,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QSet>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -480,19 +479,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 
 void TFormMain::restoreSettings() {
     const MainSettings s = FtpSettingsStore().LoadMainSettings();
-    if (s.maximised) {
-        setWindowState(Qt::WindowMaximized);
-    } else if (s.bounds) {
-        move(s.bounds->topLeft());
-        resize(s.bounds->size());
-    } else {
-        resize(kDesignedSize);
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect r(QPoint(), kDesignedSize);
-            r.moveCenter(screen->availableGeometry().center());
-            move(r.topLeft());
-        }
-    }
+    platform::placeWindow(*this, s.maximised, s.bounds, kDesignedSize);
     if (!s.path.isEmpty())
         Dir1->selectFolder(s.path);
     restoreState(s.toolbars, kToolbarStateVersion);

@@ -2,11 +2,10 @@
 
 #include "ftp/Artwork.h"
 #include "platform/Maker.h"
+#include "platform/Placement.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace tovrix {
@@ -49,11 +48,7 @@ TFormSplash::TFormSplash()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panel);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = rect();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    platform::centreOnScreen(*this, size());
 }
 
 } // namespace tovrix
