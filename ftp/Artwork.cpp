@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStyle>
+#include <functional>
 
 namespace tovrix::artwork {
 
@@ -26,7 +27,88 @@ QFont fittedFont(const QString& text, qreal width, int maxPixels) {
     return font;
 }
 
+// A picture drawn on a grid of 16 by 16 units, at the toolbar sizes.
+QIcon drawn(const std::function<void(QPainter&)>& draw) {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 16.0, size / 16.0);
+        draw(p);
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+const QColor kInk(46, 52, 54);
+const QColor kItem(52, 101, 164);
+
+// An item of a list: a small square picture, and its caption as a line.
+void listItem(QPainter& p, qreal x, qreal y, qreal box, qreal caption) {
+    p.fillRect(QRectF(x, y, box, box), kItem);
+    if (caption > 0)
+        p.fillRect(QRectF(x + box + 1, y + box / 2 - 0.5, caption, 1.5), kInk);
+}
+
+void drawLargeIcons(QPainter& p) {
+    for (qreal x : {2.0, 9.0})
+        for (qreal y : {1.0, 9.0}) {
+            p.fillRect(QRectF(x, y, 5, 4), kItem);
+            p.fillRect(QRectF(x, y + 5, 5, 1.5), kInk);
+        }
+}
+
+void drawSmallIcons(QPainter& p) {
+    for (qreal y : {2.0, 7.0, 12.0}) {
+        listItem(p, 1, y, 3, 3);
+        listItem(p, 9, y, 3, 3);
+    }
+}
+
+void drawRows(QPainter& p) {
+    for (qreal y : {2.0, 7.0, 12.0})
+        listItem(p, 2, y, 3, 9);
+}
+
+void drawDetails(QPainter& p) {
+    p.fillRect(QRectF(1, 1, 14, 2), kInk);
+    for (qreal y : {5.0, 9.0, 13.0}) {
+        listItem(p, 1, y, 2.5, 5);
+        p.fillRect(QRectF(11, y + 0.75, 4, 1.5), kInk);
+    }
+}
+
+void drawRename(QPainter& p) {
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(0.5, 4.5, 15, 7));
+    p.fillRect(QRectF(2.5, 7.25, 6, 1.5), kItem);
+    // The text caret where the new name is typed.
+    p.setPen(QPen(kInk, 1.2));
+    p.drawLine(QPointF(11, 2), QPointF(11, 14));
+    p.drawLine(QPointF(9.5, 2), QPointF(12.5, 2));
+    p.drawLine(QPointF(9.5, 14), QPointF(12.5, 14));
+}
+
 } // namespace
+
+QIcon commandIcon(const QString& name) {
+    struct Picture {
+        const char* name;
+        void (*draw)(QPainter&);
+    };
+    static const Picture kDrawn[] = {
+        {"list-large-icons", drawLargeIcons}, {"list-small-icons", drawSmallIcons},
+        {"list-rows", drawRows},              {"list-details", drawDetails},
+        {"file-rename", drawRename},
+    };
+    for (const Picture& picture : kDrawn)
+        if (name == QLatin1String(picture.name))
+            return drawn(picture.draw);
+    return QIcon::fromTheme(name);
+}
 
 QPixmap programIcon(int size) {
     QPixmap pm(size, size);

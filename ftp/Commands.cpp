@@ -141,13 +141,13 @@ constexpr auto kTable = std::to_array<commands::Row>({
     button("TBDownload", "Toolbar2", "Download selected files", "DownloadFile1Click", "go-down"),
     dropDown("TBDelete", "Toolbar2", "Delete", "PopTBDelF", "edit-delete"),
     dropDown("ToolbarButton971", "Toolbar2", "Create Directory", "PopTBDir", "folder-new"),
-    dropDown("TBRename", "Toolbar2", "Rename", "PopTBRename", "document-edit"),
+    dropDown("TBRename", "Toolbar2", "Rename", "PopTBRename", "file-rename"),
     button("TBGetDir", "Toolbar2", "Directory Information", "DirectoryInformation1Click",
            "dialog-information"),
-    button("TBLgIcons", "Toolbar2", "Large Icons", "IconView1Click", "view-grid"),
-    button("TBList", "Toolbar2", "List View", "ListView1Click", "view-list"),
-    button("TBSmIcons", "Toolbar2", "Small Icons", "SmallIcons1Click", "view-app-grid"),
-    button("TBDetails", "Toolbar2", "Details", "ReportView1Click", "view-list-details", "", Checked),
+    button("TBLgIcons", "Toolbar2", "Large Icons", "IconView1Click", "list-large-icons"),
+    button("TBList", "Toolbar2", "List View", "ListView1Click", "list-rows"),
+    button("TBSmIcons", "Toolbar2", "Small Icons", "SmallIcons1Click", "list-small-icons"),
+    button("TBDetails", "Toolbar2", "Details", "ReportView1Click", "list-details", "", Checked),
 });
 
 } // namespace

@@ -205,7 +205,7 @@ void TFormMain::buildToolbars() {
 
     ComboQuick = named(new QComboBox, "ComboQuick");
     ComboQuick->setToolTip(QStringLiteral("Select profile for quick connect"));
-    ComboQuick->setMinimumContentsLength(12);
+    ComboQuick->setMinimumContentsLength(8);
     ComboQuick->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     Radio1 = named(new QRadioButton(QStringLiteral("Binary ")), "Radio1");
@@ -298,7 +298,7 @@ void TFormMain::buildCommands() {
         return {};
     };
     commands_.build(*this, commandTable(), bind,
-                    [](const commands::Row& row) { return QIcon::fromTheme(QLatin1String(row.icon)); });
+                    [](const commands::Row& row) { return artwork::commandIcon(QLatin1String(row.icon)); });
     // The view style commands tick the one in force; their handler keeps
     // the menu and the toolbar alike.
     for (const ViewCommand& v : kViewCommands)
