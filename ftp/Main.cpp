@@ -189,7 +189,8 @@ void TFormMain::setUpClient() {
         FTPC1BgException(e, canClose);
     };
     // OnRequestDone, OnStateChange, OnSessionConnected, OnSessionClosed and
-    // OnProgress are bound by the connection and transfer commands.
+    // OnProgress are bound here with the connection and transfer handlers
+    // that answer them.
 }
 
 void TFormMain::buildToolbars() {
