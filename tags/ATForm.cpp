@@ -67,6 +67,7 @@ TAttForm::TAttForm(EditorServices& services, QWidget* parent)
 
     TitleLB = named(new QLabel(QStringLiteral("Title"), this), QStringLiteral("TitleLB"));
     TitleLB->setAlignment(Qt::AlignCenter);
+    TitleLB->setTextFormat(Qt::PlainText); // titles are tags, not markup
     QFont titleFont = TitleLB->font();
     if (titleFont.pointSizeF() > 0) // the title is set larger than the rows
         titleFont.setPointSizeF(titleFont.pointSizeF() * 13 / 11);
@@ -83,6 +84,7 @@ TAttForm::TAttForm(EditorServices& services, QWidget* parent)
     for (int r = 1; r <= 12; ++r) {
         L[r] = named(new QLabel(this), QStringLiteral("L%1").arg(r));
         L[r]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        L[r]->setTextFormat(Qt::PlainText);
         L[r]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         L[r]->setFixedHeight(kRowHeight);
         L[r]->setMinimumWidth(88);

@@ -71,7 +71,9 @@ private slots:
         RecordingHelp help;
         expectAssistant(ui, [](QDialog& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Attribute Assistant"));
-            QCOMPARE(control<QLabel>(form, "TitleLB")->text(), QStringLiteral("<A> Anchor </A>"));
+            auto* title = control<QLabel>(form, "TitleLB");
+            QCOMPARE(title->text(), QStringLiteral("<A> Anchor </A>"));
+            QCOMPARE(title->textFormat(), Qt::PlainText); // shown, not rendered
             QCOMPARE(control<QLabel>(form, "L1")->text(), QStringLiteral("URL Address: "));
             QCOMPARE(control<QLabel>(form, "L4")->text(), QStringLiteral("Anchor Name: "));
             QCOMPARE(control<QLabel>(form, "L11")->text(), QStringLiteral("onFocus= "));
