@@ -15,7 +15,8 @@ namespace tags {
 namespace {
 
 QString attribute(const char* name, const QString& value) {
-    return QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + value + QLatin1Char('"');
+    return QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + value
+           + QLatin1Char('"');
 }
 
 QString closerText(Closer closer, const QString& tag) {
@@ -170,8 +171,8 @@ std::optional<QString> TagComposer::BuildTagText(EditorServices& services, int t
         answers = {form->Answers, form->ChosenPath, form->ChosenHeight, form->ChosenWidth};
     }
 
-    const std::optional<ComposedTag> tag =
-        composeTag(tagIndex, answers, {services.ProjectFilePath(), services.ProjectScriptFolderUrl()});
+    const ProjectInfo project{services.ProjectFilePath(), services.ProjectScriptFolderUrl()};
+    const std::optional<ComposedTag> tag = composeTag(tagIndex, answers, project);
     if (!tag->addToProject.isEmpty())
         services.AddFileToProject(tag->addToProject);
     return tag->start + selection + tag->end;

@@ -5,8 +5,10 @@ namespace tags {
 namespace {
 
 // Lists that several tags share.
-constexpr const char* kObjectAlign = "absbottom|absmiddle|baseline|bottom|left|middle|right|top|texttop";
-constexpr const char* kAppletAlign = "absbottom|absmiddle|baseline|bottom|center|left|middle|right|texttop|top";
+constexpr const char* kObjectAlign =
+    "absbottom|absmiddle|baseline|bottom|left|middle|right|top|texttop";
+constexpr const char* kAppletAlign =
+    "absbottom|absmiddle|baseline|bottom|center|left|middle|right|texttop|top";
 constexpr const char* kCellAlign = "center|char|justify|left|right";
 constexpr const char* kVerticalAlign = "baseline|bottom|middle|top";
 
@@ -176,7 +178,8 @@ constexpr Row kFont[] = {
 
 constexpr Row kForm[] = {
     url("action", "Action: "),
-    choice(2, "Encode Type: ", "text/plain|application/x-www-form-urlencoded|multipart/form-data", "enctype"),
+    choice(2, "Encode Type: ", "text/plain|application/x-www-form-urlencoded|multipart/form-data",
+           "enctype"),
     choice(3, "Method: ", "GET|POST", "method"),
     value(4, "Name: ", "name"),
     value(5, "Target: ", "target"),
@@ -236,21 +239,6 @@ constexpr Row kInlineFrame[] = {
     value(8, "Margin Width: ", "marginwidth"),
 };
 
-constexpr Row kInlineLayer[] = {
-    url("src", "Source: "),
-    choice(2, "Visibilty: ", "hide|show|inherit", "visibility"),
-    special(3, "Stack Position: ", Write::Raw, "", "above=\"?\"|below=\"?\"|z-index=\"?\""),
-    value(4, "Background: ", "background", BrowseImage),
-    value(5, "BG Color: ", "bgcolor", BrowseColour),
-    value(6, "Height: ", "height"),
-    value(7, "Width: ", "width"),
-    value(8, "Left: ", "left"),
-    value(9, "Top: ", "top"),
-    value(10, "Name: ", "name"),
-    value(11, "Page X: ", "pagex"),
-    value(12, "Page Y: ", "pagey"),
-};
-
 constexpr Row kImage[] = {
     url("dynsrc", "DynSrc (VRML): "),
     choice(2, "Align: ", kObjectAlign, "align"),
@@ -267,7 +255,8 @@ constexpr Row kImage[] = {
 };
 
 constexpr Row kInput[] = {
-    choice(2, "Type: ", "text|checkbox|file|hidden|password|radio|button|submit|reset|image", "type"),
+    choice(2, "Type: ", "text|checkbox|file|hidden|password|radio|button|submit|reset|image",
+           "type"),
     choice(3, "Align(Image only): ", kObjectAlign, "align"),
     value(4, "Name: ", "name"),
     value(5, "Image Source: ", "src", BrowseImage),
@@ -291,6 +280,7 @@ constexpr Row kKeygen[] = {
     value(5, "Challenge: ", "challenge"),
 };
 
+// LAYER and ILAYER.
 constexpr Row kLayer[] = {
     url("src", "Source: "),
     choice(2, "Visibilty: ", "hide|show|inherit", "visibility"),
@@ -317,7 +307,10 @@ constexpr Row kListItem[] = {
 
 constexpr Row kLink[] = {
     url("href", "Href: "),
-    choice(2, "Relationship: ", "stylesheet|alternate|appendix|bookmark|chapter|contents|copyright|glossary|help|index|next|prev|section|start|subsection", "rel"),
+    choice(2, "Relationship: ",
+           "stylesheet|alternate|appendix|bookmark|chapter|contents|copyright|glossary|help|"
+           "index|next|prev|section|start|subsection",
+           "rel"),
     choice(3, "Type: ", "text/css|text/javascript", "type"),
 };
 
@@ -392,7 +385,8 @@ constexpr Row kPreformatted[] = {
 };
 
 constexpr Row kScript[] = {
-    choice(2, "Language: ", "JavaScript|JavaScript1.1|JavaScript1.2|JavaScript1.3|JavaScript1.4|VBScript", "language"),
+    choice(2, "Language: ",
+           "JavaScript|JavaScript1.1|JavaScript1.2|JavaScript1.3|JavaScript1.4|VBScript", "language"),
     choice(3, "Type: ", "text/javascript|text/vbscript", "type"),
     special(4, "Source: ", Write::ScriptSource, "src", "", BrowseFile),
 };
@@ -445,12 +439,14 @@ constexpr Row kTable[] = {
     value(11, "Cell Spacing: ", "cellspacing"),
 };
 
-constexpr Row kTableBody[] = {
+// TBODY, TFOOT and THEAD.
+constexpr Row kTableSection[] = {
     choice(2, "Align: ", kCellAlign, "align"),
     choice(3, "Vertical Align: ", kVerticalAlign, "valign"),
 };
 
-constexpr Row kTableData[] = {
+// TD and TH.
+constexpr Row kTableCell[] = {
     choice(2, "Align: ", kCellAlign, "align"),
     choice(3, "Vertical Align: ", kVerticalAlign, "valign"),
     value(4, "Background: ", "background", BrowseImage),
@@ -475,30 +471,6 @@ constexpr Row kTextArea[] = {
     value(10, "onBlur= ", "onBlur"),
     value(11, "onFocus= ", "onFocus"),
     special(12, "Default Text: ", Write::DefaultText, "", ""),
-};
-
-constexpr Row kTableFooter[] = {
-    choice(2, "Align: ", kCellAlign, "align"),
-    choice(3, "Vertical Align: ", kVerticalAlign, "valign"),
-};
-
-constexpr Row kTableHeader[] = {
-    choice(2, "Align: ", kCellAlign, "align"),
-    choice(3, "Vertical Align: ", kVerticalAlign, "valign"),
-    value(4, "Background: ", "background", BrowseImage),
-    value(5, "BG Color: ", "bgcolor", BrowseColour),
-    value(6, "BorderColorLight: ", "bordercolorlight", BrowseColour),
-    value(7, "BorderColorDark: ", "bordercolordark", BrowseColour),
-    value(8, "Height: ", "height"),
-    value(9, "Width: ", "width"),
-    value(10, "Column Span: ", "colspan"),
-    value(11, "Row Span: ", "rowspan"),
-    flag(12, "Wrap(yes or no): ", "", "nowrap", "no"),
-};
-
-constexpr Row kTableHead[] = {
-    choice(2, "Align: ", kCellAlign, "align"),
-    choice(3, "Vertical Align: ", kVerticalAlign, "valign"),
 };
 
 constexpr Row kTableRow[] = {
@@ -588,7 +560,7 @@ constexpr Node kNodes[] = {
     group("HTML Tags \"I\""),
     plain("Italics", "I"),
     dialog("Inline Frame", "IFRAME", "<IFRAME> Inline Frame </IFRAME>", kInlineFrame, Closer::BreakEnd),
-    dialog("Inline Layer", "ILAYER", "<ILAYER> Inline Layer </ILAYER>", kInlineLayer, Closer::BreakEnd),
+    dialog("Inline Layer", "ILAYER", "<ILAYER> Inline Layer </ILAYER>", kLayer, Closer::BreakEnd),
     dialog("Image", "IMG", "<IMG> Image </IMG>", kImage),
     dialog("Input", "INPUT", "<INPUT> Input Field", kInput, Closer::None),
     plain("Inserted Text", "INS"),
@@ -646,12 +618,12 @@ constexpr Node kNodes[] = {
     plain("Superscript", "SUP"),
     group("HTML Tags \"T\""),
     dialog("Table", "TABLE", "<TABLE> Table </TABLE>", kTable, Closer::TwoBreaksEnd),
-    dialog("Table Body", "TBODY", "<TBODY> Table Body </TBODY>", kTableBody, Closer::TwoBreaksEnd),
-    dialog("Table Data", "TD", "<TD> Table Data </TD>", kTableData, Closer::BreakEnd),
+    dialog("Table Body", "TBODY", "<TBODY> Table Body </TBODY>", kTableSection, Closer::TwoBreaksEnd),
+    dialog("Table Data", "TD", "<TD> Table Data </TD>", kTableCell, Closer::BreakEnd),
     dialog("Text Area", "TEXTAREA", "<TEXTAREA> Text Area </TEXTAREA>", kTextArea, Closer::BreakEnd),
-    dialog("Table Footer", "TFOOT", "<TFOOT> Table Footer </TFOOT>", kTableFooter, Closer::TwoBreaksEnd),
-    dialog("Table Header", "TH", "<TH> Table Header </TH>", kTableHeader, Closer::BreakEnd),
-    dialog("Table Head", "THEAD", "<THEAD> Table Header </THEAD>", kTableHead, Closer::TwoBreaksEnd),
+    dialog("Table Footer", "TFOOT", "<TFOOT> Table Footer </TFOOT>", kTableSection, Closer::TwoBreaksEnd),
+    dialog("Table Header", "TH", "<TH> Table Header </TH>", kTableCell, Closer::BreakEnd),
+    dialog("Table Head", "THEAD", "<THEAD> Table Header </THEAD>", kTableSection, Closer::TwoBreaksEnd),
     plain("Title", "TITLE"),
     dialog("Table Row", "TR", "<TR> Table Row </TR>", kTableRow, Closer::TwoBreaksEnd),
     plain("Teletype", "TT"),

@@ -49,7 +49,9 @@ int AbsoluteIndex(const QTreeWidgetItem& item) {
 }
 
 void InsertTag(EditorServices& services, int index, const QString& selection, QWidget* parent) {
-    if (const std::optional<QString> text = TagComposer().BuildTagText(services, index, selection, parent))
+    const std::optional<QString> text =
+        TagComposer().BuildTagText(services, index, selection, parent);
+    if (text)
         services.InsertText(*text);
 }
 
