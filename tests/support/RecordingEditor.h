@@ -47,6 +47,7 @@ public:
     void InsertBeforeTitle(const QString& text) override;
     void SetFormFunction(const QString& attributeText, const QString& formName) override;
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
+    void FocusEditor() override;
     QString ProjectFilePath() const override;
     QString ProjectScriptFolderUrl() const override;
     void CopyFileW(const QString& path) override;
