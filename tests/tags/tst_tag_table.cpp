@@ -1,5 +1,5 @@
+#include "tags/Launchers.h"
 #include "tags/TagTable.h"
-#include "tags/TagTree.h"
 
 #include <QTest>
 #include <QTreeWidget>
@@ -84,25 +84,17 @@ private slots:
         QCOMPARE(QLatin1String(node(8)->title), QLatin1String("<AUDIOSCOPE>  </AUDIOSCOPE>"));
     }
 
-    void formattingButtonsWrapPlainTags() {
-        QStringList wrapped;
-        for (const FormattingButton& b : formattingButtons()) {
-            QCOMPARE(node(b.index)->kind, NodeKind::Plain);
-            wrapped << QLatin1String(node(b.index)->tag);
-        }
-        QCOMPARE(wrapped, QStringList({"STRIKE", "U", "B", "I", "CENTER"}));
-    }
-
-    // The tree shows every node; an item's absolute index finds its node
-    // again, expanded or not.
-    void treeAndAbsoluteIndex() {
+    // The tree shows every node in table order, the tags under their group.
+    void treeFilledFromTheTable() {
+        commands::Registry registry;
+        registerLaunchers(registry);
+        QCOMPARE(registry.trees().size(), 1);
+        QCOMPARE(registry.trees().first().name, QStringLiteral("TreeHTML"));
         QTreeWidget tree;
-        FillTreeHTML(tree);
+        registry.trees().first().fill(tree);
         QCOMPARE(tree.topLevelItemCount(), 22);
-        tree.topLevelItem(3)->setExpanded(true);
         int visited = 0;
         for (QTreeWidgetItemIterator it(&tree); *it; ++it, ++visited) {
-            QCOMPARE(AbsoluteIndex(**it), visited);
             QCOMPARE((*it)->text(0), QLatin1String(node(visited)->text));
             QCOMPARE((*it)->parent() == nullptr,
                      visited == 0 || node(visited)->kind == NodeKind::Group);
