@@ -106,20 +106,19 @@ private slots:
         QCOMPARE(help.calls, QStringList({"topic Quil3help.hlp IDH_alpha_a"}));
     }
 
-    // Enter presses Apply; the URL is pushed also when row 1 is not in use.
+    // Enter presses Apply, also from the URL box.
     void enterApplies() {
         RecordingEditor editor;
         ScriptedUi ui;
         expectAssistant(ui, [](QDialog& form) {
-            QVERIFY(!control<QComboBox>(form, "C1")->isEnabled());
-            QVERIFY(!control<QPushButton>(form, "Button1")->isEnabled());
-            edit(form, 10)->setText("start()");
-            edit(form, 10)->setFocus();
-            QTest::keyClick(edit(form, 10), Qt::Key_Return);
+            auto* c1 = control<QComboBox>(form, "C1");
+            c1->setFocus();
+            QTest::keyClicks(c1, "page.html");
+            QTest::keyClick(c1, Qt::Key_Return);
         });
-        const auto text = build(editor, kBody);
-        QCOMPARE(text, QStringLiteral("<BODY onLoad=\"start()\">SEL</BODY>"));
-        QCOMPARE(editor.calls, QList<Call>({{"AddUrl", {""}}}));
+        const auto text = build(editor, kAnchor);
+        QCOMPARE(text, QStringLiteral("<A href=\"page.html\">SEL</A>"));
+        QCOMPARE(editor.calls, QList<Call>({{"AddUrl", {"page.html"}}}));
     }
 
     // Cancel, Esc and the window's close all leave without text, without a
