@@ -1,7 +1,7 @@
 #include "tags/ATForm.h"
 
 #include "frame/EditorServices.h"
-#include "platform/Help.h"
+#include "frame/QuilHelp.h"
 #include "platform/Ui.h"
 
 #include <QComboBox>
@@ -266,5 +266,5 @@ void TAttForm::Button1Click() {
 }
 
 void TAttForm::ButHelpClick() {
-    platform::Help::instance().showTopic(QStringLiteral("Quil3help.hlp"), HelpKeyword);
+    ShowHelpTopic(HelpKeyword);
 }
