@@ -89,7 +89,7 @@ JsItem newArray(int depth, const char* text, const char* caption, const char* pr
 // Prompts that several rows share.
 const char* const kEventPrompt =
     "Type in the function or method to perform when this event handler is fired. Enclose any "
-"parameters in parentheses.";
+    "parameters in parentheses.";
 const char* const kStringValuePrompt =
     "Type in a string or string value.\nNote: You must quote literal string values!";
 const char* const kPrototypePrompt =
@@ -98,10 +98,10 @@ const char* const kNumberObjectPrompt =
     "Type in the reference to the Number object.";
 const char* const kIndexOfPrompt =
     "Define a name for the variable, the string, the string to search for and the begin Index "
-"(optional).\nNote: You must quote literal string values!";
+    "(optional).\nNote: You must quote literal string values!";
 const char* const kMathConstantPrompt =
     "Type in a variable name and an arithmetic expression.\nExample: variable(myVar) = "
-"expression(diamter *) Math.PI";
+    "expression(diamter *) Math.PI";
 const char* const kTwoValuesPrompt =
     "Type in a variable name, first value and second value to perform the Method on.";
 const char* const kIntegerResultPrompt =
@@ -110,10 +110,10 @@ const char* const kObjectResultPrompt =
     "Type in a variable to contain the returned value.(object)";
 const char* const kGetSetIntegerPrompt =
     "Type in either a variable for \"Get\" or an integer value for \"Set\".\nSelect to either "
-"\"Get\" or \"Set\" the property.";
+    "\"Get\" or \"Set\" the property.";
 const char* const kGetSetBooleanPrompt =
     "Type in either a variable for \"Get\" or a boolean value for \"Set\".\nSelect to either "
-"\"Get\" or \"Set\" the property.";
+    "\"Get\" or \"Set\" the property.";
 const char* const kColorPrompt =
     "Type in a color value to set the property to.";
 const char* const kDocumentStringPrompt =
@@ -132,13 +132,13 @@ const char* const kElementPrompt =
     "Type in the Form Name and the element name.";
 const char* const kElementGetSetIntegerPrompt =
     "Type in the Form Name, the element name and either a variable for \"Get\" or an integer value "
-"for \"Set\".";
+    "for \"Set\".";
 const char* const kOptionReadPrompt =
     "Type in a variable, the Form Name, the element name and the index of the option to retrieve "
-"the value from.";
+    "the value from.";
 const char* const kOptionGetSetStringPrompt =
     "Type in the Form Name, the element name, the option index and either a variable for \"Get\" "
-"or a string value for \"Set\".\nNote: You must quote literal string values!";
+    "or a string value for \"Set\".\nNote: You must quote literal string values!";
 const char* const kLinkIndexPrompt =
     "Type in a variable and the Index value of the link to reference.";
 const char* const kImagePrompt =
