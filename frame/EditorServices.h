@@ -1,10 +1,10 @@
 #pragma once
 
-// The main window's services as the generators see them. Header-only, so a
-// generator library reaches the current document without including the main
-// window or linking the frame library.
+// The main window's services as the generators see them. Header-only and
+// free of widget headers, so a generator library reaches the current
+// document without including the main window or linking the frame library.
 
-#include "frame/ImageForm.h"
+#include "frame/ImagePickerResults.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,6 +64,9 @@ public:
     // Hands the text, password and text-area field names of the form named
     // formName to receiver.
     virtual void FindFormName(const QString& formName, FieldNameReceiver& receiver) = 0;
+    // Gives the editor the focus, as after an insertion: for a dialog that
+    // closed without inserting anything.
+    virtual void FocusEditor() = 0;
 
     // ---- paths and files ----
 

@@ -2,6 +2,7 @@
 // insertion operations on the editor, show what they report and move the
 // focus.
 
+#include "frame/ImageForm.h"
 #include "frame/Insertion.h"
 #include "frame/MDIFrame.h"
 #include "frame/Registryset.h"
@@ -63,6 +64,11 @@ void TFrameForm::SetFormFunction(const QString& attributeText, const QString& fo
 void TFrameForm::FindFormName(const QString& formName, FieldNameReceiver& receiver) {
     if (documentOpen())
         report(insertion::findFormName(*Editor, formName, receiver));
+}
+
+void TFrameForm::FocusEditor() {
+    if (documentOpen())
+        Editor->setFocus();
 }
 
 QString TFrameForm::ProjectFilePath() const {

@@ -29,7 +29,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -38,6 +37,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <stdexcept>
 #include <QVBoxLayout>
 
 TFrameForm* FrameForm = nullptr;
@@ -107,6 +108,15 @@ QColor toolbarColour(const QString& toolbar) {
     return QColor(72, 72, 120);
 }
 
+// A node's position over all nodes of its tree, from 0 at the top, whether
+// or not its parents are expanded.
+int absoluteIndex(const QTreeWidgetItem& node) {
+    int index = 0;
+    for (QTreeWidgetItemIterator it(node.treeWidget()); *it && *it != &node; ++it)
+        ++index;
+    return index;
+}
+
 // Two docked toolbars of one horizontal area share a row when their
 // vertical extents overlap.
 bool sameRow(const QToolBar* a, const QToolBar* b) {
@@ -116,53 +126,8 @@ bool sameRow(const QToolBar* a, const QToolBar* b) {
 
 } // namespace
 
-// Handlers bound to the command table by name. A command whose handler is
-// missing here is shown disabled; adding the line enables it.
-std::span<const TFrameForm::HandlerBinding> TFrameForm::Handlers() {
-    static const HandlerBinding kHandlers[] = {
-        {"Exit1Click", &TFrameForm::Exit1Click},
-        {"LeftPanel1Click", &TFrameForm::LeftPanel1Click},
-        {"TopTabs1Click", &TFrameForm::TopTabs1Click},
-        {"FileToolbar1Click", &TFrameForm::FileToolbar1Click},
-        {"ProjectToolbar1Click", &TFrameForm::ProjectToolbar1Click},
-        {"EditToolbar1Click", &TFrameForm::EditToolbar1Click},
-        {"BrowseToolbar1Click", &TFrameForm::BrowseToolbar1Click},
-        {"AboutQuillomatic1Click", &TFrameForm::AboutQuillomatic1Click},
-        {"HelpContents1Click", &TFrameForm::HelpContents1Click},
-        {"HelpIndex1Click", &TFrameForm::HelpIndex1Click},
-        {"SearchHelp1Click", &TFrameForm::SearchHelp1Click},
-        {"OlvendraWeb1Click", &TFrameForm::OlvendraWeb1Click},
-        {"Open1Click", &TFrameForm::Open1Click},
-        {"Recent1Click", &TFrameForm::Recent1Click},
-        {"Recent2Click", &TFrameForm::Recent2Click},
-        {"Recent3Click", &TFrameForm::Recent3Click},
-        {"Recent4Click", &TFrameForm::Recent4Click},
-        {"Recent5Click", &TFrameForm::Recent5Click},
-        {"Recent6Click", &TFrameForm::Recent6Click},
-        {"Save1Click", &TFrameForm::Save1Click},
-        {"SaveAs1Click", &TFrameForm::SaveAs1Click},
-        {"SaveAll1Click", &TFrameForm::SaveAll1Click},
-        {"Close1Click", &TFrameForm::Close1Click},
-        {"CloseAll1Click", &TFrameForm::CloseAll1Click},
-        {"EditorProperties1Click", &TFrameForm::EditorProperties1Click},
-    };
-    return kHandlers;
-}
-
-QStringList TFrameForm::UnbuiltHandlers() {
-    QSet<QString> built;
-    for (const HandlerBinding& h : Handlers())
-        built.insert(QLatin1String(h.name));
-    QStringList missing;
-    for (const commands::Row& row : commands::table()) {
-        const QString handler = QLatin1String(row.handler);
-        if (!handler.isEmpty() && !built.contains(handler) && !missing.contains(handler))
-            missing << handler;
-    }
-    return missing;
-}
-
-TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
+TFrameForm::TFrameForm(const commands::Registry& launchers, QWidget* parent)
+try : QMainWindow(parent), launchers_(launchers) {
     FrameForm = this;
     EditorServices::install(this);
     setObjectName(QStringLiteral("FrameForm"));
@@ -178,6 +143,7 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
     buildStatusBar();
     buildHiddenControls();
     buildCommands();
+    bindTrees();
     setUpEditor();
     setUpDocuments();
 
@@ -210,6 +176,13 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
     syncViewTicks();
     show();
     EnforceDockRule();
+} catch (...) {
+    // A window that failed to build (a faulty registration) leaves nothing
+    // pointing at it.
+    if (FrameForm == this)
+        FrameForm = nullptr;
+    if (EditorServices::installed() == this)
+        EditorServices::install(nullptr);
 }
 
 TFrameForm::~TFrameForm() {
@@ -452,109 +425,71 @@ void TFrameForm::setUpEditor() {
 // --------------------------------------------------------------- commands
 
 void TFrameForm::buildCommands() {
-    QHash<QString, Handler> handlers;
-    for (const HandlerBinding& h : Handlers())
-        handlers.insert(QLatin1String(h.name), h.handler);
-    menuBar()->setObjectName(QLatin1String(commands::kMenuBar));
-    QHash<QString, QToolBar*> toolbars;
-    for (QToolBar* bar : findChildren<QToolBar*>())
-        toolbars.insert(bar->objectName(), bar);
+    commands_.build(
+        *this, commands::table(),
+        [this](const QString& handler) -> commands::CommandSet::Run {
+            const commands::Registry::Binding* bound = launchers_.find(handler);
+            if (!bound)
+                return {};
+            return [this, launcher = bound->launcher, number = bound->number] { launch(launcher, number); };
+        },
+        [](const commands::Row& row) {
+            return artwork::glyphIcon(QLatin1String(row.icon), toolbarColour(QLatin1String(row.place)));
+        });
+    // The command wins its key over the editor; a key whose command is not
+    // built yet keeps the editor's own meaning.
+    for (const commands::Row& row : commands::table())
+        if (*row.shortcut && commands_.isBuilt(QLatin1String(row.name)))
+            Editor->releaseKey(Command(QLatin1String(row.name))->shortcut()[0]);
+}
 
-    for (const commands::Row& row : commands::table()) {
-        const QString name = QLatin1String(row.name);
-        const QString place = QLatin1String(row.place);
-        QAction* action = nullptr;
-        switch (row.kind) {
-        case commands::Kind::Menu: {
-            QMenu* parentMenu = menus_.value(place);
-            auto* menu = new QMenu(QLatin1String(row.caption), this);
-            menu->setObjectName(name);
-            if (parentMenu)
-                parentMenu->addMenu(menu);
-            else
-                menuBar()->addMenu(menu);
-            menus_.insert(name, menu);
-            action = menu->menuAction();
-            break;
-        }
-        case commands::Kind::Popup: {
-            auto* menu = new QMenu(this);
-            menu->setObjectName(name);
-            menus_.insert(name, menu);
+// Each registered tree is filled once; a double-click on a node runs its
+// launcher while a document is open.
+void TFrameForm::bindTrees() {
+    for (const commands::Registry::Tree& t : launchers_.trees()) {
+        auto* tree = findChild<QTreeWidget*>(t.name);
+        if (!tree)
+            throw std::logic_error("the main window has no tree " + t.name.toStdString());
+        if (t.fill)
+            t.fill(*tree);
+        if (!t.doubleClick)
             continue;
-        }
-        case commands::Kind::Separator:
-            if (QMenu* menu = menus_.value(place))
-                menu->addSeparator();
-            else
-                toolbars.value(place)->addSeparator();
-            continue;
-        case commands::Kind::Item:
-            action = new QAction(QLatin1String(row.caption), this);
-            menus_.value(place)->addAction(action);
-            break;
-        case commands::Kind::Button: {
-            QToolBar* bar = toolbars.value(place);
-            action = new QAction(this);
-            bar->addAction(action);
-            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
-            button->setObjectName(name);
-            if (row.flags & commands::Custom) {
-                button->setFixedWidth(51);
-            } else {
-                action->setText(QLatin1String(row.hint));
-                action->setIcon(artwork::glyphIcon(QLatin1String(row.glyph), toolbarColour(place)));
-            }
-            if (*row.arrowMenu) {
-                button->setMenu(menus_.value(QLatin1String(row.arrowMenu)));
-                button->setPopupMode(QToolButton::MenuButtonPopup);
-            }
-            break;
-        }
-        }
-        action->setObjectName(name);
-        if (*row.shortcut)
-            action->setShortcut(QKeySequence(QLatin1String(row.shortcut), QKeySequence::PortableText));
-        // Hints are tooltips only: a status tip would cover the status
-        // bar's panels while the mouse rests on the command.
-        if (*row.hint)
-            action->setToolTip(QLatin1String(row.hint));
-        if (row.flags & commands::Checked) {
-            action->setCheckable(true);
-            action->setChecked(true);
-        }
-        if (row.flags & commands::Hidden)
-            action->setVisible(false);
-        commands_.insert(name, action);
-
-        if (*row.handler) {
-            const auto bound = handlers.constFind(QLatin1String(row.handler));
-            if (bound == handlers.constEnd()) {
-                action->setEnabled(false);
-                action->setProperty("unbuilt", true);
-            } else {
-                const Handler handler = *bound;
-                connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-                // The command wins its key over the editor; a key whose
-                // command is not built yet keeps the editor's own meaning.
-                if (!action->shortcut().isEmpty())
-                    Editor->releaseKey(action->shortcut()[0]);
-            }
-        }
+        connect(tree, &QTreeWidget::itemDoubleClicked, this,
+                [this, launcher = t.doubleClick](QTreeWidgetItem* item) {
+                    if (item && documentOpen())
+                        launch(launcher, 0, item);
+                });
     }
 }
 
+void TFrameForm::launch(const commands::Launcher& launcher, int number, const QTreeWidgetItem* node) {
+    commands::Context context(*this);
+    context.window = this;
+    context.windowFrame = frameGeometry();
+    if (documentOpen()) {
+        context.selectedText = Editor->selectedText();
+        context.selectionStart = Editor->selectionStart();
+        context.selectionLength = Editor->selectionLength();
+    }
+    context.number = number;
+    if (node) {
+        context.nodeIndex = absoluteIndex(*node);
+        context.nodeText = node->text(0);
+    }
+    // The launcher may close the window: nothing of it is touched after.
+    launcher(context);
+}
+
 QAction* TFrameForm::Command(const QString& name) const {
-    return commands_.value(name);
+    return commands_.command(name);
 }
 
 QMenu* TFrameForm::Menu(const QString& name) const {
-    return menus_.value(name);
+    return commands_.menu(name);
 }
 
 void TFrameForm::SetCommandEnabled(const QString& name, bool enabled) {
-    if (QAction* action = Command(name))
-        action->setEnabled(enabled && !action->property("unbuilt").toBool());
+    commands_.setEnabled(name, enabled);
 }
 
 // ------------------------------------------------------- explorer, status

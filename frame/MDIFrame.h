@@ -1,6 +1,9 @@
 #pragma once
 
+#include "frame/CommandRegistry.h"
 #include "frame/EditorServices.h"
+#include "frame/Launchers.h"
+#include "platform/CommandTable.h"
 
 #include <QColor>
 #include <QHash>
@@ -27,6 +30,7 @@ class QTabBar;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 class HtmlLexer;
 class ShellFolderTree;
 
@@ -48,14 +52,18 @@ struct FileDialogSpec {
 
 // Quillomatic's main window. Components carry their design names, also as
 // objectName. Menus, pop-up menus and toolbar buttons come from the command
-// table (frame/CommandMap.h); each command's handler is bound by name from
-// Handlers(), and a command whose handler is not there yet stays disabled.
-// It offers the generators their services (EditorServices) and installs
-// itself as them while it lives.
+// table (frame/CommandMap.h); each command runs the launcher that the
+// registry binds to its handler name, and a command without one stays
+// disabled. The registry also fills the trees and takes their
+// double-clicks. The window offers the generators their services
+// (EditorServices) and installs itself as them while it lives.
 class TFrameForm : public QMainWindow, public EditorServices {
     Q_OBJECT
 public:
-    explicit TFrameForm(QWidget* parent = nullptr);
+    // launchers must outlive the window; the program passes every
+    // library's, frame's tests get frame's own.
+    explicit TFrameForm(const commands::Registry& launchers = frame::ownLaunchers(),
+                        QWidget* parent = nullptr);
     ~TFrameForm() override;
 
     // Members shared by the window's commands.
@@ -99,7 +107,10 @@ public:
     // Enables or disables a command; one whose handler is not built yet
     // stays disabled.
     void SetCommandEnabled(const QString& name, bool enabled);
-    // Handler names of the command table that nothing implements yet.
+    // Handler names of the command table that have no launcher in the
+    // program's full registry (every library's). Defined with the
+    // program's launcher list (frame/app), so the program and the tests
+    // that link it can call it.
     static QStringList UnbuiltHandlers();
 
     // The explorer's folder.
@@ -126,6 +137,7 @@ public:
     void InsertBeforeTitle(const QString& text) override;
     void SetFormFunction(const QString& attributeText, const QString& formName) override;
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
+    void FocusEditor() override;
     QString ProjectFilePath() const override;
     void CopyFileW(const QString& path) override;
     QString ExecuteOFD() override;
@@ -206,12 +218,8 @@ public:
     void SearchHelp1Click();
     void OlvendraWeb1Click();
     void Open1Click();
-    void Recent1Click();
-    void Recent2Click();
-    void Recent3Click();
-    void Recent4Click();
-    void Recent5Click();
-    void Recent6Click();
+    // Opens recent entry n, 1 to 6 (the Recent items of both menus).
+    void OpenRecent(int n);
     void Save1Click();
     void SaveAs1Click();
     void SaveAll1Click();
@@ -219,13 +227,6 @@ public:
     void CloseAll1Click();
     void EditorProperties1Click();
     void FList1DblClick();
-
-    using Handler = void (TFrameForm::*)();
-    struct HandlerBinding {
-        const char* name;
-        Handler handler;
-    };
-    static std::span<const HandlerBinding> Handlers();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -238,6 +239,8 @@ private:
     void buildStatusBar();
     void buildHiddenControls();
     void buildCommands();
+    void bindTrees();
+    void launch(const commands::Launcher& launcher, int number, const QTreeWidgetItem* node = nullptr);
     void setUpEditor();
     void restorePlacement();
     void toggleToolWindow(const char* menuItem);
@@ -251,13 +254,12 @@ private:
     void showActiveFile(const QString& caption, const QString& path);
     void showLastTab();
     void keepCurrentFile();
-    void openRecent(int n);
     enum class TabClosing { Closed, Kept, SaveFailed };
     TabClosing closeAsking(int index);
     bool closeFromLast();
 
-    QHash<QString, QAction*> commands_;
-    QHash<QString, QMenu*> menus_;
+    const commands::Registry& launchers_;
+    commands::CommandSet commands_;
     QFileSystemModel* fileModel_ = nullptr;
     QLabel* statusPanels_[3] = {};
     bool dockRulePending_ = false;

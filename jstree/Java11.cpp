@@ -1,6 +1,6 @@
 #include "jstree/Java11.h"
 
-#include "frame/QuilHelp.h"
+#include "jstree/JavaPrompt.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -47,8 +47,7 @@ TFormJava11::TFormJava11(QWidget* parent) : QDialog(parent) {
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TFormJava11::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFormJava11::Button2Click);
-    connect(Button3, &QPushButton::clicked, this,
-            [] { ShowHelpTopic(QStringLiteral("IDH_object26")); });
+    connect(Button3, &QPushButton::clicked, this, &showObjectHelp);
 
     for (int i = 1; i < 7; ++i)
         setTabOrder(Edit[size_t(i - 1)], Edit[size_t(i)]);

@@ -1,6 +1,6 @@
 #include "jstree/JavaPrompt.h"
 
-#include "frame/QuilHelp.h"
+#include "platform/Help.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -231,6 +231,10 @@ void TFormJavaPrompt::Button2Click() {
     reject();
 }
 
-void TFormJavaPrompt::Button3Click() { ShowHelpTopic(QStringLiteral("IDH_object26")); }
+void TFormJavaPrompt::Button3Click() { showObjectHelp(); }
+
+void showObjectHelp() {
+    platform::Help::instance().showTopic(QStringLiteral("Quil3help.hlp"), QStringLiteral("IDH_object26"));
+}
 
 } // namespace jstree

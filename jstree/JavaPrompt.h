@@ -74,4 +74,7 @@ private:
     bool centreOnDesktop_ = false;
 };
 
+// The help topic of the prompt dialogs and the New Array dialog.
+void showObjectHelp();
+
 } // namespace jstree

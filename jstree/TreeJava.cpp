@@ -3,10 +3,9 @@
 #include "jstree/Javascript.h"
 #include "jstree/JsItems.h"
 
-#include "frame/EditorServices.h"
+#include "frame/CommandRegistry.h"
 
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 #include <vector>
 
@@ -25,22 +24,12 @@ void FillTreeJava(QTreeWidget& tree) {
     }
 }
 
-int TreeJavaIndex(const QTreeWidgetItem* node) {
-    if (!node || !node->treeWidget())
-        return -1;
-    int index = 0;
-    for (QTreeWidgetItemIterator it(node->treeWidget()); *it; ++it, ++index)
-        if (*it == node)
-            return index;
-    return -1;
-}
-
-void TreeJavaDblClick(EditorServices& editor, bool documentOpen, int index, QWidget* parent) {
-    if (!documentOpen)
-        return;
-    const QString text = JavaScriptComposer(parent).BuildJavaScriptText(index);
-    if (!text.isEmpty())
-        editor.InsertText(text);
+void TreeJavaDblClick(const commands::Context& context) {
+    const QString text = JavaScriptComposer(context.window).BuildJavaScriptText(context.nodeIndex);
+    if (text.isEmpty())
+        context.editor.FocusEditor();
+    else
+        context.editor.InsertText(text);
 }
 
 } // namespace jstree

@@ -1,6 +1,7 @@
 #include "PromptScript.h"
 
-#include "jstree/TreeJava.h"
+#include "jstree/JsItems.h"
+#include "jstree/Launchers.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -13,60 +14,69 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-QTreeWidgetItem* child(QTreeWidgetItem* parent, const QString& text) {
-    for (int i = 0; i < parent->childCount(); ++i)
-        if (parent->child(i)->text(0) == text)
-            return parent->child(i);
-    return nullptr;
+const commands::Registry::Tree& treeJava(const commands::Registry& registry) {
+    for (const commands::Registry::Tree& tree : registry.trees())
+        if (tree.name == QLatin1String("TreeJava"))
+            return tree;
+    throw std::logic_error("TreeJava is not registered");
+}
+
+int depth(const QTreeWidgetItem* node) {
+    int d = 0;
+    for (; node->parent(); node = node->parent())
+        ++d;
+    return d;
 }
 
 } // namespace
 
-// The JavaScript tree filled from the item table, and its double-click.
+// The JavaScript tree as the main window gets it from the registry.
 class TestTreeJava : public QObject {
     Q_OBJECT
+
+    commands::Registry registry_;
+
 private slots:
+    void initTestCase() { jstree::registerLaunchers(registry_); }
+
+    // Filled in table order, so a node's absolute index is its row.
     void filledTree() {
         QTreeWidget tree;
-        jstree::FillTreeJava(tree);
-        jstree::FillTreeJava(tree); // refilling replaces
+        treeJava(registry_).fill(tree);
+        treeJava(registry_).fill(tree); // refilling replaces
         QCOMPARE(tree.topLevelItemCount(), 32);
-        int nodes = 0;
-        for (QTreeWidgetItemIterator it(&tree); *it; ++it)
-            QCOMPARE(jstree::TreeJavaIndex(*it), nodes++);
-        QCOMPARE(nodes, 554);
-
-        QTreeWidgetItem* array = tree.topLevelItem(5);
-        QCOMPARE(array->text(0), "Array Object");
-        QTreeWidgetItem* newArray = child(child(array, "Methods"), "New Array()");
-        QVERIFY(newArray);
-        QCOMPARE(jstree::TreeJavaIndex(newArray), 84);
-        QCOMPARE(tree.topLevelItem(27)->text(0), "Applet Object");
-        QCOMPARE(tree.topLevelItem(27)->child(0)->childCount(), 0);
-        QCOMPARE(jstree::TreeJavaIndex(nullptr), -1);
+        const std::vector<jstree::JsItem>& items = jstree::javaScriptItems();
+        size_t index = 0;
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it, ++index) {
+            QVERIFY(index < items.size());
+            QCOMPARE((*it)->text(0), QLatin1String(items[index].text));
+            QCOMPARE(depth(*it), items[index].depth);
+        }
+        QCOMPARE(index, items.size());
     }
 
     void doubleClick() {
-        using jstree::TreeJavaDblClick;
         RecordingEditor editor;
         ScriptedUi ui;
+        commands::Context context(editor);
+        auto click = [&](int index) {
+            context.nodeIndex = index;
+            treeJava(registry_).doubleClick(context);
+        };
 
-        TreeJavaDblClick(editor, false, 6, nullptr); // no document: no dialog either
-        TreeJavaDblClick(editor, true, 0, nullptr);
-        TreeJavaDblClick(editor, true, -1, nullptr); // no node selected
-        QVERIFY(editor.calls.isEmpty());
-
-        TreeJavaDblClick(editor, true, 8, nullptr);
+        click(8);
         ui.expectDialog(answer({"hi"}), "FormJava4");
-        TreeJavaDblClick(editor, true, 6, nullptr);
-        const QList<RecordingEditor::Call> inserted = {{"InsertText", {"document.clear();\r\n"}},
-                                                       {"InsertText", {"alert(\"hi\");\r\n"}}};
-        QCOMPARE(editor.calls, inserted);
-
-        // Nothing to insert leaves the selection where it was.
+        click(6);
+        // Nothing to insert leaves the selection where it was; the editor
+        // takes the focus back all the same.
+        click(0);
         ui.expectDialog(leaveWith(Leave::Cancel), "FormJava4");
-        TreeJavaDblClick(editor, true, 6, nullptr);
-        QCOMPARE(editor.calls, inserted);
+        click(6);
+        const QList<RecordingEditor::Call> expected = {{"InsertText", {"document.clear();\r\n"}},
+                                                       {"InsertText", {"alert(\"hi\");\r\n"}},
+                                                       {"FocusEditor", {}},
+                                                       {"FocusEditor", {}}};
+        QCOMPARE(editor.calls, expected);
     }
 };
 
