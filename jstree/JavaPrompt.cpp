@@ -1,6 +1,6 @@
 #include "jstree/JavaPrompt.h"
 
-#include "platform/Help.h"
+#include "frame/QuilHelp.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -234,7 +234,7 @@ void TFormJavaPrompt::Button2Click() {
 void TFormJavaPrompt::Button3Click() { showObjectHelp(); }
 
 void showObjectHelp() {
-    platform::Help::instance().showTopic(QStringLiteral("Quil3help.hlp"), QStringLiteral("IDH_object26"));
+    ShowHelpTopic(QStringLiteral("IDH_object26"));
 }
 
 } // namespace jstree
