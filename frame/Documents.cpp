@@ -318,16 +318,9 @@ void TFrameForm::Open1Click() {
         OpenDocument(path);
 }
 
-void TFrameForm::openRecent(int n) {
+void TFrameForm::OpenRecent(int n) {
     RecentOpen(EditorSettingsStore().ReadRecentFile(QStringLiteral("Recent%1").arg(n)));
 }
-
-void TFrameForm::Recent1Click() { openRecent(1); }
-void TFrameForm::Recent2Click() { openRecent(2); }
-void TFrameForm::Recent3Click() { openRecent(3); }
-void TFrameForm::Recent4Click() { openRecent(4); }
-void TFrameForm::Recent5Click() { openRecent(5); }
-void TFrameForm::Recent6Click() { openRecent(6); }
 
 void TFrameForm::Save1Click() {
     SaveCurrent();

@@ -64,6 +64,9 @@ public:
     // Hands the text, password and text-area field names of the form named
     // formName to receiver.
     virtual void FindFormName(const QString& formName, FieldNameReceiver& receiver) = 0;
+    // Gives the editor the focus, as after an insertion: for a dialog that
+    // closed without inserting anything.
+    virtual void FocusEditor() = 0;
 
     // ---- paths and files ----
 

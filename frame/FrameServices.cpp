@@ -65,6 +65,11 @@ void TFrameForm::FindFormName(const QString& formName, FieldNameReceiver& receiv
         report(insertion::findFormName(*Editor, formName, receiver));
 }
 
+void TFrameForm::FocusEditor() {
+    if (documentOpen())
+        Editor->setFocus();
+}
+
 QString TFrameForm::ProjectFilePath() const {
     return ProjectFile;
 }

@@ -30,7 +30,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -39,6 +38,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <stdexcept>
 #include <QVBoxLayout>
 
 TFrameForm* FrameForm = nullptr;
@@ -102,6 +103,15 @@ QColor toolbarColour(const QString& toolbar) {
     return QColor(72, 72, 120);
 }
 
+// A node's position over all nodes of its tree, from 0 at the top, whether
+// or not its parents are expanded.
+int absoluteIndex(const QTreeWidgetItem& node) {
+    int index = 0;
+    for (QTreeWidgetItemIterator it(node.treeWidget()); *it && *it != &node; ++it)
+        ++index;
+    return index;
+}
+
 // Two docked toolbars of one horizontal area share a row when their
 // vertical extents overlap.
 bool sameRow(const QToolBar* a, const QToolBar* b) {
@@ -111,63 +121,8 @@ bool sameRow(const QToolBar* a, const QToolBar* b) {
 
 } // namespace
 
-// Handlers bound to the command table by name. A command whose handler is
-// missing here is shown disabled; adding the line enables it.
-std::span<const TFrameForm::HandlerBinding> TFrameForm::Handlers() {
-    static const HandlerBinding kHandlers[] = {
-        {"Exit1Click", &TFrameForm::Exit1Click},
-        {"LeftPanel1Click", &TFrameForm::LeftPanel1Click},
-        {"TopTabs1Click", &TFrameForm::TopTabs1Click},
-        {"FileToolbar1Click", &TFrameForm::FileToolbar1Click},
-        {"ProjectToolbar1Click", &TFrameForm::ProjectToolbar1Click},
-        {"EditToolbar1Click", &TFrameForm::EditToolbar1Click},
-        {"BrowseToolbar1Click", &TFrameForm::BrowseToolbar1Click},
-        {"AboutQuillomatic1Click", &TFrameForm::AboutQuillomatic1Click},
-        {"HelpContents1Click", &TFrameForm::HelpContents1Click},
-        {"HelpIndex1Click", &TFrameForm::HelpIndex1Click},
-        {"SearchHelp1Click", &TFrameForm::SearchHelp1Click},
-        {"OlvendraWeb1Click", &TFrameForm::OlvendraWeb1Click},
-        {"Open1Click", &TFrameForm::Open1Click},
-        {"Recent1Click", &TFrameForm::Recent1Click},
-        {"Recent2Click", &TFrameForm::Recent2Click},
-        {"Recent3Click", &TFrameForm::Recent3Click},
-        {"Recent4Click", &TFrameForm::Recent4Click},
-        {"Recent5Click", &TFrameForm::Recent5Click},
-        {"Recent6Click", &TFrameForm::Recent6Click},
-        {"Save1Click", &TFrameForm::Save1Click},
-        {"SaveAs1Click", &TFrameForm::SaveAs1Click},
-        {"SaveAll1Click", &TFrameForm::SaveAll1Click},
-        {"Close1Click", &TFrameForm::Close1Click},
-        {"CloseAll1Click", &TFrameForm::CloseAll1Click},
-        {"EditorProperties1Click", &TFrameForm::EditorProperties1Click},
-        {"NewProjectClick", &TFrameForm::NewProjectClick},
-        {"ProjWizardClick", &TFrameForm::ProjWizardClick},
-        {"HTMLFile1Click", &TFrameForm::HTMLFile1Click},
-        {"JavaScriptFile1Click", &TFrameForm::JavaScriptFile1Click},
-        {"StyleSheet1Click", &TFrameForm::StyleSheet1Click},
-        {"OpenProject1Click", &TFrameForm::OpenProject1Click},
-        {"SaveProjectAs1Click", &TFrameForm::SaveProjectAs1Click},
-        {"TbAddClick", &TFrameForm::TbAddClick},
-        {"TbMinusClick", &TFrameForm::TbMinusClick},
-        {"TBReadyClick", &TFrameForm::TBReadyClick},
-    };
-    return kHandlers;
-}
-
-QStringList TFrameForm::UnbuiltHandlers() {
-    QSet<QString> built;
-    for (const HandlerBinding& h : Handlers())
-        built.insert(QLatin1String(h.name));
-    QStringList missing;
-    for (const commands::Row& row : commands::table()) {
-        const QString handler = QLatin1String(row.handler);
-        if (!handler.isEmpty() && !built.contains(handler) && !missing.contains(handler))
-            missing << handler;
-    }
-    return missing;
-}
-
-TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
+TFrameForm::TFrameForm(const commands::Registry& launchers, QWidget* parent)
+try : QMainWindow(parent), launchers_(launchers) {
     FrameForm = this;
     EditorServices::install(this);
     setObjectName(QStringLiteral("FrameForm"));
@@ -183,6 +138,7 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
     buildStatusBar();
     buildHiddenControls();
     buildCommands();
+    bindTrees();
     setUpEditor();
     setUpDocuments();
 
@@ -215,6 +171,13 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
     syncViewTicks();
     show();
     EnforceDockRule();
+} catch (...) {
+    // A window that failed to build (a faulty registration) leaves nothing
+    // pointing at it.
+    if (FrameForm == this)
+        FrameForm = nullptr;
+    if (EditorServices::installed() == this)
+        EditorServices::install(nullptr);
 }
 
 TFrameForm::~TFrameForm() {
@@ -458,9 +421,6 @@ void TFrameForm::setUpEditor() {
 // --------------------------------------------------------------- commands
 
 void TFrameForm::buildCommands() {
-    QHash<QString, Handler> handlers;
-    for (const HandlerBinding& h : Handlers())
-        handlers.insert(QLatin1String(h.name), h.handler);
     menuBar()->setObjectName(QLatin1String(commands::kMenuBar));
     QHash<QString, QToolBar*> toolbars;
     for (QToolBar* bar : findChildren<QToolBar*>())
@@ -534,13 +494,15 @@ void TFrameForm::buildCommands() {
         commands_.insert(name, action);
 
         if (*row.handler) {
-            const auto bound = handlers.constFind(QLatin1String(row.handler));
-            if (bound == handlers.constEnd()) {
+            const commands::Registry::Binding* bound = launchers_.find(QLatin1String(row.handler));
+            if (!bound) {
                 action->setEnabled(false);
                 action->setProperty("unbuilt", true);
             } else {
-                const Handler handler = *bound;
-                connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+                connect(action, &QAction::triggered, this,
+                        [this, launcher = bound->launcher, number = bound->number] {
+                            launch(launcher, number);
+                        });
                 // The command wins its key over the editor; a key whose
                 // command is not built yet keeps the editor's own meaning.
                 if (!action->shortcut().isEmpty())
@@ -548,6 +510,43 @@ void TFrameForm::buildCommands() {
             }
         }
     }
+}
+
+// Each registered tree is filled once; a double-click on a node runs its
+// launcher while a document is open.
+void TFrameForm::bindTrees() {
+    for (const commands::Registry::Tree& t : launchers_.trees()) {
+        auto* tree = findChild<QTreeWidget*>(t.name);
+        if (!tree)
+            throw std::logic_error("the main window has no tree " + t.name.toStdString());
+        if (t.fill)
+            t.fill(*tree);
+        if (!t.doubleClick)
+            continue;
+        connect(tree, &QTreeWidget::itemDoubleClicked, this,
+                [this, launcher = t.doubleClick](QTreeWidgetItem* item) {
+                    if (item && documentOpen())
+                        launch(launcher, 0, item);
+                });
+    }
+}
+
+void TFrameForm::launch(const commands::Launcher& launcher, int number, const QTreeWidgetItem* node) {
+    commands::Context context(*this);
+    context.window = this;
+    context.windowFrame = frameGeometry();
+    if (documentOpen()) {
+        context.selectedText = Editor->selectedText();
+        context.selectionStart = Editor->selectionStart();
+        context.selectionLength = Editor->selectionLength();
+    }
+    context.number = number;
+    if (node) {
+        context.nodeIndex = absoluteIndex(*node);
+        context.nodeText = node->text(0);
+    }
+    // The launcher may close the window: nothing of it is touched after.
+    launcher(context);
 }
 
 QAction* TFrameForm::Command(const QString& name) const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "frame/CommandRegistry.h"
 #include "frame/EditorServices.h"
+#include "frame/Launchers.h"
 
 #include <QColor>
 #include <QHash>
@@ -27,6 +29,7 @@ class QTabBar;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 class HtmlLexer;
 class ShellFolderTree;
 
@@ -48,14 +51,18 @@ struct FileDialogSpec {
 
 // Quillomatic's main window. Components carry their design names, also as
 // objectName. Menus, pop-up menus and toolbar buttons come from the command
-// table (frame/CommandMap.h); each command's handler is bound by name from
-// Handlers(), and a command whose handler is not there yet stays disabled.
-// It offers the generators their services (EditorServices) and installs
-// itself as them while it lives.
+// table (frame/CommandMap.h); each command runs the launcher that the
+// registry binds to its handler name, and a command without one stays
+// disabled. The registry also fills the trees and takes their
+// double-clicks. The window offers the generators their services
+// (EditorServices) and installs itself as them while it lives.
 class TFrameForm : public QMainWindow, public EditorServices {
     Q_OBJECT
 public:
-    explicit TFrameForm(QWidget* parent = nullptr);
+    // launchers must outlive the window; the program passes every
+    // library's, frame's tests get frame's own.
+    explicit TFrameForm(const commands::Registry& launchers = frame::ownLaunchers(),
+                        QWidget* parent = nullptr);
     ~TFrameForm() override;
 
     // Members shared by the window's commands.
@@ -108,7 +115,10 @@ public:
     // Enables or disables a command; one whose handler is not built yet
     // stays disabled.
     void SetCommandEnabled(const QString& name, bool enabled);
-    // Handler names of the command table that nothing implements yet.
+    // Handler names of the command table that have no launcher in the
+    // program's full registry (every library's). Defined with the
+    // program's launcher list (frame/app), so the program and the tests
+    // that link it can call it.
     static QStringList UnbuiltHandlers();
 
     // The explorer's folder.
@@ -135,6 +145,7 @@ public:
     void InsertBeforeTitle(const QString& text) override;
     void SetFormFunction(const QString& attributeText, const QString& formName) override;
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
+    void FocusEditor() override;
     QString ProjectFilePath() const override;
     void CopyFileW(const QString& path) override;
     QString ExecuteOFD() override;
@@ -259,12 +270,8 @@ public:
     void SearchHelp1Click();
     void OlvendraWeb1Click();
     void Open1Click();
-    void Recent1Click();
-    void Recent2Click();
-    void Recent3Click();
-    void Recent4Click();
-    void Recent5Click();
-    void Recent6Click();
+    // Opens recent entry n, 1 to 6 (the Recent items of both menus).
+    void OpenRecent(int n);
     void Save1Click();
     void SaveAs1Click();
     void SaveAll1Click();
@@ -283,13 +290,6 @@ public:
     void TbMinusClick();
     void TBReadyClick();
 
-    using Handler = void (TFrameForm::*)();
-    struct HandlerBinding {
-        const char* name;
-        Handler handler;
-    };
-    static std::span<const HandlerBinding> Handlers();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -301,6 +301,8 @@ private:
     void buildStatusBar();
     void buildHiddenControls();
     void buildCommands();
+    void bindTrees();
+    void launch(const commands::Launcher& launcher, int number, const QTreeWidgetItem* node = nullptr);
     void setUpEditor();
     void restorePlacement();
     void toggleToolWindow(const char* menuItem);
@@ -314,7 +316,6 @@ private:
     void showActiveFile(const QString& caption, const QString& path);
     void showLastTab();
     void keepCurrentFile();
-    void openRecent(int n);
     enum class TabClosing { Closed, Kept, SaveFailed };
     TabClosing closeAsking(int index);
     bool closeFromLast();
@@ -324,6 +325,7 @@ private:
     void newScriptFile(const QString& title, const QString& filter,
                        bool (TFrameForm::*create)(const QString&));
 
+    const commands::Registry& launchers_;
     QHash<QString, QAction*> commands_;
     QHash<QString, QMenu*> menus_;
     QFileSystemModel* fileModel_ = nullptr;

@@ -35,8 +35,8 @@ QString projectPathFromArguments(const QStringList& arguments) {
 namespace {
 
 // The forms that live for the whole run, in this order.
-void createWholeRunForms() {
-    new TFrameForm; // sets FrameForm; deletes itself, and the forms below, when closed
+void createWholeRunForms(const commands::Registry& launchers) {
+    new TFrameForm(launchers); // sets FrameForm; deletes itself, and the forms below, when closed
     // FindForm (TFindForm) and FormRep (TFormRep) are created here, with the
     // search commands; then FormJSLib (TFormJSLib) with the script library
     // dialog.
@@ -46,7 +46,7 @@ void createWholeRunForms() {
 
 } // namespace
 
-int run(int argc, char** argv) {
+int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
     platform::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillomatic"));
 
@@ -58,7 +58,7 @@ int run(int argc, char** argv) {
         auto splash = std::make_unique<TFormSplash>();
         splash->show();
         splash->repaint();
-        createWholeRunForms();
+        createWholeRunForms(launchers());
         FrameForm->OpenCommandLineProject(projectPathFromArguments(app.arguments().mid(1)));
         QApplication::processEvents();
         QThread::msleep(100);

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace commands {
+class Registry;
+}
 namespace platform {
 class SingleInstanceLock;
 }
@@ -22,6 +25,8 @@ bool claimSingleInstance(platform::SingleInstanceLock& lock);
 QString projectPathFromArguments(const QStringList& arguments);
 
 // The whole program: guard, splash, the whole-run forms, the message loop.
-int run(int argc, char** argv);
+// The main window binds its commands from what launchers returns (called
+// inside the start-up guard, so a faulty registration is shown).
+int run(int argc, char** argv, const commands::Registry& (*launchers)());
 
 } // namespace startup

@@ -12,6 +12,7 @@ PACKAGES=(
   libjpeg62-turbo-dev libcurl4-openssl-dev
   python3 python3-pyftpdlib
   chromium
+  clang libclang-rt-dev llvm
   xdg-utils
 )
 

@@ -399,13 +399,12 @@ private slots:
         QCOMPARE(window_->StatusText(1), "Active file: /site/index.html");
     }
 
-    // A command whose handler is built is enabled; one whose handler is not
+    // A command with a launcher is enabled; one whose launcher is not
     // built yet is disabled and cannot be enabled; one without a handler by
     // design is enabled and does nothing.
     void handlersBindByName() {
-        const QStringList unbuilt = TFrameForm::UnbuiltHandlers();
-        QVERIFY(unbuilt.contains("Find1Click"));
-        QVERIFY(!unbuilt.contains("Exit1Click"));
+        QVERIFY(!frame::ownLaunchers().find("Find1Click"));
+        QVERIFY(frame::ownLaunchers().find("Exit1Click"));
         QVERIFY(window_->Command("Exit1")->isEnabled());
         QVERIFY(window_->Command("HelpTopics1")->isEnabled());
         QVERIFY(!window_->Command("Find1")->isEnabled());

@@ -90,7 +90,7 @@ private slots:
         QTest::keyClick(w_->Editor, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readFile(file), QByteArray("xabc\r\n"));
         w_->Editor->insertAt(0, "y");
-        QVERIFY(TFrameForm::UnbuiltHandlers().contains("Undo1Click"));
+        QVERIFY(!frame::ownLaunchers().find("Undo1Click"));
         QTest::keyClick(w_->Editor, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(w_->Editor->text(), QStringLiteral("xabc\n"));
     }

@@ -98,6 +98,9 @@ private slots:
         QVERIFY(window_->Editor->hasFocus());
         QCOMPARE(window_->Editor->text(), "<P>B {}<HR></P>");
         QCOMPARE(window_->Editor->caretPosition(), 11);
+        window_->Filter1->setFocus();
+        window_->FocusEditor();
+        QVERIFY(window_->Editor->hasFocus());
     }
 
     // No tab: the hidden editor holds nothing of the author's; nothing is

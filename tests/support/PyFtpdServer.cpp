@@ -40,13 +40,12 @@ bool PyFtpdServer::start(const QString& root, const QString& user, const QString
         error_ = QStringLiteral("no python3 with pyftpdlib (Debian package python3-pyftpdlib)");
         return false;
     }
-    // The script lies beside this file. __FILE__ may be relative to the
-    // build folder (ccache with a base folder), so the source folder that
-    // the test run names comes first.
+    // The script lies beside this file. CTest names the source folder:
+    // under ccache's base folder __FILE__ is relative to the build folder.
     const QString sources = qEnvironmentVariable("OLV_SOURCE_DIR");
     const QString script = sources.isEmpty()
-                               ? QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("pyftpd_server.py"))
-                               : sources + QStringLiteral("/tests/support/pyftpd_server.py");
+        ? QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("pyftpd_server.py"))
+        : sources + QStringLiteral("/tests/support/pyftpd_server.py");
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(python, {script, QStringLiteral("--root"), root, QStringLiteral("--user"), user,
                             QStringLiteral("--password"), password, QStringLiteral("--max-seconds"),

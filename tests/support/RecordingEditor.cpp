@@ -68,6 +68,10 @@ void RecordingEditor::SetFormFunction(const QString& attributeText, const QStrin
     calls.append({QStringLiteral("SetFormFunction"), {attributeText, formName}});
 }
 
+void RecordingEditor::FocusEditor() {
+    calls.append({QStringLiteral("FocusEditor"), {}});
+}
+
 void RecordingEditor::FindFormName(const QString& formName, FieldNameReceiver& receiver) {
     calls.append({QStringLiteral("FindFormName"), {formName}});
     for (const QString& name : fieldNames)

@@ -46,6 +46,7 @@ public:
     void InsertBeforeTitle(const QString& text) override;
     void SetFormFunction(const QString& attributeText, const QString& formName) override;
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
+    void FocusEditor() override;
     QString ProjectFilePath() const override;
     void CopyFileW(const QString& path) override;
     QString ExecuteOFD() override;

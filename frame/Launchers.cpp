@@ -1,0 +1,77 @@
+// The launchers of the main window's own commands: each runs a member of
+// the window that the context names.
+
+#include "frame/Launchers.h"
+
+#include "frame/MDIFrame.h"
+
+#include <stdexcept>
+
+namespace frame {
+
+namespace {
+
+TFrameForm& form(const commands::Context& context) {
+    auto* window = qobject_cast<TFrameForm*>(context.window);
+    if (!window)
+        throw std::logic_error("a frame command ran without the main window");
+    return *window;
+}
+
+struct Member {
+    const char* handler;
+    void (TFrameForm::*run)();
+};
+
+const Member kMembers[] = {
+    {"Exit1Click", &TFrameForm::Exit1Click},
+    {"LeftPanel1Click", &TFrameForm::LeftPanel1Click},
+    {"TopTabs1Click", &TFrameForm::TopTabs1Click},
+    {"FileToolbar1Click", &TFrameForm::FileToolbar1Click},
+    {"ProjectToolbar1Click", &TFrameForm::ProjectToolbar1Click},
+    {"EditToolbar1Click", &TFrameForm::EditToolbar1Click},
+    {"BrowseToolbar1Click", &TFrameForm::BrowseToolbar1Click},
+    {"AboutQuillomatic1Click", &TFrameForm::AboutQuillomatic1Click},
+    {"HelpContents1Click", &TFrameForm::HelpContents1Click},
+    {"HelpIndex1Click", &TFrameForm::HelpIndex1Click},
+    {"SearchHelp1Click", &TFrameForm::SearchHelp1Click},
+    {"OlvendraWeb1Click", &TFrameForm::OlvendraWeb1Click},
+    {"Open1Click", &TFrameForm::Open1Click},
+    {"Save1Click", &TFrameForm::Save1Click},
+    {"SaveAs1Click", &TFrameForm::SaveAs1Click},
+    {"SaveAll1Click", &TFrameForm::SaveAll1Click},
+    {"Close1Click", &TFrameForm::Close1Click},
+    {"CloseAll1Click", &TFrameForm::CloseAll1Click},
+    {"EditorProperties1Click", &TFrameForm::EditorProperties1Click},
+    {"NewProjectClick", &TFrameForm::NewProjectClick},
+    {"ProjWizardClick", &TFrameForm::ProjWizardClick},
+    {"HTMLFile1Click", &TFrameForm::HTMLFile1Click},
+    {"JavaScriptFile1Click", &TFrameForm::JavaScriptFile1Click},
+    {"StyleSheet1Click", &TFrameForm::StyleSheet1Click},
+    {"OpenProject1Click", &TFrameForm::OpenProject1Click},
+    {"SaveProjectAs1Click", &TFrameForm::SaveProjectAs1Click},
+    {"TbAddClick", &TFrameForm::TbAddClick},
+    {"TbMinusClick", &TFrameForm::TbMinusClick},
+    {"TBReadyClick", &TFrameForm::TBReadyClick},
+};
+
+} // namespace
+
+void registerLaunchers(commands::Registry& registry) {
+    for (const Member& m : kMembers)
+        registry.add(QLatin1String(m.handler),
+                     [run = m.run](const commands::Context& c) { (form(c).*run)(); });
+    registry.addNumbered(QStringLiteral("Recent%1Click"), 1, 6,
+                         [](const commands::Context& c) { form(c).OpenRecent(c.number); });
+}
+
+const commands::Registry& ownLaunchers() {
+    static const commands::Registry registry = [] {
+        commands::Registry r;
+        registerLaunchers(r);
+        return r;
+    }();
+    return registry;
+}
+
+} // namespace frame

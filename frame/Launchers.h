@@ -1,0 +1,15 @@
+#pragma once
+
+#include "frame/CommandRegistry.h"
+
+namespace frame {
+
+// Registers the launchers of the main window's own commands (documents,
+// view, help).
+void registerLaunchers(commands::Registry& registry);
+
+// A registry holding frame's launchers alone: the commands of a window
+// built without the program's other libraries, as in frame's tests.
+const commands::Registry& ownLaunchers();
+
+} // namespace frame
