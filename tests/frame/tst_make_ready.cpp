@@ -2,6 +2,7 @@
 #include "frame/Projects.h"
 #include "platform/IniFile.h"
 #include "platform/SyntaxMemo.h"
+#include "tests/frame/WindowFixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -34,41 +35,29 @@ const QString kConfirm =
 // listed page becomes the server's URL.
 class TestMakeReady : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> config_;
-    std::unique_ptr<QTemporaryDir> files_;
-    QPointer<TFrameForm> w_;
+    std::unique_ptr<WindowFixture> f_;
+    TFrameForm* w_ = nullptr;
     QString project_;
 
-    QString path(const QString& name) const { return files_->filePath(name); }
+    QString path(const QString& name) const { return f_->path(name); }
     // A project whose pages are listed in this order; name -> bytes, a
     // null text for a page that is listed but gone.
     void makeSite(const QString& root, const QList<QPair<QString, QByteArray>>& pages) {
-        QDir(files_->path()).mkpath("site");
-        project_ = path("site/site.qpj");
-        QString error;
-        QVERIFY(projects::writeNewProject(project_, root, &error));
+        project_ = f_->openSite(root);
         for (const auto& [name, bytes] : pages) {
             if (!bytes.isNull())
                 writeFile(path("site/" + name), bytes);
             QVERIFY(IniFile(project_).writeString("HTM/HTML Files", name, path("site/" + name)));
         }
-        w_->OpenProject(project_);
     }
-    QStringList tabs() const {
-        QStringList names;
-        for (int i = 0; i < w_->OpenFilesTab->count(); ++i)
-            names << w_->OpenFilesTab->tabText(i);
-        return names;
-    }
+    QStringList tabs() const { return f_->tabs(); }
 
 private slots:
     void init() {
-        config_ = std::make_unique<QTemporaryDir>();
-        files_ = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
-        w_ = new TFrameForm;
+        f_ = std::make_unique<WindowFixture>();
+        w_ = f_->window;
     }
-    void cleanup() { delete w_; }
+    void cleanup() { f_.reset(); }
 
     void pagesMadeReady() {
         const QByteArray twice = "<BASE href=\"file:///tmp/Shop/\">\r\n<A href=\"file:///tmp/Shop/a\">\r\n";

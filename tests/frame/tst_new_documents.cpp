@@ -2,6 +2,7 @@
 #include "frame/Projects.h"
 #include "platform/IniFile.h"
 #include "platform/SyntaxMemo.h"
+#include "tests/frame/WindowFixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -44,36 +45,19 @@ QByteArray page(const QByteArray& base) {
 // outside a project.
 class TestNewDocuments : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> config_;
-    std::unique_ptr<QTemporaryDir> files_;
-    QPointer<TFrameForm> w_;
+    std::unique_ptr<WindowFixture> f_;
+    TFrameForm* w_ = nullptr;
 
-    QString path(const QString& name) const { return files_->filePath(name); }
-    QString openSite(const QString& root) {
-        QDir(files_->path()).mkpath("site/js-bin");
-        const QString project = path("site/site.qpj");
-        QString error;
-        if (!projects::writeNewProject(project, root, &error))
-            qFatal("%s", qPrintable(error));
-        w_->OpenProject(project);
-        return project;
-    }
-    QStringList tabs() const {
-        QStringList names;
-        for (int i = 0; i < w_->OpenFilesTab->count(); ++i)
-            names << w_->OpenFilesTab->tabText(i);
-        return names;
-    }
+    QString path(const QString& name) const { return f_->path(name); }
+    QString openSite(const QString& root) { return f_->openSite(root); }
+    QStringList tabs() const { return f_->tabs(); }
 
 private slots:
     void init() {
-        config_ = std::make_unique<QTemporaryDir>();
-        files_ = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
-        w_ = new TFrameForm;
-        w_->SelectFolder(files_->path());
+        f_ = std::make_unique<WindowFixture>();
+        w_ = f_->window;
     }
-    void cleanup() { delete w_; }
+    void cleanup() { f_.reset(); }
 
     void skeletons_data() {
         QTest::addColumn<QString>("command");
@@ -107,7 +91,7 @@ private slots:
         const bool project = root != "-";
         if (project)
             openSite(root);
-        const QString dir = folder.isEmpty() ? files_->path() : path(folder);
+        const QString dir = folder.isEmpty() ? f_->files.path() : path(folder);
         const QString file = dir + "/" + name;
 
         ScriptedUi ui;

@@ -5,6 +5,7 @@
 #include "frame/ShellFolderTree.h"
 #include "platform/IniFile.h"
 #include "platform/SyntaxMemo.h"
+#include "tests/frame/WindowFixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -54,26 +55,19 @@ QString walk(TNewHWiz& wizard) {
 // Finish makes of the answers inside and outside a project.
 class TestPageWizard : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> config_;
-    std::unique_ptr<QTemporaryDir> files_;
-    QPointer<TFrameForm> w_;
+    std::unique_ptr<WindowFixture> f_;
+    TFrameForm* w_ = nullptr;
 
-    QString path(const QString& name) const { return files_->filePath(name); }
+    QString path(const QString& name) const { return f_->path(name); }
 
 private slots:
     void init() {
-        config_ = std::make_unique<QTemporaryDir>();
-        files_ = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
-        w_ = new TFrameForm;
-        w_->SelectFolder(files_->path());
+        f_ = std::make_unique<WindowFixture>();
+        w_ = f_->window;
         ImageForm = new TImageForm(w_);
         ImageForm->projectFile = [this] { return w_->ProjectFile; };
     }
-    void cleanup() {
-        delete w_;
-        ImageForm = nullptr;
-    }
+    void cleanup() { f_.reset(); }
 
     void buildPage_data() {
         QTest::addColumn<pagewizard::Answers>("answers");
@@ -172,7 +166,7 @@ private slots:
             .expectColor(QColor(0, 0, 128));
         w_->Command("TbNew")->trigger();
         QVERIFY(ui.allAnswered());
-        QCOMPARE(start, files_->path());
+        QCOMPARE(start, f_->files.path());
         QCOMPARE(states, "-N- BN- BN- BN- B-F radios back");
 
         // A name typed with its extension gets another one.
@@ -202,7 +196,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, name);
         QFETCH(QString, message);
-        QVERIFY(QDir(files_->path()).mkpath("site"));
+        QVERIFY(QDir(f_->files.path()).mkpath("site"));
         writeFile(path("site/index.html"), "mine");
         const QString dir = folder.isEmpty() ? QString() : path(folder);
 
@@ -226,12 +220,8 @@ private slots:
     // before the page does; the picture is filed again once the page exists,
     // without a question.
     void supportFilesInProject() {
-        QVERIFY(QDir(files_->path()).mkpath("site/js-bin") && QDir(files_->path()).mkpath("site/images")
-                && QDir(files_->path()).mkpath("e"));
-        const QString project = path("site/site.qpj");
-        QString error;
-        QVERIFY(projects::writeNewProject(project, "file://" + path("site") + "/", &error));
-        w_->OpenProject(project);
+        QVERIFY(QDir(f_->files.path()).mkpath("e"));
+        const QString project = f_->openSite("file://" + path("site") + "/");
         writeFile(path("e/menu.js"), "// menu");
         QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(path("e/logo.bmp"), "BMP"));
 
@@ -277,7 +267,7 @@ private slots:
     // Without a project a chosen support file is offered for the folder of
     // the document current at Finish; the picture once more for the page's.
     void supportFilesWithoutProject() {
-        QVERIFY(QDir(files_->path()).mkpath("other") && QDir(files_->path()).mkpath("e"));
+        QVERIFY(QDir(f_->files.path()).mkpath("other") && QDir(f_->files.path()).mkpath("e"));
         writeFile(path("e/menu.js"), "// menu");
         writeFile(path("e/logo.gif"), "GIF89a");
         writeFile(path("other/doc.html"), "doc");

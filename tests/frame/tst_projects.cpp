@@ -7,6 +7,7 @@
 #include "frame/ShellFolderTree.h"
 #include "platform/IniFile.h"
 #include "platform/SyntaxMemo.h"
+#include "tests/frame/WindowFixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -202,40 +203,19 @@ private slots:
 // folder and a folder of files per test.
 class TestProjectWindow : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> config_;
-    std::unique_ptr<QTemporaryDir> files_;
-    QPointer<TFrameForm> w_;
+    std::unique_ptr<WindowFixture> f_;
+    TFrameForm* w_ = nullptr;
 
-    QString path(const QString& name) const { return files_->filePath(name); }
-    // A project "site" with its sub-folders, opened.
-    QString openSite(const QString& root = "http://old.test") {
-        const QString project = path("site/site.qpj");
-        for (const char* sub : {"site/js-bin", "site/images", "site/cgi-bin"})
-            QDir(files_->path()).mkpath(sub);
-        QString error;
-        if (!projects::writeNewProject(project, root, &error))
-            qFatal("%s", qPrintable(error));
-        w_->OpenProject(project);
-        return project;
-    }
-    QStringList tabs() const {
-        QStringList names;
-        for (int i = 0; i < w_->OpenFilesTab->count(); ++i)
-            names << w_->OpenFilesTab->tabText(i);
-        return names;
-    }
+    QString path(const QString& name) const { return f_->path(name); }
+    QString openSite() { return f_->openSite("http://old.test"); }
+    QStringList tabs() const { return f_->tabs(); }
 
 private slots:
     void init() {
-        config_ = std::make_unique<QTemporaryDir>();
-        files_ = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
-        w_ = new TFrameForm;
+        f_ = std::make_unique<WindowFixture>();
+        w_ = f_->window;
     }
-    void cleanup() {
-        delete w_;
-        ImageForm = nullptr;
-    }
+    void cleanup() { f_.reset(); }
 
     // A site from nothing: the New Site Project dialog makes the folders,
     // the project file and, through the page wizard, the first page.
@@ -333,7 +313,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, message);
         QFETCH(int, beeps);
-        QVERIFY(QDir(files_->path()).mkpath("site"));
+        QVERIFY(QDir(f_->files.path()).mkpath("site"));
         writeFile(path("site/site.qpj"), "[Main Directory]\r\n");
         const QString dir = folder.isEmpty() ? QString() : path(folder);
 
@@ -360,8 +340,8 @@ private slots:
         dialog.EditDir->setText("/tmp/Shop");
         dialog.Check1->click();
         QCOMPARE(dialog.EditURL->text(), "file:///tmp/Shop/");
-        dialog.DirBox1->selectFolder(files_->path());
-        QCOMPARE(dialog.EditDir->text(), files_->path());
+        dialog.DirBox1->selectFolder(f_->files.path());
+        QCOMPARE(dialog.EditDir->text(), f_->files.path());
         QCOMPARE(dialog.EditURL->text(), "file:///tmp/Shop/");
         QTest::keyClick(dialog.EditDir, Qt::Key_X);
         QVERIFY(!dialog.Check1->isChecked());
@@ -415,7 +395,7 @@ private slots:
     // opened, and by Save As; the Remove dialog drops them again.
     void addingAndRemoving() {
         const QString project = openSite();
-        QVERIFY(QDir(files_->path()).mkpath("e"));
+        QVERIFY(QDir(f_->files.path()).mkpath("e"));
         for (const char* name : {"e/a.html", "e/b.html", "e/menu.js"})
             writeFile(path(name), "x");
 
