@@ -5,27 +5,6 @@
 namespace commands {
 namespace {
 
-constexpr Row menu(const char* name, const char* place, const char* caption) {
-    return {Kind::Menu, name, place, caption, "", "", "", "", ""};
-}
-constexpr Row popup(const char* name) {
-    return {Kind::Popup, name, "", "", "", "", "", "", ""};
-}
-constexpr Row item(const char* name, const char* place, const char* caption, const char* handler,
-                   const char* shortcut = "", unsigned flags = NoFlags, const char* hint = "") {
-    return {Kind::Item, name, place, caption, shortcut, hint, handler, "", "", flags};
-}
-constexpr Row sep(const char* place) {
-    return {Kind::Separator, "", place, "", "", "", "", "", ""};
-}
-constexpr Row button(const char* name, const char* toolbar, const char* hint, const char* handler,
-                     const char* glyph, const char* arrowMenu = "", unsigned flags = NoFlags) {
-    return {Kind::Button, name, toolbar, "", "", hint, handler, arrowMenu, glyph, flags};
-}
-constexpr Row custom(const char* name, const char* toolbar, const char* handler) {
-    return button(name, toolbar, "", handler, "", "", Custom);
-}
-
 // Pop-up menus come first so that the menus and buttons after them can
 // open them.
 constexpr auto kTable = std::to_array<Row>({
@@ -443,31 +422,31 @@ constexpr auto kTable = std::to_array<Row>({
     sep("ScriptBar"),
     button("JSB16", "ScriptBar", "Cookies", "JSB16Click", "Co"),
 
-    custom("CH1", "ToolCH", "CH1Click"),
-    custom("CH2", "ToolCH", "CH2Click"),
-    custom("CH3", "ToolCH", "CH3Click"),
-    custom("CH4", "ToolCH", "CH4Click"),
-    custom("CH5", "ToolCH", "CH5Click"),
-    custom("CH6", "ToolCH", "CH6Click"),
-    custom("CH7", "ToolCH", "CH7Click"),
-    custom("CH8", "ToolCH", "CH8Click"),
-    custom("CH9", "ToolCH", "CH9Click"),
-    custom("CH10", "ToolCH", "CH10Click"),
-    custom("CH11", "ToolCH", "CH11Click"),
-    custom("CH12", "ToolCH", "CH12Click"),
+    textButton("CH1", "ToolCH", "CH1Click"),
+    textButton("CH2", "ToolCH", "CH2Click"),
+    textButton("CH3", "ToolCH", "CH3Click"),
+    textButton("CH4", "ToolCH", "CH4Click"),
+    textButton("CH5", "ToolCH", "CH5Click"),
+    textButton("CH6", "ToolCH", "CH6Click"),
+    textButton("CH7", "ToolCH", "CH7Click"),
+    textButton("CH8", "ToolCH", "CH8Click"),
+    textButton("CH9", "ToolCH", "CH9Click"),
+    textButton("CH10", "ToolCH", "CH10Click"),
+    textButton("CH11", "ToolCH", "CH11Click"),
+    textButton("CH12", "ToolCH", "CH12Click"),
 
-    custom("CJ1", "ToolCJ", "CJ1Click"),
-    custom("CJ2", "ToolCJ", "CJ2Click"),
-    custom("CJ3", "ToolCJ", "CJ3Click"),
-    custom("CJ4", "ToolCJ", "CJ4Click"),
-    custom("CJ5", "ToolCJ", "CJ5Click"),
-    custom("CJ6", "ToolCJ", "CJ6Click"),
-    custom("CJ7", "ToolCJ", "CJ7Click"),
-    custom("CJ8", "ToolCJ", "CJ8Click"),
-    custom("CJ9", "ToolCJ", "CJ9Click"),
-    custom("CJ10", "ToolCJ", "CJ10Click"),
-    custom("CJ11", "ToolCJ", "CJ11Click"),
-    custom("CJ12", "ToolCJ", "CJ12Click"),
+    textButton("CJ1", "ToolCJ", "CJ1Click"),
+    textButton("CJ2", "ToolCJ", "CJ2Click"),
+    textButton("CJ3", "ToolCJ", "CJ3Click"),
+    textButton("CJ4", "ToolCJ", "CJ4Click"),
+    textButton("CJ5", "ToolCJ", "CJ5Click"),
+    textButton("CJ6", "ToolCJ", "CJ6Click"),
+    textButton("CJ7", "ToolCJ", "CJ7Click"),
+    textButton("CJ8", "ToolCJ", "CJ8Click"),
+    textButton("CJ9", "ToolCJ", "CJ9Click"),
+    textButton("CJ10", "ToolCJ", "CJ10Click"),
+    textButton("CJ11", "ToolCJ", "CJ11Click"),
+    textButton("CJ12", "ToolCJ", "CJ12Click"),
 });
 
 } // namespace

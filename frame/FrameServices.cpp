@@ -2,6 +2,7 @@
 // insertion operations on the editor, show what they report and move the
 // focus.
 
+#include "frame/ImageForm.h"
 #include "frame/Insertion.h"
 #include "frame/MDIFrame.h"
 #include "frame/Registryset.h"
@@ -72,6 +73,10 @@ void TFrameForm::FocusEditor() {
 
 QString TFrameForm::ProjectFilePath() const {
     return ProjectFile;
+}
+
+QString TFrameForm::ProjectScriptFolderUrl() const {
+    return ProjectScriptUrl;
 }
 
 void TFrameForm::CopyFileW(const QString& path) {

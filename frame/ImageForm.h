@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/ImagePickerResults.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QRect>
@@ -37,16 +39,6 @@ QRect previewGeometry(QSize picture, QSize panel = kPanelSize);
 // size receives the picture's own size, which the reduced decoding may not
 // have. False for a file that is not a picture of its kind.
 bool loadPicture(const QString& path, QImage& picture, QSize& size);
-
-// What callers read after the picker closes.
-struct Results {
-    QString ref;    // for the page: "images/<name>" in a project, else the name
-    QString path;   // full path of the chosen file; empty after Cancel
-    QString height; // text of the height box at the last OK
-    QString width;  // text of the width box at the last OK
-
-    bool operator==(const Results&) const = default;
-};
 
 // The boxes as they stand when OK is pressed.
 struct OkInput {

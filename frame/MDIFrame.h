@@ -3,6 +3,7 @@
 #include "frame/CommandRegistry.h"
 #include "frame/EditorServices.h"
 #include "frame/Launchers.h"
+#include "platform/CommandTable.h"
 
 #include <QColor>
 #include <QHash>
@@ -147,6 +148,7 @@ public:
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
     void FocusEditor() override;
     QString ProjectFilePath() const override;
+    QString ProjectScriptFolderUrl() const override;
     void CopyFileW(const QString& path) override;
     QString ExecuteOFD() override;
     QString PickColor() override;
@@ -173,7 +175,7 @@ public:
     // project's folder for that kind (projects::memberFor), then rebuilds
     // the tree. Nothing for an empty path or without a project; errors are
     // reported.
-    void AddFileToProject(const QString& path);
+    void AddFileToProject(const QString& path) override;
     // Drops a member by the key the project lists it under; its open
     // document closes (after the save question), its files stay on disk.
     void RemoveFileFromProject(const QString& key);
@@ -326,8 +328,7 @@ private:
                        bool (TFrameForm::*create)(const QString&));
 
     const commands::Registry& launchers_;
-    QHash<QString, QAction*> commands_;
-    QHash<QString, QMenu*> menus_;
+    commands::CommandSet commands_;
     QFileSystemModel* fileModel_ = nullptr;
     QLabel* statusPanels_[3] = {};
     bool dockRulePending_ = false;

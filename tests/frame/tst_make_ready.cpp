@@ -2,7 +2,7 @@
 #include "frame/Projects.h"
 #include "platform/IniFile.h"
 #include "platform/SyntaxMemo.h"
-#include "tests/frame/WindowFixture.h"
+#include "WindowFixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
 
