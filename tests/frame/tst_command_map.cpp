@@ -1,4 +1,7 @@
+#include "frame/CommandMap.h"
 #include "frame/MDIFrame.h"
+#include "platform/Icons.h"
+#include "tests/support/Requirements.h"
 
 #include <QAction>
 #include <QEnterEvent>
@@ -333,6 +336,7 @@ class TestCommandMap : public QObject {
 private slots:
     void initTestCase() {
         qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+        platform::useIconTheme();
         window_ = new TFrameForm;
     }
     void cleanupTestCase() { delete window_; }
@@ -424,6 +428,44 @@ private slots:
             a->trigger();
         }
         QVERIFY(window_->isVisible());
+    }
+
+    // Every button shows a picture at 16 pixels, drawn or from the icon
+    // theme (a name that neither knows leaves the button blank), and its
+    // disabled look stays grey but keeps most of the picture's contrast.
+    void buttonsShowPictures() {
+        OLV_REQUIRE_INSTALLED(!QIcon::fromTheme("document-new").isNull(),
+                              "the icon theme (gnome-icon-theme) is not installed");
+        // Opaque pixels and the spread of their grey levels.
+        auto measure = [](const QPixmap& pixmap, int& opaque, int& contrast, bool& grey) {
+            const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+            int low = 255, high = 0;
+            opaque = 0;
+            grey = true;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    if (qAlpha(p) < 128)
+                        continue;
+                    ++opaque;
+                    low = std::min(low, qGray(p));
+                    high = std::max(high, qGray(p));
+                    grey = grey && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
+                }
+            contrast = high - low;
+        };
+        for (const commands::Row& row : commands::table()) {
+            if (row.kind != commands::Kind::Button || row.flags & commands::TextOnly)
+                continue;
+            const QIcon icon = window_->Command(row.name)->icon();
+            int opaque = 0, contrast = 0, disabledOpaque = 0, disabledContrast = 0;
+            bool grey = false, disabledGrey = false;
+            measure(icon.pixmap(16, QIcon::Normal), opaque, contrast, grey);
+            measure(icon.pixmap(16, QIcon::Disabled), disabledOpaque, disabledContrast, disabledGrey);
+            QVERIFY2(opaque >= 16, row.name);
+            QVERIFY2(disabledGrey && disabledOpaque == opaque, row.name);
+            QVERIFY2(disabledContrast * 2 >= contrast, row.name);
+        }
     }
 
     void recentItemsHiddenUntilFilled() {
