@@ -75,6 +75,10 @@ QString TFrameForm::ProjectFilePath() const {
     return ProjectFile;
 }
 
+QString TFrameForm::ProjectScriptFolderUrl() const {
+    return ProjectScriptUrl;
+}
+
 void TFrameForm::CopyFileW(const QString& path) {
     const insertion::CopyPlan plan =
         insertion::planCopy(path, documentOpen() ? Editor->path() : QString(), !ProjectFile.isEmpty());

@@ -139,6 +139,7 @@ public:
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
     void FocusEditor() override;
     QString ProjectFilePath() const override;
+    QString ProjectScriptFolderUrl() const override;
     void CopyFileW(const QString& path) override;
     QString ExecuteOFD() override;
     QString PickColor() override;
@@ -148,7 +149,7 @@ public:
     void WriteFontIndex(int index) override;
     QPixmap WizardPicture() const override;
     // Files a chosen file into the open project (site projects).
-    void AddFileToProject(const QString& path);
+    void AddFileToProject(const QString& path) override;
 
     // The project named on the command line.
     void OpenCommandLineProject(const QString& path);
