@@ -7,7 +7,7 @@ BUILD=${OLV_BUILD_DIR:-$ROOT/build}
 JOBS=${OLV_JOBS:-$(nproc)}
 
 PACKAGES=(
-  build-essential clang cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-multimedia-dev libqscintilla2-qt6-dev gnome-icon-theme
   libjpeg62-turbo-dev libcurl4-openssl-dev
   python3 python3-pyftpdlib
