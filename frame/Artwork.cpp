@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <initializer_list>
+#include <utility>
 
 namespace artwork {
 
