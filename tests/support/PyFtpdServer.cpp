@@ -40,8 +40,13 @@ bool PyFtpdServer::start(const QString& root, const QString& user, const QString
         error_ = QStringLiteral("no python3 with pyftpdlib (Debian package python3-pyftpdlib)");
         return false;
     }
-    // The script lies beside this file.
-    const QString script = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("pyftpd_server.py"));
+    // The script lies beside this file. The test environment names the
+    // source folder; __FILE__ can be relative to the build folder (ccache's
+    // base folder rewrites it), so it is only the fallback.
+    const QString sources = qEnvironmentVariable("OLV_SOURCE_DIR");
+    const QString script = sources.isEmpty()
+                               ? QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("pyftpd_server.py"))
+                               : QDir(sources).filePath(QStringLiteral("tests/support/pyftpd_server.py"));
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(python, {script, QStringLiteral("--root"), root, QStringLiteral("--user"), user,
                             QStringLiteral("--password"), password, QStringLiteral("--max-seconds"),
