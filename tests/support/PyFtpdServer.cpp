@@ -50,7 +50,7 @@ bool PyFtpdServer::start(const QString& root, const QString& user, const QString
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(python, {script, QStringLiteral("--root"), root, QStringLiteral("--user"), user,
                             QStringLiteral("--password"), password, QStringLiteral("--max-seconds"),
-                            QStringLiteral("300")});
+                            QStringLiteral("300"), QStringLiteral("--rate"), QString::number(rate_)});
     if (!process_.waitForStarted(10000)) {
         error_ = QStringLiteral("cannot start %1: %2").arg(python, process_.errorString());
         return false;
