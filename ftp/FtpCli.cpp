@@ -35,8 +35,6 @@ bool IsTransferStep(TFtpFct step)
     return step == ftpFctGet || step == ftpFctPut || step == ftpFctAppend || step == ftpFctDir || step == ftpFctLs;
 }
 
-const TFtpFctSet FileTransferSteps{ftpFctGet, ftpFctPut, ftpFctAppend};
-
 } // namespace
 
 // Marks a step's start while it runs; the request may end inside it.
@@ -533,8 +531,9 @@ void TCustomFtpCli::ControlSessionClosed(int Error)
         FErrorMessage = QStringLiteral("426 Operation aborted.");
     } else {
         if (Rq->Transfer == Request::Download) {
+            const QPointer<Request> rq = Rq.get();
             KeepArrivedData();
-            if (!self || !Rq)
+            if (!rq)
                 return;
         }
         if (Rq->LastStep != ftpFctQuit && RequestResult == 0) {
@@ -663,6 +662,8 @@ void TCustomFtpCli::StartCommand(TFtpFct Step, TFtpRequest RqType, const QString
     }
     BeginRequest(RqType);
     Rq->LastStep = Step;
+    if (Step == ftpFctTypeSet)
+        Rq->TypeSent = TypeChar; // the server's type once accepted, whatever the setting is by then
     ExecAsync(RqType, Cmd, std::move(Codes), After);
 }
 
@@ -707,14 +708,6 @@ void TCustomFtpCli::SizeAsync()
 
 void TCustomFtpCli::TypeSetAsync()
 {
-    if (!CheckReady())
-        return;
-    if (!ControlConnected) {
-        HandleError(QStringLiteral("FTP component not connected"));
-        return;
-    }
-    BeginRequest(ftpTypeSetAsync);
-    Rq->TypeSent = TypeChar; // the server's type once accepted
     StartCommand(ftpFctTypeSet, ftpTypeSetAsync, QStringLiteral("TYPE ") + TypeChar, {200});
 }
 
