@@ -18,6 +18,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -42,6 +44,15 @@ qint64 SystemSendQueue(const QTcpSocket* socket)
     return queued;
 }
 
+// Lets go of an object that may be inside one of its own notifications:
+// silenced now, deleted from the event loop.
+void DiscardLater(QObject* object)
+{
+    object->disconnect();
+    object->setParent(nullptr);
+    object->deleteLater();
+}
+
 // Whether a download's local file can be written, found out without
 // creating or changing it: the file is only touched once the server has
 // accepted the transfer. A resume needs the file.
@@ -61,12 +72,6 @@ TCustomFtpCli::Request::~Request()
     if (LookupId >= 0)
         QHostInfo::abortHostLookup(LookupId);
     DropDataConnection();
-    const QObjectList left = children();
-    for (QObject* child : left) {
-        child->disconnect();
-        child->setParent(nullptr);
-        child->deleteLater();
-    }
 }
 
 void TCustomFtpCli::Request::DropDataConnection()
@@ -74,23 +79,15 @@ void TCustomFtpCli::Request::DropDataConnection()
     if (DataSocket) {
         DataSocket->disconnect();
         DataSocket->abort();
-        DataSocket->setParent(nullptr);
-        DataSocket->deleteLater();
-        DataSocket = nullptr;
+        DiscardLater(std::exchange(DataSocket, nullptr));
     }
     if (DataListener) {
         DataListener->disconnect();
         DataListener->close();
-        DataListener->setParent(nullptr);
-        DataListener->deleteLater();
-        DataListener = nullptr;
+        DiscardLater(std::exchange(DataListener, nullptr));
     }
-    if (DrainTimer) {
-        DrainTimer->disconnect();
-        DrainTimer->setParent(nullptr);
-        DrainTimer->deleteLater();
-        DrainTimer = nullptr;
-    }
+    if (DrainTimer)
+        DiscardLater(std::exchange(DrainTimer, nullptr));
     DataAcceptHandler = nullptr;
     DataClosedHandler = nullptr;
     DataConnectedHandler = nullptr;
@@ -182,12 +179,10 @@ QTcpSocket* TCustomFtpCli::AcceptDataConnection()
         QTcpSocket* socket = rq->DataListener->nextPendingConnection();
         if (socket->peerAddress().isEqual(ControlSocket->peerAddress(), QHostAddress::TolerantConversion)) {
             socket->setParent(rq);
-            QTcpServer* listener = rq->DataListener;
-            rq->DataListener = nullptr;
+            QTcpServer* listener = std::exchange(rq->DataListener, nullptr);
             listener->disconnect();
             listener->close();
-            listener->setParent(nullptr);
-            listener->deleteLater();
+            DiscardLater(listener);
             return socket;
         }
         // Only the server may deliver the data; anyone else is turned away

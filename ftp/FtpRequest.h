@@ -19,8 +19,9 @@ class QTimer;
 
 struct TCustomFtpCli::Request : QObject {
     explicit Request(bool sequence) : Sequence(sequence) {}
-    // Closes the data connection and the local file. Its sockets and timer
-    // may be inside one of their own notifications: they go later.
+    // Closes the data connection and the local file. The request may end
+    // inside a notification of one of its sockets or its timer: those are
+    // deleted later, from the event loop.
     ~Request() override;
 
     // Closes the data connection, if any, and forgets its handlers.
