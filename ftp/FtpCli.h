@@ -314,6 +314,7 @@ private:
     void EndTransfer();
     void DownloadAccept();
     void DownloadConnected(int Error);
+    void TakeDownloadSocket(QTcpSocket* socket);
     void DownloadDataAvailable();
     bool ReceiveBlock();
     void KeepArrivedData();

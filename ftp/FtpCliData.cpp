@@ -407,7 +407,7 @@ void TCustomFtpCli::DownloadAccept()
     if (!socket)
         return;
     Rq->StartTime = Now();
-    TakeDataSocket(socket, &TCustomFtpCli::DownloadClosed, &TCustomFtpCli::DownloadDataAvailable, nullptr);
+    TakeDownloadSocket(socket);
 }
 
 void TCustomFtpCli::DownloadConnected(int Error)
@@ -417,13 +417,22 @@ void TCustomFtpCli::DownloadConnected(int Error)
         return;
     }
     Rq->StartTime = Now();
-    TakeDataSocket(Rq->DataSocket, &TCustomFtpCli::DownloadClosed, &TCustomFtpCli::DownloadDataAvailable, nullptr);
+    TakeDownloadSocket(Rq->DataSocket);
+}
+
+void TCustomFtpCli::TakeDownloadSocket(QTcpSocket* socket)
+{
+    // Until the server has accepted the transfer, what arrives waits in the
+    // socket, and only a block of it: the rest waits with the server.
+    if (!Rq->Accepted)
+        socket->setReadBufferSize(TransferBlockSize);
+    TakeDataSocket(socket, &TCustomFtpCli::DownloadClosed, &TCustomFtpCli::DownloadDataAvailable, nullptr);
 }
 
 void TCustomFtpCli::DownloadDataAvailable()
 {
-    // Until the server has accepted the transfer, what arrives waits in the
-    // socket: the local file is not touched before.
+    // The local file is not touched before the server has accepted the
+    // transfer.
     const QPointer<Request> rq = Rq.get();
     if (!rq->Accepted)
         return;
@@ -544,6 +553,8 @@ void TCustomFtpCli::DownloadReply1()
         rq->LocalStream = std::move(file);
     }
     // What arrived before the acceptance, and the close that came with it.
+    if (rq->DataSocket)
+        rq->DataSocket->setReadBufferSize(0);
     DownloadDataAvailable();
     if (rq && rq->DataEnded)
         DownloadClosed(rq->DataCloseError);
