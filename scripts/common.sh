@@ -34,3 +34,11 @@ build_all() {
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build "$BUILD" --parallel "$JOBS"
 }
+
+# The FTP engine and its suites once more, under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a build folder of their own.
+SANITIZE_BUILD=$BUILD-sanitize
+build_sanitized_ftp() {
+  cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE_FTP=ON
+  cmake --build "$SANITIZE_BUILD" --parallel "$JOBS"
+}
