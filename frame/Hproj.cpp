@@ -4,7 +4,7 @@
 #include "frame/Named.h"
 #include "frame/Projects.h"
 #include "frame/QuilHelp.h"
-#include "frame/ShellFolderTree.h"
+#include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
 
 #include <QCheckBox>

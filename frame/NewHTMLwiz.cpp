@@ -3,7 +3,7 @@
 #include "frame/MDIFrame.h"
 #include "frame/Named.h"
 #include "frame/QuilHelp.h"
-#include "frame/ShellFolderTree.h"
+#include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
 
 #include <QDir>

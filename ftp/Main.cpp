@@ -9,6 +9,7 @@
 #include "ftp/SettForm.h"
 #include "platform/Application.h"
 #include "platform/Help.h"
+#include "platform/Icons.h"
 #include "platform/Maker.h"
 #include "platform/Placement.h"
 #include "platform/Shell.h"
@@ -299,7 +300,9 @@ void TFormMain::buildCommands() {
         return {};
     };
     commands_.build(*this, commandTable(), bind,
-                    [](const commands::Row& row) { return artwork::commandIcon(QLatin1String(row.icon)); });
+                    [](const commands::Row& row) {
+                        return platform::commandIcon(artwork::commandIcon(QLatin1String(row.icon)));
+                    });
     // The view style commands tick the one in force; their handler keeps
     // the menu and the toolbar alike.
     for (const ViewCommand& v : kViewCommands)
