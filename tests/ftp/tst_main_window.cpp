@@ -3,10 +3,12 @@
 #include "ProtocolRunner.h"
 #include "TovrixSettings.h"
 #include "ftp/About.h"
+#include "ftp/Artwork.h"
 #include "ftp/Commands.h"
 #include "ftp/FtpSettings.h"
 #include "ftp/Main.h"
 #include "platform/Application.h"
+#include "platform/Icons.h"
 #include "platform/Maker.h"
 #include "platform/Registry.h"
 #include "platform/ShellFolderTree.h"
@@ -139,6 +141,16 @@ private slots:
                               "SendDirectory1Click", "SendCommand1Click", "RefreshRemoteListing1Click",
                               "RefreshLocalListing1Click", "DirectoryInformation1Click", "Ping1Click",
                               "DnsLookup1Click", "URLValidation1Click"}));
+    }
+
+    // A picture for every button, from the installed theme or drawn.
+    void everyButtonHasAPicture() {
+        platform::useIconTheme();
+        for (const commands::Row& row : tovrix::commandTable())
+            if (row.kind == commands::Kind::Button)
+                QVERIFY2(!tovrix::artwork::commandIcon(row.icon).pixmap(16).isNull(), row.name);
+        for (auto picture : {tovrix::artwork::PlainFile, tovrix::artwork::WebFile, tovrix::artwork::Folder})
+            QVERIFY(!tovrix::artwork::listIcon(picture).isNull());
     }
 
     void storedSettings_data() {
