@@ -1,9 +1,9 @@
 #include "frame/Hproj.h"
 
 #include "frame/MDIFrame.h"
-#include "frame/Named.h"
 #include "frame/Projects.h"
 #include "frame/QuilHelp.h"
+#include "platform/Named.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
 

@@ -1,8 +1,8 @@
 #include "frame/ImageForm.h"
 
-#include "frame/Named.h"
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
+#include "platform/Named.h"
 #include "platform/ShellFolderTree.h"
 
 #include "platform/Jpeg.h"

@@ -1,8 +1,8 @@
 #include "frame/NewHTMLwiz.h"
 
 #include "frame/MDIFrame.h"
-#include "frame/Named.h"
 #include "frame/QuilHelp.h"
+#include "platform/Named.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
 

@@ -1,11 +1,12 @@
 #include "ftp/Artwork.h"
 
+#include "platform/Icons.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStyle>
-#include <functional>
 
 namespace tovrix::artwork {
 
@@ -25,21 +26,6 @@ QFont fittedFont(const QString& text, qreal width, int maxPixels) {
             break;
     }
     return font;
-}
-
-// A picture drawn on a grid of 16 by 16 units, at the toolbar sizes.
-QIcon drawn(const std::function<void(QPainter&)>& draw) {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 16.0, size / 16.0);
-        draw(p);
-        icon.addPixmap(pm);
-    }
-    return icon;
 }
 
 const QColor kInk(46, 52, 54);
@@ -95,19 +81,12 @@ void drawRename(QPainter& p) {
 } // namespace
 
 QIcon commandIcon(const QString& name) {
-    struct Picture {
-        const char* name;
-        void (*draw)(QPainter&);
-    };
-    static const Picture kDrawn[] = {
+    static const platform::DrawnPicture kDrawn[] = {
         {"list-large-icons", drawLargeIcons}, {"list-small-icons", drawSmallIcons},
         {"list-rows", drawRows},              {"list-details", drawDetails},
         {"file-rename", drawRename},
     };
-    for (const Picture& picture : kDrawn)
-        if (name == QLatin1String(picture.name))
-            return drawn(picture.draw);
-    return QIcon::fromTheme(name);
+    return platform::commandIcon(name, kDrawn);
 }
 
 QPixmap programIcon(int size) {

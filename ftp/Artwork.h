@@ -12,8 +12,9 @@ QPixmap banner(int width, int height);
 
 // A toolbar button's picture by the name its command row gives: drawn
 // here for the names below, otherwise the icon theme's picture of that
-// name. Drawn: "list-large-icons", "list-small-icons", "list-rows",
-// "list-details", "file-rename".
+// name, with a disabled look that stays readable. Drawn:
+// "list-large-icons", "list-small-icons", "list-rows", "list-details",
+// "file-rename".
 QIcon commandIcon(const QString& name);
 
 // The pictures of the file lists: a plain file, a web file, a folder.

@@ -9,8 +9,8 @@
 #include "ftp/SettForm.h"
 #include "platform/Application.h"
 #include "platform/Help.h"
-#include "platform/Icons.h"
 #include "platform/Maker.h"
+#include "platform/Named.h"
 #include "platform/Placement.h"
 #include "platform/Shell.h"
 #include "platform/ShellFolderTree.h"
@@ -43,12 +43,6 @@ namespace {
 const QSize kDesignedSize(640, 455);
 const QSize kMinimumSize(640, 440);
 constexpr int kToolbarStateVersion = 1;
-
-template <typename W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 // A panel that holds one widget, filling it.
 QWidget* panel(const char* name, QWidget* content) {
@@ -300,9 +294,7 @@ void TFormMain::buildCommands() {
         return {};
     };
     commands_.build(*this, commandTable(), bind,
-                    [](const commands::Row& row) {
-                        return platform::commandIcon(artwork::commandIcon(QLatin1String(row.icon)));
-                    });
+                    [](const commands::Row& row) { return artwork::commandIcon(QLatin1String(row.icon)); });
     // The view style commands tick the one in force; their handler keeps
     // the menu and the toolbar alike.
     for (const ViewCommand& v : kViewCommands)

@@ -5,6 +5,7 @@
 #include "ftp/FtpSettings.h"
 #include "ftp/Main.h"
 #include "platform/Help.h"
+#include "platform/Named.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -16,16 +17,6 @@
 #include <QVBoxLayout>
 
 namespace tovrix {
-
-namespace {
-
-template <typename W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 TSettForm::TSettForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SettForm"));

@@ -2,7 +2,6 @@
 
 #include "ftp/Artwork.h"
 #include "platform/Maker.h"
-#include "platform/Placement.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -10,18 +9,7 @@
 
 namespace tovrix {
 
-TFormSplash::TFormSplash()
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-    setObjectName(QStringLiteral("FormSplash"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setFixedSize(406, 243);
-    setCursor(Qt::WaitCursor);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
-
+TFormSplash::TFormSplash() : platform::SplashWindow(QSize(406, 243)) {
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -47,8 +35,6 @@ TFormSplash::TFormSplash()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panel);
-
-    platform::centreOnScreen(*this, size());
 }
 
 } // namespace tovrix

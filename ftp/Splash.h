@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/SplashWindow.h"
 
 namespace tovrix {
 
 // The start-up picture, shown for two seconds before the main window.
-class TFormSplash : public QWidget {
+class TFormSplash : public platform::SplashWindow {
     Q_OBJECT
 public:
     TFormSplash();

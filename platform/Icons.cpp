@@ -1,6 +1,7 @@
 #include "platform/Icons.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QStandardPaths>
 
@@ -20,6 +21,21 @@ QPixmap disabledLook(const QPixmap& normal) {
         }
     }
     return QPixmap::fromImage(image);
+}
+
+QIcon paintedIcon(void (*paint)(QPainter&)) {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 16.0, size / 16.0);
+        paint(p);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
 }
 
 } // namespace
@@ -51,6 +67,13 @@ QIcon commandIcon(const QIcon& picture) {
         icon.addPixmap(disabledLook(normal), QIcon::Disabled);
     }
     return icon;
+}
+
+QIcon commandIcon(const QString& name, std::span<const DrawnPicture> drawn) {
+    for (const DrawnPicture& picture : drawn)
+        if (name == QLatin1String(picture.name))
+            return commandIcon(paintedIcon(picture.paint));
+    return commandIcon(QIcon::fromTheme(name));
 }
 
 } // namespace platform

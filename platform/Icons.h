@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QIcon>
+#include <span>
+
+class QPainter;
 
 namespace platform {
 
@@ -18,5 +21,16 @@ void useIconTheme();
 // disabled look of its own that keeps the shape readable (greyed, but with
 // most of its contrast) where the style's would wash it out.
 QIcon commandIcon(const QIcon& picture);
+
+// A picture painted on a grid of 16 by 16 units, for commands the icon
+// theme has no name for.
+struct DrawnPicture {
+    const char* name;
+    void (*paint)(QPainter&);
+};
+
+// A command's picture by the name its row gives: painted when drawn names
+// it, else the theme's picture of that name; as commandIcon above.
+QIcon commandIcon(const QString& name, std::span<const DrawnPicture> drawn);
 
 } // namespace platform
