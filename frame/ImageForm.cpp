@@ -348,8 +348,7 @@ void TImageForm::File1Click()
 
 void TImageForm::Dir1Change()
 {
-    const QString folder = SelectedFolder();
-    File1->setRootIndex(files_->setRootPath(folder));
+    showFolderFiles(*files_, *File1, SelectedFolder());
 }
 
 void TImageForm::showEvent(QShowEvent* event)

@@ -321,7 +321,7 @@ void TFrameForm::buildExplorer() {
     FList1->setMinimumHeight(80);
     PTSplitter1->setSizes({96, 200});
     connect(Dir1, &ShellFolderTree::folderChanged, this, [this](const QString& folder) {
-        FList1->setRootIndex(fileModel_->setRootPath(folder));
+        showFolderFiles(*fileModel_, *FList1, folder);
     });
     connect(Filter1, &QComboBox::currentIndexChanged, this, &TFrameForm::Filter1Change);
 

@@ -53,3 +53,8 @@ void ShellFolderTree::keyPressEvent(QKeyEvent* event) {
     following_ = false;
     QTreeView::keyPressEvent(event);
 }
+
+void showFolderFiles(QFileSystemModel& files, QAbstractItemView& list, const QString& folder) {
+    list.setRootIndex(files.setRootPath(folder));
+    files.setNameFilters(files.nameFilters());
+}

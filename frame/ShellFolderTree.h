@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTreeView>
 
+class QAbstractItemView;
 class QFileSystemModel;
 
 // The folder tree of the file system, for the explorer and the dialogs that
@@ -31,3 +32,9 @@ private:
     QFileSystemModel* folders_;
     bool following_ = false;
 };
+
+// Shows the files of folder in list, whose model is files. The model keeps
+// listing the folders it passed on the way to an earlier folder, whatever
+// its filter; setting the name filters again lets them go, so the list
+// holds files only, as on its first showing.
+void showFolderFiles(QFileSystemModel& files, QAbstractItemView& list, const QString& folder);

@@ -43,6 +43,16 @@ bool wizardsAlone(TFrameForm* w) {
     return true;
 }
 
+// The names in the explorer's file list, sorted.
+QStringList listedFiles(const TFrameForm* w) {
+    QStringList names;
+    const QModelIndex root = w->FList1->rootIndex();
+    for (int i = 0; i < w->FList1->model()->rowCount(root); ++i)
+        names << w->FList1->model()->index(i, 0, root).data().toString();
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 // The main window against a fresh settings folder per test.
@@ -323,14 +333,7 @@ private slots:
         QDir(folder.path()).mkdir("sub.html");
         TFrameForm* w = openWindow();
         w->SelectFolder(folder.path());
-        auto listed = [w] {
-            QStringList names;
-            const QModelIndex root = w->FList1->rootIndex();
-            for (int i = 0; i < w->FList1->model()->rowCount(root); ++i)
-                names << w->FList1->model()->index(i, 0, root).data().toString();
-            names.sort();
-            return names;
-        };
+        auto listed = [w] { return listedFiles(w); };
         QCOMPARE(w->Filter1->count(), 11);
         QCOMPARE(w->Filter1->currentText(), "HTML Files (*.html)");
         QTRY_COMPARE(listed(), QStringList{"a.html"});
@@ -338,6 +341,22 @@ private slots:
         QTRY_COMPARE(listed(), QStringList({"run.cgi", "tool.pl"}));
         w->Filter1->setCurrentText("All Files (*.*)");
         QTRY_COMPARE(listed(), QStringList({"README", "a.html", "b.txt", "run.cgi", "tool.pl"}));
+
+    }
+
+    // Shown first, then left for its parent, a sub-folder stays out of the
+    // list.
+    void explorerListsFilesOnlyAfterASubFolder() {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath("sub.html/deeper"));
+        QFile(folder.filePath("a.html")).open(QIODevice::WriteOnly);
+        QFile(folder.filePath("sub.html/inner.html")).open(QIODevice::WriteOnly);
+        TFrameForm* w = openWindow();
+        auto listed = [w] { return listedFiles(w); };
+        w->SelectFolder(folder.filePath("sub.html"));
+        QTRY_COMPARE(listed(), QStringList{"inner.html"});
+        w->SelectFolder(folder.path());
+        QTRY_COMPARE(listed(), QStringList{"a.html"});
     }
 };
 

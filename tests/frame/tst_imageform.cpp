@@ -273,6 +273,11 @@ private slots:
         QTRY_COMPARE(listed(), QStringList{"wide.jpg"});
         filter->setCurrentIndex(0);
         QTRY_COMPARE(listed(), all);
+        // Back from a sub-folder to its parent: still files only.
+        form.SelectFolder(pic("sub"));
+        QTRY_COMPARE(listed(), QStringList());
+        form.SelectFolder(pictures_.path());
+        QTRY_COMPARE(listed(), all);
 
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
