@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
+#include <sys/stat.h>
 #include "tests/support/Files.h"
 
 using platform::Ui;
@@ -305,6 +306,10 @@ private slots:
         QCOMPARE(ui.asked().last().icon, Ui::Icon::Error);
         ui.expectMessage(Ui::Ok, path("sub"));
         w_->OpenDocument(path("sub"));
+        // A named pipe is refused without waiting for a writer.
+        QCOMPARE(mkfifo(QFile::encodeName(path("pipe.html")).constData(), 0600), 0);
+        ui.expectMessage(Ui::Ok, "not a regular file");
+        w_->OpenDocument(path("pipe.html"));
         QCOMPARE(tabs().size(), 4);
         QCOMPARE(w_->CurrentFile->path(), path("c.html"));
         QCOMPARE(w_->Editor->text(), "c");
