@@ -8,6 +8,7 @@
 #include "frame/ImageForm.h"
 #include "frame/MDIFrame.h"
 #include "frame/Registryset.h"
+#include "frame/ShellFolderTree.h"
 #include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "platform/SyntaxMemo.h"
@@ -15,7 +16,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QListView>

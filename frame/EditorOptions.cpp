@@ -46,7 +46,7 @@ EditorOptions readEditorOptions(const platform::SyntaxMemo& editor, const HtmlLe
     o.tabWidth = editor.tabWidth();
     o.autoIndent = editor.autoIndent();
     o.wordWrap = editor.wrapMode() != QsciScintilla::WrapNone;
-    o.rightMargin = editor.edgeMode() == QsciScintilla::EdgeNone ? 0 : editor.edgeColumn();
+    o.rightMargin = editor.rightMargin();
     o.styles = lexer.styles();
     return o;
 }
@@ -55,9 +55,7 @@ void applyEditorOptions(const EditorOptions& o, platform::SyntaxMemo& editor, Ht
     editor.setTabWidth(o.tabWidth);
     editor.setAutoIndent(o.autoIndent);
     editor.setWrapMode(o.wordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
-    editor.setEdgeMode(o.rightMargin > 0 ? QsciScintilla::EdgeLine : QsciScintilla::EdgeNone);
-    if (o.rightMargin > 0)
-        editor.setEdgeColumn(o.rightMargin);
+    editor.setRightMargin(o.rightMargin);
     lexer.setStyles(o.styles);
 }
 

@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -141,10 +140,7 @@ TImageForm::TImageForm(QWidget* parent)
     for (const Filter& f : kFilters)
         Filter1->addItem(QLatin1String(f.text), QLatin1String(f.mask));
 
-    files_ = new QFileSystemModel(this);
-    files_->setFilter(QDir::Files);
-    files_->setNameFilterDisables(false);
-    files_->setReadOnly(true);
+    files_ = new FolderFiles(QDir::Files, {}, this);
 
     PTSplitter1 = named(new QSplitter(Qt::Vertical, this), "PTSplitter1");
     Dir1 = named(new ShellFolderTree, "Dir1");
@@ -348,7 +344,7 @@ void TImageForm::File1Click()
 
 void TImageForm::Dir1Change()
 {
-    showFolderFiles(*files_, *File1, SelectedFolder());
+    files_->showFolder(*File1, SelectedFolder());
 }
 
 void TImageForm::showEvent(QShowEvent* event)

@@ -8,8 +8,8 @@
 #include <QtGlobal>
 #include <functional>
 
+class FolderFiles;
 class QComboBox;
-class QFileSystemModel;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -125,7 +125,7 @@ private:
     QSplitter* PTSplitter1;
     ShellFolderTree* Dir1;
     QListView* File1;
-    QFileSystemModel* files_;
+    FolderFiles* files_;
     QFrame* Panel1;
     QLabel* Image1;
     QPushButton* ButtonOK;

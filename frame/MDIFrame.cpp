@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
-#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -305,11 +304,7 @@ void TFrameForm::buildExplorer() {
     filterLayout->setContentsMargins(2, 2, 2, 2);
     filterLayout->addWidget(Filter1);
 
-    fileModel_ = new QFileSystemModel(this);
-    fileModel_->setFilter(QDir::Files | QDir::Hidden);
-    fileModel_->setNameFilterDisables(false);
-    fileModel_->setNameFilters({QStringLiteral("*.html")});
-    fileModel_->setReadOnly(true);
+    fileModel_ = new FolderFiles(QDir::Files | QDir::Hidden, {QStringLiteral("*.html")}, this);
 
     PTSplitter1 = named(new QSplitter(Qt::Vertical, TabExplore), "PTSplitter1");
     PTSplitter1->setChildrenCollapsible(false);
@@ -321,7 +316,7 @@ void TFrameForm::buildExplorer() {
     FList1->setMinimumHeight(80);
     PTSplitter1->setSizes({96, 200});
     connect(Dir1, &ShellFolderTree::folderChanged, this, [this](const QString& folder) {
-        showFolderFiles(*fileModel_, *FList1, folder);
+        fileModel_->showFolder(*FList1, folder);
     });
     connect(Filter1, &QComboBox::currentIndexChanged, this, &TFrameForm::Filter1Change);
 
@@ -403,8 +398,7 @@ void TFrameForm::setUpEditor() {
     Editor->setIndentationWidth(1);
     Editor->setTabWidth(4);
     Editor->setIndentationsUseTabs(true);
-    Editor->setEdgeMode(QsciScintilla::EdgeLine);
-    Editor->setEdgeColumn(80);
+    Editor->setRightMargin(80);
     Editor->setWrapMode(QsciScintilla::WrapNone);
     Editor->setMarginType(0, QsciScintilla::NumberMargin);
     Editor->setMarginLineNumbers(0, true);

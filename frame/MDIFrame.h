@@ -16,7 +16,6 @@
 class QAction;
 class QComboBox;
 class QDockWidget;
-class QFileSystemModel;
 class QFrame;
 class QLabel;
 class QListView;
@@ -30,6 +29,7 @@ class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class FolderFiles;
 class HtmlLexer;
 class ShellFolderTree;
 
@@ -260,7 +260,7 @@ private:
     const commands::Registry& launchers_;
     QHash<QString, QAction*> commands_;
     QHash<QString, QMenu*> menus_;
-    QFileSystemModel* fileModel_ = nullptr;
+    FolderFiles* fileModel_ = nullptr;
     QLabel* statusPanels_[3] = {};
     bool dockRulePending_ = false;
     QColor colorD1_ = Qt::black; // the colour dialog's last choice

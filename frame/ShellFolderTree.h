@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QDir>
+#include <QPersistentModelIndex>
+#include <QSortFilterProxyModel>
 #include <QString>
 #include <QTreeView>
 
@@ -33,8 +36,25 @@ private:
     bool following_ = false;
 };
 
-// Shows the files of folder in list, whose model is files. The model keeps
-// listing the folders it passed on the way to an earlier folder, whatever
-// its filter; setting the name filters again lets them go, so the list
-// holds files only, as on its first showing.
-void showFolderFiles(QFileSystemModel& files, QAbstractItemView& list, const QString& folder);
+// The files of one folder, for a list view. A file-system model goes on
+// listing the folders that it passed on the way to an earlier folder,
+// whatever its filter; this model leaves every folder out.
+class FolderFiles : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    // filter as for QFileSystemModel::setFilter; masks hide the files that
+    // match none of them.
+    FolderFiles(QDir::Filters filter, const QStringList& masks, QObject* parent = nullptr);
+
+    // Lists folder's files in list, whose model this is.
+    void showFolder(QAbstractItemView& list, const QString& folder);
+    void setNameFilters(const QStringList& masks);
+    QString filePath(const QModelIndex& index) const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    QFileSystemModel* files_;
+    QPersistentModelIndex folder_;
+};

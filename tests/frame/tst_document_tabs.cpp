@@ -12,8 +12,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
-#include <QFileSystemModel>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QListView>
 #include <QListWidget>
 #include <QPointer>
@@ -342,17 +344,24 @@ private slots:
         ImageForm = new TImageForm(w_);
         w_->SelectFolder(files_->path());
         w_->Filter1->setCurrentText("All Files (*.*)");
-        auto* model = static_cast<QFileSystemModel*>(w_->FList1->model());
-        QTRY_VERIFY(model->index(logo).isValid() && model->index(b).isValid());
+        const auto item = [this](const QString& file) {
+            const QAbstractItemModel* model = w_->FList1->model();
+            const QModelIndex folder = w_->FList1->rootIndex();
+            for (int row = 0; row < model->rowCount(folder); ++row)
+                if (model->index(row, 0, folder).data().toString() == QFileInfo(file).fileName())
+                    return model->index(row, 0, folder);
+            return QModelIndex();
+        };
+        QTRY_VERIFY(item(logo).isValid() && item(b).isValid());
         int previews = 0;
         ui.expectDialog([&](QDialog&) {
             previews += ImageForm->ViewOnly;
             return int(QDialog::Rejected);
         });
-        w_->FList1->setCurrentIndex(model->index(logo));
+        w_->FList1->setCurrentIndex(item(logo));
         w_->FList1DblClick();
         QCOMPARE(previews, 1);
-        w_->FList1->setCurrentIndex(model->index(b));
+        w_->FList1->setCurrentIndex(item(b));
         w_->FList1DblClick();
         QCOMPARE(currentTab(), "b.txt");
         QCOMPARE(tabs().size(), 2);
@@ -478,6 +487,55 @@ private slots:
         w_->Command("EditorProperties1")->trigger();
         QCOMPARE(w_->Editor->tabWidth(), 8);
         QCOMPARE(loadHtmlStyles()[anchor], expected);
+    }
+
+    // The margin line stands after the column set in Editor Options, in
+    // whatever font the text is drawn.
+    void rightMarginStandsAtItsColumn_data() {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<int>("column");
+        const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        QFont large = desktop;
+        large.setPointSize(desktop.pointSize() * 2);
+        QTest::newRow("desktop font") << desktop << 80;
+        QTest::newRow("fixed-pitch font") << QFontDatabase::systemFont(QFontDatabase::FixedFont) << 80;
+        QTest::newRow("large desktop font") << large << 40;
+    }
+    void rightMarginStandsAtItsColumn() {
+        QFETCH(QFont, font);
+        QFETCH(int, column);
+        open("wide.html", QByteArray(column + 20, '0'));
+        for (int style = 0; style < HtmlClassCount; ++style)
+            w_->SyntaxMemoParser1->setFont(font, style);
+        ScriptedUi ui;
+        ui.expectDialog(
+            [column](QDialog& d) {
+                d.findChild<QSpinBox*>("RightMargin")->setValue(column);
+                d.findChild<QPushButton*>("ButtonOK")->click();
+                return d.result();
+            },
+            "FormEditorOptions");
+        w_->Command("EditorProperties1")->trigger();
+        QCOMPARE(w_->Editor->rightMargin(), column);
+
+        w_->ToolWinEx->hide();
+        w_->resize(1800, 400);
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_));
+        const QColor edge(255, 0, 255);
+        w_->Editor->setEdgeColor(edge);
+        const QImage shot = w_->Editor->viewport()->grab().toImage();
+        // Below the one line of text only the margin line is drawn.
+        const int y = shot.height() - 5;
+        int drawnAt = -1;
+        for (int x = 0; x < shot.width() && drawnAt < 0; ++x)
+            if (shot.pixelColor(x, y) == edge)
+                drawnAt = x;
+        const auto xOf = [this](int pos) {
+            return int(w_->Editor->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, long(pos)));
+        };
+        QVERIFY2(std::abs(drawnAt - xOf(column)) <= 3,
+                 qPrintable(QString("line at %1, column %2 at %3").arg(drawnAt).arg(column).arg(xOf(column))));
     }
 };
 
