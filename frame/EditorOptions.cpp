@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
@@ -33,9 +34,15 @@ const char kSample[] =
     "<% Response.Write(\"asp\") %> <CFOUTPUT>#name#</CFOUTPUT>\n"
     "</BODY>\n</HTML>\n";
 
+// The colour inside a black and a white ring, so that its edge shows on
+// any button whatever the colour (white on a white button, black on a dark
+// one).
 QIcon swatch(const QColor& colour) {
     QPixmap pixmap(16, 16);
-    pixmap.fill(colour);
+    pixmap.fill(Qt::black);
+    QPainter painter(&pixmap);
+    painter.fillRect(pixmap.rect().adjusted(1, 1, -1, -1), Qt::white);
+    painter.fillRect(pixmap.rect().adjusted(2, 2, -2, -2), colour);
     return QIcon(pixmap);
 }
 

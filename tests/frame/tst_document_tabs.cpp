@@ -539,6 +539,42 @@ private slots:
     }
 };
 
+// The Editor Options dialog on its own.
+class TestEditorOptionsDialog : public QObject {
+    Q_OBJECT
+private slots:
+    // A colour swatch shows its edge on the button whatever the colour,
+    // also white on a white button.
+    void swatchesShowTheirEdge_data() {
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("white") << QColor(Qt::white);
+        QTest::newRow("black") << QColor(Qt::black);
+        QTest::newRow("the button's own") << QPushButton().palette().color(QPalette::Button);
+    }
+    void swatchesShowTheirEdge() {
+        QFETCH(QColor, colour);
+        EditorOptions options;
+        options.styles[0].text = colour;
+        options.styles[0].background = colour;
+        TFormEditorOptions dialog(options);
+        for (QPushButton* button : {dialog.ButtonTextColor, dialog.ButtonBackColor}) {
+            const QImage image = button->icon().pixmap(16, 16).toImage();
+            const QColor ground = button->palette().color(QPalette::Button);
+            QCOMPARE(image.pixelColor(8, 8), colour);
+            // The outer ring, or the one inside it, stands out from the
+            // button all round.
+            const auto standsOut = [&](int ring) {
+                for (int i = ring; i < 16 - ring; ++i)
+                    for (const QPoint p : {QPoint(i, ring), QPoint(i, 15 - ring), QPoint(ring, i), QPoint(15 - ring, i)})
+                        if (std::abs(qGray(image.pixel(p)) - qGray(ground.rgb())) < 96)
+                            return false;
+                return true;
+            };
+            QVERIFY2(standsOut(0) || standsOut(1), qPrintable(button->objectName()));
+        }
+    }
+};
+
 // The rules that need no window.
 class TestDocumentRules : public QObject {
     Q_OBJECT
@@ -596,8 +632,10 @@ private slots:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TestDocumentTabs tabs;
+    TestEditorOptionsDialog options;
     TestDocumentRules rules;
-    return QTest::qExec(&tabs, argc, argv) | QTest::qExec(&rules, argc, argv);
+    return QTest::qExec(&tabs, argc, argv) | QTest::qExec(&options, argc, argv)
+           | QTest::qExec(&rules, argc, argv);
 }
 
 #include "tst_document_tabs.moc"
