@@ -4,6 +4,7 @@
 #include "frame/Registryset.h"
 #include "frame/ShellFolderTree.h"
 
+#include "platform/Application.h"
 #include "platform/Jpeg.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
@@ -199,6 +200,8 @@ TImageForm::TImageForm(QWidget* parent)
     form->addLayout(boxes);
     form->addWidget(Stat1);
     setFixedSize(592, 413);
+    // Shown again and again, wherever the author last left it.
+    platform::centreOnScreen(*this);
 
     connect(ButtonOK, &QPushButton::clicked, this, &TImageForm::ButtonOKClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &TImageForm::reject);

@@ -7,6 +7,7 @@
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "frame/ShellFolderTree.h"
+#include "platform/Application.h"
 #include "platform/Help.h"
 #include "platform/Shell.h"
 #include "platform/SyntaxMemo.h"
@@ -27,7 +28,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -215,11 +215,7 @@ void TFrameForm::restorePlacement() {
         resize(p.bounds->size());
     } else {
         resize(kDesignedSize);
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect r(QPoint(), kDesignedSize);
-            r.moveCenter(screen->availableGeometry().center());
-            move(r.topLeft());
-        }
+        platform::centreOnScreen(*this);
     }
     SelectFolder(p.directory.isEmpty() ? QDir::homePath() : p.directory);
 }

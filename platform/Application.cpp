@@ -2,6 +2,8 @@
 
 #include "platform/Ui.h"
 
+#include <QScreen>
+#include <QWidget>
 #include <exception>
 
 namespace platform {
@@ -43,6 +45,14 @@ void Application::reportException(const QString& message) {
         qCritical("Error while reporting \"%s\": %s", qPrintable(message), e.what());
     } catch (...) {
         qCritical("Error while reporting \"%s\"", qPrintable(message));
+    }
+}
+
+void centreOnScreen(QWidget& window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(), window.size());
+        r.moveCenter(screen->availableGeometry().center());
+        window.move(r.topLeft());
     }
 }
 

@@ -280,7 +280,13 @@ private slots:
         ScriptedUi ui;
         auto check = [](QDialog& d, bool byCloseBox) {
             auto text = [&](const char* name) { return d.findChild<QLabel*>(name)->text(); };
+            d.show();
             [&] {
+                // In the middle of the screen, give or take the window
+                // frame, not of the main window.
+                QVERIFY(QTest::qWaitForWindowExposed(&d));
+                const QPoint screenCentre = d.screen()->availableGeometry().center();
+                QVERIFY((d.geometry().center() - screenCentre).manhattanLength() <= 12);
                 QCOMPARE(d.windowTitle(), "About Quillomatic");
                 QCOMPARE(text("LabelA"), "Quillomatic Version:");
                 QCOMPARE(text("LabelV"), "3.1.0.2");
@@ -299,6 +305,7 @@ private slots:
         ui.expectDialog([&](QDialog& d) { return results[0] = check(d, false); }, "About Quillomatic");
         ui.expectDialog([&](QDialog& d) { return results[1] = check(d, true); }, "About Quillomatic");
         TFrameForm* w = openWindow();
+        w->move(0, 0);
         w->Command("AboutQuillomatic1")->trigger();
         w->Command("AboutQuillomatic2")->trigger();
         QCOMPARE(results[0], int(QDialog::Rejected));

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include "tests/support/Files.h"
@@ -290,6 +291,22 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(bitmap).center());
         QCOMPARE(text(form, "Editname"), QStringLiteral("small.bmp"));
         QCOMPARE(preview(form), QRect(164, 146, 100, 50));
+    }
+
+    // The picker shows in the middle of the screen, give or take the window
+    // frame, not of its owner.
+    void centredOnTheScreen()
+    {
+        ScriptedUi ui;
+        QWidget owner;
+        owner.setGeometry(0, 0, 200, 150);
+        owner.show();
+        TImageForm form(&owner);
+        pick(ui, form, [](TImageForm& f) {
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            const QPoint screenCentre = f.screen()->availableGeometry().center();
+            QVERIFY((f.geometry().center() - screenCentre).manhattanLength() <= 12);
+        });
     }
 
     // OK hands on the reference, the path and the sizes and remembers the
