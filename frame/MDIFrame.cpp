@@ -37,6 +37,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <stdexcept>
 #include <QVBoxLayout>
 
@@ -175,6 +176,7 @@ try : QMainWindow(parent), launchers_(launchers) {
     syncViewTicks();
     show();
     EnforceDockRule();
+    fitToolbarRows();
 } catch (...) {
     // A window that failed to build (a faulty registration) leaves nothing
     // pointing at it.
@@ -705,6 +707,39 @@ void TFrameForm::EnforceDockRule() {
         insertToolBarBreak(ToolbarTabs);
     if (after)
         insertToolBarBreak(after);
+}
+
+// A toolbar that its row squeezes hides its last buttons behind an overflow
+// arrow: it starts a row of its own instead, the toolbars keeping their
+// order. A maximised window is left alone, as its final width may not have
+// come yet.
+void TFrameForm::fitToolbarRows() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    QToolBar* const bars[] = {TbComFiles, ToolbarProj, ToolbarEdit, ToolbarExtra};
+    const auto docked = [this](const QToolBar* bar) {
+        return !bar->isHidden() && !bar->isFloating() && toolBarArea(bar) != Qt::NoToolBarArea;
+    };
+    // Each break makes one more toolbar the first of its row, so this ends.
+    for (;;) {
+        layout()->activate();
+        QToolBar* squeezed = nullptr;
+        for (QToolBar* bar : bars) {
+            if (!docked(bar) || bar->width() >= bar->sizeHint().width())
+                continue;
+            const bool firstInRow = std::none_of(std::begin(bars), std::end(bars), [&](const QToolBar* other) {
+                return other != bar && docked(other) && toolBarArea(other) == toolBarArea(bar)
+                       && sameRow(other, bar) && other->x() < bar->x();
+            });
+            if (!firstInRow) {
+                squeezed = bar;
+                break;
+            }
+        }
+        if (!squeezed)
+            return;
+        insertToolBarBreak(squeezed);
+    }
 }
 
 // ---------------------------------------------------------------- help

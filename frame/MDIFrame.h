@@ -245,6 +245,7 @@ private:
     void toggleToolWindow(const char* menuItem);
     void syncViewTicks();
     void scheduleDockRule();
+    void fitToolbarRows();
     bool documentOpen() const;
     void report(const insertion::Outcome& outcome);
     void setUpDocuments();

@@ -43,6 +43,20 @@ bool wizardsAlone(TFrameForm* w) {
     return true;
 }
 
+// The shown toolbar buttons that their toolbar has no room for.
+QStringList buttonsBehindArrow(TFrameForm* w) {
+    w->layout()->activate();
+    QStringList hidden;
+    for (const QToolBar* bar : w->findChildren<QToolBar*>()) {
+        if (!bar->isVisible())
+            continue;
+        for (QAction* action : bar->actions())
+            if (action->isVisible() && !bar->widgetForAction(action)->isVisible())
+                hidden << bar->objectName() + '/' + action->objectName();
+    }
+    return hidden;
+}
+
 // The names in the explorer's file list, sorted.
 QStringList listedFiles(const TFrameForm* w) {
     QStringList names;
@@ -99,7 +113,17 @@ private slots:
         QCOMPARE(w->toolBarArea(w->ToolbarTabs), Qt::TopToolBarArea);
         QCOMPARE(w->toolBarArea(w->ToolbarExtra), Qt::TopToolBarArea);
         QVERIFY(w->ToolbarTabs->y() < w->TbComFiles->y());
-        QVERIFY(sameRow(w->TbComFiles, w->ToolbarExtra));
+        // Every button shows, none behind an overflow arrow, and the
+        // toolbars keep their order, row by row.
+        for (int page = 0; page < w->Pagebar->count(); ++page) {
+            w->Pagebar->setCurrentIndex(page);
+            QVERIFY2(buttonsBehindArrow(w).isEmpty(), qPrintable(buttonsBehindArrow(w).join(' ')));
+        }
+        QList<QToolBar*> order{w->ToolbarExtra, w->ToolbarEdit, w->TbComFiles, w->ToolbarProj};
+        std::sort(order.begin(), order.end(), [](const QToolBar* a, const QToolBar* b) {
+            return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+        });
+        QCOMPARE(order, QList<QToolBar*>({w->TbComFiles, w->ToolbarProj, w->ToolbarEdit, w->ToolbarExtra}));
 
         // No document yet: the tabs and the editor are hidden.
         QVERIFY(w->OpenFilesTab->isHidden());
@@ -192,7 +216,8 @@ private slots:
         // The File toolbar dropped onto the Wizards toolbar's row.
         w->removeToolBarBreak(w->TbComFiles);
         QTRY_VERIFY(wizardsAlone(w));
-        QVERIFY(sameRow(w->ToolbarProj, w->ToolbarExtra));
+        // Back at the head of the row of the toolbars that followed it.
+        QVERIFY(sameRow(w->TbComFiles, w->ToolbarEdit));
 
         // The Wizards toolbar dropped onto the row of the others.
         w->addToolBar(Qt::TopToolBarArea, w->ToolbarTabs);
