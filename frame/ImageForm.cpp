@@ -20,11 +20,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -130,6 +133,39 @@ T* named(T* widget, const char* name)
 
 } // namespace
 
+QString TNameBox::shownText() const
+{
+    if (hasFocus())
+        return text();
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, textArea().width());
+}
+
+// Where QLineEdit draws its text.
+QRect TNameBox::textArea() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QMargins margins = textMargins();
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+        .adjusted(margins.left() + 2, margins.top(), -margins.right() - 2, -margins.bottom());
+}
+
+void TNameBox::paintEvent(QPaintEvent* event)
+{
+    const QString shown = shownText();
+    if (shown == text()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.drawText(textArea(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+}
+
 TImageForm::TImageForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
@@ -157,7 +193,7 @@ TImageForm::TImageForm(QWidget* parent)
     Image1 = named(new QLabel(Panel1), "Image1");
     clearPreview();
 
-    Editname = named(new QLineEdit(this), "Editname");
+    Editname = named(new TNameBox(this), "Editname");
     Editwidth = named(new QLineEdit(this), "Editwidth");
     Editheight = named(new QLineEdit(this), "Editheight");
     Editwidth->setFixedWidth(48);
@@ -166,6 +202,12 @@ TImageForm::TImageForm(QWidget* parent)
     ButtonOK->setDefault(true);
     ButtonCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "ButtonCancel");
     ButtonHelp = named(new QPushButton(QStringLiteral("&Help"), this), "ButtonHelp");
+    // Buttons as narrow as their captions leave the name box room for a
+    // name.
+    for (QPushButton* button : {ButtonOK, ButtonCancel, ButtonHelp}) {
+        const QString caption = button->text().remove(QLatin1Char('&'));
+        button->setMaximumWidth(button->fontMetrics().horizontalAdvance(caption) + 24);
+    }
 
     Stat1 = named(new QStatusBar(this), "Stat1");
     Stat1->setSizeGripEnabled(false);
@@ -189,6 +231,7 @@ TImageForm::TImageForm(QWidget* parent)
         boxes->addWidget(edit);
     };
     labelled("Filename:", Editname);
+    boxes->setStretchFactor(Editname, 1);
     labelled("Width:", Editwidth);
     labelled("Height:", Editheight);
     boxes->addWidget(ButtonOK);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -12,7 +13,6 @@ class FolderFiles;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QListView;
 class QPushButton;
 class QSplitter;
@@ -63,6 +63,22 @@ Results afterOk(const Results& before, const OkInput& input);
 Results afterCancel(const Results& before);
 
 } // namespace imagepicker
+
+// The picker's name box. A name too long for the box shows elided in the
+// middle, both ends in view, while the box is not being edited.
+class TNameBox : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+    // The text as the box shows it while not being edited.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect textArea() const;
+};
 
 // The one image previewer and picker of the program, created at start-up and
 // shown modally again and again. Callers show it through platform::Ui and
@@ -119,7 +135,7 @@ private:
     void setResults(const imagepicker::Results& r);
 
     QComboBox* Filter1;
-    QLineEdit* Editname;
+    TNameBox* Editname;
     QLineEdit* Editwidth;
     QLineEdit* Editheight;
     QSplitter* PTSplitter1;

@@ -207,6 +207,42 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // The name box shows a usual name whole and a long one elided in the
+    // middle, both ends in view; the text itself stays whole.
+    void nameBoxShowsTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("usual") << "i100x50.gif" << true;
+        QTest::newRow("long") << "a-rather-long-picture-name-for-the-site-banner.gif" << false;
+    }
+    void nameBoxShowsTheName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, whole);
+        QTemporaryDir dir;
+        writeFile(dir.filePath(name), kGif);
+        ScriptedUi ui;
+        TImageForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.LoadImageA(dir.filePath(name));
+        auto* box = control<TNameBox>(form, "Editname");
+        QCOMPARE(box->text(), name);
+        const QString shown = box->shownText();
+        QVERIFY(box->fontMetrics().horizontalAdvance(shown) < box->contentsRect().width());
+        if (whole) {
+            QCOMPARE(shown, name);
+        } else {
+            QVERIFY2(shown.contains(QChar(0x2026)) && shown.startsWith(name.left(3))
+                         && shown.endsWith(name.right(4)),
+                     qPrintable(shown));
+            // Being edited, it shows the text itself.
+            box->setFocus();
+            QCOMPARE(box->shownText(), name);
+        }
+    }
+
     // A file that is gone or not a picture gives the message, never a crash;
     // the boxes keep the last picture's values and the cursor is restored.
     void brokenFiles_data()
