@@ -1,21 +1,110 @@
 # Shared build settings: warnings on for our own code, and one helper per
 # kind of target so every folder builds the same way.
 
-set(OLV_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-    -Woverloaded-virtual -Wcast-qual -Wformat=2 -Wimplicit-fallthrough)
+set(OLV_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-qual
+    -Wformat=2 -Wimplicit-fallthrough)
+# A local that hides another local: each compiler names the warning its way.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND OLV_WARNINGS -Wshadow=local)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  list(APPEND OLV_WARNINGS -Wshadow)
+endif()
 option(OLV_WERROR "Treat warnings as errors" ON)
 if(OLV_WERROR)
   list(APPEND OLV_WARNINGS -Werror)
 endif()
 
-# olv_library(<name> SOURCES ... LIBS ...): the static library of one folder.
+# Include folders. No target sees the whole source tree: a library sees its
+# own folder (build/olv-include/<name>-own/<folder> links to it), and others
+# see only the headers it names public (build/olv-include/<name>/<folder>/,
+# one link per header). Both keep the "<folder>/<file>.h" include paths.
+set(OLV_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/olv-include)
+
+# olv_expose(<target> FOLDER <folder> OWN <dir> PUBLIC_HEADERS <h>... | ALL):
+# the include folders of a target whose headers live in <folder>.
+function(olv_expose target)
+  cmake_parse_arguments(ARG "" "FOLDER;OWN" "PUBLIC_HEADERS" ${ARGN})
+  set(public ${OLV_INCLUDE_ROOT}/${target})
+  file(REMOVE_RECURSE ${public})
+  file(MAKE_DIRECTORY ${public}/${ARG_FOLDER})
+  if(ARG_PUBLIC_HEADERS STREQUAL "ALL")
+    file(GLOB headers RELATIVE ${CMAKE_SOURCE_DIR}/${ARG_FOLDER} CONFIGURE_DEPENDS
+         ${CMAKE_SOURCE_DIR}/${ARG_FOLDER}/*.h)
+  else()
+    set(headers ${ARG_PUBLIC_HEADERS})
+  endif()
+  foreach(header ${headers})
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${ARG_FOLDER}/${header})
+      message(FATAL_ERROR "${target}: public header ${ARG_FOLDER}/${header} does not exist")
+    endif()
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${ARG_FOLDER}/${header} ${public}/${ARG_FOLDER}/${header} SYMBOLIC)
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${public})
+    return()
+  endif()
+  target_include_directories(${target} PUBLIC ${public})
+  if(ARG_OWN)
+    target_include_directories(${target} PRIVATE ${ARG_OWN})
+    set_property(TARGET ${target} PROPERTY OLV_OWN_INCLUDE ${ARG_OWN})
+  endif()
+endfunction()
+
+# olv_own_folder(<var> <target> <folder>): the include folder through which
+# <target>'s own sources, and its tests, see all of <folder>.
+function(olv_own_folder var target folder)
+  set(own ${OLV_INCLUDE_ROOT}/${target}-own)
+  get_filename_component(parent ${own}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT IS_SYMLINK ${own}/${folder})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${own}/${folder} SYMBOLIC)
+  endif()
+  set(${var} ${own} PARENT_SCOPE)
+endfunction()
+
+# olv_library(<name> SOURCES ... [FOLDER <folder>] PUBLIC_HEADERS <h>... | ALL
+#             [LIBS ...] [PRIVATE_LIBS ...]): a static library whose headers
+# live in <folder> (by default the current one). LIBS are part of its
+# interface, PRIVATE_LIBS only of its code.
 function(olv_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;LIBS;PRIVATE_LIBS;PUBLIC_HEADERS" ${ARGN})
+  if(NOT ARG_FOLDER)
+    file(RELATIVE_PATH ARG_FOLDER ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(NOT DEFINED ARG_PUBLIC_HEADERS)
+    message(FATAL_ERROR "olv_library(${name}): name the headers that other targets may "
+                        "include with PUBLIC_HEADERS (or ALL)")
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  olv_own_folder(own ${name} ${ARG_FOLDER})
+  olv_expose(${name} FOLDER ${ARG_FOLDER} OWN ${own} PUBLIC_HEADERS ${ARG_PUBLIC_HEADERS})
   target_compile_options(${name} PRIVATE ${OLV_WARNINGS})
   target_compile_definitions(${name} PUBLIC OLV_VERSION="${PROJECT_VERSION}")
-  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+endfunction()
+
+# olv_header_library(<name> HEADERS <h>... [LIBS ...]): headers of the
+# current folder that others use without linking the folder's library.
+function(olv_header_library name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  add_library(${name} INTERFACE)
+  olv_expose(${name} FOLDER ${folder} PUBLIC_HEADERS ${ARG_HEADERS})
+  target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+endfunction()
+
+# The own include folders of the libraries in <libs> that have one: a test
+# or program sees the inside of the libraries it names.
+function(olv_see_inside target)
+  foreach(lib ${ARGN})
+    if(TARGET ${lib})
+      get_target_property(own ${lib} OLV_OWN_INCLUDE)
+      if(own)
+        target_include_directories(${target} PRIVATE ${own})
+      endif()
+    endif()
+  endforeach()
 endfunction()
 
 # olv_program(<name> SOURCES ... LIBS ...): an executable in build/bin.
@@ -39,6 +128,7 @@ function(olv_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${OLV_WARNINGS})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  olv_see_inside(${name} ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   # Each suite has settings, data, cache and runtime folders of its own
@@ -61,16 +151,26 @@ function(olv_test_home_fixture)
   set_tests_properties(olv_test_home PROPERTIES FIXTURES_SETUP olv_test_home)
 endfunction()
 
-# olv_folder_library(<name> LIBS ...): the library of one folder from every
-# .cpp and .h directly in it (sub-folders hold programs, not library code).
+# olv_folder_library(<name> PUBLIC_HEADERS <h>... | ALL [LIBS ...]
+#                    [PRIVATE_LIBS ...] [EXCLUDE <file>...]): the library of
+# one folder from every .cpp and .h directly in it but the excluded ones
+# (sub-folders hold programs, not library code).
 function(olv_folder_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS;PUBLIC_HEADERS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(NOT sources MATCHES "\\.cpp")
     return() # no code in the folder yet
   endif()
-  olv_library(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
+  if(NOT DEFINED ARG_PUBLIC_HEADERS)
+    message(FATAL_ERROR "olv_folder_library(${name}): name the headers that other targets "
+                        "may include with PUBLIC_HEADERS (or ALL)")
+  endif()
+  olv_library(${name} SOURCES ${sources} LIBS ${ARG_LIBS} PRIVATE_LIBS ${ARG_PRIVATE_LIBS}
+              PUBLIC_HEADERS ${ARG_PUBLIC_HEADERS})
   # A file that appears in an existing build folder must reach moc too, and
   # moc's step only looks again when its stamp is gone: drop the stamp when
   # the folder's list of files changes.

@@ -2,7 +2,6 @@
 
 #include "frame/CommandMap.h"
 
-#include <QSet>
 #include <stdexcept>
 
 namespace commands {
@@ -49,16 +48,7 @@ QStringList Registry::handlers() const {
 }
 
 QStringList unbuiltHandlers(std::span<const Row> table, const Registry& registry) {
-    QStringList missing;
-    QSet<QString> seen;
-    for (const Row& row : table) {
-        const QString handler = QLatin1String(row.handler);
-        if (handler.isEmpty() || registry.find(handler) || seen.contains(handler))
-            continue;
-        seen.insert(handler);
-        missing << handler;
-    }
-    return missing;
+    return unbuiltHandlers(table, [&registry](const QString& handler) { return registry.find(handler) != nullptr; });
 }
 
 } // namespace commands

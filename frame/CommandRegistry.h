@@ -21,6 +21,7 @@
 // A command whose handler has no launcher stays disabled in the window.
 
 #include "frame/EditorServices.h"
+#include "platform/CommandTable.h"
 
 #include <QHash>
 #include <QList>
@@ -35,8 +36,6 @@ class QTreeWidget;
 class QWidget;
 
 namespace commands {
-
-struct Row;
 
 // What a launcher gets of the main window when its command runs. Taken
 // afresh for each run.

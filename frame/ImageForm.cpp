@@ -1,5 +1,6 @@
 #include "frame/ImageForm.h"
 
+#include "frame/Named.h"
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "frame/ShellFolderTree.h"
@@ -57,12 +58,13 @@ QRect previewGeometry(QSize picture, QSize panel)
     return QRect(int(pw / 2 - sw / 2), int(ph / 2 - sh / 2), int(sw), int(sh));
 }
 
-bool loadPicture(const QString& path, QImage& picture)
+bool loadPicture(const QString& path, QImage& picture, QSize& size)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
     picture = QImage();
+    size = QSize();
     if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
-        return platform::loadJpegFile(path, picture) && !picture.isNull();
+        return platform::loadJpegPreview(path, kPanelSize, picture, size) && !picture.isNull();
     static const char* const qtFormats[] = {"gif", "bmp", "ico"};
     for (const char* format : qtFormats) {
         if (ext == QLatin1String(format)) {
@@ -70,7 +72,9 @@ bool loadPicture(const QString& path, QImage& picture)
             // that is not of its kind is refused, not guessed at.
             QImageReader reader(path, format);
             reader.setAutoDetectImageFormat(false);
-            return reader.read(&picture) && !picture.isNull();
+            const bool read = reader.read(&picture) && !picture.isNull();
+            size = picture.size();
+            return read;
         }
     }
     return false;
@@ -123,13 +127,6 @@ struct WaitCursor {
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-template <class T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 } // namespace
 
@@ -286,17 +283,18 @@ bool TImageForm::showPicture(const QString& path)
         return false;
     clearPreview();
     QImage picture;
-    if (!imagepicker::loadPicture(path, picture))
+    QSize size;
+    if (!imagepicker::loadPicture(path, picture, size))
         return false;
 
-    const QRect place = imagepicker::previewGeometry(picture.size());
+    const QRect place = imagepicker::previewGeometry(size);
     Image1->setGeometry(place);
     Image1->setPixmap(QPixmap::fromImage(
         place.size() == picture.size()
             ? picture
             : picture.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    Editwidth->setText(QString::number(picture.width()));
-    Editheight->setText(QString::number(picture.height()));
+    Editwidth->setText(QString::number(size.width()));
+    Editheight->setText(QString::number(size.height()));
     Editname->setText(file.fileName());
     statPath_->setText(QStringLiteral("File Path: ") + path);
     statSize_->setText(QStringLiteral("File Size: ") + QString::number(file.size())

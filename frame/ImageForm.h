@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/ImagePickerResults.h"
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QImage>
@@ -31,20 +33,12 @@ inline constexpr QSize kPanelSize{428, 342};
 // overflows the panel, and centred. Empty for an empty picture.
 QRect previewGeometry(QSize picture, QSize panel = kPanelSize);
 
-// Reads a picture, choosing the decoder by the file's extension: JPEG
-// through the platform's libjpeg decoder, GIF, BMP and ICO through Qt's
-// readers. False for a file that is not a picture of its kind.
-bool loadPicture(const QString& path, QImage& picture);
-
-// What callers read after the picker closes.
-struct Results {
-    QString ref;    // for the page: "images/<name>" in a project, else the name
-    QString path;   // full path of the chosen file; empty after Cancel
-    QString height; // text of the height box at the last OK
-    QString width;  // text of the width box at the last OK
-
-    bool operator==(const Results&) const = default;
-};
+// Reads a picture for the preview, choosing the decoder by the file's
+// extension: JPEG through the platform's libjpeg decoder at a reduced size
+// that still covers the panel, GIF, BMP and ICO through Qt's readers.
+// size receives the picture's own size, which the reduced decoding may not
+// have. False for a file that is not a picture of its kind.
+bool loadPicture(const QString& path, QImage& picture, QSize& size);
 
 // The boxes as they stand when OK is pressed.
 struct OkInput {

@@ -4,6 +4,7 @@
 #include "frame/Artwork.h"
 #include "frame/CommandMap.h"
 #include "frame/HtmlLexer.h"
+#include "frame/Named.h"
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "frame/ShellFolderTree.h"
@@ -66,12 +67,6 @@ const QString kExplorerFilter = QStringLiteral(
     "Bitmaps (*.bmp)|*.bmp|Icon Files (*.ico)|*.ico|Text Files (*.txt)|*.txt|"
     "CGI/Perl Files|*.cgi;*.pl|All Files (*.*)|*.*");
 
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QToolBar* newToolbar(QWidget* parent, const char* name, const QString& caption) {
     auto* bar = named(new QToolBar(caption, parent), name);
     bar->setIconSize(QSize(16, 16));
@@ -96,16 +91,6 @@ QToolBar* pageToolbar(QWidget* page, const char* name) {
 QString menuText(const QString& path) {
     QString text = path;
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-QColor toolbarColour(const QString& toolbar) {
-    if (toolbar == QLatin1String("ToolBH"))
-        return QColor(32, 96, 160);
-    if (toolbar == QLatin1String("ToolSS"))
-        return QColor(40, 128, 72);
-    if (toolbar == QLatin1String("ScriptBar"))
-        return QColor(176, 120, 16);
-    return QColor(72, 72, 120);
 }
 
 // A node's position over all nodes of its tree, from 0 at the top, whether
@@ -335,6 +320,7 @@ void TFrameForm::buildExplorer() {
         return t;
     };
     TreeProj = tree(TabProj, "TreeProj");
+    connect(TreeProj, &QTreeWidget::itemDoubleClicked, this, &TFrameForm::TreeProjDblClick);
     TreeJava = tree(TabJava, "TreeJava");
     TreeHTML = tree(TabHTML, "TreeHTML");
 
@@ -417,95 +403,20 @@ void TFrameForm::setUpEditor() {
 // --------------------------------------------------------------- commands
 
 void TFrameForm::buildCommands() {
-    menuBar()->setObjectName(QLatin1String(commands::kMenuBar));
-    QHash<QString, QToolBar*> toolbars;
-    for (QToolBar* bar : findChildren<QToolBar*>())
-        toolbars.insert(bar->objectName(), bar);
-
-    for (const commands::Row& row : commands::table()) {
-        const QString name = QLatin1String(row.name);
-        const QString place = QLatin1String(row.place);
-        QAction* action = nullptr;
-        switch (row.kind) {
-        case commands::Kind::Menu: {
-            QMenu* parentMenu = menus_.value(place);
-            auto* menu = new QMenu(QLatin1String(row.caption), this);
-            menu->setObjectName(name);
-            if (parentMenu)
-                parentMenu->addMenu(menu);
-            else
-                menuBar()->addMenu(menu);
-            menus_.insert(name, menu);
-            action = menu->menuAction();
-            break;
-        }
-        case commands::Kind::Popup: {
-            auto* menu = new QMenu(this);
-            menu->setObjectName(name);
-            menus_.insert(name, menu);
-            continue;
-        }
-        case commands::Kind::Separator:
-            if (QMenu* menu = menus_.value(place))
-                menu->addSeparator();
-            else
-                toolbars.value(place)->addSeparator();
-            continue;
-        case commands::Kind::Item:
-            action = new QAction(QLatin1String(row.caption), this);
-            menus_.value(place)->addAction(action);
-            break;
-        case commands::Kind::Button: {
-            QToolBar* bar = toolbars.value(place);
-            action = new QAction(this);
-            bar->addAction(action);
-            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
-            button->setObjectName(name);
-            if (row.flags & commands::Custom) {
-                button->setFixedWidth(51);
-            } else {
-                action->setText(QLatin1String(row.hint));
-                action->setIcon(artwork::glyphIcon(QLatin1String(row.glyph), toolbarColour(place)));
-            }
-            if (*row.arrowMenu) {
-                button->setMenu(menus_.value(QLatin1String(row.arrowMenu)));
-                button->setPopupMode(QToolButton::MenuButtonPopup);
-            }
-            break;
-        }
-        }
-        action->setObjectName(name);
-        if (*row.shortcut)
-            action->setShortcut(QKeySequence(QLatin1String(row.shortcut), QKeySequence::PortableText));
-        // Hints are tooltips only: a status tip would cover the status
-        // bar's panels while the mouse rests on the command.
-        if (*row.hint)
-            action->setToolTip(QLatin1String(row.hint));
-        if (row.flags & commands::Checked) {
-            action->setCheckable(true);
-            action->setChecked(true);
-        }
-        if (row.flags & commands::Hidden)
-            action->setVisible(false);
-        commands_.insert(name, action);
-
-        if (*row.handler) {
-            const commands::Registry::Binding* bound = launchers_.find(QLatin1String(row.handler));
-            if (!bound) {
-                action->setEnabled(false);
-                action->setProperty("unbuilt", true);
-            } else {
-                connect(action, &QAction::triggered, this,
-                        [this, launcher = bound->launcher, number = bound->number] {
-                            launch(launcher, number);
-                        });
-                // The command wins its key over the editor; a key whose
-                // command is not built yet keeps the editor's own meaning.
-                if (!action->shortcut().isEmpty())
-                    Editor->releaseKey(action->shortcut()[0]);
-            }
-        }
-    }
+    commands_.build(
+        *this, commands::table(),
+        [this](const QString& handler) -> commands::CommandSet::Run {
+            const commands::Registry::Binding* bound = launchers_.find(handler);
+            if (!bound)
+                return {};
+            return [this, launcher = bound->launcher, number = bound->number] { launch(launcher, number); };
+        },
+        [](const commands::Row& row) { return artwork::commandIcon(QLatin1String(row.icon)); });
+    // The command wins its key over the editor; a key whose command is not
+    // built yet keeps the editor's own meaning.
+    for (const commands::Row& row : commands::table())
+        if (*row.shortcut && commands_.isBuilt(QLatin1String(row.name)))
+            Editor->releaseKey(Command(QLatin1String(row.name))->shortcut()[0]);
 }
 
 // Each registered tree is filled once; a double-click on a node runs its
@@ -546,16 +457,15 @@ void TFrameForm::launch(const commands::Launcher& launcher, int number, const QT
 }
 
 QAction* TFrameForm::Command(const QString& name) const {
-    return commands_.value(name);
+    return commands_.command(name);
 }
 
 QMenu* TFrameForm::Menu(const QString& name) const {
-    return menus_.value(name);
+    return commands_.menu(name);
 }
 
 void TFrameForm::SetCommandEnabled(const QString& name, bool enabled) {
-    if (QAction* action = Command(name))
-        action->setEnabled(enabled && !action->property("unbuilt").toBool());
+    commands_.setEnabled(name, enabled);
 }
 
 // ------------------------------------------------------- explorer, status
@@ -625,13 +535,6 @@ void TFrameForm::LoadExternals() {
     Command(QStringLiteral("Browser3"))->setText(menuText(c.browser3));
     Command(QStringLiteral("ImageSoftware1"))->setText(menuText(c.image));
     Command(QStringLiteral("FTPSoftware1"))->setText(menuText(c.ftp));
-}
-
-void TFrameForm::OpenCommandLineProject(const QString& path) {
-    if (path.isEmpty())
-        return;
-    // Hand-over point: the site projects' open-project operation takes path
-    // here and opens it as a project whatever its extension.
 }
 
 // ------------------------------------------------------------ window shell

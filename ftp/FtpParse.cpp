@@ -19,41 +19,67 @@ void LineSplitter::Append(const QByteArray& bytes)
     buffer_.append(bytes);
 }
 
+static bool IsLineEndChar(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+static QByteArray WithoutLineEndChars(QByteArray text)
+{
+    while (!text.isEmpty() && IsLineEndChar(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// Drops bytes that can no longer take part in a line end: in CR LF mode a
+// last CR may still meet its LF in the next read, so it stays.
+static void KeepPendingCR(QByteArray& buffer, bool acceptLF)
+{
+    const bool keep = !acceptLF && buffer.endsWith('\r');
+    buffer.clear();
+    if (keep)
+        buffer.append('\r');
+}
+
 std::optional<LineSplitter::Line> LineSplitter::Next(bool acceptLF)
 {
-    const auto findEnd = [&](qsizetype& endLen) -> qsizetype {
-        endLen = acceptLF ? 1 : 2;
-        return buffer_.indexOf(acceptLF ? QByteArray("\n") : QByteArray("\r\n"));
-    };
-    qsizetype endLen = 0;
+    const QByteArray endMark = acceptLF ? QByteArray("\n") : QByteArray("\r\n");
     if (discarding_) {
-        const qsizetype end = findEnd(endLen);
+        const qsizetype end = buffer_.indexOf(endMark);
         if (end < 0) {
-            buffer_.clear();
+            KeepPendingCR(buffer_, acceptLF);
             return std::nullopt;
         }
-        buffer_.remove(0, end + endLen);
+        buffer_.remove(0, end + endMark.size());
         discarding_ = false;
     }
-    const qsizetype end = findEnd(endLen);
+    // A line's length is that of its text: the CR and LF characters before
+    // its end do not count, so where the reads split it changes nothing.
     Line line;
-    if (end >= 0 && end <= MaxLine) {
-        line.text = buffer_.left(end);
-        buffer_.remove(0, end + endLen);
-    } else if (end > MaxLine) {
-        line.text = buffer_.left(MaxLine);
-        line.cut = true;
-        buffer_.remove(0, end + endLen);
-    } else if (buffer_.size() >= MaxLine) {
-        line.text = buffer_.left(MaxLine);
-        line.cut = true;
-        buffer_.clear();
-        discarding_ = true;
+    const qsizetype end = buffer_.indexOf(endMark);
+    if (end >= 0) {
+        line.text = WithoutLineEndChars(buffer_.left(end));
+        buffer_.remove(0, end + endMark.size());
     } else {
-        return std::nullopt;
+        qsizetype textEnd = buffer_.size();
+        while (textEnd > 0 && IsLineEndChar(buffer_.at(textEnd - 1)))
+            --textEnd;
+        if (textEnd <= MaxLine) {
+            // Only line end characters past MaxLine so far: the line may
+            // still end in bounds. Of them, the last alone tells what comes
+            // next (a CR that may meet its LF), so the buffer stays bounded.
+            if (buffer_.size() > MaxLine + 1)
+                buffer_.remove(MaxLine, buffer_.size() - MaxLine - 1);
+            return std::nullopt;
+        }
+        line.text = buffer_.left(textEnd);
+        KeepPendingCR(buffer_, acceptLF);
+        discarding_ = true;
     }
-    while (!line.text.isEmpty() && (line.text.endsWith('\r') || line.text.endsWith('\n')))
-        line.text.chop(1);
+    if (line.text.size() > MaxLine) {
+        line.text = WithoutLineEndChars(line.text.left(MaxLine));
+        line.cut = true;
+    }
     return line;
 }
 

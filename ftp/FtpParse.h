@@ -16,8 +16,10 @@ namespace ftp {
 // Bytes of the control connection in, complete lines out.
 class LineSplitter {
 public:
-    // A line may hold at most this many bytes; a longer one is cut there and
-    // the rest of it, up to its line end, is dropped.
+    // A line's text may hold at most this many bytes; a longer one is cut
+    // there and the rest of it, up to its line end, is dropped. The lines
+    // and their cut marks do not depend on how the bytes were split into
+    // reads.
     static constexpr qsizetype MaxLine = 4095;
 
     void Clear();

@@ -2,8 +2,10 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t first
+#include <optional>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -18,6 +20,7 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    bool tooManyScans;
 };
 
 extern "C" void errorExit(j_common_ptr cinfo) {
@@ -49,22 +52,63 @@ extern "C" void skipInputData(j_decompress_ptr cinfo, long count) {
     src->bytes_in_buffer -= static_cast<size_t>(count);
 }
 
+// Called between rows of every scan: each scan of a progressive image
+// passes over all of its coefficients again, so their number is bounded.
+struct ScanLimit {
+    jpeg_progress_mgr pub;
+    ErrorManager* err;
+};
+
+extern "C" void checkScans(j_common_ptr common) {
+    auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (cinfo->input_scan_number > kMaxJpegScans) {
+        auto* limit = reinterpret_cast<ScanLimit*>(cinfo->progress);
+        limit->err->tooManyScans = true;
+        std::longjmp(limit->err->jump, 1);
+    }
+}
+
+// The smallest of libjpeg's scales M/8 whose output still covers the
+// image's size clipped to the box; the picture shown in the box is never
+// larger than that.
+unsigned int scaleToCover(JDIMENSION width, JDIMENSION height, QSize box) {
+    const auto covers = [](JDIMENSION side, unsigned int m, int boxSide) {
+        const quint64 scaled = (quint64(side) * m + 7) / 8; // as libjpeg rounds
+        return scaled >= std::min<quint64>(side, quint64(std::max(boxSide, 1)));
+    };
+    unsigned int m = 1;
+    while (m < 8 && !(covers(width, m, box.width()) && covers(height, m, box.height())))
+        ++m;
+    return m;
+}
+
 enum class Outcome { Ok, Corrupt, TooLarge, NoMemory };
 
 // Every object here is plain data or lives in the caller's frame, so the
-// jump back from errorExit skips no destructor.
-Outcome decodeInto(const QByteArray& data, QImage* image, ErrorManager* err,
+// jump back from errorExit skips no destructor. An invalid box decodes the
+// whole image.
+Outcome decodeInto(const QByteArray& data, QSize box, QImage* image, ErrorManager* err,
                    JDIMENSION* width, JDIMENSION* height) {
     jpeg_decompress_struct cinfo;
     jpeg_source_mgr src;
+    ScanLimit scanLimit;
     cinfo.err = jpeg_std_error(&err->pub);
     err->pub.error_exit = errorExit;
     err->pub.output_message = ignoreMessage;
     if (setjmp(err->jump)) {
         jpeg_destroy_decompress(&cinfo);
-        return Outcome::Corrupt;
+        const int code = err->pub.msg_code;
+        return !err->tooManyScans && (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY)
+                   ? Outcome::NoMemory
+                   : Outcome::Corrupt;
     }
     jpeg_create_decompress(&cinfo);
+    // Past this, the arrays that a progressive image needs whole are refused
+    // (libjpeg would go to a backing store, which this build does not have).
+    cinfo.mem->max_memory_to_use = kMaxJpegDecoderMemory;
+    scanLimit.pub.progress_monitor = checkScans;
+    scanLimit.err = err;
+    cinfo.progress = &scanLimit.pub;
     src.next_input_byte = reinterpret_cast<const JOCTET*>(data.constData());
     src.bytes_in_buffer = static_cast<size_t>(data.size());
     src.init_source = initSource;
@@ -80,6 +124,10 @@ Outcome decodeInto(const QByteArray& data, QImage* image, ErrorManager* err,
     if (qint64(cinfo.image_width) * cinfo.image_height > kMaxJpegPixels) {
         jpeg_destroy_decompress(&cinfo);
         return Outcome::TooLarge;
+    }
+    if (box.isValid()) {
+        cinfo.scale_num = scaleToCover(cinfo.image_width, cinfo.image_height, box);
+        cinfo.scale_denom = 8;
     }
     QImage::Format format = QImage::Format_RGB888;
     switch (cinfo.jpeg_color_space) {
@@ -128,13 +176,13 @@ Outcome decodeInto(const QByteArray& data, QImage* image, ErrorManager* err,
     return Outcome::Ok;
 }
 
-} // namespace
-
-bool decodeJpeg(const QByteArray& data, QImage& image, QString* error) {
+bool decode(const QByteArray& data, QSize box, QImage& image, QSize* size, QString* error) {
     ErrorManager err{};
     JDIMENSION width = 0, height = 0;
     QImage decoded;
-    const Outcome outcome = decodeInto(data, &decoded, &err, &width, &height);
+    const Outcome outcome = decodeInto(data, box, &decoded, &err, &width, &height);
+    if (size)
+        *size = QSize(int(width), int(height)); // 16-bit fields of the header
     QString message;
     switch (outcome) {
     case Outcome::Ok:
@@ -142,7 +190,9 @@ bool decodeJpeg(const QByteArray& data, QImage& image, QString* error) {
         return true;
     case Outcome::Corrupt:
         message = QStringLiteral("The JPEG image is damaged or incomplete: %1.")
-                      .arg(QString::fromLocal8Bit(err.message));
+                      .arg(err.tooManyScans
+                               ? QStringLiteral("more than %1 scans").arg(kMaxJpegScans)
+                               : QString::fromLocal8Bit(err.message));
         break;
     case Outcome::TooLarge:
         message = QStringLiteral("The JPEG image is too large: %1 x %2 pixels (at most %3 million pixels).")
@@ -161,14 +211,34 @@ bool decodeJpeg(const QByteArray& data, QImage& image, QString* error) {
     return false;
 }
 
-bool loadJpegFile(const QString& path, QImage& image, QString* error) {
+std::optional<QByteArray> readFile(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString());
-        return false;
+        return std::nullopt;
     }
-    return decodeJpeg(file.readAll(), image, error);
+    return file.readAll();
+}
+
+} // namespace
+
+bool decodeJpeg(const QByteArray& data, QImage& image, QString* error) {
+    return decode(data, QSize(), image, nullptr, error);
+}
+
+bool loadJpegFile(const QString& path, QImage& image, QString* error) {
+    const auto data = readFile(path, error);
+    return data && decodeJpeg(*data, image, error);
+}
+
+bool decodeJpegPreview(const QByteArray& data, QSize box, QImage& image, QSize& size, QString* error) {
+    return decode(data, box, image, &size, error);
+}
+
+bool loadJpegPreview(const QString& path, QSize box, QImage& image, QSize& size, QString* error) {
+    const auto data = readFile(path, error);
+    return data && decodeJpegPreview(*data, box, image, size, error);
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace platform {
@@ -11,8 +12,26 @@ namespace platform {
 // Images whose header claims more than this many pixels are refused before
 // anything is allocated for them.
 inline constexpr qint64 kMaxJpegPixels = 100'000'000;
+// Memory the decoder may take besides the picture it hands out. A
+// progressive image keeps all of its coefficients, 128 bytes per 8 x 8
+// block of each component, even when decoded at a reduced size: one that
+// needs more is refused.
+inline constexpr long kMaxJpegDecoderMemory = 256L << 20;
+// Scans a file may have. Each scan of a progressive image passes over all
+// of its coefficients again; encoders write a few dozen at most.
+inline constexpr int kMaxJpegScans = 100;
 
 bool decodeJpeg(const QByteArray& data, QImage& image, QString* error = nullptr);
 bool loadJpegFile(const QString& path, QImage& image, QString* error = nullptr);
+
+// For a picture shown within box (scaled down to fit): decoded at the
+// smallest of libjpeg's DCT scales, 1/8 to 8/8, whose output still covers
+// the image's size clipped to the box, so a large image is never decoded
+// whole. size receives the image's own size from its header, also when the
+// decoding fails past the header.
+bool decodeJpegPreview(const QByteArray& data, QSize box, QImage& image, QSize& size,
+                       QString* error = nullptr);
+bool loadJpegPreview(const QString& path, QSize box, QImage& image, QSize& size,
+                     QString* error = nullptr);
 
 } // namespace platform

@@ -8,9 +8,12 @@ JOBS=${OLV_JOBS:-$(nproc)}
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-multimedia-dev libqscintilla2-qt6-dev
+  qt6-base-dev qt6-multimedia-dev libqscintilla2-qt6-dev gnome-icon-theme
   libjpeg62-turbo-dev libcurl4-openssl-dev
   python3 python3-pyftpdlib
+  chromium
+  clang libclang-rt-dev llvm
+  nodejs
   xdg-utils
 )
 

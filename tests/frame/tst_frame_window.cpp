@@ -3,6 +3,7 @@
 #include "frame/Registryset.h"
 #include "frame/ShellFolderTree.h"
 #include "frame/Startup.h"
+#include "platform/Icons.h"
 #include "platform/SingleInstance.h"
 #include "platform/SyntaxMemo.h"
 #include "tests/support/ScriptedUi.h"
@@ -86,6 +87,8 @@ class TestFrameWindow : public QObject {
     }
 
 private slots:
+    // The layout is judged with the pictures the program shows.
+    void initTestCase() { platform::useIconTheme(); }
     void init() {
         config_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());

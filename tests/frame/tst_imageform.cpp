@@ -106,6 +106,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
         writePicture(pic("small.bmp"), {100, 50}, "BMP");
         writePicture(pic("wide.jpg"), {1000, 300}, "JPG");
+        writePicture(pic("large.jpg"), {3000, 2000}, "JPG");
         writePicture(pic("icon.ico"), {32, 32}, "ICO");
         writeFile(pic("dot.gif"), kGif);
         writeFile(pic("notes.txt"), "not a picture");
@@ -184,6 +185,8 @@ private slots:
         QTest::addColumn<QRect>("shown");
         QTest::newRow("bitmap") << "small.bmp" << QSize(100, 50) << QRect(164, 146, 100, 50);
         QTest::newRow("jpeg, scaled") << "wide.jpg" << QSize(1000, 300) << QRect(0, 107, 428, 128);
+        // Decoded at a quarter of its size; the boxes still tell its own.
+        QTest::newRow("jpeg, decoded reduced") << "large.jpg" << QSize(3000, 2000) << QRect(0, 29, 428, 285);
         QTest::newRow("icon") << "icon.ico" << QSize(32, 32) << QRect(198, 155, 32, 32);
         QTest::newRow("gif") << "dot.gif" << QSize(1, 1) << QRect(214, 171, 1, 1);
         QTest::newRow("upper-case extension") << "SHOUT.GIF" << QSize(1, 1) << QRect(214, 171, 1, 1);
@@ -301,13 +304,13 @@ private slots:
             names.sort();
             return names;
         };
-        const QStringList all{"SHOUT.GIF", "dot.gif", "icon.ico", "small.bmp", "wide.jpg"};
+        const QStringList all{"SHOUT.GIF", "dot.gif", "icon.ico", "large.jpg", "small.bmp", "wide.jpg"};
         QTRY_COMPARE(listed(), all);
         filter->setCurrentIndex(1);
         QCOMPARE(filter->currentText(), QStringLiteral("GIF Files(*.gif)"));
         QTRY_COMPARE(listed(), (QStringList{"SHOUT.GIF", "dot.gif"}));
         filter->setCurrentIndex(2);
-        QTRY_COMPARE(listed(), QStringList{"wide.jpg"});
+        QTRY_COMPARE(listed(), (QStringList{"large.jpg", "wide.jpg"}));
         filter->setCurrentIndex(0);
         QTRY_COMPARE(listed(), all);
         // Back from a sub-folder to its parent: still files only.
@@ -430,7 +433,7 @@ private slots:
             f.reject();
         });
 
-        ui.expectDialog([this, &form](QDialog& dialog) {
+        ui.expectDialog([&form](QDialog& dialog) {
             dialog.show();
             [&] {
                 QCOMPARE(form.ViewOnly, quint8(1));

@@ -27,6 +27,18 @@ private slots:
         QTest::newRow("long line ending in the same read")
             << L{"200 " + QByteArray(5000, 'x') + "\r\n250 next\r\n"} << true
             << L{"200 " + QByteArray(4091, 'x'), "250 next"} << 1;
+        QTest::newRow("cut line's CR and LF in different reads")
+            << L{QByteArray(5000, 'x') + "\r", "\n226 done\r\n"} << false
+            << L{QByteArray(4095, 'x'), "226 done"} << 1;
+        QTest::newRow("longest whole line, its LF in the next read")
+            << L{QByteArray(4094, 'x') + "\r", "\n250 next\r\n"} << true
+            << L{QByteArray(4094, 'x'), "250 next"} << 0;
+        QTest::newRow("CR before a bare LF is not text")
+            << L{QByteArray(4095, 'x') + "\r\n"} << true << L{QByteArray(4095, 'x')} << 0;
+        QTest::newRow("one byte too long") << L{QByteArray(4096, 'x') + "\r\n"} << false
+                                           << L{QByteArray(4095, 'x')} << 1;
+        QTest::newRow("many CRs before the line end")
+            << L{"200 ok" + QByteArray(5000, '\r'), "\n331 b\r\n"} << true << L{"200 ok", "331 b"} << 0;
     }
 
     void lines()
@@ -35,18 +47,21 @@ private slots:
         QFETCH(bool, acceptLF);
         QFETCH(QList<QByteArray>, lines);
         QFETCH(int, cutLines);
-        LineSplitter splitter;
-        QList<QByteArray> got;
-        int cut = 0;
-        for (const QByteArray& read : reads) {
-            splitter.Append(read);
-            while (const auto line = splitter.Next(acceptLF)) {
-                got << line->text;
-                cut += line->cut ? 1 : 0;
+        // The reads as given, then all in one read: the same lines.
+        for (const QList<QByteArray>& split : {reads, QList<QByteArray>{reads.join()}}) {
+            LineSplitter splitter;
+            QList<QByteArray> got;
+            int cut = 0;
+            for (const QByteArray& read : split) {
+                splitter.Append(read);
+                while (const auto line = splitter.Next(acceptLF)) {
+                    got << line->text;
+                    cut += line->cut ? 1 : 0;
+                }
             }
+            QCOMPARE(got, lines);
+            QCOMPARE(cut, cutLines);
         }
-        QCOMPARE(got, lines);
-        QCOMPARE(cut, cutLines);
     }
 
     void finalLines()

@@ -4,6 +4,7 @@
 
 #include "ProtocolRunner.h"
 #include "tests/support/PyFtpdServer.h"
+#include "tests/support/Requirements.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -64,8 +65,8 @@ class RealServerTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (testsupport::PyFtpdServer::pythonWithPyftpdlib().isEmpty())
-            QSKIP("python3-pyftpdlib is not installed: the tests against a real FTP server are skipped");
+        OLV_REQUIRE_INSTALLED(!testsupport::PyFtpdServer::pythonWithPyftpdlib().isEmpty(),
+                              "python3-pyftpdlib is not installed: no tests against a real FTP server");
         QVERIFY(root_.isValid() && local_.isValid());
         QVERIFY2(server_.start(root_.path()), qPrintable(server_.error()));
     }

@@ -13,7 +13,8 @@ namespace {
 
 // Compresses width x height pixels of components samples each (1 grey,
 // 3 RGB, 4 CMYK) with libjpeg, at full quality.
-QByteArray compress(int width, int height, int components, const QByteArray& pixels) {
+QByteArray compress(int width, int height, int components, const QByteArray& pixels,
+                    bool progressive = false) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
@@ -27,6 +28,8 @@ QByteArray compress(int width, int height, int components, const QByteArray& pix
     cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 100, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         auto* row = reinterpret_cast<JSAMPROW>(
@@ -53,14 +56,29 @@ bool near(QRgb a, QRgb b) {
     return qAbs(qRed(a) - qRed(b)) < 16 && qAbs(qGreen(a) - qGreen(b)) < 16 && qAbs(qBlue(a) - qBlue(b)) < 16;
 }
 
-// The frame header's height and width, found after its SOF0 marker.
+// The frame header's height and width, found after its SOF0 or SOF2 marker.
 QByteArray withSize(QByteArray jpeg, quint16 width, quint16 height) {
-    const qsizetype sof = jpeg.indexOf("\xff\xc0");
+    qsizetype sof = jpeg.indexOf("\xff\xc0");
+    if (sof < 0)
+        sof = jpeg.indexOf("\xff\xc2");
     jpeg[sof + 5] = char(height >> 8);
     jpeg[sof + 6] = char(height & 0xff);
     jpeg[sof + 7] = char(width >> 8);
     jpeg[sof + 8] = char(width & 0xff);
     return jpeg;
+}
+
+// The file with its scans, from the first one to the end marker, written
+// times times over: each pass goes over every coefficient again.
+QByteArray withScansRepeated(const QByteArray& jpeg, int times) {
+    const qsizetype first = jpeg.indexOf("\xff\xda");
+    const QByteArray scans = jpeg.mid(first, jpeg.size() - 2 - first);
+    return jpeg.left(first) + scans.repeated(times) + "\xff\xd9";
+}
+
+// Small progressive images: CMYK in 18 scans, colour in 10.
+QByteArray progressiveImage(int components) {
+    return compress(8, 8, components, QByteArray(8 * 8 * components, '\x40'), true);
 }
 
 } // namespace
@@ -116,6 +134,57 @@ private slots:
         QCOMPARE(error, QString("The JPEG image is too large: 60000 x 60000 pixels (at most 100 million pixels)."));
         QVERIFY(!decodeJpeg(withSize(redBlue(), 20000, 5001), image, &error));
         QVERIFY(error.contains("too large"));
+    }
+
+    // A preview decodes at the smallest eighth that still covers the image
+    // clipped to the box, and tells the image's own size.
+    void previewDecodesReduced_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("decoded");
+        QTest::addColumn<QSize>("size");
+        const QByteArray small = redBlue();
+        QTest::newRow("fits: whole") << small << QSize(428, 342) << QSize(16, 8) << QSize(16, 8);
+        QTest::newRow("large: an eighth") << withSize(small, 8000, 6000) << QSize(428, 342)
+                                          << QSize(1000, 750) << QSize(8000, 6000);
+        QTest::newRow("the scale rounds up") << withSize(small, 2400, 1600) << QSize(428, 342)
+                                             << QSize(600, 400) << QSize(2400, 1600);
+        QTest::newRow("short side fits: whole") << withSize(small, 4000, 300) << QSize(428, 342)
+                                                << QSize(4000, 300) << QSize(4000, 300);
+        QTest::newRow("progressive") << withSize(progressiveImage(3), 3424, 2736) << QSize(428, 342)
+                                     << QSize(428, 342) << QSize(3424, 2736);
+    }
+    void previewDecodesReduced() {
+        QFETCH(QByteArray, data);
+        QFETCH(QSize, box);
+        QFETCH(QSize, decoded);
+        QFETCH(QSize, size);
+        QImage image;
+        QSize got;
+        QString error;
+        QVERIFY2(platform::decodeJpegPreview(data, box, image, got, &error), qPrintable(error));
+        QCOMPARE(image.size(), decoded);
+        QCOMPARE(got, size);
+    }
+
+    // A file under 1 KB may declare a huge progressive image, whose
+    // coefficients are kept whole even for a reduced decoding, and repeat its
+    // scans, each a pass over all of them: refused before the work instead
+    // of taking gigabytes and seconds for a preview.
+    void progressiveWorkIsBounded() {
+        QImage image;
+        QSize size;
+        QString error;
+        const QByteArray bomb = withSize(progressiveImage(4), 10000, 10000);
+        QVERIFY(bomb.size() < 1024);
+        QVERIFY(!platform::decodeJpegPreview(bomb, QSize(428, 342), image, size, &error));
+        QCOMPARE(error, QString("There is not enough memory for the 10000 x 10000 pixel JPEG image."));
+        QCOMPARE(size, QSize(10000, 10000));
+
+        QVERIFY(!decodeJpeg(withScansRepeated(progressiveImage(3), 11), image, &error));
+        QCOMPARE(error, QString("The JPEG image is damaged or incomplete: more than 100 scans."));
+        QVERIFY2(decodeJpeg(withScansRepeated(progressiveImage(3), 10), image, &error), qPrintable(error));
+        QCOMPARE(image.size(), QSize(8, 8));
     }
 
     void loadingAMissingFileIsAnError() {

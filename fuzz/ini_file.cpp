@@ -1,0 +1,62 @@
+// Project and profile files. Every section, key and value read from the
+// input, written into a new file, reads back the same.
+
+#include "fuzz/FuzzCheck.h"
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QPair>
+#include <QTemporaryDir>
+
+#include <cstdint>
+
+using platform::IniFile;
+
+namespace {
+
+using Entries = QList<QPair<QString, QString>>;
+using Sections = QList<QPair<QString, Entries>>;
+
+// Sections without entries are left out: writing cannot make them.
+Sections readAll(const IniFile& ini)
+{
+    Sections all;
+    for (const QString& section : ini.sections()) {
+        Entries entries;
+        for (const QString& key : ini.sectionKeys(section)) {
+            FUZZ_CHECK(ini.valueExists(section, key));
+            entries.append({key, ini.readString(section, key)});
+            ini.readInteger(section, key);
+        }
+        if (!entries.isEmpty())
+            all.append({section, entries});
+    }
+    return all;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // Every write is an atomic save: in memory where the machine offers it.
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/olv-fuzz-ini-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/olv-fuzz-ini-XXXXXX"));
+    const QString inPath = dir.filePath(QStringLiteral("in.ini"));
+    const QString outPath = dir.filePath(QStringLiteral("out.ini"));
+    QFile in(inPath);
+    FUZZ_CHECK(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    FUZZ_CHECK(in.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
+    in.close();
+    QFile::remove(outPath);
+
+    const Sections read = readAll(IniFile(inPath));
+    IniFile out(outPath);
+    for (const auto& [section, entries] : read)
+        for (const auto& [key, value] : entries)
+            FUZZ_CHECK(out.writeString(section, key, value));
+    FUZZ_CHECK(readAll(IniFile(outPath)) == read);
+    return 0;
+}

@@ -1,0 +1,131 @@
+#include "platform/CommandTable.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <stdexcept>
+
+namespace commands {
+
+namespace {
+
+template <class T>
+T* required(T* found, const char* what, const char* name) {
+    if (!found)
+        throw std::logic_error(std::string("command table: no ") + what + " " + name);
+    return found;
+}
+
+} // namespace
+
+void CommandSet::build(QMainWindow& window, std::span<const Row> table, const Binder& bind,
+                       const Icons& icons) {
+    window.menuBar()->setObjectName(QLatin1String(kMenuBar));
+    QHash<QString, QToolBar*> toolbars;
+    for (QToolBar* bar : window.findChildren<QToolBar*>())
+        toolbars.insert(bar->objectName(), bar);
+
+    for (const Row& row : table) {
+        const QString name = QLatin1String(row.name);
+        const QString place = QLatin1String(row.place);
+        QAction* action = nullptr;
+        switch (row.kind) {
+        case Kind::Menu: {
+            auto* menu = new QMenu(QLatin1String(row.caption), &window);
+            menu->setObjectName(name);
+            if (place == QLatin1String(kMenuBar))
+                window.menuBar()->addMenu(menu);
+            else
+                required(menus_.value(place), "menu", row.place)->addMenu(menu);
+            menus_.insert(name, menu);
+            action = menu->menuAction();
+            break;
+        }
+        case Kind::Popup: {
+            auto* menu = new QMenu(&window);
+            menu->setObjectName(name);
+            menus_.insert(name, menu);
+            continue;
+        }
+        case Kind::Separator:
+            if (QMenu* menu = menus_.value(place))
+                menu->addSeparator();
+            else
+                required(toolbars.value(place), "menu or toolbar", row.place)->addSeparator();
+            continue;
+        case Kind::Item:
+            action = new QAction(QLatin1String(row.caption), &window);
+            required(menus_.value(place), "menu", row.place)->addAction(action);
+            break;
+        case Kind::Button: {
+            QToolBar* bar = required(toolbars.value(place), "toolbar", row.place);
+            action = new QAction(&window);
+            bar->addAction(action);
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+            button->setObjectName(name);
+            if (row.flags & TextOnly) {
+                button->setFixedWidth(kTextButtonWidth);
+            } else {
+                action->setText(QLatin1String(row.hint));
+                action->setIcon(icons(row));
+            }
+            if (*row.arrowMenu) {
+                button->setMenu(required(menus_.value(QLatin1String(row.arrowMenu)), "pop-up menu",
+                                         row.arrowMenu));
+                button->setPopupMode(row.flags & DropDown ? QToolButton::InstantPopup
+                                                          : QToolButton::MenuButtonPopup);
+            }
+            break;
+        }
+        }
+        action->setObjectName(name);
+        if (*row.shortcut)
+            action->setShortcut(QKeySequence(QLatin1String(row.shortcut), QKeySequence::PortableText));
+        // Hints are tooltips only: a status tip would cover the status
+        // bar's panels while the mouse rests on the command.
+        if (*row.hint)
+            action->setToolTip(QLatin1String(row.hint));
+        if (row.flags & Checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        if (row.flags & Hidden)
+            action->setVisible(false);
+        commands_.insert(name, action);
+
+        if (!*row.handler)
+            continue;
+        if (Run run = bind(QLatin1String(row.handler))) {
+            QObject::connect(action, &QAction::triggered, &window, [run = std::move(run)] { run(); });
+        } else {
+            action->setEnabled(false);
+            unbuilt_.insert(action);
+        }
+    }
+}
+
+bool CommandSet::isBuilt(const QString& name) const {
+    const QAction* action = command(name);
+    return action && !unbuilt_.contains(action);
+}
+
+void CommandSet::setEnabled(const QString& name, bool enabled) {
+    if (QAction* action = command(name))
+        action->setEnabled(enabled && !unbuilt_.contains(action));
+}
+
+QStringList unbuiltHandlers(std::span<const Row> table,
+                            const std::function<bool(const QString& handler)>& built) {
+    QStringList missing;
+    for (const Row& row : table) {
+        const QString handler = QLatin1String(row.handler);
+        if (!handler.isEmpty() && !missing.contains(handler) && !built(handler))
+            missing << handler;
+    }
+    return missing;
+}
+
+} // namespace commands
