@@ -3,8 +3,8 @@
 #include "frame/ImagePickerResults.h"
 
 #include <QDialog>
-#include <QLineEdit>
 #include <QImage>
+#include <QLineEdit>
 #include <QRect>
 #include <QSize>
 #include <QString>

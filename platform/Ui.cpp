@@ -64,11 +64,6 @@ QMessageBox::Icon toQt(Ui::Icon icon) {
 
 constexpr QChar kWordJoiner(0x2060);
 
-// A path's marks gone again.
-QString unmarked(const QString& text) {
-    return QString(text).remove(kWordJoiner);
-}
-
 // Shows box with text whose paths break only between names; what is copied
 // from the box is the text without the marks.
 int execMessageBox(QMessageBox& box, const QString& text) {
@@ -77,7 +72,7 @@ int execMessageBox(QMessageBox& box, const QString& text) {
     const auto unmark = [clipboard](QClipboard::Mode mode) {
         const QString copied = clipboard->text(mode);
         if (copied.contains(kWordJoiner))
-            clipboard->setText(unmarked(copied), mode);
+            clipboard->setText(QString(copied).remove(kWordJoiner), mode);
     };
     QObject::connect(clipboard, &QClipboard::dataChanged, &box, [unmark] { unmark(QClipboard::Clipboard); });
     QObject::connect(clipboard, &QClipboard::selectionChanged, &box,
