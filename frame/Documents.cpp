@@ -9,13 +9,13 @@
 #include "frame/MDIFrame.h"
 #include "frame/Projects.h"
 #include "frame/Registryset.h"
+#include "frame/ShellFolderTree.h"
 #include "platform/Application.h"
 #include "platform/SyntaxMemo.h"
 #include "platform/Ui.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QListView>

@@ -16,7 +16,6 @@
 class QAction;
 class QComboBox;
 class QDockWidget;
-class QFileSystemModel;
 class QFrame;
 class QLabel;
 class QListView;
@@ -30,6 +29,7 @@ class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class FolderFiles;
 class HtmlLexer;
 class ShellFolderTree;
 
@@ -309,6 +309,7 @@ private:
     void toggleToolWindow(const char* menuItem);
     void syncViewTicks();
     void scheduleDockRule();
+    void fitToolbarRows();
     bool documentOpen() const;
     void report(const insertion::Outcome& outcome);
     void setUpDocuments();
@@ -328,7 +329,7 @@ private:
 
     const commands::Registry& launchers_;
     commands::CommandSet commands_;
-    QFileSystemModel* fileModel_ = nullptr;
+    FolderFiles* fileModel_ = nullptr;
     QLabel* statusPanels_[3] = {};
     bool dockRulePending_ = false;
     QColor colorD1_ = Qt::black; // the colour dialog's last choice

@@ -78,6 +78,11 @@ public:
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Ui::Buttons)
 
+// The text with invisible word joiners (U+2060) wherever a name in a path
+// could be broken at the end of a line, so that wrapping breaks a path only
+// after a "/". A path is a run of non-blank characters holding a "/".
+QString keepNamesWhole(const QString& text);
+
 // "HTML Files (*.html)|*.html|All Files (*.*)|*.*" -> Qt's
 // "HTML Files (*.html);;All Files (*)".
 QString qtFilter(const QString& pipeFilter);
