@@ -138,6 +138,10 @@ public:
     void SetFormFunction(const QString& attributeText, const QString& formName) override;
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
     void FocusEditor() override;
+    // The script engine (frame/FrameScripts.cpp, frame/ScriptEngine.h).
+    bool SetScript(bool toLibrary, bool addBodyEvent, const QString& eventKind,
+                   const QString& callLine, const QString& bodyHtml,
+                   const QString& scriptCode) override;
     QString ProjectFilePath() const override;
     QString ProjectScriptFolderUrl() const override;
     void CopyFileW(const QString& path) override;
