@@ -101,12 +101,6 @@ void TFrameForm::CopyFileW(const QString& path) {
                        0);
 }
 
-void TFrameForm::AddFileToProject(const QString& path) {
-    // Hand-over point: the site projects file path into the open project
-    // here, copying it into the project's folder for its kind.
-    Q_UNUSED(path);
-}
-
 QString TFrameForm::ExecuteOFD() {
     const QString file =
         Ui::instance().openFileName(OFD.title, ofdFolder_, platform::qtFilter(OFD.filter));

@@ -4,6 +4,7 @@
 #include "frame/Artwork.h"
 #include "frame/CommandMap.h"
 #include "frame/HtmlLexer.h"
+#include "frame/Named.h"
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "frame/ShellFolderTree.h"
@@ -65,12 +66,6 @@ const QString kExplorerFilter = QStringLiteral(
     "Style Sheets (*.css)|*.css|GIF Files (*.gif)|*.gif|JPG Files (*.jpg)|*.jpg|"
     "Bitmaps (*.bmp)|*.bmp|Icon Files (*.ico)|*.ico|Text Files (*.txt)|*.txt|"
     "CGI/Perl Files|*.cgi;*.pl|All Files (*.*)|*.*");
-
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QToolBar* newToolbar(QWidget* parent, const char* name, const QString& caption) {
     auto* bar = named(new QToolBar(caption, parent), name);
@@ -342,6 +337,7 @@ void TFrameForm::buildExplorer() {
         return t;
     };
     TreeProj = tree(TabProj, "TreeProj");
+    connect(TreeProj, &QTreeWidget::itemDoubleClicked, this, &TFrameForm::TreeProjDblClick);
     TreeJava = tree(TabJava, "TreeJava");
     TreeHTML = tree(TabHTML, "TreeHTML");
 
@@ -559,13 +555,6 @@ void TFrameForm::LoadExternals() {
     Command(QStringLiteral("Browser3"))->setText(menuText(c.browser3));
     Command(QStringLiteral("ImageSoftware1"))->setText(menuText(c.image));
     Command(QStringLiteral("FTPSoftware1"))->setText(menuText(c.ftp));
-}
-
-void TFrameForm::OpenCommandLineProject(const QString& path) {
-    if (path.isEmpty())
-        return;
-    // Hand-over point: the site projects' open-project operation takes path
-    // here and opens it as a project whatever its extension.
 }
 
 // ------------------------------------------------------------ window shell

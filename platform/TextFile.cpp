@@ -105,7 +105,10 @@ bool saveTextFile(const QString& path, const TextFileContent& content, QString* 
 
 bool saveFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    // A short write while the buffer is flushed is only seen by flush():
+    // commit() would keep the shorter file.
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
+                    && file.commit();
     if (!ok) {
         if (error)
             *error = QStringLiteral("Cannot save \"%1\": %2").arg(path, file.errorString());

@@ -326,10 +326,12 @@ private slots:
         emit w_->Editor->filesDropped({b});
         QCOMPARE(tabs(), QStringList({"a.html", "b.txt"}));
 
-        // Recent2 is a.html; a project entry in the list is no document.
+        // Recent2 is a.html; a project entry in the list is no document,
+        // and one that is gone closes nothing.
         w_->Command("Recent12")->trigger();
         QCOMPARE(currentTab(), "a.html");
         w_->AddRecentFile(path("site.qpj"));
+        ui.expectMessage(Ui::Ok, "The file [ " + path("site.qpj") + " ] does not exist.");
         w_->Command("Recent1")->trigger();
         QCOMPARE(tabs().size(), 2);
 
@@ -501,32 +503,6 @@ private slots:
         QFETCH(bool, image);
         QCOMPARE(documents::isProjectPath(path), project);
         QCOMPARE(documents::isPreviewImage(path), image);
-    }
-
-    void projectKeys() {
-        using documents::ProjectEntry;
-        const QString project = "/w/site/site.qpj";
-        QCOMPARE(documents::projectEntries(project, "/w/site/sub/page.html"),
-                 QList<ProjectEntry>({{"HTM/HTML Files", "sub\\page.html"},
-                                      {"JS/CSS Files", "js-bin\\page.html"},
-                                      {"Image Files", "images\\page.html"},
-                                      {"CGI/Perl Files", "cgi-bin\\page.html"},
-                                      {"Other Files", "page.html"}}));
-        // Outside the project folder, or holding it elsewhere than at the
-        // start: the whole path.
-        QCOMPARE(documents::projectRelativeName(project, "/x/w/site/a.html"), "/x/w/site/a.html");
-        QCOMPARE(documents::projectRelativeName(project, "/W/site/a.html"), "/W/site/a.html");
-        QCOMPARE(documents::projectRelativeName(QString(), "/w/a.html"), "/w/a.html");
-
-        QTemporaryDir dir;
-        const QString file = dir.filePath("site.qpj");
-        platform::IniFile ini(file);
-        QVERIFY(ini.writeString("JS/CSS Files", "js-bin\\menu.js", dir.filePath("js-bin/menu.js")));
-        QVERIFY(ini.writeString("HTM/HTML Files", "sub\\index.html", dir.filePath("sub/index.html")));
-        QVERIFY(documents::projectListsFile(file, "/anywhere/menu.js"));
-        QVERIFY(documents::projectListsFile(file, dir.filePath("sub/index.html")));
-        QVERIFY(!documents::projectListsFile(file, dir.filePath("index.html")));
-        QVERIFY(!documents::projectListsFile(dir.filePath("none.qpj"), "/anywhere/menu.js"));
     }
 };
 

@@ -13,10 +13,6 @@ namespace {
 // The commands still to be built, by the folder that builds them. Binding
 // a launcher takes its name off this list.
 const QStringList kStillToBuild = {
-    // frame: projects and new documents
-    "NewProjectClick", "ProjWizardClick", "HTMLFile1Click", "JavaScriptFile1Click",
-    "StyleSheet1Click", "OpenProject1Click", "SaveProjectAs1Click", "TbAddClick", "TbMinusClick",
-    "TBReadyClick",
     // frame: preview, outside programs, mail
     "DefaultBrowser1Click", "Browser1Click", "Browser2Click", "Browser3Click", "TbDefBClick",
     "TbImageClick", "ImageSoftware1Click", "InternalFTP1Click", "FTPSoftware1Click",
