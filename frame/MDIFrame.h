@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -36,6 +37,11 @@ class ShellFolderTree;
 
 namespace insertion {
 struct Outcome;
+}
+namespace scriptengine {
+struct LibraryPlan;
+struct Result;
+struct Script;
 }
 namespace platform {
 class FileObject;
@@ -151,6 +157,9 @@ public:
     bool SetScript(bool toLibrary, bool addBodyEvent, const QString& eventKind,
                    const QString& callLine, const QString& bodyHtml,
                    const QString& scriptCode) override;
+    // Makes the tab of the document with exactly this path current; false
+    // when no tab has it.
+    bool PutonTop(const QString& path);
     QString ProjectFilePath() const override;
     QString ProjectScriptFolderUrl() const override;
     void CopyFileW(const QString& path) override;
@@ -316,6 +325,9 @@ private:
     void scheduleDockRule();
     bool documentOpen() const;
     void report(const insertion::Outcome& outcome);
+    std::optional<QString> askLibrary();
+    scriptengine::Result libraryScript(const scriptengine::Script& script, const QString& chosen);
+    bool openLibrary(const scriptengine::LibraryPlan& plan);
     void setUpDocuments();
     void setDocumentLook(bool open);
     void showNoDocument();

@@ -1,6 +1,11 @@
 #include "frame/ScriptEngine.h"
 
+#include "frame/NewDocuments.h"
+#include "frame/Projects.h"
 #include "platform/SyntaxMemo.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace scriptengine {
 
@@ -13,9 +18,8 @@ const QString kBlockEndAfterCode = QStringLiteral("\r\n//End Script-->\r\n</SCRI
 const QString kFunctionEnd = QStringLiteral("}\r\n");
 const QString kCodeEnd = QStringLiteral("\r\n");
 const QString kHeadEnd = QStringLiteral("</HEAD>");
-const QString kLibraryEnd = QStringLiteral("//end_lib");
 const QString kReferenceStart = QStringLiteral("<SCRIPT language=\"JavaScript1.2\" src=\"");
-const QString kProjectFolder = QStringLiteral("js-bin/");
+const QString kProjectFolder = projects::kScriptFolder + QLatin1Char('/');
 const QString kReferenceFinderEnd = QStringLiteral("\">");
 const QString kReferenceEnd = QStringLiteral("\">\r\n</SCRIPT>\r\n");
 
@@ -46,7 +50,7 @@ const Function* functionOf(Event event) {
 }
 
 const QString& endMarker(Target target) {
-    return target == Target::Page ? kEndMarker : kLibraryEnd;
+    return target == Target::Page ? kEndMarker : templates::kLibraryEnd;
 }
 
 // The function's finder, from the top. "UnloadFunctions(){" holds
@@ -91,6 +95,15 @@ BodyTag findBodyTag(const platform::SyntaxMemo& page) {
             return {start, end};
         from = start + 1;
     }
+}
+
+// The open path that names the same file as path, or "".
+QString openPath(const QStringList& openPaths, const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    for (const QString& open : openPaths)
+        if (QDir::cleanPath(open) == clean)
+            return open;
+    return QString();
 }
 
 QString referenceFinder(const QString& libraryName, bool projectOpen) {
@@ -203,6 +216,34 @@ void finishLibraryPage(platform::SyntaxMemo& page, const Script& script, const Q
         addBodyHook(page, script.event);
     page.insertAt(page.namedBookmarkPosition(kCaretMark), script.bodyHtml);
     page.endUndoAction();
+}
+
+bool isLibraryPath(const QString& path) {
+    return QFileInfo(path).fileName().endsWith(QLatin1String(".js"));
+}
+
+LibraryPlan planLibrary(const QString& libraryFile, const QString& pagePath,
+                        const QString& projectFile, const QStringList& openPaths) {
+    using Step = LibraryPlan::Step;
+    const QString scripts = projectFile.isEmpty()
+                                ? QString()
+                                : QDir(projects::projectFolder(projectFile)).filePath(projects::kScriptFolder);
+    QString chosen = libraryFile;
+    if (openPath(openPaths, chosen).isEmpty() && QFileInfo(chosen).isRelative())
+        chosen = QDir(scripts.isEmpty() ? QFileInfo(pagePath).absolutePath() : scripts).filePath(chosen);
+    const QString path = scripts.isEmpty() ? chosen : QDir(scripts).filePath(QFileInfo(chosen).fileName());
+    if (const QString open = openPath(openPaths, path); !open.isEmpty())
+        return {Step::ShowTab, open, QString()};
+    if (QFileInfo(path).isFile())
+        return {Step::Open, path, QString()};
+    if (path != chosen && QFileInfo(chosen).isFile()) {
+        // A file that the project would not copy into js-bin (not a
+        // script by its name) is written where it is.
+        if (QDir::cleanPath(projects::memberFor(projectFile, chosen).copyPath) != QDir::cleanPath(path))
+            return {Step::Open, chosen, QString()};
+        return {Step::CopyIn, path, chosen};
+    }
+    return {Step::Create, path, QString()};
 }
 
 } // namespace scriptengine
