@@ -97,8 +97,9 @@ public:
     // without "</HEAD>" (and no block or function to take it) gets the "No
     // Head Section" box; a library without "//end_lib" gets a warning. The
     // author's cancelling the library choice writes nothing. Returns false
-    // in each of these cases, for any other eventKind (only bodyHtml goes
-    // in then), and while no document is open.
+    // in each of these cases, while no document is open, and for any other
+    // eventKind (no script goes in then, only bodyHtml and the library's
+    // reference).
     virtual bool SetScript(bool toLibrary, bool addBodyEvent, const QString& eventKind,
                            const QString& callLine, const QString& bodyHtml,
                            const QString& scriptCode) = 0;

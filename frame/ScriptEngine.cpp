@@ -111,6 +111,10 @@ QString referenceFinder(const QString& libraryName, bool projectOpen) {
            + kReferenceFinderEnd;
 }
 
+QString libraryReference(const QString& libraryName, bool projectOpen) {
+    return kReferenceStart + (projectOpen ? kProjectFolder : QString()) + libraryName + kReferenceEnd;
+}
+
 } // namespace
 
 const insertion::Notice kNoHeadSection{
@@ -180,10 +184,6 @@ void addBodyHook(platform::SyntaxMemo& page, Event event) {
     page.insertAt(body.start + 5, function->hook); // after "<BODY"
 }
 
-QString libraryReference(const QString& libraryName, bool projectOpen) {
-    return kReferenceStart + (projectOpen ? kProjectFolder : QString()) + libraryName + kReferenceEnd;
-}
-
 bool canReference(const platform::SyntaxMemo& page, const QString& libraryName, bool projectOpen) {
     return page.find(referenceFinder(libraryName, projectOpen), 0) >= 0
            || page.find(kHeadEnd, 0) >= 0;
@@ -236,7 +236,7 @@ LibraryPlan planLibrary(const QString& libraryFile, const QString& pagePath,
         return {Step::ShowTab, open, QString()};
     if (QFileInfo(path).isFile())
         return {Step::Open, path, QString()};
-    if (path != chosen && QFileInfo(chosen).isFile()) {
+    if (QDir::cleanPath(path) != QDir::cleanPath(chosen) && QFileInfo(chosen).isFile()) {
         // A file that the project would not copy into js-bin (not a
         // script by its name) is written where it is.
         if (QDir::cleanPath(projects::memberFor(projectFile, chosen).copyPath) != QDir::cleanPath(path))

@@ -65,10 +65,8 @@ void writeScript(platform::SyntaxMemo& text, Event event, Target target, const Q
 // for Other and None, or without a BODY tag.
 void addBodyHook(platform::SyntaxMemo& page, Event event);
 
-// The page's SCRIPT tag for a library: src is "js-bin/" and the file name
-// inside a project, the bare file name otherwise.
-QString libraryReference(const QString& libraryName, bool projectOpen);
-// Whether the page names the library already, or has a "</HEAD>" to name
+// The page names a library in a SCRIPT tag whose src is "js-bin/" and the
+// file name inside a project, the bare file name otherwise. Whether the page names the library already, or has a "</HEAD>" to name
 // it before.
 bool canReference(const platform::SyntaxMemo& page, const QString& libraryName, bool projectOpen);
 
