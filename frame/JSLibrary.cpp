@@ -1,5 +1,7 @@
 #include "frame/JSLibrary.h"
 
+#include "frame/Named.h"
+#include "frame/Projects.h"
 #include "frame/QuilHelp.h"
 #include "platform/Ui.h"
 
@@ -19,17 +21,16 @@ TFormJSLib* FormJSLib = nullptr;
 
 namespace {
 
-QLabel* label(const char* name, const QString& text, QWidget* parent) {
+QLabel* centred(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
     l->setAlignment(Qt::AlignHCenter);
     l->setWordWrap(true);
     return l;
 }
 
-QPushButton* button(const char* name, const QString& text, QWidget* parent) {
+// Enter belongs to OK alone.
+QPushButton* button(const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     return b;
 }
@@ -41,31 +42,28 @@ TFormJSLib::TFormJSLib(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("JavaScript Library Files"));
     resize(297, 319);
 
-    Label2 = label("Label2",
-                   QStringLiteral("Select an open JavaScript file to insert the function into or use the "
-                                  "\".../Browse\" button to add to an existing file or create a new "
-                                  "JavaScript file."),
-                   this);
-    Label4 = label("Label4",
-                   QStringLiteral("Note: If you have an open project file, this file will be "
-                                  "automatically created or copied to the \"js-bin\""),
-                   this);
-    Label1 = label("Label1", QStringLiteral("Currently open JavaScript Files"), this);
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
+    Label2 = named(centred(QStringLiteral("Select an open JavaScript file to insert the function into "
+                                          "or use the \".../Browse\" button to add to an existing "
+                                          "file or create a new JavaScript file."),
+                           this),
+                   "Label2");
+    Label4 = named(centred(QStringLiteral("Note: If you have an open project file, this file will be "
+                                          "automatically created or copied to the \"js-bin\""),
+                           this),
+                   "Label4");
+    Label1 = named(centred(QStringLiteral("Currently open JavaScript Files"), this), "Label1");
+    List1 = named(new QListWidget(this), "List1");
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->setFocusPolicy(Qt::ClickFocus);
-    Label3 = new QLabel(QStringLiteral("File:"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    EditFile = new QLineEdit(this);
-    EditFile->setObjectName(QStringLiteral("EditFile"));
+    List1->setFocusPolicy(Qt::ClickFocus); // not reached with Tab
+    Label3 = named(new QLabel(QStringLiteral("File:"), this), "Label3");
+    EditFile = named(new QLineEdit(this), "EditFile");
     EditFile->setFocusPolicy(Qt::ClickFocus);
-    ButCreate = button("ButCreate", QStringLiteral("..."), this);
+    ButCreate = named(button(QStringLiteral("..."), this), "ButCreate");
     ButCreate->setFixedWidth(25);
-    Button3 = button("Button3", QStringLiteral("&Help"), this);
-    Button1 = button("Button1", QStringLiteral("&OK"), this);
+    Button3 = named(button(QStringLiteral("&Help"), this), "Button3");
+    Button1 = named(button(QStringLiteral("&OK"), this), "Button1");
     Button1->setDefault(true);
-    Button2 = button("Button2", QStringLiteral("&Cancel"), this);
+    Button2 = named(button(QStringLiteral("&Cancel"), this), "Button2");
 
     auto* file = new QHBoxLayout;
     file->addWidget(Label3);
@@ -110,7 +108,7 @@ void TFormJSLib::List1Click() {
 void TFormJSLib::ButCreateClick() {
     const QString project = projectFile ? projectFile() : QString();
     if (!project.isEmpty())
-        browseFolder_ = QDir(QFileInfo(project).absolutePath()).filePath(QStringLiteral("js-bin"));
+        browseFolder_ = QDir(projects::projectFolder(project)).filePath(projects::kScriptFolder);
     // An existing library is added to, so choosing one asks nothing.
     QString path = Ui::instance().saveFileName(QStringLiteral("Create or Add to JavaScript File"),
                                                browseFolder_,

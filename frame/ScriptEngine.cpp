@@ -74,29 +74,6 @@ int firstBodyLine(const platform::SyntaxMemo& text, int function, const Function
     return lineEnd < 0 ? int(all.size()) : int(lineEnd) + 1;
 }
 
-// The first BODY start tag ("<BODY" then a blank or ">") and where its ">"
-// stands; -1 when the page has none.
-struct BodyTag {
-    int start = -1;
-    int end = -1;
-};
-BodyTag findBodyTag(const platform::SyntaxMemo& page) {
-    const QString opening = QStringLiteral("<BODY");
-    for (int from = 0;;) {
-        const int start = page.find(opening, from);
-        if (start < 0)
-            return {};
-        const int end = page.find(QStringLiteral(">"), start);
-        if (end < 0)
-            return {};
-        // The ">" found lies after "<BODY", so one character follows it.
-        const QChar after = page.textRange(start + int(opening.size()), 1).at(0);
-        if (after.isSpace() || after == QLatin1Char('>'))
-            return {start, end};
-        from = start + 1;
-    }
-}
-
 // The open path that names the same file as path, or "".
 QString openPath(const QStringList& openPaths, const QString& path) {
     const QString clean = QDir::cleanPath(path);
@@ -175,7 +152,7 @@ void addBodyHook(platform::SyntaxMemo& page, Event event) {
     const Function* function = functionOf(event);
     if (!function)
         return;
-    const BodyTag body = findBodyTag(page);
+    const insertion::Tag body = insertion::nextTag(page, QStringLiteral("<BODY"), 0);
     if (body.start < 0)
         return;
     const int present = page.find(function->hook.mid(1), body.start);
