@@ -93,16 +93,6 @@ QString menuText(const QString& path) {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-QColor toolbarColour(const QString& toolbar) {
-    if (toolbar == QLatin1String("ToolBH"))
-        return QColor(32, 96, 160);
-    if (toolbar == QLatin1String("ToolSS"))
-        return QColor(40, 128, 72);
-    if (toolbar == QLatin1String("ScriptBar"))
-        return QColor(176, 120, 16);
-    return QColor(72, 72, 120);
-}
-
 // A node's position over all nodes of its tree, from 0 at the top, whether
 // or not its parents are expanded.
 int absoluteIndex(const QTreeWidgetItem& node) {
@@ -429,9 +419,7 @@ void TFrameForm::buildCommands() {
                 return {};
             return [this, launcher = bound->launcher, number = bound->number] { launch(launcher, number); };
         },
-        [](const commands::Row& row) {
-            return artwork::glyphIcon(QLatin1String(row.icon), toolbarColour(QLatin1String(row.place)));
-        });
+        [](const commands::Row& row) { return artwork::commandIcon(QLatin1String(row.icon)); });
     // The command wins its key over the editor; a key whose command is not
     // built yet keeps the editor's own meaning.
     for (const commands::Row& row : commands::table())

@@ -6,7 +6,6 @@
 #include "platform/CommandTable.h"
 
 #include <QColor>
-#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>

@@ -441,7 +441,9 @@ private slots:
         ScriptedUi ui;
         ui.expectDialog(
               [](QDialog& d) {
-                  d.findChild<QSpinBox*>("TabWidth")->setValue(8);
+                  // Neither the window's 4 nor the control's own 8: a
+                  // document that did not take it over would show.
+                  d.findChild<QSpinBox*>("TabWidth")->setValue(6);
                   d.findChild<QListWidget*>("ClassList")->setCurrentRow(int(HtmlClass::AnchorTags));
                   d.findChild<QCheckBox*>("CheckBold")->click();
                   d.findChild<QPushButton*>("ButtonTextColor")->click();
@@ -457,10 +459,10 @@ private slots:
         const HtmlClassStyle expected{QColor(255, 0, 0), QColor(255, 255, 255), true, false};
         QCOMPARE(w_->SyntaxMemoParser1->styles()[anchor], expected);
         QCOMPARE(loadHtmlStyles()[anchor], expected);
-        QCOMPARE(w_->Editor->tabWidth(), 8);
+        QCOMPARE(w_->Editor->tabWidth(), 6);
         // Another document shows with the same settings.
         open("b.html");
-        QCOMPARE(w_->Editor->tabWidth(), 8);
+        QCOMPARE(w_->Editor->tabWidth(), 6);
         QCOMPARE(w_->SyntaxMemoParser1->styles()[anchor], expected);
 
         // Cancel changes nothing.
@@ -473,7 +475,7 @@ private slots:
             },
             "FormEditorOptions");
         w_->Command("EditorProperties1")->trigger();
-        QCOMPARE(w_->Editor->tabWidth(), 8);
+        QCOMPARE(w_->Editor->tabWidth(), 6);
         QCOMPARE(loadHtmlStyles()[anchor], expected);
     }
 };
