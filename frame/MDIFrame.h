@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -35,6 +36,11 @@ class ShellFolderTree;
 
 namespace insertion {
 struct Outcome;
+}
+namespace scriptengine {
+struct LibraryPlan;
+struct Result;
+struct Script;
 }
 namespace platform {
 class FileObject;
@@ -146,6 +152,13 @@ public:
     void SetFormFunction(const QString& attributeText, const QString& formName) override;
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
     void FocusEditor() override;
+    // The script engine (frame/FrameScripts.cpp, frame/ScriptEngine.h).
+    bool SetScript(bool toLibrary, bool addBodyEvent, const QString& eventKind,
+                   const QString& callLine, const QString& bodyHtml,
+                   const QString& scriptCode) override;
+    // Makes the tab of the document with exactly this path current; false
+    // when no tab has it.
+    bool PutonTop(const QString& path);
     QString ProjectFilePath() const override;
     QString ProjectScriptFolderUrl() const override;
     void CopyFileW(const QString& path) override;
@@ -312,6 +325,9 @@ private:
     void fitToolbarRows();
     bool documentOpen() const;
     void report(const insertion::Outcome& outcome);
+    std::optional<QString> askLibrary();
+    scriptengine::Result libraryScript(const scriptengine::Script& script, const QString& chosen);
+    bool openLibrary(const scriptengine::LibraryPlan& plan);
     void setUpDocuments();
     void setDocumentLook(bool open);
     void showNoDocument();

@@ -199,8 +199,10 @@ QStringList QtUi::openFileNames(const QString& caption, const QString& dir, cons
 }
 
 QString QtUi::saveFileName(const QString& caption, const QString& dir, const QString& filter,
-                           QString* selectedFilter) {
-    return QFileDialog::getSaveFileName(dialogParent(), caption, dir, filter, selectedFilter);
+                           QString* selectedFilter, bool confirmOverwrite) {
+    return QFileDialog::getSaveFileName(
+        dialogParent(), caption, dir, filter, selectedFilter,
+        confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtUi::folderName(const QString& caption, const QString& dir) {

@@ -54,8 +54,10 @@ public:
                                  QString* selectedFilter = nullptr) = 0;
     virtual QStringList openFileNames(const QString& caption, const QString& dir,
                                       const QString& filter, QString* selectedFilter = nullptr) = 0;
+    // confirmOverwrite false: an existing file is taken without a question
+    // (for a file that is added to, not replaced).
     virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
-                                 QString* selectedFilter = nullptr) = 0;
+                                 QString* selectedFilter = nullptr, bool confirmOverwrite = true) = 0;
     virtual QString folderName(const QString& caption, const QString& dir) = 0;
     // Nothing on Cancel.
     virtual std::optional<QColor> pickColor(const QColor& initial) = 0;
@@ -100,7 +102,7 @@ public:
     QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter,
                               QString* selectedFilter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
-                         QString* selectedFilter) override;
+                         QString* selectedFilter, bool confirmOverwrite) override;
     QString folderName(const QString& caption, const QString& dir) override;
     std::optional<QColor> pickColor(const QColor& initial) override;
     void beep() override;
