@@ -1,5 +1,6 @@
 #include "frame/ImageForm.h"
 
+#include "frame/BusyCursor.h"
 #include "frame/Named.h"
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
@@ -118,14 +119,6 @@ const Filter kFilters[] = {
     {"JPG Files (*.jpg)", "*.jpg"},
     {"Bitmap Files (*.bmp)", "*.bmp"},
     {"Icon Files(*.ico)", "*.ico"},
-};
-
-// The hourglass for as long as a picture loads.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 } // namespace
@@ -264,7 +257,7 @@ void TImageForm::LoadImageA(const QString& path)
 {
     bool shown;
     {
-        WaitCursor wait;
+        const BusyCursor busy; // while the picture loads
         shown = showPicture(path);
     }
     if (!shown)
