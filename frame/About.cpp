@@ -2,6 +2,7 @@
 
 #include "frame/Artwork.h"
 #include "platform/Application.h"
+#include "platform/Named.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,18 +10,6 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* label(QWidget* parent, const char* name, const QString& text,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setAlignment(align);
-    return l;
-}
-
-} // namespace
 
 TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormAbout"));
@@ -31,25 +20,25 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     setFixedSize(442, 224);
     platform::centreOnScreen(*this);
 
-    AboutImg = label(this, "AboutImg", QString());
+    AboutImg = namedLabel(this, "AboutImg", QString());
     AboutImg->setPixmap(artwork::banner(442, 75));
     AboutImg->setFixedHeight(75);
     AboutImg->setScaledContents(true);
 
-    Image1 = label(this, "Image1", QString());
+    Image1 = namedLabel(this, "Image1", QString());
     Image1->setPixmap(artwork::programIcon(33));
     Image1->setFixedSize(33, 33);
-    LabelA = label(this, "LabelA", QStringLiteral("Quillomatic Version:"),
+    LabelA = namedLabel(this, "LabelA", QStringLiteral("Quillomatic Version:"),
                    Qt::AlignRight | Qt::AlignVCenter);
-    LabelV = label(this, "LabelV", fourPartVersion(QStringLiteral(OLV_VERSION)));
-    LabelC = label(this, "LabelC", maker::kNotice, Qt::AlignCenter);
+    LabelV = namedLabel(this, "LabelV", fourPartVersion(QStringLiteral(OLV_VERSION)));
+    LabelC = namedLabel(this, "LabelC", maker::kNotice, Qt::AlignCenter);
 
-    Label1 = label(this, "Label1", QStringLiteral("Developed By:"));
-    Label5 = label(this, "Label5", maker::kName);
+    Label1 = namedLabel(this, "Label1", QStringLiteral("Developed By:"));
+    Label5 = namedLabel(this, "Label5", maker::kName);
     const QString site = QUrl(maker::kWebSite).host();
-    Label9 = label(this, "Label9", maker::kName);
-    Label10 = label(this, "Label10", maker::kStreet);
-    Label11 = label(this, "Label11", maker::kTown);
+    Label9 = namedLabel(this, "Label9", maker::kName);
+    Label10 = namedLabel(this, "Label10", maker::kStreet);
+    Label11 = namedLabel(this, "Label11", maker::kTown);
 
     Button1 = new QPushButton(QStringLiteral("&OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -68,10 +57,10 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     columns->setVerticalSpacing(1);
     columns->addWidget(Label1, 0, 0);
     columns->addWidget(Label5, 0, 1);
-    columns->addWidget(label(this, "Label2", QStringLiteral("Web Site:")), 1, 0);
-    columns->addWidget(label(this, "Label6", site), 1, 1);
-    columns->addWidget(label(this, "Label3", QStringLiteral("E-mail:")), 2, 0);
-    columns->addWidget(label(this, "Label7", QStringLiteral("info@") + site.section('.', -2)), 2, 1);
+    columns->addWidget(namedLabel(this, "Label2", QStringLiteral("Web Site:")), 1, 0);
+    columns->addWidget(namedLabel(this, "Label6", site), 1, 1);
+    columns->addWidget(namedLabel(this, "Label3", QStringLiteral("E-mail:")), 2, 0);
+    columns->addWidget(namedLabel(this, "Label7", QStringLiteral("info@") + site.section('.', -2)), 2, 1);
     columns->setColumnStretch(2, 1);
     columns->addWidget(Label9, 0, 3);
     columns->addWidget(Label10, 1, 3);

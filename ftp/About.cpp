@@ -2,6 +2,7 @@
 
 #include "ftp/Artwork.h"
 #include "platform/Maker.h"
+#include "platform/Named.h"
 #include "platform/Shell.h"
 
 #include <QEvent>
@@ -14,18 +15,6 @@
 
 namespace tovrix {
 
-namespace {
-
-QLabel* label(QWidget* parent, const char* name, const QString& text,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setAlignment(align);
-    return l;
-}
-
-} // namespace
-
 TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormAbout"));
     setWindowTitle(QStringLiteral("About Tovrix"));
@@ -33,22 +22,22 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(288, 168);
 
-    Image1 = label(this, "Image1", QString());
+    Image1 = namedLabel(this, "Image1", QString());
     Image1->setPixmap(artwork::programIcon(32));
     Image1->setFixedSize(32, 32);
-    Label1 = label(this, "Label1", QStringLiteral("Tovrix - FTP Client"), Qt::AlignCenter);
+    Label1 = namedLabel(this, "Label1", QStringLiteral("Tovrix - FTP Client"), Qt::AlignCenter);
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
-    LabelC = label(this, "LabelC", maker::kNotice, Qt::AlignCenter);
-    Label2 = label(this, "Label2", QStringLiteral("Version: "), Qt::AlignRight | Qt::AlignVCenter);
-    LabelV = label(this, "LabelV", fourPartVersion(QStringLiteral(OLV_VERSION)));
-    Label3 = label(this, "Label3", QStringLiteral("On the Web: "), Qt::AlignRight | Qt::AlignVCenter);
-    Label4 = label(this, "Label4", QUrl(maker::kWebSite).host());
+    LabelC = namedLabel(this, "LabelC", maker::kNotice, Qt::AlignCenter);
+    Label2 = namedLabel(this, "Label2", QStringLiteral("Version: "), Qt::AlignRight | Qt::AlignVCenter);
+    LabelV = namedLabel(this, "LabelV", fourPartVersion(QStringLiteral(OLV_VERSION)));
+    Label3 = namedLabel(this, "Label3", QStringLiteral("On the Web: "), Qt::AlignRight | Qt::AlignVCenter);
+    Label4 = namedLabel(this, "Label4", QUrl(maker::kWebSite).host());
     Label4->setCursor(Qt::PointingHandCursor);
     Label4->installEventFilter(this);
     setLinkColour(Qt::blue);
-    Label5 = label(this, "Label5", QStringLiteral("Olvendra - Software Tools for the Web"),
+    Label5 = namedLabel(this, "Label5", QStringLiteral("Olvendra - Software Tools for the Web"),
                    Qt::AlignCenter);
 
     Button1 = new QPushButton(QStringLiteral("&OK"), this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QObject>
 
 // Gives a component its design name, also as objectName, so that code and
@@ -8,4 +9,12 @@ template <class W>
 W* named(W* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
+}
+
+// A label with its design name and alignment.
+inline QLabel* namedLabel(QWidget* parent, const char* name, const QString& text,
+                          Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* l = named(new QLabel(text, parent), name);
+    l->setAlignment(align);
+    return l;
 }

@@ -321,11 +321,16 @@ private slots:
 
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // The file-system model may still be refreshing the folder once the
+        // window shows: wait for the entry rather than read one moment.
         QModelIndex bitmap;
-        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
-            if (list->model()->index(row, 0, list->rootIndex()).data().toString() == QLatin1String("small.bmp"))
-                bitmap = list->model()->index(row, 0, list->rootIndex());
-        QVERIFY(bitmap.isValid());
+        const auto findBitmap = [&] {
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                if (list->model()->index(row, 0, list->rootIndex()).data().toString() == QLatin1String("small.bmp"))
+                    bitmap = list->model()->index(row, 0, list->rootIndex());
+            return bitmap.isValid();
+        };
+        QTRY_VERIFY(findBitmap());
         list->scrollTo(bitmap);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(bitmap).center());
         QCOMPARE(text(form, "Editname"), QStringLiteral("small.bmp"));
