@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QStringDecoder>
 #include <QUrl>
 #include <algorithm>
 
@@ -29,6 +30,13 @@ const int kSurprisingKeys[] = {ctrl(Qt::Key_D), ctrl(Qt::Key_L), ctrl(Qt::Key_T)
 // CR LF and lone CR become LF.
 QByteArray lfUtf8(const QString& text) {
     return toLf(text).toUtf8();
+}
+
+// QString::fromUtf8 drops a U+FEFF at the start; the text keeps it, as the
+// file does.
+QString fromUtf8(const char* data, long length) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(data, length));
 }
 
 QStringList localFiles(const QMimeData* data) {
@@ -205,6 +213,7 @@ bool SyntaxMemo::openFile(const QString& path, QString* error) {
     file.path_ = path;
     showFile(file);
     sci(SCI_SETUNDOCOLLECTION, 0);
+    // Room for the whole text at once, not grown step by step.
     sci(SCI_ALLOCATE, static_cast<unsigned long>(utf8.size()) + 1);
     sci(SCI_APPENDTEXT, utf8.size(), reinterpret_cast<long>(utf8.constData()));
     sci(SCI_SETUNDOCOLLECTION, 1);
@@ -229,7 +238,7 @@ bool SyntaxMemo::saveFile(const QString& path, QString* error) {
 QString SyntaxMemo::text() const {
     const long length = sci(SCI_GETLENGTH);
     const auto* data = reinterpret_cast<const char*>(sci(SCI_GETCHARACTERPOINTER));
-    return QString::fromUtf8(data, length);
+    return fromUtf8(data, length);
 }
 
 void SyntaxMemo::setText(const QString& text) {
@@ -244,7 +253,7 @@ QString SyntaxMemo::textRange(int start, int length) const {
     const long from = toByte(start);
     const long to = toByte(start + std::max(length, 0));
     const auto* data = reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, from, to - from));
-    return QString::fromUtf8(data, to - from);
+    return fromUtf8(data, to - from);
 }
 
 void SyntaxMemo::replaceBytes(long from, long to, const QByteArray& utf8) {
@@ -289,7 +298,7 @@ QString SyntaxMemo::selectedText() const {
     const long from = sci(SCI_GETSELECTIONSTART);
     const long to = sci(SCI_GETSELECTIONEND);
     const auto* data = reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, from, to - from));
-    return QString::fromUtf8(data, to - from);
+    return fromUtf8(data, to - from);
 }
 
 // ---- editing ----

@@ -50,27 +50,33 @@ void splitLines(QByteArrayView bytes, Text&& text, LineBreakFn&& lineBreak) {
     }
 }
 
-// The bytes with every line break made LF, and the break used most often
-// (a file without one gets the new-document CR LF).
-QByteArray toLfBytes(QByteArrayView bytes, LineBreak& dominant) {
-    QByteArray out(bytes.size(), Qt::Uninitialized);
-    char* w = out.data();
+// Makes every line break of bytes[from...] LF and moves that text to the
+// front, in place (it only shrinks); returns the break used most often (a
+// file without one gets the new-document CR LF).
+LineBreak toLfInPlace(QByteArray& bytes, qsizetype from) {
+    const QByteArrayView text = QByteArrayView(bytes).sliced(from);
     qsizetype counts[3] = {0, 0, 0};
-    splitLines(
-        bytes,
-        [&w](const char* from, const char* to) {
-            std::memcpy(w, from, std::size_t(to - from));
-            w += to - from;
-        },
-        [&](Break kind) {
-            ++counts[int(kind)];
-            *w++ = '\n';
-        });
-    out.truncate(w - out.constData());
+    if (!text.contains('\r')) {
+        // The common case: no byte changes, no byte moves.
+        counts[int(Break::Lf)] = std::count(text.begin(), text.end(), '\n');
+        bytes.remove(0, from);
+    } else {
+        char* w = bytes.data(); // unshared here, so text still points into it
+        splitLines(
+            text,
+            [&w](const char* begin, const char* end) {
+                std::memmove(w, begin, std::size_t(end - begin));
+                w += end - begin;
+            },
+            [&](Break kind) {
+                ++counts[int(kind)];
+                *w++ = '\n';
+            });
+        bytes.truncate(w - bytes.constData());
+    }
     const qsizetype crlf = counts[int(Break::CrLf)], lf = counts[int(Break::Lf)],
                     cr = counts[int(Break::Cr)];
-    dominant = crlf >= lf && crlf >= cr ? LineBreak::CrLf : lf >= cr ? LineBreak::Lf : LineBreak::Cr;
-    return out;
+    return crlf >= lf && crlf >= cr ? LineBreak::CrLf : lf >= cr ? LineBreak::Lf : LineBreak::Cr;
 }
 
 QByteArray latin1ToUtf8(const QByteArray& latin1) {
@@ -125,15 +131,17 @@ QByteArray encodeValidUtf8(QByteArrayView utf8, const TextFileContent& format) {
                                 : format.lineBreak == LineBreak::Cr ? "\r"
                                                                      : "\n";
     const qsizetype newlineSize = qsizetype(std::strlen(newline));
-    const qsizetype breaks = newlineSize == 1 ? 0 : std::count(utf8.begin(), utf8.end(), '\n');
-    QByteArray out(utf8.size() + breaks + (bom ? kUtf8Bom.size() : 0), Qt::Uninitialized);
+    // Each LF or lone CR may grow by one byte; a CR LF stays as long.
+    qsizetype growth = 0;
+    if (newlineSize == 2)
+        growth = std::count_if(utf8.begin(), utf8.end(), [](char c) { return c == '\n' || c == '\r'; });
+    QByteArray out(utf8.size() + growth + (bom ? kUtf8Bom.size() : 0), Qt::Uninitialized);
     char* w = out.data();
     if (bom) {
         std::memcpy(w, kUtf8Bom.constData(), std::size_t(kUtf8Bom.size()));
         w += kUtf8Bom.size();
     }
-    // A CR left in the text is a line break too, so the output never
-    // outgrows the LF count.
+    // A CR left in the text is a line break too.
     splitLines(
         utf8,
         [&w](const char* from, const char* to) {
@@ -154,19 +162,20 @@ QByteArray encodeValidUtf8(QByteArrayView utf8, const TextFileContent& format) {
 
 } // namespace
 
-TextFileContent decodeUtf8(const QByteArray& bytes, QByteArray& utf8) {
+TextFileContent decodeUtf8(QByteArray bytes, QByteArray& utf8) {
     TextFileContent format;
     const bool bom = bytes.startsWith(kUtf8Bom);
     // The whole file must be valid: a sequence cut off at the end is an
     // error too. A second BOM stays in the text.
-    const QByteArrayView body = QByteArrayView(bytes).sliced(bom ? kUtf8Bom.size() : 0);
-    if (QUtf8StringView(body).isValidUtf8()) {
+    if (QUtf8StringView(QByteArrayView(bytes).sliced(bom ? kUtf8Bom.size() : 0)).isValidUtf8()) {
         format.encoding = TextEncoding::Utf8;
         format.utf8Bom = bom;
-        utf8 = toLfBytes(body, format.lineBreak);
+        format.lineBreak = toLfInPlace(bytes, bom ? kUtf8Bom.size() : 0);
+        utf8 = std::move(bytes);
     } else {
         format.encoding = TextEncoding::Latin1;
-        utf8 = latin1ToUtf8(toLfBytes(bytes, format.lineBreak));
+        format.lineBreak = toLfInPlace(bytes, 0);
+        utf8 = latin1ToUtf8(bytes);
     }
     return format;
 }
@@ -234,7 +243,7 @@ bool loadUtf8File(const QString& path, TextFileContent& format, QByteArray& utf8
     QByteArray bytes;
     if (!readFile(path, bytes, error))
         return false;
-    format = decodeUtf8(bytes, utf8);
+    format = decodeUtf8(std::move(bytes), utf8);
     return true;
 }
 

@@ -30,7 +30,7 @@ QByteArray encodeText(const TextFileContent& content);
 // its text empty and the text in utf8 (LF line breaks only); encodeUtf8
 // writes utf8 in format's encoding and line breaks. Bytes and text are
 // exactly those of decodeText and encodeText.
-TextFileContent decodeUtf8(const QByteArray& bytes, QByteArray& utf8);
+TextFileContent decodeUtf8(QByteArray bytes, QByteArray& utf8);
 QByteArray encodeUtf8(QByteArrayView utf8, const TextFileContent& format);
 
 // CR LF and lone CR become LF.
