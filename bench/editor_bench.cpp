@@ -2,6 +2,7 @@
 // QScintilla control with its own HTML lexer, in one process, the two taking
 // turns, best of several rounds. See the README's Benchmark section.
 
+#include "FirstPaint.h"
 #include "frame/HtmlLexer.h"
 #include "frame/Startup.h"
 #include "frame/app/ProgramLaunchers.h"
@@ -298,60 +299,17 @@ int benchPage(const QString& page, int rounds) {
 
 // ---- start-up ----
 
-// In a child process: reports on standard output once the main window has
-// painted, then ends at once.
-bool reportShown = false;
-
-class ShownReporter : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && qobject_cast<QMainWindow*>(watched))
-            painted_ = true;
-        if (inside_)
-            return false;
-        auto* window = qobject_cast<QWindow*>(watched);
-        if (!window || (event->type() != QEvent::Expose && event->type() != QEvent::UpdateRequest))
-            return false;
-        // Deliver the event here, so that its paint is done when it returns.
-        inside_ = true;
-        QCoreApplication::sendEvent(watched, event);
-        inside_ = false;
-        if (painted_) {
-            std::puts("shown");
-            std::fflush(stdout);
-            std::_Exit(0);
-        }
-        return true;
-    }
-
-private:
-    bool inside_ = false;
-    bool painted_ = false;
-};
-
-void installReporter() {
-    if (reportShown)
-        qApp->installEventFilter(new ShownReporter);
-}
-Q_COREAPP_STARTUP_FUNCTION(installReporter)
-
-int startupChild(int argc, char** argv, const QString& which) {
-    reportShown = true;
-    if (which == QLatin1String("ours")) {
-        int one = 1;
-        return startup::run(one, argv, programLaunchers);
-    }
-    QApplication app(argc, argv);
-    QMainWindow window;
-    auto* editor = new QsciScintilla(&window);
-    editor->setLexer(new QsciLexerHTML(editor));
-    window.setCentralWidget(editor);
-    window.resize(640, 461);
-    window.show();
-    return QApplication::exec();
+int startupChild(char** argv) {
+    bench::reportFirstPaint();
+    int one = 1;
+    return startup::run(one, argv, programLaunchers);
 }
 
+// The program against a program of its own that shows a window holding
+// the stock control (editor_bench_window, beside this one), each started
+// anew, from the start of the process to its first paint.
 int benchStartup(const QString& self, int rounds) {
+    const QString minimalWindow = QFileInfo(self).dir().filePath(QStringLiteral("editor_bench_window"));
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
@@ -369,8 +327,10 @@ int benchStartup(const QString& self, int rounds) {
             child.setProcessEnvironment(env);
             QElapsedTimer t;
             t.start();
-            child.start(self, {QStringLiteral("--startup-child"),
-                               ours ? QStringLiteral("ours") : QStringLiteral("stock")});
+            if (ours)
+                child.start(self, {QStringLiteral("--startup-child")});
+            else
+                child.start(minimalWindow, {});
             while (!child.canReadLine() && child.waitForReadyRead(30000)) {
             }
             const double ms = msSince(t);
@@ -397,8 +357,8 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--startup-child") == 0)
-        return startupChild(argc, argv, QString::fromLatin1(argv[2]));
+    if (argc == 2 && std::strcmp(argv[1], "--startup-child") == 0)
+        return startupChild(argv);
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
