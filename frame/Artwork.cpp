@@ -1,24 +1,48 @@
 #include "frame/Artwork.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace artwork {
 
 namespace {
 
-// The largest bold font, up to maxPixels, whose text fits into box.
+// The largest bold font, up to maxPixels, whose text fits into box (7
+// pixels when none does). Every size tried loads a font through
+// fontconfig, so the size is estimated from one measurement and then
+// checked next to it, and each answer is kept for the next picture.
 QFont fittedFont(const QString& text, const QRectF& box, int maxPixels) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setBold(true);
-    for (int px = maxPixels; px > 6; --px) {
-        font.setPixelSize(px);
-        if (QFontMetricsF(font).horizontalAdvance(text) <= box.width())
-            break;
+    static QHash<QString, int> fitted;
+    const QString key = QStringLiteral("%1|%2|%3").arg(box.width()).arg(maxPixels).arg(text);
+    int px = fitted.value(key);
+    if (px == 0) {
+        auto advance = [&](int size) {
+            font.setPixelSize(size);
+            return QFontMetricsF(font).horizontalAdvance(text);
+        };
+        const int minPixels = 7;
+        px = std::max(maxPixels, minPixels);
+        const qreal width = advance(px);
+        if (width > box.width()) {
+            px = std::clamp(int(px * box.width() / width), minPixels, px - 1);
+            while (px < maxPixels - 1 && advance(px + 1) <= box.width())
+                ++px;
+            while (px > minPixels && advance(px) > box.width())
+                --px;
+        }
+        fitted.insert(key, px);
     }
+    font.setPixelSize(px);
     return font;
 }
 
@@ -43,11 +67,49 @@ QPixmap glyphPixmap(const QString& glyph, const QColor& color, int size) {
 
 } // namespace
 
+namespace {
+
+// Draws a button face's pictures when one is first asked for, so that the
+// commands that are not on screen yet cost nothing at start-up; from then
+// on the icon is as if its pictures had been added at once.
+class GlyphIconEngine : public QIconEngine {
+public:
+    GlyphIconEngine(const QString& glyph, const QColor& color) : glyph_(glyph), color_(color) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return drawn().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return pixmap(size, mode, state).size();
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const QPaintDevice* device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return drawn().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new GlyphIconEngine(*this); }
+
+private:
+    const QIcon& drawn() {
+        if (icon_.isNull())
+            for (int size : {16, 24, 32})
+                icon_.addPixmap(glyphPixmap(glyph_, color_, size));
+        return icon_;
+    }
+
+    QString glyph_;
+    QColor color_;
+    QIcon icon_;
+};
+
+} // namespace
+
 QIcon glyphIcon(const QString& glyph, const QColor& color) {
-    QIcon icon;
-    for (int size : {16, 24, 32})
-        icon.addPixmap(glyphPixmap(glyph, color, size));
-    return icon;
+    return QIcon(new GlyphIconEngine(glyph, color));
 }
 
 QPixmap programIcon(int size) {
