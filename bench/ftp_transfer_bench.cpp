@@ -7,8 +7,10 @@
 //
 // "resume" goes on from the local file's size. The byte count is checked
 // against the server's SIZE; any failure exits non-zero with the server's
-// reply. The last line reads "N bytes in S s (X MB/s)", 1 MB being 10^6
-// bytes and N the bytes moved by this run.
+// reply. The last line reads "N bytes in T ms (X MB/s)", 1 MB being 10^6
+// bytes and N the bytes moved by this run. The password is blanked from the
+// program's own arguments as soon as they are read, so that the process
+// list does not show it.
 
 #include "ftp/FtpCli.h"
 
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +35,24 @@ int Usage(const QString& message)
 {
     std::fprintf(stderr, "ftp_transfer_bench: %s\n", qPrintable(message));
     return 2;
+}
+
+// Overwrites the value of --password in the arguments themselves, which
+// is what the process list shows.
+void BlankPassword(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        char* arg = argv[i];
+        if (std::strcmp(arg, "--") == 0)
+            return; // the rest are positional
+        char* value = nullptr;
+        if (std::strcmp(arg, "--password") == 0 && i + 1 < argc)
+            value = argv[++i];
+        else if (std::strncmp(arg, "--password=", 11) == 0)
+            value = arg + 11;
+        if (value)
+            std::memset(value, 'x', std::strlen(value));
+    }
 }
 
 } // namespace
@@ -52,6 +73,8 @@ int main(int argc, char** argv)
     parser.addPositionalArgument(QStringLiteral("from"), QStringLiteral("source file"));
     parser.addPositionalArgument(QStringLiteral("to"), QStringLiteral("target file"));
     parser.process(app);
+    const QString passwordValue = parser.value(password);
+    BlankPassword(argc, argv);
 
     const QStringList args = parser.positionalArguments();
     if (args.size() != 3)
@@ -67,7 +90,7 @@ int main(int argc, char** argv)
     client.HostName = parser.value(host);
     client.Port = parser.value(port);
     client.UserName = parser.value(user);
-    client.PassWord = parser.value(password);
+    client.PassWord = passwordValue;
     client.Passive = parser.value(mode) == QLatin1String("passive");
     client.Timeout = 30;
     client.HostFileName = upload ? args[2] : args[1];
@@ -112,8 +135,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const qint64 moved = expected - start;
-    const double seconds = double(elapsed) / 1e9;
-    std::printf("%lld bytes in %.3f s (%.1f MB/s)\n", static_cast<long long>(moved), seconds,
-                seconds > 0 ? double(moved) / seconds / 1e6 : 0.0);
+    const double ms = double(elapsed) / 1e6;
+    std::printf("%lld bytes in %.3f ms (%.1f MB/s)\n", static_cast<long long>(moved), ms,
+                ms > 0 ? double(moved) / ms / 1e3 : 0.0);
     return 0;
 }

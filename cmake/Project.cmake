@@ -1,8 +1,14 @@
 # Shared build settings: warnings on for our own code, and one helper per
 # kind of target so every folder builds the same way.
 
-set(OLV_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-    -Woverloaded-virtual -Wcast-qual -Wformat=2 -Wimplicit-fallthrough)
+set(OLV_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-qual
+    -Wformat=2 -Wimplicit-fallthrough)
+# A local that hides another local: each compiler names the warning its way.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND OLV_WARNINGS -Wshadow=local)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  list(APPEND OLV_WARNINGS -Wshadow)
+endif()
 option(OLV_WERROR "Treat warnings as errors" ON)
 if(OLV_WERROR)
   list(APPEND OLV_WARNINGS -Werror)

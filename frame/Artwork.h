@@ -1,17 +1,19 @@
 #pragma once
 
-#include <QColor>
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
 
-// The program's pictures, drawn at run time: toolbar button faces, the
-// program's icon, the banner of the splash and About forms and the
-// wizards' side picture.
+// The program's pictures: the toolbar buttons' pictures, the program's
+// icon, the banner of the splash and About forms and the wizards' side
+// picture.
 namespace artwork {
 
-// A button face: glyph (one to three letters) in white on a rounded square.
-QIcon glyphIcon(const QString& glyph, const QColor& color);
+// A command row's picture by its name: one drawn here for the commands that
+// the freedesktop naming has no name for ("html-table", "js-clock", ...),
+// else the icon theme's picture of that name. Null for a name that neither
+// knows.
+QIcon commandIcon(const QString& name);
 QPixmap programIcon(int size);
 QPixmap banner(int width, int height);
 // The side picture of the multi-page wizards: 110 by 265 pixels on a

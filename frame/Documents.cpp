@@ -7,9 +7,9 @@
 #include "frame/HtmlLexer.h"
 #include "frame/ImageForm.h"
 #include "frame/MDIFrame.h"
+#include "frame/Projects.h"
 #include "frame/Registryset.h"
 #include "platform/Application.h"
-#include "platform/IniFile.h"
 #include "platform/SyntaxMemo.h"
 #include "platform/Ui.h"
 
@@ -29,54 +29,20 @@ using platform::Ui;
 
 namespace documents {
 
-namespace {
-
-QString extensionUpper(const QString& path) {
+QString upperExtension(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot).toUpper();
 }
 
-} // namespace
-
 bool isProjectPath(const QString& path) {
-    return extensionUpper(path) == QLatin1String(".QPJ");
+    return upperExtension(path) == QLatin1String(".QPJ");
 }
 
 bool isPreviewImage(const QString& path) {
-    const QString ext = extensionUpper(path);
+    const QString ext = upperExtension(path);
     return ext == QLatin1String(".GIF") || ext == QLatin1String(".JPG")
            || ext == QLatin1String(".BMP") || ext == QLatin1String(".ICO");
-}
-
-QString projectRelativeName(const QString& projectFile, const QString& path) {
-    const QString prefix = projectFile.left(projectFile.lastIndexOf(QLatin1Char('/')) + 1);
-    if (prefix.isEmpty() || !path.startsWith(prefix))
-        return path;
-    return path.mid(prefix.size());
-}
-
-QList<ProjectEntry> projectEntries(const QString& projectFile, const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    const QString backslash(QLatin1Char('\\'));
-    QString relative = projectRelativeName(projectFile, path);
-    relative.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    return {
-        {QStringLiteral("HTM/HTML Files"), relative},
-        {QStringLiteral("JS/CSS Files"), QStringLiteral("js-bin") + backslash + name},
-        {QStringLiteral("Image Files"), QStringLiteral("images") + backslash + name},
-        {QStringLiteral("CGI/Perl Files"), QStringLiteral("cgi-bin") + backslash + name},
-        {QStringLiteral("Other Files"), name},
-    };
-}
-
-bool projectListsFile(const QString& projectFile, const QString& path) {
-    const platform::IniFile project(projectFile);
-    const QString none = QStringLiteral("none");
-    for (const ProjectEntry& entry : projectEntries(projectFile, path))
-        if (project.readString(entry.section, entry.key, none) != none)
-            return true;
-    return false;
 }
 
 } // namespace documents
@@ -228,21 +194,23 @@ void TFrameForm::OpenDocument(const QString& path) {
     // A file that could not be opened is not offered to the project.
     if (!OpenFileInTab(path) || ProjectFile.isEmpty())
         return;
-    if (documents::projectListsFile(ProjectFile, path))
+    if (projects::projectListsFile(ProjectFile, path))
         return;
-    // Hand-over point for the site projects: a file that the open project
-    // lacks is added (AddFileToProject, then RefreshProjectTree) at once
-    // when AddingFromProject is set; otherwise only after "Yes" to the
-    // "Confirm" question "Do you want to add the file [<path>]\n to the
-    // [<ProjectFile>] Project?" (Yes, No).
+    if (AddingFromProject
+        || Ui::instance().messageBox(QStringLiteral("Confirm"),
+                                     QStringLiteral("Do you want to add the file [") + path
+                                         + QStringLiteral("]\n to the [") + ProjectFile
+                                         + QStringLiteral("] Project?"),
+                                     Ui::Icon::Question, Ui::Yes | Ui::No)
+               == Ui::Yes)
+        AddFileToProject(path);
 }
 
 void TFrameForm::RecentOpen(const QString& path) {
-    if (documents::isProjectPath(path)) {
-        // Hand-over point for the site projects: OpenProject(path).
-        return;
-    }
-    OpenDocument(path);
+    if (documents::isProjectPath(path))
+        OpenProject(path);
+    else
+        OpenDocument(path);
 }
 
 bool TFrameForm::SaveCurrentAsFile(const QString& path) {
@@ -274,8 +242,8 @@ bool TFrameForm::SaveCurrentAs() {
         return false;
     // The caption and the status bar keep the old path until the next tab
     // is shown.
-    // Hand-over point for the site projects: with a project open,
-    // AddFileToProject(path).
+    if (!ProjectFile.isEmpty())
+        AddFileToProject(path);
     return true;
 }
 

@@ -72,11 +72,16 @@ public:
 
     // The open project file, "" when no project is open.
     virtual QString ProjectFilePath() const = 0;
+    // The open project's root URL followed by "/js-bin/"; read only while a
+    // project is open.
+    virtual QString ProjectScriptFolderUrl() const = 0;
     // A chosen file's path as the page names it inside the open project.
     QString UnixPath(const QString& path) const { return relativeUnixPath(ProjectFilePath(), path); }
     // Makes a chosen file available beside the current document: files it
     // into the open project, or offers to copy it. An empty path does nothing.
     virtual void CopyFileW(const QString& path) = 0;
+    // Files a chosen file into the open project.
+    virtual void AddFileToProject(const QString& path) = 0;
     // Runs the window's file-open dialog; the chosen file, "" on Cancel.
     virtual QString ExecuteOFD() = 0;
 

@@ -75,6 +75,10 @@ QString TFrameForm::ProjectFilePath() const {
     return ProjectFile;
 }
 
+QString TFrameForm::ProjectScriptFolderUrl() const {
+    return ProjectScriptUrl;
+}
+
 void TFrameForm::CopyFileW(const QString& path) {
     const insertion::CopyPlan plan =
         insertion::planCopy(path, documentOpen() ? Editor->path() : QString(), !ProjectFile.isEmpty());
@@ -95,12 +99,6 @@ void TFrameForm::CopyFileW(const QString& path) {
         ShowMessageBox(QStringLiteral("Copy Error"),
                        QStringLiteral("Quillomatic could not copy %1 to %2.").arg(path, plan.target),
                        0);
-}
-
-void TFrameForm::AddFileToProject(const QString& path) {
-    // Hand-over point: the site projects file path into the open project
-    // here, copying it into the project's folder for its kind.
-    Q_UNUSED(path);
 }
 
 QString TFrameForm::ExecuteOFD() {

@@ -1,5 +1,6 @@
 #include "frame/ImageForm.h"
 
+#include "frame/Named.h"
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "frame/ShellFolderTree.h"
@@ -123,13 +124,6 @@ struct WaitCursor {
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-template <class T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 } // namespace
 

@@ -43,6 +43,16 @@ const Member kMembers[] = {
     {"Close1Click", &TFrameForm::Close1Click},
     {"CloseAll1Click", &TFrameForm::CloseAll1Click},
     {"EditorProperties1Click", &TFrameForm::EditorProperties1Click},
+    {"NewProjectClick", &TFrameForm::NewProjectClick},
+    {"ProjWizardClick", &TFrameForm::ProjWizardClick},
+    {"HTMLFile1Click", &TFrameForm::HTMLFile1Click},
+    {"JavaScriptFile1Click", &TFrameForm::JavaScriptFile1Click},
+    {"StyleSheet1Click", &TFrameForm::StyleSheet1Click},
+    {"OpenProject1Click", &TFrameForm::OpenProject1Click},
+    {"SaveProjectAs1Click", &TFrameForm::SaveProjectAs1Click},
+    {"TbAddClick", &TFrameForm::TbAddClick},
+    {"TbMinusClick", &TFrameForm::TbMinusClick},
+    {"TBReadyClick", &TFrameForm::TBReadyClick},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "frame/Artwork.h"
 #include "frame/CommandMap.h"
 #include "frame/HtmlLexer.h"
+#include "frame/Named.h"
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "frame/ShellFolderTree.h"
@@ -66,12 +67,6 @@ const QString kExplorerFilter = QStringLiteral(
     "Bitmaps (*.bmp)|*.bmp|Icon Files (*.ico)|*.ico|Text Files (*.txt)|*.txt|"
     "CGI/Perl Files|*.cgi;*.pl|All Files (*.*)|*.*");
 
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QToolBar* newToolbar(QWidget* parent, const char* name, const QString& caption) {
     auto* bar = named(new QToolBar(caption, parent), name);
     bar->setIconSize(QSize(16, 16));
@@ -96,16 +91,6 @@ QToolBar* pageToolbar(QWidget* page, const char* name) {
 QString menuText(const QString& path) {
     QString text = path;
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-QColor toolbarColour(const QString& toolbar) {
-    if (toolbar == QLatin1String("ToolBH"))
-        return QColor(32, 96, 160);
-    if (toolbar == QLatin1String("ToolSS"))
-        return QColor(40, 128, 72);
-    if (toolbar == QLatin1String("ScriptBar"))
-        return QColor(176, 120, 16);
-    return QColor(72, 72, 120);
 }
 
 // A node's position over all nodes of its tree, from 0 at the top, whether
@@ -342,6 +327,7 @@ void TFrameForm::buildExplorer() {
         return t;
     };
     TreeProj = tree(TabProj, "TreeProj");
+    connect(TreeProj, &QTreeWidget::itemDoubleClicked, this, &TFrameForm::TreeProjDblClick);
     TreeJava = tree(TabJava, "TreeJava");
     TreeHTML = tree(TabHTML, "TreeHTML");
 
@@ -433,9 +419,7 @@ void TFrameForm::buildCommands() {
                 return {};
             return [this, launcher = bound->launcher, number = bound->number] { launch(launcher, number); };
         },
-        [](const commands::Row& row) {
-            return artwork::glyphIcon(QLatin1String(row.icon), toolbarColour(QLatin1String(row.place)));
-        });
+        [](const commands::Row& row) { return artwork::commandIcon(QLatin1String(row.icon)); });
     // The command wins its key over the editor; a key whose command is not
     // built yet keeps the editor's own meaning.
     for (const commands::Row& row : commands::table())
@@ -559,13 +543,6 @@ void TFrameForm::LoadExternals() {
     Command(QStringLiteral("Browser3"))->setText(menuText(c.browser3));
     Command(QStringLiteral("ImageSoftware1"))->setText(menuText(c.image));
     Command(QStringLiteral("FTPSoftware1"))->setText(menuText(c.ftp));
-}
-
-void TFrameForm::OpenCommandLineProject(const QString& path) {
-    if (path.isEmpty())
-        return;
-    // Hand-over point: the site projects' open-project operation takes path
-    // here and opens it as a project whatever its extension.
 }
 
 // ------------------------------------------------------------ window shell

@@ -6,7 +6,6 @@
 #include "platform/CommandTable.h"
 
 #include <QColor>
-#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -68,7 +67,16 @@ public:
 
     // Members shared by the window's commands.
     bool HasBrowserControl = false; // no web-browser control on this platform
+    // Set around an OpenDocument call that should add a file the project
+    // lacks without asking (the project tree, Add File to Project, a
+    // script library chosen inside a project).
     bool AddingFromProject = false;
+    // The open project (frame/Projects.h): the project file's full path,
+    // "" when no project is open; the site's root URL; and the root URL
+    // followed by "/js-bin/", where pages find the project's libraries.
+    // ProjectRoot and ProjectScriptUrl mean something only while
+    // ProjectFile is set. Script libraries and style sheets of a project
+    // live in its "js-bin" folder.
     QString ProjectFile;
     QString ProjectRoot;
     QString ProjectScriptUrl;
@@ -139,6 +147,7 @@ public:
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
     void FocusEditor() override;
     QString ProjectFilePath() const override;
+    QString ProjectScriptFolderUrl() const override;
     void CopyFileW(const QString& path) override;
     QString ExecuteOFD() override;
     QString PickColor() override;
@@ -147,11 +156,55 @@ public:
     int ReadFontIndex() override;
     void WriteFontIndex(int index) override;
     QPixmap WizardPicture() const override;
-    // Files a chosen file into the open project (site projects).
-    void AddFileToProject(const QString& path);
 
-    // The project named on the command line.
+    // ---- site projects (frame/Projects.cpp) ----
+
+    // Writes a new project file, opens it as the project and runs the page
+    // wizard in its folder. False, after reporting the error, when the
+    // file cannot be written; nothing is opened then.
+    bool HProject(const QString& projectFile, const QString& rootUrl);
+    // Closes all documents (Close All) and opens the project; a path that
+    // names no file is reported and opens nothing.
+    void OpenProject(const QString& path);
+    // The project named on the command line, whatever its extension.
     void OpenCommandLineProject(const QString& path);
+    // Rebuilds the project tree from the project file.
+    void RefreshProjectTree();
+    // Lists a file in the open project by its kind and copies it into the
+    // project's folder for that kind (projects::memberFor), then rebuilds
+    // the tree. Nothing for an empty path or without a project; errors are
+    // reported.
+    void AddFileToProject(const QString& path) override;
+    // Drops a member by the key the project lists it under; its open
+    // document closes (after the save question), its files stay on disk.
+    void RemoveFileFromProject(const QString& key);
+    // Opens or previews the member double-clicked in the project tree, or
+    // offers to drop an entry whose file is gone.
+    void TreeProjDblClick();
+    // Puts url in place of the first occurrence of the project's root URL
+    // in every page of the project, saving and closing each. False when a
+    // page could not be written (reported; later pages are untouched).
+    bool MakeReady(const QString& url);
+
+    // ---- new documents (frame/NewDocuments.cpp) ----
+
+    // A new tab whose empty document is written to path at once and
+    // becomes current. A tab that has path open is closed first, after the
+    // save question. False when that question is cancelled or the file
+    // cannot be written (reported); no new tab is left then.
+    bool NewDocumentTab(const QString& path);
+    // NewDocumentTab with the page, library or style-sheet skeleton,
+    // saved, caret at the top. NewScriptLibrary makes the libraries that
+    // scripts are written into (before "//end_lib").
+    bool NewHtmlFile(const QString& path);
+    bool NewScriptLibrary(const QString& path);
+    bool NewStyleSheetFile(const QString& path);
+    // The page wizard's page: the support files are filed into the
+    // project, or offered for copying beside the current document, then
+    // the page is made; inside a project it joins the project. False when
+    // no page was made.
+    bool HWizard(const QString& path, const QString& text, const QStringList& supportFiles);
+    bool NewWizardPage(const QString& path, const QString& text, const QStringList& supportFiles);
 
     // Keeps the Wizards toolbar on a toolbar row of its own.
     void EnforceDockRule();
@@ -227,6 +280,16 @@ public:
     void CloseAll1Click();
     void EditorProperties1Click();
     void FList1DblClick();
+    void NewProjectClick();
+    void ProjWizardClick();
+    void HTMLFile1Click();
+    void JavaScriptFile1Click();
+    void StyleSheet1Click();
+    void OpenProject1Click();
+    void SaveProjectAs1Click();
+    void TbAddClick();
+    void TbMinusClick();
+    void TBReadyClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -257,6 +320,11 @@ private:
     enum class TabClosing { Closed, Kept, SaveFailed };
     TabClosing closeAsking(int index);
     bool closeFromLast();
+    void setProject(const QString& projectFile, const QString& root);
+    bool newFileWith(const QString& path, const QString& text);
+    QString askNewFile(const QString& title, const QString& filter, const QString& folder);
+    void newScriptFile(const QString& title, const QString& filter,
+                       bool (TFrameForm::*create)(const QString&));
 
     const commands::Registry& launchers_;
     commands::CommandSet commands_;

@@ -1,12 +1,10 @@
 #include "ftp/FtpCli.h"
+#include "ftp/FtpRequest.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QMetaObject>
-#include <QScopeGuard>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
 
@@ -38,6 +36,19 @@ bool IsTransferStep(TFtpFct step)
 }
 
 } // namespace
+
+// Marks a step's start while it runs; the request may end inside it.
+struct TCustomFtpCli::StepStart {
+    explicit StepStart(Request* rq) : request(rq) { ++rq->StartingStep; }
+    ~StepStart()
+    {
+        if (request)
+            --request->StartingStep;
+    }
+    StepStart(const StepStart&) = delete;
+    StepStart& operator=(const StepStart&) = delete;
+    const QPointer<Request> request;
+};
 
 // The steps of a sequence in the order they run, whatever order the set was
 // written in.
@@ -72,8 +83,7 @@ const TCustomFtpCli::StepDef TCustomFtpCli::StepOrder[] = {
     {ftpFctQuit, &TCustomFtpCli::QuitAsync},
 };
 
-TCustomFtpCli::TCustomFtpCli(QObject* parent)
-    : QObject(parent), TransferBuffer(TransferBlockSize, Qt::Uninitialized)
+TCustomFtpCli::TCustomFtpCli(QObject* parent) : QObject(parent)
 {
     ControlSocket = new QTcpSocket(this);
     connect(ControlSocket, &QTcpSocket::connected, this,
@@ -94,11 +104,13 @@ TCustomFtpCli::TCustomFtpCli(QObject* parent)
 
 TCustomFtpCli::~TCustomFtpCli()
 {
-    // Sockets still open would report their closing into a half-destroyed engine.
+    Rq.reset();
+    // An owner may delete the engine from a handler that the control socket's
+    // own notification called: the socket goes later, quietly.
     ControlSocket->disconnect(this);
-    DropDataConnection();
-    if (LookupId >= 0)
-        QHostInfo::abortHostLookup(LookupId);
+    ControlSocket->setParent(nullptr);
+    ControlSocket->abort();
+    ControlSocket->deleteLater();
 }
 
 TFtpShareMode TCustomFtpCli::ShareMode() const
@@ -181,10 +193,14 @@ void TCustomFtpCli::RequestDoneDelivered(quint64, quint16) {}
 
 void TCustomFtpCli::Guarded(const std::function<void()>& body)
 {
+    const QPointer<TCustomFtpCli> self(this);
     try {
         body();
     } catch (const std::exception& e) {
-        HandleBackGroundException(e);
+        if (self)
+            HandleBackGroundException(e);
+        if (!self)
+            return;
         const auto* ftpError = dynamic_cast<const FtpException*>(&e);
         FailRequest(500, ftpError ? ftpError->Message() : QString::fromLocal8Bit(e.what()));
     }
@@ -192,19 +208,19 @@ void TCustomFtpCli::Guarded(const std::function<void()>& body)
 
 void TCustomFtpCli::HandleError(const QString& Msg)
 {
-    if (StartingStep > 0 && SequenceRunning && (FState == ftpReady || FState == ftpInternalReady)) {
-        if (!SequenceStarting) {
+    if (Rq && Rq->Sequence && Rq->StartingStep > 0 && (FState == ftpReady || FState == ftpInternalReady)) {
+        if (!Rq->SequenceStarting) {
             // A later step starts from a socket notification, where nobody
             // could catch an exception: the error ends the sequence.
+            const QPointer<Request> rq = Rq.get();
             TriggerError(Msg);
-            FailRequest(500, Msg);
+            if (rq)
+                FailRequest(500, Msg);
             return;
         }
         // The first step failed inside the call that started the sequence:
         // the request does not start, and none of its steps may run later.
-        SequenceRunning = false;
-        SequenceContinuation = nullptr;
-        PendingSteps.Clear();
+        Rq.reset();
     }
     if (OnError) {
         TriggerError(Msg);
@@ -243,6 +259,9 @@ void TCustomFtpCli::DisplayLastResponse()
 
 void TCustomFtpCli::BeginRequest(TFtpRequest RqType)
 {
+    if (Rq)
+        return; // a step of the running sequence
+    Rq = std::make_unique<Request>(false);
     RequestType = RqType;
     RequestResult = 0;
     FErrorMessage.clear();
@@ -259,10 +278,10 @@ void TCustomFtpCli::EndRequest(int Code, const QString& Line, int Error)
 
 void TCustomFtpCli::FailRequest(int Code, const QString& Message)
 {
-    if (!RequestRunning())
+    if (!Rq)
         return;
-    DoneSignalled = false;
-    ReplyHandler = nullptr;
+    Rq->DoneSignalled = false;
+    Rq->ReplyHandler = nullptr;
     EndRequest(Code, Message, Code);
 }
 
@@ -270,28 +289,26 @@ void TCustomFtpCli::FailRequest(int Code, const QString& Message)
 
 void TCustomFtpCli::TriggerRequestDone(int Error)
 {
-    if (DoneSignalled)
+    if (!Rq || Rq->DoneSignalled)
         return;
-    DoneSignalled = true;
-    if (Error == 0 && SequenceContinuation) {
+    Rq->DoneSignalled = true;
+    if (Error == 0 && Rq->SequenceContinuation) {
+        const QPointer<Request> rq = Rq.get();
         if (FState != ftpAbort)
             StateChange(ftpInternalReady);
-        (this->*SequenceContinuation)();
+        if (rq)
+            (this->*rq->SequenceContinuation)();
         return;
     }
-    StateChange(ftpReady);
-    DropDataConnection();
-    LocalStream.reset();
-    if (SequenceRunning && SavedStatusCode >= 0) {
-        FLastResponse = SavedResponse;
-        FStatusCode = SavedStatusCode;
+    // The request is over: its steps, data connection and local file go,
+    // before any handler can start the next one.
+    const std::unique_ptr<Request> ended = std::move(Rq);
+    if (ended->Sequence && ended->SavedStatusCode >= 0) {
+        FLastResponse = ended->SavedResponse;
+        FStatusCode = ended->SavedStatusCode;
     }
-    SequenceRunning = false;
-    // Steps left over from a failed sequence must never run after a later
-    // single command.
-    SequenceContinuation = nullptr;
-    PendingSteps.Clear();
     PostRequestDone(Error);
+    StateChange(ftpReady);
 }
 
 void TCustomFtpCli::PostRequestDone(int Error)
@@ -305,13 +322,16 @@ void TCustomFtpCli::PostRequestDone(int Error)
 
 void TCustomFtpCli::WMFtpRequestDone(quint64 serial, TFtpRequest RqType, quint16 Error)
 {
+    const QPointer<TCustomFtpCli> self(this);
     try {
         if (OnRequestDone)
             OnRequestDone(this, RqType, Error);
     } catch (const std::exception& e) {
-        HandleBackGroundException(e);
+        if (self)
+            HandleBackGroundException(e);
     }
-    RequestDoneDelivered(serial, Error);
+    if (self)
+        RequestDoneDelivered(serial, Error);
 }
 
 // ---- The control connection ----
@@ -324,26 +344,29 @@ void TCustomFtpCli::OpenAsync()
         HandleError(QStringLiteral("FTP component already connected"));
         return;
     }
-    if (!SequenceRunning)
-        BeginRequest(ftpOpenAsync);
-    LastStep = ftpFctOpen;
-    DoneSignalled = false;
+    BeginRequest(ftpOpenAsync);
+    Rq->LastStep = ftpFctOpen;
+    Rq->DoneSignalled = false;
     Splitter.Clear();
     Tracker.Reset();
     RequestResult = 0;
     ControlError = 0;
     FDnsResult.clear();
+    ServerType = QChar();
+    const QPointer<Request> rq = Rq.get();
     StateChange(ftpDnsLookup);
-    const quint64 lookup = ++LookupSerial;
-    const auto done = [this, lookup](const QHostInfo& info) {
-        if (lookup != LookupSerial)
-            return; // an aborted lookup
-        LookupId = -1;
+    if (!rq)
+        return;
+    // The answer of a lookup whose request has ended (aborted) is dropped.
+    const auto done = [this, rq](const QHostInfo& info) {
+        if (!rq)
+            return;
+        rq->LookupId = -1;
         Guarded([this, &info] { DnsLookupDone(info); });
     };
     const QHostAddress literal(HostName.trimmed());
     if (literal.isNull()) {
-        LookupId = QHostInfo::lookupHost(HostName.trimmed(), this, done);
+        rq->LookupId = QHostInfo::lookupHost(HostName.trimmed(), this, done);
     } else {
         // An address needs no lookup, but still ends it from the event loop.
         QHostInfo info;
@@ -354,7 +377,7 @@ void TCustomFtpCli::OpenAsync()
 
 void TCustomFtpCli::DnsLookupDone(const QHostInfo& info)
 {
-    if (FState != ftpDnsLookup)
+    if (FState != ftpDnsLookup || !Rq)
         return;
     QHostAddress address;
     for (const QHostAddress& a : info.addresses()) {
@@ -375,8 +398,10 @@ void TCustomFtpCli::DnsLookupDone(const QHostInfo& info)
         return;
     }
     FDnsResult = address.toString();
+    const QPointer<Request> rq = Rq.get();
     StateChange(ftpWaitingBanner);
-    ControlSocket->connectToHost(address, port);
+    if (rq)
+        ControlSocket->connectToHost(address, port);
 }
 
 void TCustomFtpCli::ControlSocketError(int qtError)
@@ -407,30 +432,41 @@ void TCustomFtpCli::ControlSessionConnected(int Error)
     FStatusCode = 500;
     RequestResult = 500;
     SetErrorMessage();
-    SequenceContinuation = nullptr;
-    TriggerRequestDone(Error);
     ControlSocket->abort();
-    StateChange(ftpReady);
+    if (!Rq) {
+        StateChange(ftpReady);
+        return;
+    }
+    Rq->SequenceContinuation = nullptr; // a sequence ends here
+    TriggerRequestDone(Error);
 }
 
 void TCustomFtpCli::ControlDataAvailable()
 {
+    // Every line may reach an owner's handler, which may delete the engine.
+    const QPointer<TCustomFtpCli> self(this);
     Splitter.Append(ControlSocket->readAll());
-    while (ControlConnected) {
+    while (self && ControlConnected) {
         const auto line = Splitter.Next(Options.Contains(ftpAcceptLF));
         if (!line)
             break;
-        if (line->cut)
+        if (line->cut) {
             TriggerDisplay(QStringLiteral("! Reply line longer than %1 bytes cut off").arg(ftp::LineSplitter::MaxLine));
+            if (!self)
+                return;
+        }
         FLastResponse = ftp::DecodeText(line->text);
-        if (OnResponse)
+        if (OnResponse) {
             OnResponse(this);
+            if (!self)
+                return;
+        }
         int code = 0;
         const bool final = Tracker.IsFinal(FLastResponse, &code);
         switch (FState) {
         case ftpWaitingBanner:
             DisplayLastResponse();
-            if (!final)
+            if (!self || !final)
                 break;
             FStatusCode = code;
             if (code != 220) {
@@ -440,18 +476,19 @@ void TCustomFtpCli::ControlDataAvailable()
                 return;
             }
             StateChange(ftpConnected);
-            if (OnSessionConnected)
+            if (self && OnSessionConnected)
                 OnSessionConnected(this, 0);
-            TriggerRequestDone(0);
+            if (self)
+                TriggerRequestDone(0);
             break;
         case ftpWaitingResponse:
             if (!final)
                 break; // continuation lines are neither shown nor interpreted
-            if (!ReplyHandler) {
+            if (!Rq || !Rq->ReplyHandler) {
                 HandleError(QStringLiteral("Program error: FNext is nil"));
                 break;
             }
-            (this->*ReplyHandler)();
+            (this->*Rq->ReplyHandler)();
             break;
         default:
             DisplayLastResponse();
@@ -462,43 +499,57 @@ void TCustomFtpCli::ControlDataAvailable()
 
 void TCustomFtpCli::ControlSessionClosed(int Error)
 {
+    const QPointer<TCustomFtpCli> self(this);
     const bool aborting = FState == ftpAbort;
+    ServerType = QChar(); // a new session starts in the server's own type
     if (ControlConnected) {
         ControlConnected = false;
         if (!aborting)
             StateChange(ftpNotConnected);
-        if (OnSessionClosed)
+        if (self && OnSessionClosed)
             OnSessionClosed(this, quint16(Error));
+        if (!self)
+            return;
     }
-    if (!aborting)
+    if (!aborting) {
         StateChange(ftpInternalReady);
-    if (DoneSignalled) {
+        if (!self)
+            return;
+    }
+    if (!Rq || Rq->DoneSignalled) {
         // No request was running: the engine is simply idle, and ready to
         // connect again.
         if (!aborting)
             StateChange(ftpReady);
         return;
     }
-    {
-        // The command in progress lost its connection: that is never a
-        // success, except for QUIT, whose purpose it is.
-        if (aborting) {
-            RequestResult = 426;
-            FStatusCode = 426;
-            FErrorMessage = QStringLiteral("426 Operation aborted.");
-        } else if (LastStep != ftpFctQuit && RequestResult == 0) {
+    // The command in progress lost its connection: that is never a success,
+    // except for QUIT, whose purpose it is.
+    if (aborting) {
+        RequestResult = 426;
+        FStatusCode = 426;
+        FErrorMessage = QStringLiteral("426 Operation aborted.");
+    } else {
+        if (Rq->Transfer == Request::Download) {
+            const QPointer<Request> rq = Rq.get();
+            KeepArrivedData();
+            if (!rq)
+                return;
+        }
+        if (Rq->LastStep != ftpFctQuit && RequestResult == 0) {
             FLastResponse = QStringLiteral("421 Connection closed by the server");
             FStatusCode = 421;
             RequestResult = 421;
             SetErrorMessage();
         }
-        ReplyHandler = nullptr;
     }
+    Rq->ReplyHandler = nullptr;
     TriggerRequestDone(RequestResult);
 }
 
 bool TCustomFtpCli::SendCommand(const QString& Cmd)
 {
+    const QPointer<TCustomFtpCli> self(this);
     QString command = Cmd;
     if (OnCommand) {
         // The handler sees the command as it may be shown; a change it makes
@@ -506,6 +557,8 @@ bool TCustomFtpCli::SendCommand(const QString& Cmd)
         const QString shown = ftp::MaskedCommand(Cmd);
         QString edited = shown;
         OnCommand(this, edited);
+        if (!self)
+            return false;
         if (edited != shown)
             command = edited;
     }
@@ -514,6 +567,8 @@ bool TCustomFtpCli::SendCommand(const QString& Cmd)
         return false;
     }
     TriggerDisplay(QStringLiteral("> ") + ftp::MaskedCommand(command));
+    if (!self)
+        return false;
     if (ControlSocket->state() == QAbstractSocket::ConnectedState)
         ControlSocket->write(command.toUtf8() + "\r\n");
     return true;
@@ -521,7 +576,8 @@ bool TCustomFtpCli::SendCommand(const QString& Cmd)
 
 void TCustomFtpCli::SendOrFail(const QString& Cmd)
 {
-    if (!SendCommand(Cmd))
+    const QPointer<Request> rq = Rq.get();
+    if (!SendCommand(Cmd) && rq)
         FailRequest(500, QStringLiteral("500 Command refused: it holds a line break"));
 }
 
@@ -535,25 +591,29 @@ void TCustomFtpCli::ExecAsync(TFtpRequest RqType, const QString& Cmd, QList<int>
         HandleError(QStringLiteral("FTP component not connected"));
         return;
     }
-    if (!SequenceRunning)
-        BeginRequest(RqType);
+    BeginRequest(RqType);
     RequestResult = 0;
     if (Codes.size() > 16)
         Codes.resize(16);
-    AcceptedCodes = Codes;
-    DoneSignalled = false;
-    ReplyHandler = &TCustomFtpCli::NextExecAsync;
-    AfterCheck = After;
+    Rq->AcceptedCodes = Codes;
+    Rq->DoneSignalled = false;
+    Rq->ReplyHandler = &TCustomFtpCli::NextExecAsync;
+    Rq->AfterCheck = After;
+    const QPointer<Request> rq = Rq.get();
     StateChange(ftpWaitingResponse);
-    SendOrFail(Cmd);
+    if (rq)
+        SendOrFail(Cmd);
 }
 
 void TCustomFtpCli::NextExecAsync()
 {
+    const QPointer<Request> rq = Rq.get();
     DisplayLastResponse();
+    if (!rq)
+        return;
     const int code = ftp::ReplyCode(FLastResponse).value_or(0);
     FStatusCode = code;
-    const bool accepted = AcceptedCodes.isEmpty() ? code < 500 : AcceptedCodes.contains(code);
+    const bool accepted = rq->AcceptedCodes.isEmpty() ? code < 500 : rq->AcceptedCodes.contains(code);
     if (accepted) {
         RequestResult = 0;
     } else {
@@ -563,17 +623,20 @@ void TCustomFtpCli::NextExecAsync()
     if (Passive && code == 227)
         PassiveReply = FLastResponse;
     ExtractMoreResults();
-    if (AfterCheck)
-        (this->*AfterCheck)();
+    if (rq->AfterCheck)
+        (this->*rq->AfterCheck)();
     else
         TriggerRequestDone(RequestResult);
 }
 
 void TCustomFtpCli::ExtractMoreResults()
 {
-    if (RequestResult != 0)
+    if (RequestResult != 0 || !Rq)
         return;
-    switch (LastStep) {
+    switch (Rq->LastStep) {
+    case ftpFctTypeSet:
+        ServerType = Rq->TypeSent;
+        break;
     case ftpFctSize:
         FSizeResult = ftp::SizeFromReply(FLastResponse);
         break;
@@ -597,7 +660,10 @@ void TCustomFtpCli::StartCommand(TFtpFct Step, TFtpRequest RqType, const QString
         HandleError(QStringLiteral("FTP component not connected"));
         return;
     }
-    LastStep = Step;
+    BeginRequest(RqType);
+    Rq->LastStep = Step;
+    if (Step == ftpFctTypeSet)
+        Rq->TypeSent = TypeChar; // the server's type once accepted, whatever the setting is by then
     ExecAsync(RqType, Cmd, std::move(Codes), After);
 }
 
@@ -671,13 +737,15 @@ void TCustomFtpCli::RenToAsync()
     StartCommand(ftpFctRenTo, ftpRenToAsync, QStringLiteral("RNTO ") + LocalFileName, {200, 250, 257});
 }
 
-void TCustomFtpCli::QuoteAsync() { StartCommand(ftpFctQuote, ftpQuoteAsync, LocalFileName, {}); }
+void TCustomFtpCli::QuoteAsync()
+{
+    // Whatever a raw command does, the server's type is no longer known.
+    ServerType = QChar();
+    StartCommand(ftpFctQuote, ftpQuoteAsync, LocalFileName, {});
+}
 
 void TCustomFtpCli::QuitAsync()
 {
-    if (!CheckReady())
-        return;
-    LocalStream.reset();
     StartCommand(ftpFctQuit, ftpQuitAsync, QStringLiteral("QUIT"), {221}, &TCustomFtpCli::QuitAfterCheck);
 }
 
@@ -691,23 +759,22 @@ void TCustomFtpCli::RestAsync()
 {
     if (!CheckReady())
         return;
-    if (!SequenceRunning)
-        BeginRequest(ftpRestAsync);
-    LastStep = ftpFctRest;
-    if (RequestType != ftpRestPutAsync && RequestType != ftpRestartPutAsync
-        && !Options.Contains(ftpNoAutoResumeAt)) {
+    const TFtpRequest type = Rq ? RequestType : ftpRestAsync;
+    if (type != ftpRestPutAsync && type != ftpRestartPutAsync && !Options.Contains(ftpNoAutoResumeAt)) {
         const QFileInfo local(LocalFileName);
         RestartOffset = local.isFile() ? local.size() : -1;
     }
-    if (RestartOffset <= 0) {
-        // Nothing to resume: no command, and the request goes on at once.
-        DoneSignalled = false;
-        ReplyHandler = &TCustomFtpCli::NextExecAsync;
-        AfterCheck = nullptr;
-        TriggerRequestDone(0);
+    if (RestartOffset > 0) {
+        StartCommand(ftpFctRest, ftpRestAsync, QStringLiteral("REST ") + QString::number(RestartOffset), {});
         return;
     }
-    StartCommand(ftpFctRest, ftpRestAsync, QStringLiteral("REST ") + QString::number(RestartOffset), {});
+    // Nothing to resume: no command, and the request goes on at once.
+    BeginRequest(ftpRestAsync);
+    Rq->LastStep = ftpFctRest;
+    Rq->DoneSignalled = false;
+    Rq->ReplyHandler = &TCustomFtpCli::NextExecAsync;
+    Rq->AfterCheck = nullptr;
+    TriggerRequestDone(0);
 }
 
 // ---- Sequences ----
@@ -720,62 +787,67 @@ void TCustomFtpCli::HighLevelAsync(TFtpRequest RqType, TFtpFctSet Steps)
     }
     if (!CheckReady())
         return;
-    SavedResponse = FLastResponse;
-    SavedStatusCode = -1;
+    if (Rq) {
+        // Only steps of the running sequence may start now.
+        HandleError(QStringLiteral("FTP component not ready"));
+        return;
+    }
+    // A file moves in the type the engine is set to, whatever type the
+    // server starts a session in.
+    for (const TFtpFct step : {ftpFctGet, ftpFctPut, ftpFctAppend}) {
+        if (Steps.Contains(step) && ServerType != TypeChar)
+            Steps.Include(ftpFctTypeSet);
+    }
+    Rq = std::make_unique<Request>(true);
+    Rq->SavedResponse = FLastResponse;
+    Rq->PendingSteps = Steps;
     RequestType = RqType;
     RequestResult = 0;
-    PendingSteps = Steps;
-    LastStep = ftpFctNone;
-    SequenceResult = 0;
-    SequenceRunning = true;
     FLastResponse.clear();
     FErrorMessage.clear();
-    SequenceStarting = true;
-    const auto started = qScopeGuard([this] { SequenceStarting = false; });
+    Rq->SequenceStarting = true;
+    const QPointer<Request> rq = Rq.get();
     DoHighLevelAsync();
+    if (rq)
+        rq->SequenceStarting = false;
 }
 
 void TCustomFtpCli::DoHighLevelAsync()
 {
+    Request& r = *Rq;
     if (FState == ftpAbort) {
-        PendingSteps.Clear();
-        SequenceResult = 426;
+        r.PendingSteps.Clear();
+        r.SequenceResult = 426;
         FErrorMessage = QStringLiteral("426 Operation aborted.");
     }
-    SequenceContinuation = &TCustomFtpCli::DoHighLevelAsync;
+    r.SequenceContinuation = &TCustomFtpCli::DoHighLevelAsync;
     ExtractMoreResults();
     for (const StepDef& step : StepOrder) {
-        if (!PendingSteps.Contains(step.Fct))
+        if (!r.PendingSteps.Contains(step.Fct))
             continue;
-        PendingSteps.Exclude(step.Fct);
-        if (step.Fct == ftpFctPass && LastStep == ftpFctUser && FStatusCode != 331)
+        r.PendingSteps.Exclude(step.Fct);
+        if (step.Fct == ftpFctPass && r.LastStep == ftpFctUser && FStatusCode != 331)
             continue; // logged in by USER alone
         if (step.Fct == ftpFctCwd && HostDirName.isEmpty())
             continue;
         // A transfer resumes only where the server accepted the offset;
         // anything else (also an offset left by a transfer that failed)
         // starts from the beginning of the file.
-        if (IsTransferStep(step.Fct) && !(LastStep == ftpFctRest && RestartOffset >= 0 && FStatusCode == 350))
+        if (IsTransferStep(step.Fct) && !(r.LastStep == ftpFctRest && RestartOffset >= 0 && FStatusCode == 350))
             RestartOffset = 0;
         if (step.Fct == ftpFctQuit) {
-            SavedResponse = FLastResponse;
-            SavedStatusCode = FStatusCode;
+            r.SavedResponse = FLastResponse;
+            r.SavedStatusCode = FStatusCode;
         }
-        LastStep = step.Fct;
-        ++StartingStep;
-        try {
-            (this->*step.Start)();
-        } catch (...) {
-            --StartingStep;
-            throw;
-        }
-        --StartingStep;
+        r.LastStep = step.Fct;
+        const StepStart starting(&r);
+        (this->*step.Start)();
         return;
     }
-    PendingSteps.Clear();
-    SequenceContinuation = nullptr;
-    DoneSignalled = false;
-    TriggerRequestDone(SequenceResult);
+    r.PendingSteps.Clear();
+    r.SequenceContinuation = nullptr;
+    r.DoneSignalled = false;
+    TriggerRequestDone(r.SequenceResult);
 }
 
 void TCustomFtpCli::ConnectAsync() { HighLevelAsync(ftpConnectAsync, {ftpFctOpen, ftpFctUser, ftpFctPass}); }
@@ -875,21 +947,24 @@ void TCustomFtpCli::FileSizeAsync()
 
 void TCustomFtpCli::AbortAsync()
 {
-    const bool wasLookingUp = FState == ftpDnsLookup;
+    const QPointer<TCustomFtpCli> self(this);
     StateChange(ftpAbort);
-    LocalStream.reset();
-    if (wasLookingUp) {
-        ++LookupSerial;
-        if (LookupId >= 0)
-            QHostInfo::abortHostLookup(LookupId);
-        LookupId = -1;
-    }
-    if (ControlSocket->state() != QAbstractSocket::UnconnectedState)
+    if (!self)
+        return;
+    if (Rq)
+        Rq->LocalStream.reset();
+    if (ControlSocket->state() != QAbstractSocket::UnconnectedState) {
         ControlSocket->abort(); // a connected socket reports its closing at once
-    if (!DoneSignalled)
-        ControlSessionClosed(0); // a request still looking up or connecting
-    DropDataConnection();
-    LocalStream.reset();
+        if (!self)
+            return;
+    }
+    if (Rq) {
+        // A request still looking up or connecting, or between two steps.
+        Rq->DoneSignalled = false;
+        ControlSessionClosed(0);
+        if (!self)
+            return;
+    }
     ControlConnected = false;
     StateChange(ftpReady);
 }

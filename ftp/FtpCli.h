@@ -12,7 +12,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringDecoder>
 
 #include <functional>
 #include <initializer_list>
@@ -148,6 +147,9 @@ public:
     // The control socket is not closed.
     bool Connected() const;
 
+    // Any handler may delete the engine; the engine then touches nothing of
+    // itself. The handler goes with it: after the delete it must not use
+    // what it captured.
     TFtpDisplay OnDisplay;
     TFtpDisplay OnDisplayFile;
     TFtpDisplay OnError;
@@ -229,7 +231,7 @@ protected:
     virtual void TriggerDisplayFile(const QString& Msg);
     virtual void TriggerError(const QString& Msg);
     // Reports the position reached; false when the owner asked to abort (the
-    // data connection is then closed).
+    // data connection is then closed) or the request is over.
     virtual bool Progress();
     virtual void TransfertStats();
     virtual void HandleBackGroundException(const std::exception& E);
@@ -251,7 +253,7 @@ protected:
     void DoHighLevelAsync();
 
     // A request is in progress (started and not yet ended).
-    bool RequestRunning() const { return SequenceRunning || FState != ftpReady; }
+    bool RequestRunning() const { return Rq != nullptr; }
     // Request-done events posted so far; the next request to end gets the
     // number DonePosted + 1.
     quint64 DonePosted = 0;
@@ -264,8 +266,11 @@ protected:
     QString FErrorMessage;
 
 private:
+    struct Request;
     struct StepDef;
+    struct StepStart;
     static const StepDef StepOrder[];
+    using TDataEventProc = void (TCustomFtpCli::*)(int); // a data-socket event with its error
 
     // Control connection.
     void DnsLookupDone(const QHostInfo& info);
@@ -274,6 +279,7 @@ private:
     void ControlSessionClosed(int Error);
     void ControlSocketError(int qtError);
     void QuitAfterCheck();
+    // Starts a request of this type unless one (a sequence) is running.
     void BeginRequest(TFtpRequest RqType);
     void StartCommand(TFtpFct Step, TFtpRequest RqType, const QString& Cmd, QList<int> Codes,
                       TFtpNextProc After = nullptr);
@@ -289,7 +295,6 @@ private:
     void Guarded(const std::function<void()>& body);
 
     // Data connection (FtpCliData.cpp).
-    using TDataEventProc = void (TCustomFtpCli::*)(int); // a data-socket event with its error
     void DoGetAsync(TFtpRequest RqType);
     void DoPutAppendAsync(bool append);
     bool ConnectPassive(TDataEventProc Connected, QString* reason);
@@ -297,9 +302,7 @@ private:
     void TakeDataSocket(QTcpSocket* socket, TDataEventProc Closed, TFtpNextProc DataAvailable,
                         TFtpNextProc DataSent);
     void DataSocketError(int qtError);
-    void DropDataConnection();
     void CloseDataConnection();
-    void ResetTransfer();
     // Shows the reply and returns its code (also kept in StatusCode).
     int TakeTransferReply();
     // The server refused the transfer command.
@@ -311,81 +314,47 @@ private:
     void EndTransfer();
     void DownloadAccept();
     void DownloadConnected(int Error);
+    void TakeDownloadSocket(QTcpSocket* socket);
     void DownloadDataAvailable();
     bool ReceiveBlock();
+    void KeepArrivedData();
     void DownloadClosed(int Error);
     void DownloadReply1();
     void DownloadReply2();
     void DownloadCompletion();
-    void DisplayData(const QByteArray& block);
     void UploadAccept();
     void UploadConnected(int Error);
     void UploadDataAvailable();
     void UploadDataSent();
+    void UploadDrained();
+    void FinishUpload();
     void UploadClosed(int Error);
+    void UploadDataDone(int Error);
     void UploadReply1();
     void UploadReply2();
     void UploadCompletion();
     void PostSendData();
     void WMFtpSendData();
-    QString UploadCommand() const;
 
     QTcpSocket* ControlSocket = nullptr;
-    QTcpSocket* DataSocket = nullptr;
-    QTcpServer* DataListener = nullptr;
-    std::unique_ptr<QFile> LocalStream;
-    int LookupId = -1;
-    quint64 LookupSerial = 0; // tells a stale lookup result from the current one
     int ControlError = 0; // error reported before the control connection closed
 
     QChar TypeChar = u'I';
+    // The type the server was last set to in this session; null while not
+    // known (a new session, or after a raw command).
+    QChar ServerType;
     quint16 ShareFlags = 0x10;
     TFtpDisplayFileMode FDisplayFileMode = ftpLineByLine;
-    bool AppendMode = false;
     QString FDnsResult;
     qint64 FSizeResult = 0;
     QString FDirResult;
-
-    TFtpFctSet PendingSteps;
-    TFtpFct LastStep = ftpFctNone;
-    int SequenceResult = 0;
-    bool SequenceRunning = false;
-    int StartingStep = 0; // depth of step starts in progress
-    bool SequenceStarting = false; // inside the call that started the sequence
-    bool DoneSignalled = true;
     bool ControlConnected = false;
     ftp::LineSplitter Splitter;
     ftp::ReplyTracker Tracker;
-    QString SavedResponse;
-    int SavedStatusCode = -1;
     QString PassiveReply;
-    QList<int> AcceptedCodes;
-    TFtpNextProc ReplyHandler = nullptr;
-    TFtpNextProc AfterCheck = nullptr;
-    TFtpNextProc SequenceContinuation = nullptr;
-    TFtpNextProc DataAcceptHandler = nullptr;
-    TDataEventProc DataClosedHandler = nullptr;
-    TDataEventProc DataConnectedHandler = nullptr; // passive connect in progress
 
-    // Transfer state.
-    qint64 ByteCount = 0;
-    qint64 StartTime = 0;
-    qint64 StopTime = 0;
-    int DataCloseError = 0;
-    bool ReplyDone = false;
-    bool GetClosed = false;
-    bool PutClosed = false;
-    bool PutAccepted = false;
-    bool DataConnected = false;
-    bool EofReached = false;
-    bool SendStarted = false;
-    // A failure found on our side of the transfer (abort, local file error)
-    // that ends it with an error whatever the server replies.
-    int TransferFailCode = 0;
-    QString TransferFailMessage;
-    quint64 SendDataSerial = 0; // tells a stale send-data call from the current one
-    QByteArray TransferBuffer;
-    QStringDecoder DisplayDecoder;
+    // The request in progress, or none.
+    std::unique_ptr<Request> Rq;
 };
 
 // The blocking client: each call starts the asynchronous request and runs a

@@ -1,15 +1,28 @@
 // Data connections of TCustomFtpCli: PORT and PASV, downloads (RETR, LIST,
 // NLST) and uploads (STOR, APPE). A transfer ends only when both the
 // server's final reply and the data connection's close have arrived.
+//
+// Every call to an owner's handler (a display, a progress report) may end
+// the request or delete the engine: the code after it goes on only while
+// the request it works for still exists.
 
 #include "ftp/FtpCli.h"
+#include "ftp/FtpRequest.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QMetaObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <utility>
+
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -18,7 +31,67 @@ qint64 Now()
     return QDeadlineTimer::current().deadline();
 }
 
+// How often an upload looks at the bytes the system still holds for it.
+constexpr int DrainCheckMs = 250;
+
+// Bytes written to the socket that the system has not yet seen the server
+// take: queued to send, or sent and not acknowledged.
+qint64 SystemSendQueue(const QTcpSocket* socket)
+{
+    int queued = 0;
+    if (socket->socketDescriptor() < 0 || ioctl(int(socket->socketDescriptor()), SIOCOUTQ, &queued) != 0)
+        return 0;
+    return queued;
+}
+
+// Lets go of an object that may be inside one of its own notifications:
+// silenced now, deleted from the event loop.
+void DiscardLater(QObject* object)
+{
+    object->disconnect();
+    object->setParent(nullptr);
+    object->deleteLater();
+}
+
+// Whether a download's local file can be written, found out without
+// creating or changing it: the file is only touched once the server has
+// accepted the transfer. A resume needs the file.
+bool LocalFileWritable(const QString& path, bool resume)
+{
+    const QFileInfo file(path);
+    if (file.exists())
+        return file.isFile() && file.isWritable();
+    const QFileInfo folder(file.absolutePath());
+    return !resume && folder.isDir() && folder.isWritable();
+}
+
 } // namespace
+
+TCustomFtpCli::Request::~Request()
+{
+    if (LookupId >= 0)
+        QHostInfo::abortHostLookup(LookupId);
+    DropDataConnection();
+}
+
+void TCustomFtpCli::Request::DropDataConnection()
+{
+    if (DataSocket) {
+        DataSocket->disconnect();
+        DataSocket->abort();
+        DiscardLater(std::exchange(DataSocket, nullptr));
+    }
+    if (DataListener) {
+        DataListener->disconnect();
+        DataListener->close();
+        DiscardLater(std::exchange(DataListener, nullptr));
+    }
+    if (DrainTimer)
+        DiscardLater(std::exchange(DrainTimer, nullptr));
+    DataAcceptHandler = nullptr;
+    DataClosedHandler = nullptr;
+    DataConnectedHandler = nullptr;
+}
 
 // ---- Preparing the data connection ----
 
@@ -30,10 +103,10 @@ void TCustomFtpCli::PortAsync()
         HandleError(QStringLiteral("FTP component not connected"));
         return;
     }
-    DropDataConnection();
-    LastStep = ftpFctPort;
-    ByteCount = 0;
     if (Passive) {
+        BeginRequest(ftpPortAsync);
+        Rq->DropDataConnection();
+        Rq->LastStep = ftpFctPort;
         PassiveReply.clear();
         ExecAsync(ftpPortAsync, QStringLiteral("PASV"), {200, 227}, nullptr);
         return;
@@ -46,23 +119,26 @@ void TCustomFtpCli::PortAsync()
         return;
     }
     // Listen where the server reached us, not on every interface.
-    DataListener = new QTcpServer(this);
-    if (!DataListener->listen(QHostAddress(localIPv4), 0)) {
-        const QString why = DataListener->errorString();
-        DropDataConnection();
-        HandleError(QStringLiteral("Unable to listen for a data connection: ") + why);
+    auto listener = std::make_unique<QTcpServer>();
+    if (!listener->listen(QHostAddress(localIPv4), 0)) {
+        HandleError(QStringLiteral("Unable to listen for a data connection: ") + listener->errorString());
         return;
     }
-    connect(DataListener, &QTcpServer::newConnection, this, [this] {
+    BeginRequest(ftpPortAsync);
+    Rq->DropDataConnection();
+    Rq->LastStep = ftpFctPort;
+    Rq->DataListener = listener.release();
+    Rq->DataListener->setParent(Rq.get());
+    connect(Rq->DataListener, &QTcpServer::newConnection, this, [this] {
         Guarded([this] {
-            if (DataAcceptHandler)
-                (this->*DataAcceptHandler)();
+            if (Rq && Rq->DataAcceptHandler)
+                (this->*Rq->DataAcceptHandler)();
         });
     });
     bool peerIsIPv4 = false;
     const quint32 peer = ControlSocket->peerAddress().toIPv4Address(&peerIsIPv4);
     ExecAsync(ftpPortAsync,
-              ftp::PortCommand(localIPv4, DataListener->serverPort(), peerIsIPv4 && peer == 0x7F000001u),
+              ftp::PortCommand(localIPv4, Rq->DataListener->serverPort(), peerIsIPv4 && peer == 0x7F000001u),
               {200, 227}, nullptr);
 }
 
@@ -79,39 +155,42 @@ bool TCustomFtpCli::ConnectPassive(TDataEventProc Connected, QString* reason)
     }
     // The address in the reply is not used: the data connection goes to the
     // server the control connection is connected to.
-    DataSocket = new QTcpSocket(this);
-    DataConnectedHandler = Connected;
-    connect(DataSocket, &QTcpSocket::connected, this, [this] {
+    QTcpSocket* socket = new QTcpSocket(Rq.get());
+    Rq->DataSocket = socket;
+    Rq->DataConnectedHandler = Connected;
+    connect(socket, &QTcpSocket::connected, this, [this] {
         Guarded([this] {
-            const TDataEventProc handler = DataConnectedHandler;
-            DataConnectedHandler = nullptr;
+            const TDataEventProc handler = Rq->DataConnectedHandler;
+            Rq->DataConnectedHandler = nullptr;
             if (handler)
                 (this->*handler)(0);
         });
     });
-    connect(DataSocket, &QTcpSocket::errorOccurred, this,
+    connect(socket, &QTcpSocket::errorOccurred, this,
             [this](QAbstractSocket::SocketError e) { Guarded([this, e] { DataSocketError(int(e)); }); });
-    DataSocket->connectToHost(ControlSocket->peerAddress(), *port);
+    socket->connectToHost(ControlSocket->peerAddress(), *port);
     return true;
 }
 
 QTcpSocket* TCustomFtpCli::AcceptDataConnection()
 {
-    while (DataListener && DataListener->hasPendingConnections()) {
-        QTcpSocket* socket = DataListener->nextPendingConnection();
+    const QPointer<Request> rq = Rq.get();
+    while (rq && rq->DataListener && rq->DataListener->hasPendingConnections()) {
+        QTcpSocket* socket = rq->DataListener->nextPendingConnection();
         if (socket->peerAddress().isEqual(ControlSocket->peerAddress(), QHostAddress::TolerantConversion)) {
-            socket->setParent(this);
-            DataListener->disconnect(this);
-            DataListener->close();
-            DataListener->deleteLater();
-            DataListener = nullptr;
+            socket->setParent(rq);
+            QTcpServer* listener = std::exchange(rq->DataListener, nullptr);
+            listener->disconnect();
+            listener->close();
+            DiscardLater(listener);
             return socket;
         }
         // Only the server may deliver the data; anyone else is turned away
         // and the listener goes on waiting.
-        TriggerDisplay(QStringLiteral("! Data connection from %1 refused").arg(socket->peerAddress().toString()));
+        const QString intruder = socket->peerAddress().toString();
         socket->abort();
         socket->deleteLater();
+        TriggerDisplay(QStringLiteral("! Data connection from %1 refused").arg(intruder));
     }
     return nullptr;
 }
@@ -119,12 +198,13 @@ QTcpSocket* TCustomFtpCli::AcceptDataConnection()
 void TCustomFtpCli::TakeDataSocket(QTcpSocket* socket, TDataEventProc Closed, TFtpNextProc DataAvailable,
                                    TFtpNextProc DataSent)
 {
-    DataSocket = socket;
-    DataClosedHandler = Closed;
+    Request& r = *Rq;
+    r.DataSocket = socket;
+    r.DataClosedHandler = Closed;
     socket->disconnect(this);
     connect(socket, &QTcpSocket::disconnected, this, [this] {
         Guarded([this] {
-            if (const TDataEventProc closed = DataClosedHandler)
+            if (const TDataEventProc closed = Rq->DataClosedHandler)
                 (this->*closed)(0);
         });
     });
@@ -136,82 +216,60 @@ void TCustomFtpCli::TakeDataSocket(QTcpSocket* socket, TDataEventProc Closed, TF
     if (DataSent) {
         connect(socket, &QTcpSocket::bytesWritten, this,
                 [this, DataSent] { Guarded([this, DataSent] { (this->*DataSent)(); }); });
+        // Once the system holds the rest of the file no notification comes
+        // while it goes out; watch it leave instead.
+        r.DrainTimer = new QTimer(&r);
+        connect(r.DrainTimer, &QTimer::timeout, this, [this] { Guarded([this] { UploadDrained(); }); });
+        r.DrainTimer->start(DrainCheckMs);
     }
     // An accepted connection may have delivered its data, or even closed,
     // before it was taken over.
+    const QPointer<Request> rq = &r;
     if (socket->bytesAvailable() > 0)
         (this->*DataAvailable)();
-    if (DataSocket == socket && socket->state() == QAbstractSocket::UnconnectedState)
+    if (rq && rq->DataSocket == socket && socket->state() == QAbstractSocket::UnconnectedState)
         (this->*Closed)(0);
 }
 
 void TCustomFtpCli::DataSocketError(int qtError)
 {
     const int error = ftp::SocketErrorNumber(qtError);
-    if (const TDataEventProc connected = DataConnectedHandler) {
-        DataConnectedHandler = nullptr;
+    if (const TDataEventProc connected = Rq->DataConnectedHandler) {
+        Rq->DataConnectedHandler = nullptr;
         (this->*connected)(error ? error : 10061);
         return;
     }
-    if (error == 0)
-        return; // a graceful close: the disconnected signal follows
-    const bool download = DataClosedHandler == &TCustomFtpCli::DownloadClosed;
-    TriggerDisplay(download ? QStringLiteral("! Data: Receive error %1").arg(error)
-                            : QStringLiteral("! Error #%1 sending data").arg(error));
-    if (const TDataEventProc closed = DataClosedHandler)
-        (this->*closed)(error);
-}
-
-void TCustomFtpCli::DropDataConnection()
-{
-    if (DataSocket) {
-        DataSocket->disconnect(this);
-        DataSocket->abort();
-        DataSocket->deleteLater();
-        DataSocket = nullptr;
-    }
-    if (DataListener) {
-        DataListener->disconnect(this);
-        DataListener->close();
-        DataListener->deleteLater();
-        DataListener = nullptr;
-    }
-    DataAcceptHandler = nullptr;
-    DataClosedHandler = nullptr;
-    DataConnectedHandler = nullptr;
+    if (error == 0 || Rq->PutClosed)
+        return; // a graceful close, whose disconnected signal follows; or an upload already sent
+    const QPointer<Request> rq = Rq.get();
+    TriggerDisplay(Rq->Transfer == Request::Download ? QStringLiteral("! Data: Receive error %1").arg(error)
+                                                     : QStringLiteral("! Error #%1 sending data").arg(error));
+    if (rq && rq->DataClosedHandler)
+        (this->*rq->DataClosedHandler)(error);
 }
 
 void TCustomFtpCli::CloseDataConnection()
 {
-    const TDataEventProc closed = DataClosedHandler;
-    DropDataConnection();
+    const TDataEventProc closed = Rq->DataClosedHandler;
+    Rq->DropDataConnection();
     if (closed)
         (this->*closed)(0);
 }
 
-void TCustomFtpCli::ResetTransfer()
-{
-    ReplyDone = false;
-    DoneSignalled = false;
-    ByteCount = 0;
-    StartTime = 0;
-    DataCloseError = 0;
-    RequestResult = 0;
-    TransferFailCode = 0;
-    TransferFailMessage.clear();
-}
-
 int TCustomFtpCli::TakeTransferReply()
 {
+    const QPointer<TCustomFtpCli> self(this);
+    const int code = ftp::ReplyCode(FLastResponse).value_or(0);
     DisplayLastResponse();
-    FStatusCode = ftp::ReplyCode(FLastResponse).value_or(0);
-    return FStatusCode;
+    if (self)
+        FStatusCode = code;
+    return code;
 }
 
 void TCustomFtpCli::RefuseTransfer(int Code)
 {
     SetErrorMessage();
-    ReplyHandler = nullptr;
+    Rq->ReplyHandler = nullptr;
     RestartOffset = 0;
     RequestResult = Code;
     TriggerRequestDone(Code);
@@ -219,55 +277,76 @@ void TCustomFtpCli::RefuseTransfer(int Code)
 
 void TCustomFtpCli::FailTransfer(int Code, const QString& Note)
 {
+    // A failure on our side (abort, local file) is the cause, not the
+    // server's reply to it.
+    if (Rq->TransferFailCode != 0) {
+        Code = Rq->TransferFailCode;
+        if (FErrorMessage.isEmpty())
+            FErrorMessage = Rq->TransferFailMessage;
+    }
     SetErrorMessage();
-    TriggerDisplay(Note);
     RequestResult = Code;
-    TriggerRequestDone(Code);
+    const QPointer<Request> rq = Rq.get();
+    TriggerDisplay(Note);
+    if (rq)
+        TriggerRequestDone(Code);
 }
 
 void TCustomFtpCli::FailTransferLater(int Code, const QString& Message)
 {
-    if (TransferFailCode != 0)
+    if (Rq->TransferFailCode != 0)
         return;
-    TransferFailCode = Code;
-    TransferFailMessage = Message;
+    Rq->TransferFailCode = Code;
+    Rq->TransferFailMessage = Message;
 }
 
 void TCustomFtpCli::EndTransfer()
 {
+    const QPointer<Request> rq = Rq.get();
+    if (rq->Transfer == Request::Upload)
+        rq->ByteCount = rq->Handed; // the server has confirmed it all
     TransfertStats();
+    if (!rq)
+        return;
     RestartOffset = 0;
-    if (TransferFailCode != 0) {
+    if (rq->TransferFailCode != 0) {
         // Whatever the server said, the file is not complete.
-        RequestResult = TransferFailCode;
+        RequestResult = rq->TransferFailCode;
         if (FErrorMessage.isEmpty())
-            FErrorMessage = TransferFailMessage;
-        TriggerRequestDone(TransferFailCode);
+            FErrorMessage = rq->TransferFailMessage;
+        TriggerRequestDone(rq->TransferFailCode);
         return;
     }
-    if (DataCloseError != 0 && FErrorMessage.isEmpty())
-        FErrorMessage = QStringLiteral("426 Data connection closed with error #%1").arg(DataCloseError);
-    RequestResult = DataCloseError;
-    TriggerRequestDone(DataCloseError);
+    if (rq->DataCloseError != 0 && FErrorMessage.isEmpty())
+        FErrorMessage = QStringLiteral("426 Data connection closed with error #%1").arg(rq->DataCloseError);
+    RequestResult = rq->DataCloseError;
+    TriggerRequestDone(rq->DataCloseError);
 }
 
 bool TCustomFtpCli::Progress()
 {
+    const QPointer<Request> rq = Rq.get();
+    if (!rq)
+        return false;
     bool abort = false;
     if (OnProgress)
-        OnProgress(this, ByteCount + RestartOffset, abort);
+        OnProgress(this, rq->ByteCount + RestartOffset, abort);
+    if (!rq)
+        return false;
     if (!abort)
         return true;
-    TriggerDisplay(QStringLiteral("! Abort requested"));
     FailTransferLater(426, QStringLiteral("426 Operation aborted."));
-    CloseDataConnection();
+    TriggerDisplay(QStringLiteral("! Abort requested"));
+    if (rq)
+        CloseDataConnection();
     return false;
 }
 
 void TCustomFtpCli::TransfertStats()
 {
-    StopTime = Now();
-    TriggerDisplay(QStringLiteral("! ") + ftp::StatsLine(ByteCount, StartTime ? StopTime - StartTime : 0));
+    const qint64 stopTime = Now();
+    const qint64 startTime = Rq->StartTime;
+    TriggerDisplay(QStringLiteral("! ") + ftp::StatsLine(Rq->ByteCount, startTime ? stopTime - startTime : 0));
 }
 
 // ---- Downloads ----
@@ -291,29 +370,26 @@ void TCustomFtpCli::DoGetAsync(TFtpRequest RqType)
         HandleError(QStringLiteral("LocalFileName empty"));
         return;
     }
-    if (!SequenceRunning)
-        BeginRequest(RqType);
-    ResetTransfer();
-    GetClosed = false;
-    DisplayDecoder = QStringDecoder(QStringDecoder::Utf8);
-    DataAcceptHandler = &TCustomFtpCli::DownloadAccept;
-    LocalStream.reset();
-    if (!DisplayFileFlag) {
-        auto file = std::make_unique<QFile>(LocalFileName);
-        const bool opened =
-            RestartOffset > 0
-                ? file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)
-                      && file->seek(RestartOffset)
-                : file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
-        if (!opened) {
-            EndRequest(550, QStringLiteral("Unable to open local file ") + LocalFileName, 550);
-            return;
-        }
-        LocalStream = std::move(file);
+    BeginRequest(RqType);
+    Request& r = *Rq;
+    r.Transfer = Request::Download;
+    r.Passive = Passive;
+    r.ToDisplay = DisplayFileFlag;
+    r.LocalPath = LocalFileName;
+    r.Offset = RestartOffset;
+    r.DoneSignalled = false;
+    RequestResult = 0;
+    r.DataAcceptHandler = &TCustomFtpCli::DownloadAccept;
+    if (!r.ToDisplay && !LocalFileWritable(r.LocalPath, r.Offset > 0)) {
+        EndRequest(550, QStringLiteral("Unable to open local file ") + r.LocalPath, 550);
+        return;
     }
+    const QPointer<Request> rq = &r;
     StateChange(ftpWaitingResponse);
-    ReplyHandler = &TCustomFtpCli::DownloadReply1;
-    if (Passive) {
+    if (!rq)
+        return;
+    rq->ReplyHandler = &TCustomFtpCli::DownloadReply1;
+    if (rq->Passive) {
         QString reason;
         if (!ConnectPassive(&TCustomFtpCli::DownloadConnected, &reason)) {
             EndRequest(550, QStringLiteral("550 ") + reason, 550);
@@ -321,7 +397,7 @@ void TCustomFtpCli::DoGetAsync(TFtpRequest RqType)
         }
     }
     SendOrFail(HostFileName.isEmpty() ? command : command + u' ' + HostFileName);
-    if (!DoneSignalled && DataListener && DataListener->hasPendingConnections())
+    if (rq && !rq->DoneSignalled && rq->DataListener && rq->DataListener->hasPendingConnections())
         DownloadAccept();
 }
 
@@ -330,8 +406,8 @@ void TCustomFtpCli::DownloadAccept()
     QTcpSocket* socket = AcceptDataConnection();
     if (!socket)
         return;
-    StartTime = Now();
-    TakeDataSocket(socket, &TCustomFtpCli::DownloadClosed, &TCustomFtpCli::DownloadDataAvailable, nullptr);
+    Rq->StartTime = Now();
+    TakeDownloadSocket(socket);
 }
 
 void TCustomFtpCli::DownloadConnected(int Error)
@@ -340,93 +416,169 @@ void TCustomFtpCli::DownloadConnected(int Error)
         EndRequest(550, QStringLiteral("Unable to establish data connection, error #%1").arg(Error), 550);
         return;
     }
-    StartTime = Now();
-    TakeDataSocket(DataSocket, &TCustomFtpCli::DownloadClosed, &TCustomFtpCli::DownloadDataAvailable, nullptr);
+    Rq->StartTime = Now();
+    TakeDownloadSocket(Rq->DataSocket);
+}
+
+void TCustomFtpCli::TakeDownloadSocket(QTcpSocket* socket)
+{
+    // Until the server has accepted the transfer, what arrives waits in the
+    // socket, and only a block of it: the rest waits with the server.
+    if (!Rq->Accepted)
+        socket->setReadBufferSize(TransferBlockSize);
+    TakeDataSocket(socket, &TCustomFtpCli::DownloadClosed, &TCustomFtpCli::DownloadDataAvailable, nullptr);
 }
 
 void TCustomFtpCli::DownloadDataAvailable()
 {
-    while (DataSocket && DataSocket->bytesAvailable() > 0) {
-        if (!Progress())
-            return; // the data connection has been closed
-        if (!DataSocket)
-            return; // it closed while the owner handled the report
+    // The local file is not touched before the server has accepted the
+    // transfer.
+    const QPointer<Request> rq = Rq.get();
+    if (!rq->Accepted)
+        return;
+    while (rq->DataSocket && rq->DataSocket->bytesAvailable() > 0) {
+        if (!Progress() || !rq || !rq->DataSocket)
+            return; // aborted, or over
         if (!ReceiveBlock()) {
-            CloseDataConnection();
+            if (rq)
+                CloseDataConnection();
             return;
         }
+        if (!rq)
+            return;
     }
 }
 
+// Takes one block from the data socket into the file or the display; false
+// when the file cannot be written.
 bool TCustomFtpCli::ReceiveBlock()
 {
-    char* buffer = TransferBuffer.data();
-    const qint64 n = DataSocket->read(buffer, TransferBlockSize);
+    Request& r = *Rq;
+    r.Buffer.resize(TransferBlockSize);
+    const qint64 n = r.DataSocket->read(r.Buffer.data(), TransferBlockSize);
     if (n <= 0)
         return true;
-    ByteCount += n;
-    if (LocalStream) {
-        if (LocalStream->write(buffer, n) != n) {
-            TriggerDisplay(QStringLiteral("! Error writing local file"));
-            FailTransferLater(550, QStringLiteral("550 Error writing local file ") + LocalFileName);
-            return false;
-        }
-    } else if (DisplayFileFlag) {
-        DisplayData(QByteArray::fromRawData(buffer, n));
+    r.ByteCount += n;
+    if (r.LocalStream) {
+        if (r.LocalStream->write(r.Buffer.constData(), n) == n)
+            return true;
+        FailTransferLater(550, QStringLiteral("550 Error writing local file ") + r.LocalPath);
+        TriggerDisplay(QStringLiteral("! Error writing local file"));
+        return false;
+    }
+    if (!r.ToDisplay)
+        return true;
+    const QPointer<Request> rq = &r;
+    const QByteArray block = QByteArray::fromRawData(r.Buffer.constData(), n);
+    const QList<QByteArray> pieces = FDisplayFileMode == ftpBinary ? QList<QByteArray>{block} : ftp::DisplayPieces(block);
+    for (const QByteArray& piece : pieces) {
+        TriggerDisplayFile(rq->DisplayDecoder(piece));
+        if (!rq)
+            break;
     }
     return true;
 }
 
-void TCustomFtpCli::DisplayData(const QByteArray& block)
+// A download about to end with a failure keeps what the server sent before
+// it gave up, so that a resume goes on from there: a data connection it
+// made and we had not yet taken, and what the system holds for the socket.
+void TCustomFtpCli::KeepArrivedData()
 {
-    if (FDisplayFileMode == ftpBinary) {
-        TriggerDisplayFile(DisplayDecoder(block));
+    const QPointer<Request> rq = Rq.get();
+    if (!rq->LocalStream)
         return;
+    if (rq->DataListener && (rq->DataListener->hasPendingConnections() || rq->DataListener->waitForNewConnection(0)))
+        DownloadAccept();
+    if (rq && rq->DataSocket) {
+        rq->DataSocket->waitForReadyRead(0);
+        if (rq)
+            DownloadDataAvailable();
     }
-    for (const QByteArray& piece : ftp::DisplayPieces(block))
-        TriggerDisplayFile(DisplayDecoder(piece));
 }
 
 void TCustomFtpCli::DownloadClosed(int Error)
 {
-    if (GetClosed)
+    Request& r = *Rq;
+    if (r.GetClosed)
         return;
+    if (!r.Accepted) {
+        // What it delivered waits in the socket for the server's reply.
+        r.DataEnded = true;
+        r.DataCloseError = Error;
+        return;
+    }
     // What the socket still holds is part of the file: write it before the
     // file is closed.
-    while (DataSocket && DataSocket->bytesAvailable() > 0) {
-        if (!ReceiveBlock())
+    const QPointer<Request> rq = &r;
+    while (rq->DataSocket && rq->DataSocket->bytesAvailable() > 0) {
+        if (!ReceiveBlock() || !rq)
             break;
     }
-    DropDataConnection();
-    LocalStream.reset();
-    GetClosed = true;
-    DataCloseError = Error;
+    if (!rq || rq->GetClosed)
+        return;
+    rq->DropDataConnection();
+    rq->LocalStream.reset();
+    rq->GetClosed = true;
+    rq->DataCloseError = Error;
     DownloadCompletion();
 }
 
 void TCustomFtpCli::DownloadReply1()
 {
+    const QPointer<Request> rq = Rq.get();
     const int code = TakeTransferReply();
-    if (code == 125 || code == 150)
-        ReplyHandler = &TCustomFtpCli::DownloadReply2;
-    else
+    if (!rq)
+        return;
+    if (code != 125 && code != 150) {
         RefuseTransfer(code);
+        return;
+    }
+    rq->ReplyHandler = &TCustomFtpCli::DownloadReply2;
+    rq->Accepted = true;
+    if (!rq->ToDisplay) {
+        // Only now is the local file created, emptied or (resume) appended to.
+        auto file = std::make_unique<QFile>(rq->LocalPath);
+        const bool opened =
+            rq->Offset > 0
+                ? file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)
+                      && file->seek(rq->Offset)
+                : file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+        if (!opened) {
+            // The server is sending already: like an abort, the transfer
+            // ends once its final reply has come.
+            FailTransferLater(550, QStringLiteral("Unable to open local file ") + rq->LocalPath);
+            CloseDataConnection();
+            return;
+        }
+        rq->LocalStream = std::move(file);
+    }
+    // What arrived before the acceptance, and the close that came with it.
+    if (rq->DataSocket)
+        rq->DataSocket->setReadBufferSize(0);
+    DownloadDataAvailable();
+    if (rq && rq->DataEnded)
+        DownloadClosed(rq->DataCloseError);
 }
 
 void TCustomFtpCli::DownloadReply2()
 {
+    const QPointer<Request> rq = Rq.get();
     const int code = TakeTransferReply();
+    if (!rq)
+        return;
     if (code == 125 || code == 226 || code == 250) {
-        ReplyDone = true;
+        rq->ReplyDone = true;
         DownloadCompletion();
         return;
     }
-    FailTransfer(code, QStringLiteral("! RETR/LIST/NLST Failed"));
+    KeepArrivedData();
+    if (rq)
+        FailTransfer(code, QStringLiteral("! RETR/LIST/NLST Failed"));
 }
 
 void TCustomFtpCli::DownloadCompletion()
 {
-    if (ReplyDone && GetClosed)
+    if (Rq->ReplyDone && Rq->GetClosed)
         EndTransfer();
 }
 
@@ -435,22 +587,14 @@ void TCustomFtpCli::DownloadCompletion()
 void TCustomFtpCli::ExecPutAsync() { DoPutAppendAsync(false); }
 void TCustomFtpCli::ExecAppendAsync() { DoPutAppendAsync(true); }
 
-QString TCustomFtpCli::UploadCommand() const
-{
-    return (AppendMode ? QStringLiteral("APPE ") : QStringLiteral("STOR ")) + HostFileName;
-}
-
 void TCustomFtpCli::DoPutAppendAsync(bool append)
 {
     if (!CheckReady())
         return;
     // An upload reports itself as such even inside a sequence.
-    AppendMode = append;
-    const TFtpRequest rq = append ? ftpAppendAsync : ftpPutAsync;
-    if (SequenceRunning)
-        RequestType = rq;
-    else
-        BeginRequest(rq);
+    const TFtpRequest type = append ? ftpAppendAsync : ftpPutAsync;
+    if (Rq)
+        RequestType = type;
     if (!ControlConnected) {
         HandleError(QStringLiteral("STOR/APPE: not connected"));
         return;
@@ -459,46 +603,53 @@ void TCustomFtpCli::DoPutAppendAsync(bool append)
         HandleError(QStringLiteral("LocalFileName empty"));
         return;
     }
-    ResetTransfer();
-    PutClosed = false;
-    DataConnected = false;
-    PutAccepted = false;
-    SendStarted = false;
+    BeginRequest(type);
+    Request& r = *Rq;
+    r.Transfer = Request::Upload;
+    r.Passive = Passive;
+    r.LocalPath = LocalFileName;
+    r.Command = (append ? QStringLiteral("APPE ") : QStringLiteral("STOR ")) + HostFileName;
+    r.DoneSignalled = false;
+    RequestResult = 0;
+    const QPointer<Request> rq = &r;
     // A failure on our side before STOR/APPE went out: shown and kept as the
     // error, while the last reply stays the server's.
-    const auto fail = [this](const QString& why) {
-        TriggerDisplay(QStringLiteral("! ") + why);
+    const auto fail = [this, rq](const QString& why) {
         FErrorMessage = why;
         FStatusCode = 426;
         RequestResult = 426;
-        TriggerRequestDone(426);
+        TriggerDisplay(QStringLiteral("! ") + why);
+        if (rq)
+            TriggerRequestDone(426);
     };
     bool cancel = false;
     TriggerReadyToTransmit(cancel);
+    if (!rq)
+        return;
     if (cancel) {
         fail(QStringLiteral("426 Transmit cancelled by application"));
         return;
     }
-    DataAcceptHandler = &TCustomFtpCli::UploadAccept;
-    LocalStream.reset();
-    auto file = std::make_unique<QFile>(LocalFileName);
+    rq->DataAcceptHandler = &TCustomFtpCli::UploadAccept;
+    auto file = std::make_unique<QFile>(rq->LocalPath);
     if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered) || (RestartOffset > 0 && !file->seek(RestartOffset))) {
-        fail(QStringLiteral("426 Unable to open local file ") + LocalFileName);
+        fail(QStringLiteral("426 Unable to open local file ") + rq->LocalPath);
         return;
     }
-    LocalStream = std::move(file);
-    EofReached = false;
+    rq->LocalStream = std::move(file);
     StateChange(ftpWaitingResponse);
-    ReplyHandler = &TCustomFtpCli::UploadReply1;
-    if (Passive) {
+    if (!rq)
+        return;
+    rq->ReplyHandler = &TCustomFtpCli::UploadReply1;
+    if (rq->Passive) {
         // The command goes out once the data connection stands.
         QString reason;
         if (!ConnectPassive(&TCustomFtpCli::UploadConnected, &reason))
             EndRequest(426, QStringLiteral("426 ") + reason, 426);
         return;
     }
-    SendOrFail(UploadCommand());
-    if (!DoneSignalled && DataListener && DataListener->hasPendingConnections())
+    SendOrFail(rq->Command);
+    if (rq && !rq->DoneSignalled && rq->DataListener && rq->DataListener->hasPendingConnections())
         UploadAccept();
 }
 
@@ -508,18 +659,18 @@ void TCustomFtpCli::UploadConnected(int Error)
         EndRequest(550, QStringLiteral("Unable to establish data connection, error #%1").arg(Error), 550);
         return;
     }
-    DataConnected = true;
-    StartTime = Now();
-    TakeDataSocket(DataSocket, &TCustomFtpCli::UploadClosed, &TCustomFtpCli::UploadDataAvailable,
+    const QPointer<Request> rq = Rq.get();
+    rq->DataConnected = true;
+    rq->StartTime = Now();
+    TakeDataSocket(rq->DataSocket, &TCustomFtpCli::UploadClosed, &TCustomFtpCli::UploadDataAvailable,
                    &TCustomFtpCli::UploadDataSent);
-    if (DoneSignalled)
+    if (!rq || rq->DoneSignalled)
         return;
-    if (PutClosed) {
-        EndRequest(426, TransferFailMessage, 426); // closed before STOR could go out
+    if (rq->PutClosed) {
+        EndRequest(426, rq->TransferFailMessage, 426); // closed before STOR could go out
         return;
     }
-    ReplyHandler = &TCustomFtpCli::UploadReply1;
-    SendOrFail(UploadCommand());
+    SendOrFail(rq->Command);
 }
 
 void TCustomFtpCli::UploadAccept()
@@ -527,10 +678,11 @@ void TCustomFtpCli::UploadAccept()
     QTcpSocket* socket = AcceptDataConnection();
     if (!socket)
         return;
-    DataConnected = true;
+    const QPointer<Request> rq = Rq.get();
+    rq->DataConnected = true;
     TakeDataSocket(socket, &TCustomFtpCli::UploadClosed, &TCustomFtpCli::UploadDataAvailable,
                    &TCustomFtpCli::UploadDataSent);
-    if (PutAccepted && !SendStarted)
+    if (rq && rq->Accepted && !rq->SendStarted)
         PostSendData();
 }
 
@@ -538,94 +690,144 @@ void TCustomFtpCli::UploadDataAvailable()
 {
     // Nothing is expected from the server here; read it so it is not left
     // in the socket.
-    if (DataSocket)
-        DataSocket->readAll();
+    if (Rq->DataSocket)
+        Rq->DataSocket->readAll();
 }
 
 void TCustomFtpCli::PostSendData()
 {
-    SendStarted = true;
-    const quint64 serial = ++SendDataSerial;
+    Rq->SendStarted = true;
+    // Dropped with the request when that ends first.
     QMetaObject::invokeMethod(
-        this, [this, serial] { Guarded([this, serial] { if (serial == SendDataSerial) WMFtpSendData(); }); },
+        this,
+        [this, rq = QPointer<Request>(Rq.get())] {
+            if (rq)
+                Guarded([this] { WMFtpSendData(); });
+        },
         Qt::QueuedConnection);
 }
 
 void TCustomFtpCli::WMFtpSendData()
 {
-    StartTime = Now();
+    Rq->StartTime = Now();
     UploadDataSent();
 }
 
 void TCustomFtpCli::UploadDataSent()
 {
-    if (!LocalStream || !DataSocket)
+    const QPointer<Request> rq = Rq.get();
+    if (!rq->LocalStream || !rq->DataSocket)
         return;
-    // Every notification is progress, also one that sends no new block
-    // (the socket still holds one, or the end of the file was read and the
-    // rest is draining): bytes are moving, and the time limit must see it.
-    if (!Progress() || !LocalStream || !DataSocket)
+    // Every notification is progress: the system has taken bytes on.
+    rq->ByteCount = std::max(rq->ByteCount, rq->Handed - rq->DataSocket->bytesToWrite() - SystemSendQueue(rq->DataSocket));
+    if (!Progress() || !rq || !rq->LocalStream || !rq->DataSocket)
         return;
-    if (EofReached || !PutAccepted || !DataConnected)
+    if (!rq->Accepted || !rq->DataConnected)
         return;
+    if (rq->EofReached) {
+        FinishUpload();
+        return;
+    }
     // One block per notification, and a new one only when the socket has
     // taken most of the last: the socket sets the pace.
-    if (DataSocket->bytesToWrite() >= TransferBlockSize)
+    if (rq->DataSocket->bytesToWrite() >= TransferBlockSize)
         return;
-    char* buffer = TransferBuffer.data();
-    const qint64 n = LocalStream->read(buffer, TransferBlockSize);
+    rq->Buffer.resize(TransferBlockSize);
+    const qint64 n = rq->LocalStream->read(rq->Buffer.data(), TransferBlockSize);
     if (n > 0) {
-        ByteCount += n;
-        DataSocket->write(buffer, n);
+        rq->Handed += n;
+        rq->DataSocket->write(rq->Buffer.constData(), n);
         return;
     }
     if (n == 0) {
-        EofReached = true;
-        DataSocket->disconnectFromHost(); // sends what is buffered, then closes
+        rq->EofReached = true;
+        FinishUpload();
         return;
     }
+    FailTransferLater(426, QStringLiteral("426 Error reading local file ") + rq->LocalPath);
     TriggerDisplay(QStringLiteral("! Error reading file"));
-    FailTransferLater(426, QStringLiteral("426 Error reading local file ") + LocalFileName);
-    CloseDataConnection();
+    if (rq)
+        CloseDataConnection();
+}
+
+// The whole file is read. Once the socket has passed it all on, our side of
+// the data connection ends: the system sends what it holds and then the
+// end. The socket stays open, so that the draining can be watched until
+// the server's reply ends the transfer.
+void TCustomFtpCli::FinishUpload()
+{
+    Request& r = *Rq;
+    if (r.PutClosed || r.DataSocket->bytesToWrite() > 0)
+        return; // the next data-sent notification comes back here
+    shutdown(int(r.DataSocket->socketDescriptor()), SHUT_WR);
+    UploadDataDone(0);
+}
+
+// A slow link drains the system's send queue long after the last
+// notification: bytes leaving it are progress too.
+void TCustomFtpCli::UploadDrained()
+{
+    Request& r = *Rq;
+    if (!r.DataSocket)
+        return;
+    const qint64 sent = r.Handed - r.DataSocket->bytesToWrite() - SystemSendQueue(r.DataSocket);
+    if (sent <= r.ByteCount)
+        return;
+    r.ByteCount = sent;
+    Progress();
 }
 
 void TCustomFtpCli::UploadClosed(int Error)
 {
-    if (PutClosed)
+    if (Rq->PutClosed)
         return;
-    DropDataConnection();
-    LocalStream.reset();
+    Rq->DropDataConnection();
+    UploadDataDone(Error);
+}
+
+// Our side of the upload's data connection is over: all of the file went
+// out, or the connection ended before.
+void TCustomFtpCli::UploadDataDone(int Error)
+{
+    Request& r = *Rq;
+    r.LocalStream.reset();
     // A connection that closed before the whole file went out leaves an
     // incomplete remote file, whatever the server replies.
-    if (!EofReached && Error == 0)
+    if (!r.EofReached && Error == 0)
         FailTransferLater(426, QStringLiteral("426 Data connection closed before the whole file was sent"));
-    PutClosed = true;
-    DataCloseError = Error;
+    r.PutClosed = true;
+    r.DataCloseError = Error;
     UploadCompletion();
 }
 
 void TCustomFtpCli::UploadReply1()
 {
+    const QPointer<Request> rq = Rq.get();
     const int code = TakeTransferReply();
-    if (code == 125 || code == 150) {
-        PutAccepted = true;
-        ReplyHandler = &TCustomFtpCli::UploadReply2;
-        if (Passive) {
-            SendStarted = true;
-            UploadDataSent();
-        } else if (DataConnected && !SendStarted) {
-            PostSendData();
-        }
+    if (!rq)
+        return;
+    if (code != 125 && code != 150) {
+        RefuseTransfer(code);
         return;
     }
-    RefuseTransfer(code);
+    rq->Accepted = true;
+    rq->ReplyHandler = &TCustomFtpCli::UploadReply2;
+    if (rq->Passive) {
+        rq->SendStarted = true;
+        UploadDataSent();
+    } else if (rq->DataConnected && !rq->SendStarted) {
+        PostSendData();
+    }
 }
 
 void TCustomFtpCli::UploadReply2()
 {
+    const QPointer<Request> rq = Rq.get();
     const int code = TakeTransferReply();
+    if (!rq)
+        return;
     if (code == 226 || code == 250) {
-        ReplyDone = true;
+        rq->ReplyDone = true;
         UploadCompletion();
         return;
     }
@@ -634,6 +836,6 @@ void TCustomFtpCli::UploadReply2()
 
 void TCustomFtpCli::UploadCompletion()
 {
-    if (ReplyDone && PutClosed)
+    if (Rq->ReplyDone && Rq->PutClosed)
         EndTransfer();
 }

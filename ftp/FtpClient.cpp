@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -23,18 +24,28 @@ qint64 Now()
 
 } // namespace
 
-// One blocking call waiting for the end of its request.
+// One blocking call waiting for the end of its request. It lives on the
+// call's stack, so it outlives a client deleted while the call waits.
 struct TFtpClient::Waiter {
     quint64 serial = 0; // number of the request-done event that ends it
     bool delivered = false;
     quint16 error = 0;
     qint64 deadline = 0;
     QEventLoop* loop = nullptr;
+    bool gone = false; // the client was deleted: touch nothing of it
 };
 
 TFtpClient::TFtpClient(QObject* parent) : TCustomFtpCli(parent) {}
 
-TFtpClient::~TFtpClient() = default;
+TFtpClient::~TFtpClient()
+{
+    // Every waiting call returns false, without touching the client.
+    for (Waiter* waiter : std::as_const(Waiters)) {
+        waiter->gone = true;
+        if (waiter->loop)
+            waiter->loop->quit();
+    }
+}
 
 void TFtpClient::SetApplicationClosing(bool closing)
 {
@@ -52,8 +63,9 @@ bool TFtpClient::ApplicationClosing()
 
 bool TFtpClient::Abort()
 {
+    const QPointer<TFtpClient> self(this);
     AbortAsync();
-    return RequestResult == 0;
+    return self && RequestResult == 0;
 }
 
 bool TFtpClient::Synchronize(TFtpNextProc Proc)
@@ -68,15 +80,18 @@ bool TFtpClient::Synchronize(TFtpNextProc Proc)
     Waiter waiter;
     waiter.serial = DonePosted + 1; // only one request runs: the next to end is ours
     Waiters.append(&waiter);
-    const auto pop = qScopeGuard([this] { Waiters.removeLast(); });
+    bool result = false;
     try {
         (this->*Proc)();
+        // Nothing started when a usage error went to OnError.
+        if (!waiter.gone && (DonePosted >= waiter.serial || RequestRunning()))
+            result = WaitUntilReady();
     } catch (const std::exception&) {
-        return false;
     }
-    if (DonePosted < waiter.serial && !RequestRunning())
-        return false; // a usage error reported through OnError: nothing started
-    return WaitUntilReady();
+    if (waiter.gone)
+        return false;
+    Waiters.removeOne(&waiter);
+    return result;
 }
 
 bool TFtpClient::WaitUntilReady()
@@ -103,6 +118,8 @@ bool TFtpClient::WaitUntilReady()
         if (Timeout > 0)
             timer.start(int(std::min<qint64>(left, INT_MAX)));
         loop.exec(MultiThreaded ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+        if (waiter.gone)
+            return false;
         // Woken by the request's end, the timer (a progress report may have
         // moved the deadline), or the application quitting every loop.
         if (!waiter.delivered && (Timeout <= 0 || timer.isActive()) && !g_applicationClosing)
@@ -111,6 +128,8 @@ bool TFtpClient::WaitUntilReady()
     if (!gaveUp)
         return waiter.error == 0;
     AbortAsync();
+    if (waiter.gone)
+        return false;
     FErrorMessage = QStringLiteral("426 Timeout");
     FStatusCode = 426;
     // The aborted request's end is already posted: deliver it now, so the
@@ -122,7 +141,10 @@ bool TFtpClient::WaitUntilReady()
 
 bool TFtpClient::Progress()
 {
+    const QPointer<TFtpClient> self(this);
     const bool goOn = TCustomFtpCli::Progress();
+    if (!self)
+        return false;
     if (Timeout > 0) {
         const qint64 deadline = Now() + qint64(Timeout) * 1000;
         for (Waiter* waiter : std::as_const(Waiters))

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/Icons.h"
 #include "platform/Ui.h"
 
 #include <exception>
@@ -15,7 +16,9 @@ Application::ExceptionHandler& installedHandler() {
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    useIconTheme();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

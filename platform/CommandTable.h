@@ -55,7 +55,7 @@ struct Row {
     const char* caption;   // menus and items; "&" marks the accelerator
     const char* shortcut;  // key sequence in portable text ("Ctrl+S")
     const char* hint;      // buttons and some items: the tooltip
-    const char* handler;   // "" when the command has no handler by design
+    const char* handler;   // "" for a command that runs nothing ("Find Next")
     const char* arrowMenu; // buttons: the pop-up menu of the arrow
     const char* icon;      // buttons: the picture's name
     unsigned flags = NoFlags;
@@ -108,7 +108,7 @@ public:
     // A menu or pop-up menu by name.
     QMenu* menu(const QString& name) const { return menus_.value(name); }
     // Whether the command runs something: false while its handler is not
-    // built, true for one without a handler by design.
+    // built, true for one that has no handler at all.
     bool isBuilt(const QString& name) const;
     // Enables or disables a command; one whose handler is not built stays
     // disabled.

@@ -174,6 +174,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // QScintilla's own insertAt takes a line and a byte index and no line
+    // break conversion: named here so the one above does not hide it, and
+    // private so that callers use the one above.
+    using QsciScintilla::insertAt;
+
     long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
     int findFolded(const QString& text, int from, FindFlags flags) const;
     long toByte(int pos) const;

@@ -257,7 +257,10 @@ bool saveUtf8File(const QString& path, QByteArrayView utf8, const TextFileConten
 
 bool saveFileAtomically(const QString& path, QByteArrayView bytes, QString* error) {
     QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size() && file.commit();
+    // A short write while the buffer is flushed is only seen by flush():
+    // commit() would keep the shorter file.
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush()
+                    && file.commit();
     if (!ok) {
         if (error)
             *error = QStringLiteral("Cannot save \"%1\": %2").arg(path, file.errorString());

@@ -8,10 +8,12 @@ JOBS=${OLV_JOBS:-$(nproc)}
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-multimedia-dev libqscintilla2-qt6-dev
+  qt6-base-dev qt6-multimedia-dev libqscintilla2-qt6-dev gnome-icon-theme
   libjpeg62-turbo-dev libcurl4-openssl-dev
   python3 python3-pyftpdlib
+  chromium
   clang libclang-rt-dev llvm
+  nodejs
   xdg-utils
 )
 
@@ -31,4 +33,12 @@ install_packages() {
 build_all() {
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build "$BUILD" --parallel "$JOBS"
+}
+
+# The FTP engine and its suites once more, under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a build folder of their own.
+SANITIZE_BUILD=$BUILD-sanitize
+build_sanitized_ftp() {
+  cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE_FTP=ON
+  cmake --build "$SANITIZE_BUILD" --parallel "$JOBS"
 }

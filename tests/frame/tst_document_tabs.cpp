@@ -326,10 +326,12 @@ private slots:
         emit w_->Editor->filesDropped({b});
         QCOMPARE(tabs(), QStringList({"a.html", "b.txt"}));
 
-        // Recent2 is a.html; a project entry in the list is no document.
+        // Recent2 is a.html; a project entry in the list is no document,
+        // and one that is gone closes nothing.
         w_->Command("Recent12")->trigger();
         QCOMPARE(currentTab(), "a.html");
         w_->AddRecentFile(path("site.qpj"));
+        ui.expectMessage(Ui::Ok, "The file [ " + path("site.qpj") + " ] does not exist.");
         w_->Command("Recent1")->trigger();
         QCOMPARE(tabs().size(), 2);
 
@@ -439,7 +441,9 @@ private slots:
         ScriptedUi ui;
         ui.expectDialog(
               [](QDialog& d) {
-                  d.findChild<QSpinBox*>("TabWidth")->setValue(8);
+                  // Neither the window's 4 nor the control's own 8: a
+                  // document that did not take it over would show.
+                  d.findChild<QSpinBox*>("TabWidth")->setValue(6);
                   d.findChild<QListWidget*>("ClassList")->setCurrentRow(int(HtmlClass::AnchorTags));
                   d.findChild<QCheckBox*>("CheckBold")->click();
                   d.findChild<QPushButton*>("ButtonTextColor")->click();
@@ -455,10 +459,10 @@ private slots:
         const HtmlClassStyle expected{QColor(255, 0, 0), QColor(255, 255, 255), true, false};
         QCOMPARE(w_->SyntaxMemoParser1->styles()[anchor], expected);
         QCOMPARE(loadHtmlStyles()[anchor], expected);
-        QCOMPARE(w_->Editor->tabWidth(), 8);
+        QCOMPARE(w_->Editor->tabWidth(), 6);
         // Another document shows with the same settings.
         open("b.html");
-        QCOMPARE(w_->Editor->tabWidth(), 8);
+        QCOMPARE(w_->Editor->tabWidth(), 6);
         QCOMPARE(w_->SyntaxMemoParser1->styles()[anchor], expected);
 
         // Cancel changes nothing.
@@ -471,7 +475,7 @@ private slots:
             },
             "FormEditorOptions");
         w_->Command("EditorProperties1")->trigger();
-        QCOMPARE(w_->Editor->tabWidth(), 8);
+        QCOMPARE(w_->Editor->tabWidth(), 6);
         QCOMPARE(loadHtmlStyles()[anchor], expected);
     }
 };
@@ -501,32 +505,6 @@ private slots:
         QFETCH(bool, image);
         QCOMPARE(documents::isProjectPath(path), project);
         QCOMPARE(documents::isPreviewImage(path), image);
-    }
-
-    void projectKeys() {
-        using documents::ProjectEntry;
-        const QString project = "/w/site/site.qpj";
-        QCOMPARE(documents::projectEntries(project, "/w/site/sub/page.html"),
-                 QList<ProjectEntry>({{"HTM/HTML Files", "sub\\page.html"},
-                                      {"JS/CSS Files", "js-bin\\page.html"},
-                                      {"Image Files", "images\\page.html"},
-                                      {"CGI/Perl Files", "cgi-bin\\page.html"},
-                                      {"Other Files", "page.html"}}));
-        // Outside the project folder, or holding it elsewhere than at the
-        // start: the whole path.
-        QCOMPARE(documents::projectRelativeName(project, "/x/w/site/a.html"), "/x/w/site/a.html");
-        QCOMPARE(documents::projectRelativeName(project, "/W/site/a.html"), "/W/site/a.html");
-        QCOMPARE(documents::projectRelativeName(QString(), "/w/a.html"), "/w/a.html");
-
-        QTemporaryDir dir;
-        const QString file = dir.filePath("site.qpj");
-        platform::IniFile ini(file);
-        QVERIFY(ini.writeString("JS/CSS Files", "js-bin\\menu.js", dir.filePath("js-bin/menu.js")));
-        QVERIFY(ini.writeString("HTM/HTML Files", "sub\\index.html", dir.filePath("sub/index.html")));
-        QVERIFY(documents::projectListsFile(file, "/anywhere/menu.js"));
-        QVERIFY(documents::projectListsFile(file, dir.filePath("sub/index.html")));
-        QVERIFY(!documents::projectListsFile(file, dir.filePath("index.html")));
-        QVERIFY(!documents::projectListsFile(dir.filePath("none.qpj"), "/anywhere/menu.js"));
     }
 };
 

@@ -375,7 +375,7 @@ private slots:
             f.reject();
         });
 
-        ui.expectDialog([this, &form](QDialog& dialog) {
+        ui.expectDialog([&form](QDialog& dialog) {
             dialog.show();
             [&] {
                 QCOMPARE(form.ViewOnly, quint8(1));

@@ -208,9 +208,10 @@ private slots:
         QFETCH(bool, copied);
         QFETCH(bool, failure);
 
-        QVERIFY(QDir(dir_.path()).mkpath("pics") && QDir(dir_.path()).mkpath("site"));
+        QVERIFY(QDir(dir_.path()).mkpath("pics") && QDir(dir_.path()).mkpath("site/images"));
         writeFile(file("pics/logo.gif"), "GIF89a");
         QFile::remove(file("site/logo.gif"));
+        QFile::remove(file("site/images/logo.gif"));
         openDocument(file("site/page.html"), "<P>");
         if (project)
             window_->ProjectFile = file("site/site.qpj");
@@ -232,6 +233,8 @@ private slots:
         QCOMPARE(QFile::exists(file("site/" + chosen)), copied);
         if (copied)
             QCOMPARE(readFile(file("site/logo.gif")), "GIF89a");
+        // Inside a project the file joins it, copied to its images folder.
+        QCOMPARE(QFile::exists(file("site/images/logo.gif")), project);
     }
 
     // The open dialog starts where it was last left.

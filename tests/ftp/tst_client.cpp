@@ -15,6 +15,9 @@ using namespace testsupport;
 
 namespace {
 
+// The first file transfer of a session sets the server's type.
+const FtpStep TypeI{Reply("200 Type set to I\r\n")};
+
 // A blocking client logged in to a scripted server.
 struct Session {
     explicit Session(const QList<FtpStep>& script) : server(LoggedIn(script))
@@ -72,7 +75,7 @@ private slots:
     void progressKeepsSlowTransferAlive()
     {
         QTemporaryDir dir;
-        Session s({{PasvOk()},
+        Session s({TypeI, {PasvOk()},
                    {Reply("150 Opening\r\n"), SendData("a"), Pause(600), SendData("b"), Pause(600), SendData("c"),
                     Pause(600), CloseData(), Reply("226 Done\r\n")}});
         s.client.Passive = true;
@@ -84,6 +87,34 @@ private slots:
         QVERIFY2(s.client.Get(), qPrintable(s.client.ErrorMessage()));
         QVERIFY(clock.elapsed() > 1500);
         QCOMPARE(ReadFile(s.client.LocalFileName), QByteArray("abc"));
+    }
+
+    // An upload over a slow link: the end of the file waits in the system's
+    // send queue long after the last block was handed over, and draining it
+    // is progress, not silence.
+    void slowUploadIsNoTimeout_data()
+    {
+        QTest::addColumn<bool>("passive");
+        QTest::newRow("active") << false;
+        QTest::newRow("passive") << true;
+    }
+    void slowUploadIsNoTimeout()
+    {
+        QFETCH(bool, passive);
+        QTemporaryDir dir;
+        const int rate = 500 * 1000;
+        const QByteArray bytes(1000 * 1000, 's'); // some seconds' worth; Timeout is 1
+        FtpStep transfer{Reply("150 Opening\r\n")};
+        if (!passive)
+            transfer << PortConnect();
+        transfer << ReceiveData(rate) << Reply("226 Done\r\n");
+        Session s({TypeI, {passive ? PasvOk() : Reply("200 PORT command successful\r\n")}, transfer});
+        s.client.Passive = passive;
+        s.client.HostFileName = "slow.bin";
+        s.client.LocalFileName = WriteFile(dir.path(), "slow.bin", bytes);
+        QVERIFY(s.client.Connect());
+        QVERIFY2(s.client.Put(), qPrintable(s.client.ErrorMessage()));
+        QCOMPARE(s.server.dataReceived(), bytes);
     }
 
     // A call made from the request-done handler of another waits with its
@@ -105,7 +136,7 @@ private slots:
     void callWhileBusyFailsAtOnce()
     {
         QTemporaryDir dir;
-        Session s({{PasvOk()}, {Reply("150 Opening\r\n"), SendData(QByteArray(10000, 'x')), CloseData(),
+        Session s({TypeI, {PasvOk()}, {Reply("150 Opening\r\n"), SendData(QByteArray(10000, 'x')), CloseData(),
                                 Reply("226 Done\r\n")}});
         s.client.Passive = true;
         s.client.HostFileName = "f";
@@ -121,7 +152,7 @@ private slots:
     void abortFromElsewhereFailsTheCall()
     {
         QTemporaryDir dir;
-        Session s({{PasvOk()}, {Reply("150 Opening\r\n")}});
+        Session s({TypeI, {PasvOk()}, {Reply("150 Opening\r\n")}});
         s.client.Timeout = 10;
         s.client.Passive = true;
         s.client.HostFileName = "f";

@@ -1,9 +1,12 @@
 // The blocking client against a real FTP server (pyftpdlib, started by the
 // test on 127.0.0.1): listings, downloads, uploads, appends and resumes in
-// active and passive mode, byte for byte, and the file commands.
+// active and passive mode, byte for byte, and the file commands. pyftpdlib
+// starts a session in ASCII type, as many servers do: binary files arrive
+// unchanged because the client sets the type itself.
 
 #include "ProtocolRunner.h"
 #include "tests/support/PyFtpdServer.h"
+#include "tests/support/Requirements.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -36,7 +39,7 @@ class RealServerTest : public QObject {
     QString remote(const QString& name) const { return QDir(root_.path()).filePath(name); }
     QString local(const QString& name) const { return QDir(local_.path()).filePath(name); }
 
-    // A logged-in client in binary type and the mode of the current data row.
+    // A logged-in client in the mode of the current data row; no TYPE sent yet.
     TFtpClient& connected()
     {
         QFETCH(bool, passive);
@@ -49,7 +52,7 @@ class RealServerTest : public QObject {
         client_->Passive = passive;
         display_.clear();
         client_->OnDisplay = [this](QObject*, QString& msg) { display_ << msg; };
-        if (!client_->Connect() || !client_->TypeBinary())
+        if (!client_->Connect())
             qWarning("Log-in failed: %s", qPrintable(client_->ErrorMessage()));
         return *client_;
     }
@@ -64,8 +67,8 @@ class RealServerTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (testsupport::PyFtpdServer::pythonWithPyftpdlib().isEmpty())
-            QSKIP("python3-pyftpdlib is not installed: the tests against a real FTP server are skipped");
+        OLV_REQUIRE_INSTALLED(!testsupport::PyFtpdServer::pythonWithPyftpdlib().isEmpty(),
+                              "python3-pyftpdlib is not installed: no tests against a real FTP server");
         QVERIFY(root_.isValid() && local_.isValid());
         QVERIFY2(server_.start(root_.path()), qPrintable(server_.error()));
     }
@@ -110,11 +113,20 @@ private slots:
         WriteFile(root_.path(), name, bytes);
         TFtpClient& c = connected();
         c.HostFileName = name;
+        c.LocalFileName = local(name);
+        QVERIFY(c.Binary());
+        QVERIFY2(c.Get(), qPrintable(c.ErrorMessage()));
+        QCOMPARE(ReadFile(c.LocalFileName), bytes);
         QVERIFY(c.Size());
         QCOMPARE(c.SizeResult(), bytes.size());
+
+        // A raw command may change the type: the next transfer sets it again.
+        c.LocalFileName = "TYPE A";
+        QVERIFY(c.Quote());
         c.LocalFileName = local(name);
         QVERIFY2(c.Get(), qPrintable(c.ErrorMessage()));
         QCOMPARE(ReadFile(c.LocalFileName), bytes);
+        QCOMPARE(display_.count("> TYPE I"), 2);
 
         c.HostFileName = "missing.bin";
         QVERIFY(!c.Get());

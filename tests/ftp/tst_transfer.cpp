@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 
 using namespace ftptest;
 using namespace testsupport;
@@ -15,10 +16,13 @@ namespace {
 
 using C = TCustomFtpCli;
 
+// The first file transfer of a session sets the server's type.
+const FtpStep TypeI{Reply("200 Type set to I\r\n")};
 const FtpStep PortOk{Reply("200 PORT command successful\r\n")};
 const FtpStep Pasv{PasvOk()};
 const FtpAction Opening = Reply("150 Opening data connection\r\n");
 const FtpAction Done = Reply("226 Transfer complete\r\n");
+const QByteArray Dropped = "426 Connection closed; transfer aborted.\r\n";
 
 // A download of HostFileName "f.txt" into dir/f.txt.
 std::function<void(C&, const QString&)> Download(bool passive, std::function<void(C&, const QString&)> more = {})
@@ -58,6 +62,17 @@ QByteArray Pattern(int size)
     return bytes;
 }
 
+// An owner that keeps the event loop busy once the transfer has opened:
+// the data, the reset of the data connection and the final reply are all
+// waiting when it comes back, in whatever order they are then handled.
+void StallAfterOpening(C& cli, const QString&)
+{
+    cli.OnResponse = [&cli](QObject*) {
+        if (cli.LastResponse().startsWith("150"))
+            QThread::msleep(200);
+    };
+}
+
 const QByteArray Listing = "drwxr-xr-x 2 web web 4096 Jan 5 12:30 images\r\n"
                            "-rw-r--r-- 1 web web 1234 Jan 5 12:31 index.html\r\n";
 
@@ -66,9 +81,9 @@ const QList<ProtocolCase>& Cases()
     static const QList<ProtocolCase> cases{
         // Downloads.
         {"passive RETR",
-         LoggedIn({Pasv, {Opening, SendData("hello world"), CloseData(), Done}}),
+         LoggedIn({TypeI, Pasv, {Opening, SendData("hello world"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
-         AfterLogin({"PASV", "RETR f.txt"}),
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
          Download(true),
          [](const Outcome& out) {
              QCOMPARE(ReadFile(QDir(out.dir).filePath("f.txt")), QByteArray("hello world"));
@@ -78,33 +93,33 @@ const QList<ProtocolCase>& Cases()
              }));
          }},
         {"active RETR names 127.0.0.1 in PORT",
-         LoggedIn({PortOk, {Opening, PortConnect(), SendData("hello world"), CloseData(), Done}}),
+         LoggedIn({TypeI, PortOk, {Opening, PortConnect(), SendData("hello world"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
-         AfterLogin({"PORT 127,0,0,1,*", "RETR f.txt"}),
+         AfterLogin({"TYPE I", "PORT 127,0,0,1,*", "RETR f.txt"}),
          Download(false),
          LocalFileIs("hello world")},
         {"226 before the data connection closes",
-         LoggedIn({Pasv, {Opening, SendData("part one, "), Done, Pause(100), SendData("part two"), CloseData()}}),
+         LoggedIn({TypeI, Pasv, {Opening, SendData("part one, "), Done, Pause(100), SendData("part two"), CloseData()}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
-         AfterLogin({"PASV", "RETR f.txt"}),
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
          Download(true),
          LocalFileIs("part one, part two")},
         {"data connection closes before 226",
-         LoggedIn({Pasv, {Opening, SendData("abc"), CloseData(), Pause(100), Done}}),
+         LoggedIn({TypeI, Pasv, {Opening, SendData("abc"), CloseData(), Pause(100), Done}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
-         AfterLogin({"PASV", "RETR f.txt"}),
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
          Download(true),
          LocalFileIs("abc")},
         {"150 and 226 in one read, data after them",
-         LoggedIn({PortOk, {Reply("150 Opening\r\n226 Done\r\n"), Pause(50), PortConnect(), SendData("xyz"), CloseData()}}),
+         LoggedIn({TypeI, PortOk, {Reply("150 Opening\r\n226 Done\r\n"), Pause(50), PortConnect(), SendData("xyz"), CloseData()}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
-         AfterLogin({"PORT *", "RETR f.txt"}),
+         AfterLogin({"TYPE I", "PORT *", "RETR f.txt"}),
          Download(false),
          LocalFileIs("xyz")},
         {"data buffered when the connection closes is written",
-         LoggedIn({Pasv, {Opening, SendData("first "), Pause(50), SendData("second"), CloseData(), Done}}),
+         LoggedIn({TypeI, Pasv, {Opening, SendData("first "), Pause(50), SendData("second"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
-         AfterLogin({"PASV", "RETR f.txt"}),
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
          Download(true,
                   [](C& cli, const QString&) {
                       // An owner that lets the event loop run inside its
@@ -140,24 +155,89 @@ const QList<ProtocolCase>& Cases()
          },
          [](const Outcome& out) { QCOMPARE(out.displayFile, (QStringList{"a.txt", "b", ".txt"})); }},
         {"RETR refused",
-         LoggedIn({Pasv, {Reply("550 No such file\r\n")}}),
+         LoggedIn({TypeI, Pasv, {Reply("550 No such file\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 550}},
-         AfterLogin({"PASV", "RETR f.txt"}),
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
          Download(true),
          [](const Outcome& out) {
              QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("550 No such file"));
              QVERIFY(out.cli.Connected());
          }},
+        // A download the server refuses leaves the local file as it was.
+        {"refused RETR keeps the local file (passive)",
+         LoggedIn({TypeI, Pasv, {Reply("550 No such file\r\n")}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 550}},
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
+         Download(true, [](C&, const QString& dir) { WriteFile(dir, "f.txt", "precious"); }),
+         LocalFileIs("precious")},
+        {"refused RETR keeps the local file (active)",
+         LoggedIn({TypeI, PortOk, {Reply("550 No such file\r\n")}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 550}},
+         AfterLogin({"TYPE I", "PORT *", "RETR f.txt"}),
+         Download(false, [](C&, const QString& dir) { WriteFile(dir, "f.txt", "precious"); }),
+         LocalFileIs("precious")},
+        {"refused RETR creates no local file",
+         LoggedIn({TypeI, Pasv, {Reply("550 No such file\r\n")}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 550}},
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
+         Download(true),
+         [](const Outcome& out) { QVERIFY(!QFile::exists(QDir(out.dir).filePath("f.txt"))); }},
+        {"refused resume keeps the local file",
+         LoggedIn({TypeI, Pasv, {Reply("350 Restarting at 8\r\n")}, {Reply("550 No such file\r\n")}}),
+         {{&C::ConnectAsync, 0}, {&C::RestGetAsync, 550}},
+         AfterLogin({"TYPE I", "PASV", "REST 8", "RETR f.txt"}),
+         Download(true, [](C&, const QString& dir) { WriteFile(dir, "f.txt", "precious"); }),
+         LocalFileIs("precious")},
+        {"much data arriving before 150 waits for it",
+         LoggedIn({TypeI, PortOk, {PortConnect(), SendData(Pattern(3000000)), CloseData(), Pause(100), Opening, Done}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
+         AfterLogin({"TYPE I", "PORT *", "RETR f.txt"}),
+         Download(false),
+         LocalFileIs(Pattern(3000000))},
+        {"data arriving before 150 waits for it",
+         LoggedIn({TypeI, Pasv, {SendData("early"), CloseData(), Pause(100), Opening, Done}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
+         Download(true, [](C&, const QString& dir) { WriteFile(dir, "f.txt", "precious"); }),
+         LocalFileIs("early")},
+
+        // A data connection the server drops keeps what has arrived, so a
+        // resume goes on from there.
+        {"dropped data connection keeps the bytes (passive)",
+         LoggedIn({TypeI, Pasv, {Opening, SendData(Pattern(20000)), AbortData(), Reply(Dropped)}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 426}},
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
+         Download(true, StallAfterOpening),
+         LocalFileIs(Pattern(20000))},
+        {"dropped data connection keeps the bytes (active)",
+         LoggedIn({TypeI, PortOk, {Opening, PortConnect(), SendData(Pattern(20000)), AbortData(), Reply(Dropped)}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 426}},
+         AfterLogin({"TYPE I", "PORT *", "RETR f.txt"}),
+         Download(false, StallAfterOpening),
+         LocalFileIs(Pattern(20000))},
+        {"lost control connection keeps the bytes (passive)",
+         LoggedIn({TypeI, Pasv, {Opening, SendData(Pattern(20000)), CloseControl()}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 421}},
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
+         Download(true, StallAfterOpening),
+         LocalFileIs(Pattern(20000))},
+        {"lost control connection keeps the bytes (active)",
+         LoggedIn({TypeI, PortOk, {Opening, PortConnect(), SendData(Pattern(20000)), CloseControl()}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 421}},
+         AfterLogin({"TYPE I", "PORT *", "RETR f.txt"}),
+         Download(false, StallAfterOpening),
+         LocalFileIs(Pattern(20000))},
+
         {"transfer failing after 150",
-         LoggedIn({Pasv, {Opening, SendData("ab"), CloseData(), Reply("451 Local error\r\n")}}),
+         LoggedIn({TypeI, Pasv, {Opening, SendData("ab"), CloseData(), Reply("451 Local error\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 451}},
-         AfterLogin({"PASV", "RETR f.txt"}),
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
          Download(true),
          [](const Outcome& out) { QVERIFY(out.display.contains("! RETR/LIST/NLST Failed")); }},
         {"local file that cannot be written",
-         LoggedIn({Pasv}),
+         LoggedIn({TypeI, Pasv}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 550}},
-         AfterLogin({"PASV"}),
+         AfterLogin({"TYPE I", "PASV"}),
          Download(true, [](C& cli, const QString& dir) { cli.LocalFileName = QDir(dir).filePath("no/such/folder"); }),
          [](const Outcome& out) { QVERIFY(out.cli.ErrorMessage().startsWith("Unable to open local file ")); }},
         {"Receive whose RETR fails sends no QUIT",
@@ -181,11 +261,25 @@ const QList<ProtocolCase>& Cases()
              QCOMPARE(ReadFile(QDir(out.dir).filePath("f.txt")), QByteArray("data"));
          }},
 
+        // The type.
+        {"the server is set to the engine's type once a session",
+         LoggedIn({{Reply("200 Type set to A\r\n")}, Pasv, {Opening, SendData("a\r\n"), CloseData(), Done}, Pasv,
+                   {Opening, SendData("b\r\n"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}, {&C::GetAsync, 0}},
+         AfterLogin({"TYPE A", "PASV", "RETR f.txt", "PASV", "RETR f.txt"}),
+         Download(true, [](C& cli, const QString&) { cli.SetBinary(false); }),
+         LocalFileIs("b\r\n")},
+        {"a refused TYPE ends the transfer before it starts",
+         LoggedIn({{Reply("504 Type not implemented\r\n")}}),
+         {{&C::ConnectAsync, 0}, {&C::PutAsync, 504}},
+         AfterLogin({"TYPE I"}),
+         Upload(true, "page")},
+
         // Resume.
         {"resume after REST 350",
-         LoggedIn({Pasv, {Reply("350 Restarting at 10\r\n")}, {Opening, SendData("ABC"), CloseData(), Done}}),
+         LoggedIn({TypeI, Pasv, {Reply("350 Restarting at 10\r\n")}, {Opening, SendData("ABC"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::RestGetAsync, 0}},
-         AfterLogin({"PASV", "REST 10", "RETR f.txt"}),
+         AfterLogin({"TYPE I", "PASV", "REST 10", "RETR f.txt"}),
          Download(true, [](C&, const QString& dir) { WriteFile(dir, "f.txt", "0123456789"); }),
          [](const Outcome& out) {
              QCOMPARE(ReadFile(QDir(out.dir).filePath("f.txt")), QByteArray("0123456789ABC"));
@@ -194,21 +288,21 @@ const QList<ProtocolCase>& Cases()
              QCOMPARE(out.doneTypes.last(), ftpRestGetAsync);
          }},
         {"REST answered otherwise: the download starts over",
-         LoggedIn({Pasv, {Reply("200 Whatever\r\n")}, {Opening, SendData("full file"), CloseData(), Done}}),
+         LoggedIn({TypeI, Pasv, {Reply("200 Whatever\r\n")}, {Opening, SendData("full file"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::RestGetAsync, 0}},
-         AfterLogin({"PASV", "REST 10", "RETR f.txt"}),
+         AfterLogin({"TYPE I", "PASV", "REST 10", "RETR f.txt"}),
          Download(true, [](C&, const QString& dir) { WriteFile(dir, "f.txt", "0123456789"); }),
          LocalFileIs("full file")},
         {"no local file: no REST",
-         LoggedIn({Pasv, {Opening, SendData("data"), CloseData(), Done}}),
+         LoggedIn({TypeI, Pasv, {Opening, SendData("data"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::RestGetAsync, 0}},
-         AfterLogin({"PASV", "RETR f.txt"}),
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
          Download(true),
          LocalFileIs("data")},
         {"resume past 4 GiB",
-         LoggedIn({Pasv, {Reply("350 Restarting\r\n")}, {Opening, SendData("tail"), CloseData(), Done}}),
+         LoggedIn({TypeI, Pasv, {Reply("350 Restarting\r\n")}, {Opening, SendData("tail"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::RestGetAsync, 0}},
-         AfterLogin({"PASV", "REST 5368709120", "RETR f.txt"}),
+         AfterLogin({"TYPE I", "PASV", "REST 5368709120", "RETR f.txt"}),
          Download(true,
                   [](C&, const QString& dir) {
                       QFile file(QDir(dir).filePath("f.txt"));
@@ -224,10 +318,10 @@ const QList<ProtocolCase>& Cases()
          }},
 
         {"an offset left by a failed resume does not shift a later listing",
-         LoggedIn({{Reply("227 Entering Passive Mode (127,0,0,1,0,0)\r\n")}, {Reply("350 Restarting at 10\r\n")},
+         LoggedIn({TypeI, {Reply("227 Entering Passive Mode (127,0,0,1,0,0)\r\n")}, {Reply("350 Restarting at 10\r\n")},
                    Pasv, {Opening, SendData(Listing), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::RestGetAsync, 550}, {&C::DirAsync, 0}},
-         AfterLogin({"PASV", "REST 10", "PASV", "LIST"}),
+         AfterLogin({"TYPE I", "PASV", "REST 10", "PASV", "LIST"}),
          Download(true,
                   [](C& cli, const QString& dir) {
                       cli.HostFileName.clear();
@@ -237,27 +331,27 @@ const QList<ProtocolCase>& Cases()
 
         // Uploads.
         {"zero-byte upload",
-         LoggedIn({PortOk, {Opening, PortConnect(), ReceiveData(), Done}}),
+         LoggedIn({TypeI, PortOk, {Opening, PortConnect(), ReceiveData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::PutAsync, 0}},
-         AfterLogin({"PORT 127,0,0,1,*", "STOR up.bin"}),
+         AfterLogin({"TYPE I", "PORT 127,0,0,1,*", "STOR up.bin"}),
          Upload(false, {}),
          [](const Outcome& out) {
              QCOMPARE(out.server.dataReceived(), QByteArray());
              QCOMPARE(out.doneTypes.last(), ftpPutAsync);
          }},
         {"passive STOR of many blocks",
-         LoggedIn({Pasv, {Opening, ReceiveData(), Done}}),
+         LoggedIn({TypeI, Pasv, {Opening, ReceiveData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::PutAsync, 0}},
-         AfterLogin({"PASV", "STOR up.bin"}),
+         AfterLogin({"TYPE I", "PASV", "STOR up.bin"}),
          Upload(true, Pattern(300000)),
          [](const Outcome& out) {
              QCOMPARE(out.server.dataReceived(), Pattern(300000));
              QVERIFY(out.progress.size() >= 4); // one report per block
          }},
         {"active APPE sends the whole file whatever offset was left",
-         LoggedIn({PortOk, {Opening, PortConnect(), ReceiveData(), Done}}),
+         LoggedIn({TypeI, PortOk, {Opening, PortConnect(), ReceiveData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::AppendAsync, 0}},
-         AfterLogin({"PORT *", "APPE up.bin"}),
+         AfterLogin({"TYPE I", "PORT *", "APPE up.bin"}),
          Upload(false, "appended", [](C& cli, const QString&) { cli.RestartOffset = 4; }),
          [](const Outcome& out) {
              QCOMPARE(out.server.dataReceived(), QByteArray("appended"));
@@ -274,9 +368,9 @@ const QList<ProtocolCase>& Cases()
              QCOMPARE(out.server.dataReceived(), QByteArray("page"));
          }},
         {"upload cancelled before STOR",
-         LoggedIn({Pasv}),
+         LoggedIn({TypeI, Pasv}),
          {{&C::ConnectAsync, 0}, {&C::PutAsync, 426}},
-         AfterLogin({"PASV"}),
+         AfterLogin({"TYPE I", "PASV"}),
          Upload(true, "page",
                 [](C& cli, const QString&) { cli.OnReadyToTransmit = [](QObject*, bool& cancel) { cancel = true; }; }),
          [](const Outcome& out) {
@@ -286,9 +380,9 @@ const QList<ProtocolCase>& Cases()
              QVERIFY(out.cli.LastResponse().startsWith("227 ")); // the server's last reply
          }},
         {"upload of a missing local file",
-         LoggedIn({Pasv}),
+         LoggedIn({TypeI, Pasv}),
          {{&C::ConnectAsync, 0}, {&C::PutAsync, 426}},
-         AfterLogin({"PASV"}),
+         AfterLogin({"TYPE I", "PASV"}),
          [](C& cli, const QString& dir) {
              cli.Passive = true;
              cli.HostFileName = "up.bin";
@@ -296,34 +390,34 @@ const QList<ProtocolCase>& Cases()
          },
          [](const Outcome& out) { QVERIFY(out.cli.ErrorMessage().startsWith("426 Unable to open local file ")); }},
         {"upload cut short by the server",
-         LoggedIn({Pasv, {Opening, CloseData(), Pause(50), Done}}),
+         LoggedIn({TypeI, Pasv, {Opening, CloseData(), Pause(50), Done}}),
          {{&C::ConnectAsync, 0}, {&C::PutAsync, 426}},
-         AfterLogin({"PASV", "STOR up.bin"}),
+         AfterLogin({"TYPE I", "PASV", "STOR up.bin"}),
          Upload(true, Pattern(8 * 1024 * 1024))},
 
         // The data connection's address and port.
         {"227 naming another address connects to the server",
-         LoggedIn({{PasvListen("227 Entering Passive Mode (127,0,0,2,%1,%2)\r\n")},
+         LoggedIn({TypeI, {PasvListen("227 Entering Passive Mode (127,0,0,2,%1,%2)\r\n")},
                    {Opening, SendData("ok"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
-         AfterLogin({"PASV", "RETR f.txt"}),
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
          Download(true),
          LocalFileIs("ok")},
         {"227 with port 0 refused",
-         LoggedIn({{Reply("227 Entering Passive Mode (127,0,0,1,0,0)\r\n")}}),
+         LoggedIn({TypeI, {Reply("227 Entering Passive Mode (127,0,0,1,0,0)\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 550}},
-         AfterLogin({"PASV"}),
+         AfterLogin({"TYPE I", "PASV"}),
          Download(true)},
         {"unreadable 227",
-         LoggedIn({{Reply("227 Entering Passive Mode\r\n")}}),
+         LoggedIn({TypeI, {Reply("227 Entering Passive Mode\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 550}},
-         AfterLogin({"PASV"}),
+         AfterLogin({"TYPE I", "PASV"}),
          Download(true),
          [](const Outcome& out) { QVERIFY(out.cli.ErrorMessage().startsWith("550 Unreadable passive reply")); }},
         {"active mode turns away a data connection from another host",
-         LoggedIn({PortOk, {Opening, PortConnect("127.0.0.2"), PortConnect(), SendData("genuine"), CloseData(), Done}}),
+         LoggedIn({TypeI, PortOk, {Opening, PortConnect("127.0.0.2"), PortConnect(), SendData("genuine"), CloseData(), Done}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
-         AfterLogin({"PORT *", "RETR f.txt"}),
+         AfterLogin({"TYPE I", "PORT *", "RETR f.txt"}),
          Download(false),
          [](const Outcome& out) {
              QCOMPARE(ReadFile(QDir(out.dir).filePath("f.txt")), QByteArray("genuine"));
@@ -332,9 +426,9 @@ const QList<ProtocolCase>& Cases()
 
         // Abort.
         {"abort from the progress report",
-         LoggedIn({Pasv, {Opening, SendData(Pattern(100000)), Pause(100), Done}}),
+         LoggedIn({TypeI, Pasv, {Opening, SendData(Pattern(100000)), Pause(100), Done}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 426}},
-         AfterLogin({"PASV", "RETR f.txt"}),
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
          Download(true,
                   [](C& cli, const QString&) {
                       cli.OnProgress = [](QObject*, qint64, bool& abort) { abort = true; };
@@ -344,12 +438,12 @@ const QList<ProtocolCase>& Cases()
              QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("426 Operation aborted."));
          }},
         {"abort while waiting for the data",
-         LoggedIn({Pasv, {Opening}}),
+         LoggedIn({TypeI, Pasv, {Opening}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 426}},
-         AfterLogin({"PASV", "RETR f.txt"}),
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
          Download(true),
          [](const Outcome& out) { QVERIFY(!out.cli.Connected()); },
-         4},
+         5},
     };
     return cases;
 }

@@ -99,7 +99,7 @@ private slots:
     }
 
     // Built commands run their handler; unbuilt ones stay disabled whatever
-    // the window asks; a command without a handler by design is enabled.
+    // the window asks; a command with no handler at all is enabled.
     void handlersAndUnbuiltCommands() {
         Window w;
         w.commands.command("TBConnect")->trigger();

@@ -4,8 +4,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include "tests/support/Files.h"
 
 using namespace platform;
@@ -13,33 +11,9 @@ using namespace platform;
 Q_DECLARE_METATYPE(TextEncoding)
 Q_DECLARE_METATYPE(LineBreak)
 
+using testsupport::FileSizeLimit;
 using testsupport::readFile;
 using testsupport::writeFile;
-
-namespace {
-
-// Lowers the file size limit for one scope, so that writing a larger file
-// fails even for root; SIGXFSZ is ignored so the write returns an error.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = old_;
-        lower.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
-
-} // namespace
 
 class TestTextFile : public QObject {
     Q_OBJECT
@@ -137,13 +111,21 @@ private slots:
         QCOMPARE(decodeText(bytes).text, content.text);
     }
 
+    // Also when all but a few bytes fit: the short write is an error, not
+    // a shorter file.
+    void failedSaveLeavesTheOriginal_data() {
+        QTest::addColumn<int>("size");
+        QTest::newRow("far beyond the limit") << 64 * 1024;
+        QTest::newRow("just beyond it") << 4096 + 6;
+    }
     void failedSaveLeavesTheOriginal() {
+        QFETCH(int, size);
         QTemporaryDir dir;
         const QString path = dir.filePath("keep.html");
         const QByteArray original = "<p>original</p>\r\n";
         QVERIFY(saveFileAtomically(path, original));
         TextFileContent content = decodeText(original);
-        content.text = QString(64 * 1024, QLatin1Char('x'));
+        content.text = QString(size, QLatin1Char('x'));
         QString error;
         {
             FileSizeLimit limit(4096);

@@ -13,10 +13,6 @@ namespace {
 // The commands still to be built, by the folder that builds them. Binding
 // a launcher takes its name off this list.
 const QStringList kStillToBuild = {
-    // frame: projects and new documents
-    "NewProjectClick", "ProjWizardClick", "HTMLFile1Click", "JavaScriptFile1Click",
-    "StyleSheet1Click", "OpenProject1Click", "SaveProjectAs1Click", "TbAddClick", "TbMinusClick",
-    "TBReadyClick",
     // frame: preview, outside programs, mail
     "DefaultBrowser1Click", "Browser1Click", "Browser2Click", "Browser3Click", "TbDefBClick",
     "TbImageClick", "ImageSoftware1Click", "InternalFTP1Click", "FTPSoftware1Click",
@@ -33,8 +29,6 @@ const QStringList kStillToBuild = {
     "CH9Click", "CH10Click", "CH11Click", "CH12Click", "CJ1Click", "CJ2Click", "CJ3Click",
     "CJ4Click", "CJ5Click", "CJ6Click", "CJ7Click", "CJ8Click", "CJ9Click", "CJ10Click",
     "CJ11Click", "CJ12Click",
-    // tags: the formatting buttons
-    "HB1Click", "HB2Click", "HB3Click", "HB4Click", "HB5Click", "HB6Click",
     // htmlwiz
     "HB7Click", "HB8Click", "HB9Click", "HB10Click", "HB11Click", "HB12Click", "HB13Click",
     "HB14Click", "HB15Click", "HB16Click", "HB17Click", "HB18Click",

@@ -19,6 +19,9 @@ public:
     // A Python interpreter that has pyftpdlib, or empty when there is none.
     static QString pythonWithPyftpdlib();
 
+    // Limits each data connection to this many bytes per second each way;
+    // set before start(). 0 for no limit.
+    void setRate(int bytesPerSecond) { rate_ = bytesPerSecond; }
     // Starts serving root; false with error() when it did not start.
     bool start(const QString& root, const QString& user = QStringLiteral("user"),
                const QString& password = QStringLiteral("secret"));
@@ -28,6 +31,7 @@ public:
 private:
     QProcess process_;
     quint16 port_ = 0;
+    int rate_ = 0;
     QString error_;
 };
 

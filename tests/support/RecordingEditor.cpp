@@ -82,8 +82,16 @@ QString RecordingEditor::ProjectFilePath() const {
     return projectFile;
 }
 
+QString RecordingEditor::ProjectScriptFolderUrl() const {
+    return projectScriptUrl;
+}
+
 void RecordingEditor::CopyFileW(const QString& path) {
     calls.append({QStringLiteral("CopyFileW"), {path}});
+}
+
+void RecordingEditor::AddFileToProject(const QString& path) {
+    calls.append({QStringLiteral("AddFileToProject"), {path}});
 }
 
 QString RecordingEditor::ExecuteOFD() {

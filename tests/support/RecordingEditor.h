@@ -28,6 +28,7 @@ public:
     QList<Call> calls;
 
     QString projectFile;    // what ProjectFilePath gives, and so UnixPath
+    QString projectScriptUrl; // what ProjectScriptFolderUrl gives
     QStringList urls;       // the URL history, "url0" first
     int fontIndex = 0;      // what ReadFontIndex gives; WriteFontIndex sets it
     QStringList fieldNames; // what FindFormName hands to its receiver
@@ -48,7 +49,9 @@ public:
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
     void FocusEditor() override;
     QString ProjectFilePath() const override;
+    QString ProjectScriptFolderUrl() const override;
     void CopyFileW(const QString& path) override;
+    void AddFileToProject(const QString& path) override;
     QString ExecuteOFD() override;
     QString PickColor() override;
     imagepicker::Results ShowImagePicker() override;

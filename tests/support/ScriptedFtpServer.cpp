@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 namespace testsupport {
 
 static FtpAction Action(FtpAction::Kind kind, const QByteArray& bytes = {}, int ms = 0, const QString& from = {})
@@ -19,7 +21,8 @@ FtpAction PasvListen(const QByteArray& replyFormat) { return Action(FtpAction::P
 FtpAction PortConnect(const QString& from) { return Action(FtpAction::PortConnect, {}, 0, from); }
 FtpAction SendData(const QByteArray& bytes) { return Action(FtpAction::SendData, bytes); }
 FtpAction CloseData() { return Action(FtpAction::CloseData); }
-FtpAction ReceiveData() { return Action(FtpAction::ReceiveData); }
+FtpAction AbortData() { return Action(FtpAction::AbortData); }
+FtpAction ReceiveData(int bytesPerSecond) { return Action(FtpAction::ReceiveData, {}, bytesPerSecond); }
 FtpAction CloseControl() { return Action(FtpAction::CloseControl); }
 
 ScriptedFtpServer::ScriptedFtpServer(QList<FtpStep> script, QObject* parent)
@@ -49,6 +52,9 @@ void ScriptedFtpServer::clientConnected()
             continue;
         }
         control_ = socket;
+        // Replies go out at once: waiting to gather small writes only slows
+        // the tests down.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         lineBuffer_.clear();
         connect(socket, &QTcpSocket::readyRead, this, &ScriptedFtpServer::controlReadable);
         runStep(events_++);
@@ -97,14 +103,17 @@ void ScriptedFtpServer::takeDataSocket(QTcpSocket* socket)
     dataEnded_ = false;
     connect(socket, &QTcpSocket::connected, this, [this] { pump(); });
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-        if (socket == data_)
+        if (socket == data_ && !slowReader_)
             dataReceived_ += socket->readAll();
     });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
         if (socket != data_)
             return;
-        dataReceived_ += socket->readAll();
+        if (socket->isReadable())
+            dataReceived_ += socket->readAll();
         dataEnded_ = true;
+        delete slowReader_;
+        slowReader_ = nullptr;
         pump();
     });
     pump();
@@ -178,7 +187,32 @@ bool ScriptedFtpServer::runAction(const FtpAction& action)
             return false;
         data_->disconnectFromHost();
         return true;
+    case FtpAction::AbortData: {
+        if (!dataReady())
+            return false;
+        // What was sent goes out first; then lingering on with a zero
+        // time makes the close a reset, not a FIN.
+        data_->flush();
+        const linger reset{1, 0};
+        setsockopt(int(data_->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        data_->abort();
+        return true;
+    }
     case FtpAction::ReceiveData:
+        if (action.ms > 0 && !slowReader_ && data_ && !dataEnded_) {
+            // Little room in the socket, and a timer taking what the rate
+            // allows: the client's data waits on its own side.
+            const int receiveBuffer = 32 * 1024;
+            setsockopt(int(data_->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+            data_->setReadBufferSize(receiveBuffer);
+            slowReader_ = new QTimer(this);
+            const int tickMs = 20;
+            connect(slowReader_, &QTimer::timeout, this, [this, chunk = qMax(1, action.ms * tickMs / 1000)] {
+                if (data_)
+                    dataReceived_ += data_->read(chunk);
+            });
+            slowReader_->start(tickMs);
+        }
         return dataEnded_;
     case FtpAction::CloseControl:
         if (control_)

@@ -11,6 +11,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 namespace testsupport {
 
@@ -18,10 +19,10 @@ namespace testsupport {
 // (for a data connection, for the client to close it, for time to pass)
 // holds back those behind it.
 struct FtpAction {
-    enum Kind { Reply, Pause, PasvListen, PortConnect, SendData, CloseData, ReceiveData, CloseControl };
+    enum Kind { Reply, Pause, PasvListen, PortConnect, SendData, CloseData, AbortData, ReceiveData, CloseControl };
     Kind kind;
     QByteArray bytes; // Reply, SendData; PasvListen: the reply with %1 and %2 for the port's bytes
-    int ms = 0;       // Pause
+    int ms = 0;       // Pause; ReceiveData: bytes per second, 0 for no limit
     QString from;     // PortConnect: local address to connect from
 };
 
@@ -38,9 +39,13 @@ FtpAction PortConnect(const QString& from = QStringLiteral("127.0.0.1"));
 // Waits for the data connection, then sends the bytes on it.
 FtpAction SendData(const QByteArray& bytes);
 FtpAction CloseData();
+// Drops the data connection with a reset, as a server that gives up on a
+// transfer does.
+FtpAction AbortData();
 // Waits until the client closes the data connection; what it sent is
-// added to dataReceived().
-FtpAction ReceiveData();
+// added to dataReceived(). With a rate, reads no faster than that many bytes
+// per second and buffers little, as a server behind a slow link does.
+FtpAction ReceiveData(int bytesPerSecond = 0);
 FtpAction CloseControl();
 
 // The actions run when a command arrives.
@@ -76,6 +81,7 @@ private:
     QPointer<QTcpSocket> data_;
     QPointer<QTcpSocket> intruder_;
     bool dataEnded_ = false; // the data connection was closed by the client
+    QTimer* slowReader_ = nullptr;
     QList<FtpStep> script_;
     QList<FtpAction> queue_;
     bool pausing_ = false;

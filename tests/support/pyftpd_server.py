@@ -13,7 +13,7 @@ import threading
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -32,6 +32,8 @@ def main():
     parser.add_argument("--port", type=int, default=0, help="0 picks a free port")
     parser.add_argument("--max-seconds", type=float, default=600,
                         help="ends by itself after this many seconds")
+    parser.add_argument("--rate", type=int, default=0,
+                        help="bytes per second the data connections move each way; 0 for no limit")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.WARNING)
@@ -39,6 +41,10 @@ def main():
     authorizer.add_user(args.user, args.password, os.path.abspath(args.root), perm="elradfmwMT")
     handler = FTPHandler
     handler.authorizer = authorizer
+    if args.rate:
+        dtp = ThrottledDTPHandler
+        dtp.read_limit = dtp.write_limit = args.rate
+        handler.dtp_handler = dtp
     server = FTPServer(("127.0.0.1", args.port), handler)
     print(server.socket.getsockname()[1], flush=True)
 

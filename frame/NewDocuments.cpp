@@ -1,0 +1,190 @@
+// New documents: the HTML page, library and style-sheet commands, the page
+// wizard's page, and the new tab they all start from.
+
+#include "frame/NewDocuments.h"
+
+#include "frame/About.h"
+#include "frame/MDIFrame.h"
+#include "frame/NewHTMLwiz.h"
+#include "frame/Projects.h"
+#include "frame/ShellFolderTree.h"
+#include "platform/SyntaxMemo.h"
+#include "platform/Ui.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTabBar>
+
+using platform::Ui;
+
+namespace templates {
+
+QString generatorComment() {
+    return QStringLiteral("<!-- This document created by Quillomatic 3.1 (c) 2000 ") + maker::kName
+           + QStringLiteral(" -->\r\n");
+}
+
+QString htmlPage(bool projectOpen, const QString& projectRoot) {
+    QString page = kDoctype + generatorComment() + QStringLiteral("<HTML>\r\n<HEAD>\r\n");
+    if (projectOpen)
+        page += QStringLiteral("<BASE href=\"") + projectRoot + QStringLiteral("\">\r\n");
+    return page
+           + QStringLiteral("<META name=\"Generator\" content=\"Quillomatic 3.1\">\r\n"
+                            "<TITLE> Title goes here </TITLE>\r\n\r\n</HEAD>\r\n<BODY>\r\n"
+                            "\r\n\r\n\r\n\r\n\r\n</BODY>\r\n</HTML>\r\n<!-- End of Document -->\r\n");
+}
+
+QString scriptLibrary() {
+    return QStringLiteral("//begin_lib\r\n") + generatorComment() + QStringLiteral("\r\n\r\n") + kLibraryEnd;
+}
+
+QString styleSheet() {
+    return QStringLiteral("//begin_css\r\n") + generatorComment() + QStringLiteral("\r\n\r\n//end_css");
+}
+
+} // namespace templates
+
+namespace {
+
+// Two paths that name one place, whether it exists or not.
+bool samePath(const QString& a, const QString& b) {
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+} // namespace
+
+bool TFrameForm::NewDocumentTab(const QString& path) {
+    // A file that is open already gets its tab closed first (after the
+    // question about unsaved changes), so that no other tab keeps it.
+    if (const int open = LocateFilename(path); open >= 0) {
+        SelectTab(open);
+        OpenFilesTabChange();
+        if (closeAsking(open) != TabClosing::Closed)
+            return false;
+    }
+    const int previous = OpenFilesTab->currentIndex();
+    AddDocumentTab(platform::FileObject());
+    if (!SaveCurrentAsFile(path)) {
+        // The file cannot be made: no tab is left without it.
+        CloseTab(DocumentCount() - 1);
+        if (previous >= 0) {
+            SelectTab(previous);
+            OpenFilesTabChange();
+        } else {
+            showNoDocument();
+        }
+        UpdateEditCommands();
+        return false;
+    }
+    OpenFilesTabChange();
+    UpdateEditCommands();
+    return true;
+}
+
+bool TFrameForm::newFileWith(const QString& path, const QString& text) {
+    if (!NewDocumentTab(path))
+        return false;
+    InsertText(text);
+    if (!SaveCurrent())
+        return false;
+    Editor->setCaretPosition(0);
+    return true;
+}
+
+bool TFrameForm::NewHtmlFile(const QString& path) {
+    return newFileWith(path, templates::htmlPage(!ProjectFile.isEmpty(), ProjectRoot));
+}
+
+bool TFrameForm::NewScriptLibrary(const QString& path) {
+    return newFileWith(path, templates::scriptLibrary());
+}
+
+bool TFrameForm::NewStyleSheetFile(const QString& path) {
+    return newFileWith(path, templates::styleSheet());
+}
+
+QString TFrameForm::askNewFile(const QString& title, const QString& filter, const QString& folder) {
+    // Save As shows what the last New command set.
+    SaveNewDlg.title = title;
+    SaveNewDlg.filter = filter;
+    return Ui::instance().saveFileName(title, folder, platform::qtFilter(filter));
+}
+
+void TFrameForm::HTMLFile1Click() {
+    const QString path =
+        askNewFile(QStringLiteral("Create New HTML File"),
+                   QStringLiteral("Html File (*.html)|*.html|Htm File (*.htm)|*.htm"),
+                   ProjectFile.isEmpty() ? SelectedFolder() : projects::projectFolder(ProjectFile));
+    if (path.isEmpty())
+        return;
+    if (NewHtmlFile(path) && !ProjectFile.isEmpty())
+        AddFileToProject(path);
+}
+
+// Inside a project a library or style sheet always goes to its js-bin
+// folder, whichever folder the author chose.
+void TFrameForm::newScriptFile(const QString& title, const QString& filter,
+                               bool (TFrameForm::*create)(const QString&)) {
+    const QString scripts = ProjectFile.isEmpty()
+                                ? QString()
+                                : QDir(projects::projectFolder(ProjectFile)).filePath(projects::kScriptFolder);
+    const QString chosen = askNewFile(title, filter, scripts.isEmpty() ? SelectedFolder() : scripts);
+    if (chosen.isEmpty())
+        return;
+    if (scripts.isEmpty()) {
+        (this->*create)(chosen);
+        return;
+    }
+    const QString target = QDir(scripts).filePath(QFileInfo(chosen).fileName());
+    // The dialog asked only about the file it was pointed at.
+    if (QFileInfo::exists(target) && !samePath(target, chosen)
+        && Ui::instance().messageBox(QStringLiteral("Confirm"),
+                                     QStringLiteral("The file [") + target
+                                         + QStringLiteral("] already exists.\nDo you want to replace it?"),
+                                     Ui::Icon::Question, Ui::Yes | Ui::No)
+               != Ui::Yes)
+        return;
+    if ((this->*create)(target))
+        AddFileToProject(target);
+}
+
+void TFrameForm::JavaScriptFile1Click() {
+    newScriptFile(QStringLiteral("Create New JavaScript Library"), QStringLiteral("JavaScript (*.js)|*.js"),
+                  &TFrameForm::NewScriptLibrary);
+}
+
+void TFrameForm::StyleSheet1Click() {
+    newScriptFile(QStringLiteral("Create New Style Sheet"), QStringLiteral("Style Sheets (*.css)|*.css"),
+                  &TFrameForm::NewStyleSheetFile);
+}
+
+// ------------------------------------------------------------ page wizard
+
+void TFrameForm::ProjWizardClick() {
+    TNewHWiz wizard(this);
+    wizard.DirBox1->selectFolder(ProjectFile.isEmpty() ? SelectedFolder()
+                                                       : projects::projectFolder(ProjectFile));
+    Ui::instance().execDialog(wizard);
+}
+
+bool TFrameForm::HWizard(const QString& path, const QString& text, const QStringList& supportFiles) {
+    if (!NewWizardPage(path, text, supportFiles))
+        return false;
+    if (!ProjectFile.isEmpty())
+        AddFileToProject(path);
+    return true;
+}
+
+bool TFrameForm::NewWizardPage(const QString& path, const QString& text, const QStringList& supportFiles) {
+    if (text.isEmpty())
+        return false;
+    // Before the page exists: without a project they are offered for the
+    // folder of the document that is current now.
+    for (const QString& file : supportFiles) {
+        if (ProjectFile.isEmpty())
+            CopyFileW(file);
+        else
+            AddFileToProject(file);
+    }
+    return newFileWith(path, templates::kDoctype + templates::generatorComment() + text);
+}

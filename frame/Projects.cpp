@@ -1,0 +1,403 @@
+// Site projects: the project file and its members, and the main window's
+// project operations and commands.
+
+#include "frame/Projects.h"
+
+#include "frame/Documents.h"
+#include "frame/Hproj.h"
+#include "frame/ImageForm.h"
+#include "frame/MDIFrame.h"
+#include "frame/Remove.h"
+#include "frame/ShellFolderTree.h"
+#include "platform/Application.h"
+#include "platform/IniFile.h"
+#include "platform/TextFile.h"
+#include "platform/Ui.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+using platform::Ui;
+
+// ------------------------------------------------------------ plain rules
+
+namespace projects {
+
+namespace {
+
+// The kinds of member. folder: where the copy goes, "" for the project
+// folder itself; nullptr for pages, which are not copied. The last row
+// takes every extension the others do not list.
+struct Kind {
+    const char* section;
+    const char* folder;
+    const char* extensions; // upper case, separated by blanks
+};
+constexpr Kind kKinds[] = {
+    {"HTM/HTML Files", nullptr, ".HTML .HTM"},
+    {"Image Files", "images", ".GIF .JPG .BMP .ICO"},
+    {"JS/CSS Files", "js-bin", ".JS .CSS"},
+    {"CGI/Perl Files", "cgi-bin", ".TXT .CGI .PL"},
+    {"Other Files", "", ""},
+};
+
+const Kind& kindOf(const QString& path) {
+    const QString ext = documents::upperExtension(path);
+    for (const Kind& kind : kKinds) {
+        if (*kind.extensions
+            && QString::fromLatin1(kind.extensions).split(QLatin1Char(' ')).contains(ext))
+            return kind;
+    }
+    return kKinds[std::size(kKinds) - 1];
+}
+
+QString copyPathFor(const Kind& kind, const QString& projectFile, const QString& name) {
+    const QString folder = QLatin1String(kind.folder);
+    return QDir(projectFolder(projectFile)).filePath(folder.isEmpty() ? name : folder + QLatin1Char('/') + name);
+}
+
+QString keyFor(const Kind& kind, const QString& projectFile, const QString& path) {
+    if (!kind.folder)
+        return projectRelativeName(projectFile, path);
+    return projectRelativeName(projectFile, copyPathFor(kind, projectFile, QFileInfo(path).fileName()));
+}
+
+bool hasBreak(const QString& s) {
+    return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
+}
+
+bool fail(QString* error, const QString& message) {
+    if (error)
+        *error = message;
+    return false;
+}
+
+bool readBytes(const QString& path, QByteArray& bytes, QString* error) {
+    if (QFileInfo(path).isDir())
+        return fail(error, QStringLiteral("Cannot open \"%1\": it is a folder, not a file.").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(error, QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    return true;
+}
+
+// Both paths name one existing file.
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+} // namespace
+
+QStringList memberSections() {
+    QStringList sections;
+    for (const Kind& kind : kKinds)
+        sections << QLatin1String(kind.section);
+    return sections;
+}
+
+QString projectFolder(const QString& projectFile) {
+    return QFileInfo(projectFile).path();
+}
+
+QString projectRelativeName(const QString& projectFile, const QString& path) {
+    const QString prefix = projectFile.left(projectFile.lastIndexOf(QLatin1Char('/')) + 1);
+    if (prefix.isEmpty() || !path.startsWith(prefix))
+        return path;
+    return path.mid(prefix.size());
+}
+
+Member memberFor(const QString& projectFile, const QString& path) {
+    const Kind& kind = kindOf(path);
+    const QString section = QLatin1String(kind.section);
+    if (!kind.folder)
+        return {section, keyFor(kind, projectFile, path), path, QString()};
+    const QString copy = copyPathFor(kind, projectFile, QFileInfo(path).fileName());
+    return {section, keyFor(kind, projectFile, path), copy, copy};
+}
+
+QList<ProjectEntry> projectEntries(const QString& projectFile, const QString& path) {
+    QList<ProjectEntry> entries;
+    for (const Kind& kind : kKinds)
+        entries.append({QLatin1String(kind.section), keyFor(kind, projectFile, path)});
+    return entries;
+}
+
+bool projectListsFile(const QString& projectFile, const QString& path) {
+    const platform::IniFile project(projectFile);
+    for (const ProjectEntry& entry : projectEntries(projectFile, path))
+        if (project.valueExists(entry.section, entry.key))
+            return true;
+    return false;
+}
+
+bool isPage(const QString& path) {
+    return !kindOf(path).folder;
+}
+
+QString scriptUrl(const QString& root) {
+    return root + QStringLiteral("/js-bin/");
+}
+
+QString folderUrl(const QString& folder) {
+    QString path = folder;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.startsWith(QLatin1Char('/')))
+        path.prepend(QLatin1Char('/')); // a drive letter: file:///C:/...
+    QString url = QStringLiteral("file://") + path;
+    if (!url.endsWith(QLatin1Char('/')))
+        url += QLatin1Char('/');
+    return url;
+}
+
+bool writeNewProject(const QString& projectFile, const QString& rootUrl, QString* error) {
+    platform::IniFile ini(projectFile);
+    const bool ok = ini.writeString(kMainDirectory, kPath, projectFolder(projectFile))
+                    && ini.writeString(kRootDirectory, kPath, rootUrl)
+                    && ini.writeString(kName, QFileInfo(projectFile).fileName(), projectFile);
+    return ok || fail(error, ini.errorString());
+}
+
+QString readRoot(const QString& projectFile) {
+    return platform::IniFile(projectFile).readString(kRootDirectory, kPath);
+}
+
+bool addFile(const QString& projectFile, const QString& path, QString* error) {
+    if (hasBreak(path))
+        return fail(error, QStringLiteral("The file [%1] cannot be added to the project: its name "
+                                          "holds a line break.")
+                               .arg(path));
+    QByteArray bytes;
+    if (!readBytes(path, bytes, error))
+        return false;
+    const Member member = memberFor(projectFile, path);
+    platform::IniFile ini(projectFile);
+    if (!ini.writeString(member.section, member.key, member.value))
+        return fail(error, ini.errorString());
+    if (member.copyPath.isEmpty() || sameFile(path, member.copyPath))
+        return true;
+    return platform::saveFileAtomically(member.copyPath, bytes, error);
+}
+
+QString memberPath(const QString& projectFile, const QString& section, const QString& key) {
+    return platform::IniFile(projectFile).readString(section, key);
+}
+
+QString sectionOfKey(const QString& key) {
+    return QLatin1String(kindOf(key).section);
+}
+
+bool removeEntry(const QString& projectFile, const QString& section, const QString& key,
+                 QString* error) {
+    platform::IniFile ini(projectFile);
+    return ini.deleteKey(section, key) || fail(error, ini.errorString());
+}
+
+QList<QPair<QString, QStringList>> members(const QString& projectFile) {
+    const platform::IniFile ini(projectFile);
+    QList<QPair<QString, QStringList>> result;
+    for (const QString& section : memberSections())
+        result.append({section, ini.sectionKeys(section)});
+    return result;
+}
+
+QStringList pagePaths(const QString& projectFile) {
+    QStringList paths;
+    for (const QString& entry : platform::IniFile(projectFile).sectionValues(kPages)) {
+        const QString path = entry.mid(entry.indexOf(QLatin1Char('=')) + 1);
+        if (!path.isEmpty())
+            paths << path;
+    }
+    return paths;
+}
+
+bool copyProject(const QString& projectFile, const QString& target, QString* error) {
+    if (sameFile(projectFile, target))
+        return true;
+    QByteArray bytes;
+    return readBytes(projectFile, bytes, error) && platform::saveFileAtomically(target, bytes, error);
+}
+
+} // namespace projects
+
+// ------------------------------------------------------------- the window
+
+void TFrameForm::setProject(const QString& projectFile, const QString& root) {
+    ProjectFile = projectFile;
+    ProjectRoot = root;
+    ProjectScriptUrl = projects::scriptUrl(root);
+}
+
+bool TFrameForm::HProject(const QString& projectFile, const QString& rootUrl) {
+    QString error;
+    if (!projects::writeNewProject(projectFile, rootUrl, &error)) {
+        platform::Application::reportException(error);
+        return false;
+    }
+    setProject(projectFile, rootUrl);
+    RefreshProjectTree();
+    // The project commands come alive even when the author cancels the
+    // page wizard that follows.
+    UpdateEditCommands();
+    ProjWizardClick();
+    AddRecentFile(projectFile);
+    TreeProj->expandAll();
+    return true;
+}
+
+void TFrameForm::OpenProject(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        ShowMessageBox(QStringLiteral("Error opening file"),
+                       QStringLiteral("The file [ ") + path + QStringLiteral(" ] does not exist."), 4);
+        return;
+    }
+    // Also when the author keeps some documents open: the project opens.
+    CloseAll1Click();
+    setProject(path, projects::readRoot(path));
+    RefreshProjectTree();
+    AddRecentFile(path);
+    setWindowTitle(QStringLiteral("Quillomatic ") + ProjectFile);
+    Page1->setCurrentWidget(TabProj);
+    UpdateEditCommands();
+}
+
+void TFrameForm::OpenCommandLineProject(const QString& path) {
+    if (!path.isEmpty())
+        OpenProject(path);
+}
+
+void TFrameForm::RefreshProjectTree() {
+    TreeProj->setUpdatesEnabled(false); // one redraw for many members
+    TreeProj->clear();
+    if (!ProjectFile.isEmpty()) {
+        auto* root = new QTreeWidgetItem(TreeProj, {QFileInfo(ProjectFile).fileName()});
+        for (const auto& [section, keys] : projects::members(ProjectFile)) {
+            auto* category = new QTreeWidgetItem(root, {section});
+            for (const QString& key : keys)
+                new QTreeWidgetItem(category, {key});
+        }
+        TreeProj->expandAll();
+    }
+    TreeProj->setUpdatesEnabled(true);
+}
+
+void TFrameForm::AddFileToProject(const QString& path) {
+    if (path.isEmpty() || ProjectFile.isEmpty())
+        return;
+    QString error;
+    const bool added = projects::addFile(ProjectFile, path, &error);
+    // The tree shows what the file holds, also after a copy that failed.
+    RefreshProjectTree();
+    if (!added)
+        platform::Application::reportException(error);
+}
+
+void TFrameForm::RemoveFileFromProject(const QString& key) {
+    if (ProjectFile.isEmpty())
+        return;
+    const QString section = projects::sectionOfKey(key);
+    const QString member = projects::memberPath(ProjectFile, section, key);
+    QString error;
+    if (!projects::removeEntry(ProjectFile, section, key, &error)) {
+        platform::Application::reportException(error);
+        return;
+    }
+    // The member's open document closes with it, after the save question.
+    if (const int tab = member.isEmpty() ? -1 : LocateFilename(member); tab >= 0) {
+        SelectTab(tab);
+        OpenFilesTabChange();
+        Close1Click();
+    }
+    RefreshProjectTree();
+}
+
+void TFrameForm::TreeProjDblClick() {
+    const QTreeWidgetItem* leaf = TreeProj->currentItem();
+    if (!leaf || !leaf->parent() || !leaf->parent()->parent())
+        return; // the root or a category
+    const QString section = leaf->parent()->text(0);
+    const QString key = leaf->text(0);
+    const QString path = projects::memberPath(ProjectFile, section, key);
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        if (documents::isPreviewImage(path)) {
+            if (ImageForm)
+                ImageForm->ShowPreview(path);
+        } else {
+            AddingFromProject = true;
+            OpenDocument(path);
+            AddingFromProject = false;
+        }
+        return;
+    }
+    const QString indent(16, QLatin1Char(' '));
+    const Ui::Button answer = Ui::instance().messageBox(
+        QStringLiteral("Error"),
+        QStringLiteral("The file [") + QFileInfo(path).fileName()
+            + QStringLiteral("] listed in the project file has been moved or deleted.\n") + indent
+            + QStringLiteral("The path was [") + path + QStringLiteral("]. Do you want to delete\n")
+            + indent + QStringLiteral("this entry from the project file and update the project file?"),
+        Ui::Icon::Error, Ui::Yes | Ui::No);
+    if (answer != Ui::Yes) {
+        ShowMessageBox(QStringLiteral("File not found"),
+                       QStringLiteral("You should either replace the file in the proper directory "
+                                      "or update the project file."),
+                       1);
+        return;
+    }
+    QString error;
+    if (!projects::removeEntry(ProjectFile, section, key, &error))
+        platform::Application::reportException(error);
+    RefreshProjectTree();
+}
+
+void TFrameForm::NewProjectClick() {
+    TFormHP dialog(this);
+    dialog.DirBox1->selectFolder(SelectedFolder());
+    Ui::instance().execDialog(dialog);
+}
+
+void TFrameForm::OpenProject1Click() {
+    const QString path = Ui::instance().openFileName(PDialog.title, QString(), platform::qtFilter(PDialog.filter));
+    if (!path.isEmpty())
+        OpenProject(path);
+}
+
+// The copy becomes the open project as it is: its folder, name and members
+// still name the old place.
+void TFrameForm::SaveProjectAs1Click() {
+    if (ProjectFile.isEmpty())
+        return;
+    const QString target = Ui::instance().saveFileName(
+        SaveDlg1.title, projects::projectFolder(ProjectFile), platform::qtFilter(SaveDlg1.filter));
+    if (target.isEmpty())
+        return;
+    QString error;
+    if (!projects::copyProject(ProjectFile, target, &error)) {
+        platform::Application::reportException(error);
+        return;
+    }
+    AddRecentFile(target);
+    ProjectFile = target;
+    setWindowTitle(QStringLiteral("Quillomatic ") + ProjectFile);
+    RefreshProjectTree();
+}
+
+void TFrameForm::TbAddClick() {
+    const QString path = ExecuteOFD();
+    if (path.isEmpty())
+        return;
+    AddingFromProject = true;
+    OpenDocument(path);
+    AddingFromProject = false;
+}
+
+void TFrameForm::TbMinusClick() {
+    TFormRem dialog(this);
+    Ui::instance().execDialog(dialog);
+}

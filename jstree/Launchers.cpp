@@ -1,0 +1,7 @@
+#include "jstree/Launchers.h"
+
+#include "jstree/TreeJava.h"
+
+void jstree::registerLaunchers(commands::Registry& registry) {
+    registry.addTree(QStringLiteral("TreeJava"), FillTreeJava, TreeJavaDblClick);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "frame/CommandRegistry.h"
+
+namespace jstree {
+
+// The JavaScript tree: filled with its nodes; a double-click inserts a
+// node's text.
+void registerLaunchers(commands::Registry& registry);
+
+} // namespace jstree

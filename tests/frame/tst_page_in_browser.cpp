@@ -1,0 +1,83 @@
+#include "frame/MDIFrame.h"
+#include "frame/NewHTMLwiz.h"
+#include "frame/Projects.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using testsupport::ScriptedUi;
+using testsupport::writeFile;
+
+// A site's first page as a browser sees it: the page wizard writes it into
+// a sub-folder of a new project, and its BASE tag (the local test URL of
+// the project folder) must lead the browser to the library that the
+// project copied into js-bin, and the body's colours must apply.
+class TestPageInBrowser : public QObject {
+    Q_OBJECT
+private slots:
+    void pageLoadsItsLibrary() {
+        const QString chromium = QStandardPaths::findExecutable("chromium");
+        if (chromium.isEmpty())
+            QSKIP("chromium is not installed (scripts/test installs it)");
+        QTemporaryDir config, files;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        const QString site = files.filePath("Shop");
+        QVERIFY(QDir(files.path()).mkpath("Shop/js-bin") && QDir(files.path()).mkpath("e"));
+        // The library reports what the browser made of the page.
+        writeFile(files.filePath("e/menu.js"),
+                  "window.addEventListener('DOMContentLoaded', function () {\n"
+                  "  var s = getComputedStyle(document.body);\n"
+                  "  document.body.setAttribute('data-check',\n"
+                  "      document.title + '|' + s.backgroundColor + '|' + s.color);\n"
+                  "});\n");
+
+        QPointer<TFrameForm> window = new TFrameForm;
+        ScriptedUi ui;
+        ui.expectDialog(
+              [&](QDialog& d) {
+                  auto& wizard = static_cast<TNewHWiz&>(d);
+                  wizard.EditTitle->setText("Shop");
+                  wizard.EditBGCL->setText("#FF8000");
+                  wizard.EditTCL->setText("navy");
+                  wizard.Radio3->click();
+                  wizard.ButJS->click();
+                  wizard.PageControl->setCurrentIndex(4);
+                  wizard.EditDir->setText(site + "/pages");
+                  wizard.EditName->setText("first");
+                  wizard.FinishB->click();
+                  return d.result();
+              },
+              "NewHWiz")
+            .expectOpenFile(files.filePath("e/menu.js"));
+        QVERIFY(window->HProject(site + "/Shop.qpj", projects::folderUrl(site)));
+        delete window;
+        QVERIFY(ui.allAnswered());
+
+        QProcess browser;
+        browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu",
+                                 "--user-data-dir=" + files.filePath("profile"), "--dump-dom",
+                                 QUrl::fromLocalFile(site + "/pages/first.html").toString()});
+        QVERIFY(browser.waitForStarted());
+        if (!browser.waitForFinished(60000)) {
+            browser.kill();
+            browser.waitForFinished();
+            QFAIL("chromium did not finish within a minute");
+        }
+        const QByteArray dom = browser.readAllStandardOutput();
+        QVERIFY2(dom.contains("data-check=\"Shop|rgb(255, 128, 0)|rgb(0, 0, 128)\""), dom.constData());
+    }
+};
+
+QTEST_MAIN(TestPageInBrowser)
+#include "tst_page_in_browser.moc"

@@ -1,0 +1,322 @@
+#include "frame/ImageForm.h"
+#include "frame/MDIFrame.h"
+#include "frame/NewHTMLwiz.h"
+#include "frame/Projects.h"
+#include "frame/ShellFolderTree.h"
+#include "platform/IniFile.h"
+#include "platform/SyntaxMemo.h"
+#include "WindowFixture.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using platform::IniFile;
+using platform::Ui;
+using testsupport::readFile;
+using testsupport::ScriptedUi;
+using testsupport::writeFile;
+
+Q_DECLARE_METATYPE(pagewizard::Answers)
+
+namespace {
+
+const QString kTail = "</HEAD>\r\n<BODY>\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n</BODY>\r\n</HTML>\r\n"
+                      "<!--End of document-->\r\n";
+
+// Steps through the wizard's pages with Next and notes which of Back,
+// Next and Finish are enabled on each ("BNF" all three, "-" for one off).
+QString walk(TNewHWiz& wizard) {
+    QString states;
+    for (int page = 0;; ++page) {
+        states += QString(wizard.BackB->isEnabled() ? "B" : "-") + (wizard.NextB->isEnabled() ? "N" : "-")
+                  + (wizard.FinishB->isEnabled() ? "F" : "-") + " ";
+        if (!wizard.NextB->isEnabled())
+            return states.trimmed();
+        wizard.NextB->click();
+    }
+}
+
+} // namespace
+
+// The HTML Page Wizard: its page text, its pages and buttons, and what
+// Finish makes of the answers inside and outside a project.
+class TestPageWizard : public QObject {
+    Q_OBJECT
+    std::unique_ptr<WindowFixture> f_;
+    TFrameForm* w_ = nullptr;
+
+    QString path(const QString& name) const { return f_->path(name); }
+
+private slots:
+    void init() {
+        f_ = std::make_unique<WindowFixture>();
+        w_ = f_->window;
+        ImageForm = new TImageForm(w_);
+        ImageForm->projectFile = [this] { return w_->ProjectFile; };
+    }
+    void cleanup() { f_.reset(); }
+
+    void buildPage_data() {
+        QTest::addColumn<pagewizard::Answers>("answers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("copyImage");
+        QTest::addColumn<bool>("copyScript");
+        QTest::addColumn<bool>("missingSource");
+        using pagewizard::Script;
+        const QString meta = "<META name=\"Generator\" content=\"Quillomatic 3.0\">\r\n";
+
+        QTest::newRow("no answers") << pagewizard::Answers{}
+                                    << "<HTML>\r\n<HEAD>\r\n" + meta + "<TITLE>Title Goes Here</TITLE>\r\n\r\n"
+                                           + kTail
+                                    << false << false << false;
+
+        pagewizard::Answers all;
+        all.title = " My <Shop> ";
+        all.image = "bg.gif";
+        all.bgColor = "#FF8000";
+        all.textColor = "red";
+        all.linkColor = "#0000FF";
+        all.alinkColor = "a";
+        all.vlinkColor = "v";
+        all.script = Script::Tag;
+        QTest::newRow("every box, a script tag")
+            << all
+            << "<HTML>\r\n<HEAD>\r\n" + meta + "<TITLE> My <Shop> </TITLE>\r\n"
+                   "<SCRIPT Language=\"JavaScript\">\r\n\r\n\r\n\r\n\r\n\r\n</SCRIPT>\r\n"
+                   "</HEAD>\r\n<BODY background=\"bg.gif\" bgcolor=\"#FF8000\" text=\"red\" "
+                   "link=\"#0000FF\" alink=\"a\" vlink=\"v\">\r\n" + kTail.mid(17)
+            << true << false << false;
+
+        pagewizard::Answers project;
+        project.projectOpen = true;
+        project.projectRoot = "file:///tmp/Shop/";
+        project.script = Script::Source;
+        project.scriptFile = "menu.js";
+        project.vlinkColor = "#800080";
+        QTest::newRow("source file in a project")
+            << project
+            << "<HTML>\r\n<HEAD>\r\n<Base href=\"file:///tmp/Shop/\">\r\n" + meta
+                   + "<TITLE>Title Goes Here</TITLE>\r\n"
+                     "<SCRIPT Language=\"JavaScript\" src=\"js-bin/menu.js\">\r\n</SCRIPT>\r\n"
+                     "</HEAD>\r\n<BODY vlink=\"#800080\">\r\n" + kTail.mid(17)
+            << false << true << false;
+
+        pagewizard::Answers missing;
+        missing.script = Script::Source;
+        QTest::newRow("source file asked for, none given")
+            << missing << "<HTML>\r\n<HEAD>\r\n" + meta + "<TITLE>Title Goes Here</TITLE>\r\n" + kTail
+            << false << false << true;
+    }
+    void buildPage() {
+        QFETCH(pagewizard::Answers, answers);
+        QFETCH(QString, text);
+        QFETCH(bool, copyImage);
+        QFETCH(bool, copyScript);
+        QFETCH(bool, missingSource);
+        const pagewizard::Page page = pagewizard::buildPage(answers);
+        QCOMPARE(page.text, text);
+        QCOMPARE(page.copyImage, copyImage);
+        QCOMPARE(page.copyScript, copyScript);
+        QCOMPARE(page.missingSource, missingSource);
+    }
+
+    // Without a project: the wizard starts in the explorer's folder, its
+    // buttons follow the pages, and Finish makes the 20-line page.
+    void plainPage() {
+        QString states, start;
+        ScriptedUi ui;
+        ui.expectDialog(
+              [&](QDialog& d) {
+                  auto& wizard = static_cast<TNewHWiz&>(d);
+                  start = wizard.EditDir->text();
+                  wizard.ButBGCL->click();
+                  wizard.ButBGCL->click(); // Cancel empties the box again
+                  wizard.ButTCL->click();
+                  wizard.Radio3->click();
+                  const bool sourceOn = wizard.EditJS->isEnabled() && wizard.ButJS->isEnabled();
+                  wizard.EditJS->setText("typed.js");
+                  wizard.Radio1->click();
+                  states = walk(wizard);
+                  states += sourceOn && wizard.EditJS->text().isEmpty() && !wizard.EditJS->isEnabled()
+                                ? " radios"
+                                : " radios?";
+                  wizard.BackB->click();
+                  states += wizard.FinishB->isEnabled() ? " back?" : " back";
+                  wizard.NextB->click();
+                  wizard.EditName->setText("index.html");
+                  wizard.FinishB->click();
+                  return d.result();
+              },
+              "NewHWiz")
+            .expectColor(QColor(255, 128, 0))
+            .expectColor(std::nullopt)
+            .expectColor(QColor(0, 0, 128));
+        w_->Command("TbNew")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(start, f_->files.path());
+        QCOMPARE(states, "-N- BN- BN- BN- B-F radios back");
+
+        // A name typed with its extension gets another one.
+        const QString file = path("index.html.html");
+        QCOMPARE(readFile(file),
+                 "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Final//EN\">\r\n"
+                 "<!-- This document created by Quillomatic 3.1 (c) 2000 Olvendra -->\r\n"
+                 "<HTML>\r\n<HEAD>\r\n<META name=\"Generator\" content=\"Quillomatic 3.0\">\r\n"
+                 "<TITLE>Title Goes Here</TITLE>\r\n\r\n</HEAD>\r\n<BODY text=\"#000080\">\r\n"
+                 "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n</BODY>\r\n</HTML>\r\n<!--End of document-->\r\n");
+        QCOMPARE(w_->CurrentFile->path(), file);
+        QCOMPARE(w_->Editor->caretPosition(), 0);
+        QVERIFY(!w_->Editor->isModified());
+    }
+
+    // What Finish refuses; the wizard stays open on its page each time.
+    void finishRefused_data() {
+        QTest::addColumn<QString>("folder"); // under the test folder
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no name") << "site" << "" << "You must enter a name for the file!";
+        QTest::newRow("no folder") << "" << "index" << "You must enter a path for the file to be saved in!";
+        QTest::newRow("two levels to make") << "a/b" << "index" << "Cannot create ";
+        QTest::newRow("page exists") << "site" << "index" << "That File already exists!";
+    }
+    void finishRefused() {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QVERIFY(QDir(f_->files.path()).mkpath("site"));
+        writeFile(path("site/index.html"), "mine");
+        const QString dir = folder.isEmpty() ? QString() : path(folder);
+
+        TNewHWiz wizard(w_);
+        wizard.show();
+        wizard.PageControl->setCurrentIndex(4);
+        wizard.EditDir->setText(dir);
+        wizard.EditName->setText(name);
+        ScriptedUi ui;
+        ui.expectPlainMessage(message == "Cannot create " ? message + dir : message);
+        wizard.FinishB->click();
+        QVERIFY(ui.allAnswered());
+        QVERIFY(wizard.isVisible());
+        QCOMPARE(wizard.PageControl->currentIndex(), 4);
+        QCOMPARE(w_->DocumentCount(), 0);
+        QCOMPARE(readFile(path("site/index.html")), "mine");
+        QCOMPARE(wizard.EditDir->text(), dir);
+    }
+
+    // Inside a project the chosen picture and library join the project
+    // before the page does; the picture is filed again once the page exists,
+    // without a question.
+    void supportFilesInProject() {
+        QVERIFY(QDir(f_->files.path()).mkpath("e"));
+        const QString project = f_->openSite("file://" + path("site") + "/");
+        writeFile(path("e/menu.js"), "// menu");
+        QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(path("e/logo.bmp"), "BMP"));
+
+        ScriptedUi ui;
+        QString start;
+        ui.expectDialog(
+              [&](QDialog& d) {
+                  auto& wizard = static_cast<TNewHWiz&>(d);
+                  start = wizard.EditDir->text();
+                  wizard.BrowseBut->click();
+                  wizard.Radio3->click();
+                  wizard.ButJS->click();
+                  wizard.PageControl->setCurrentIndex(4);
+                  wizard.EditName->setText("index");
+                  wizard.FinishB->click();
+                  return d.result();
+              },
+              "NewHWiz")
+            .expectDialog([this](QDialog&) {
+                ImageForm->SelectFolder(path("e"));
+                ImageForm->LoadImageA(path("e/logo.bmp"));
+                ImageForm->findChild<QPushButton*>("ButtonOK")->click();
+                return int(QDialog::Accepted);
+            })
+            .expectOpenFile(path("e/menu.js"));
+        w_->Command("ProjWizard")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(start, path("site"));
+
+        const QByteArray page = readFile(path("site/index.html"));
+        QVERIFY(page.contains("<SCRIPT Language=\"JavaScript\" src=\"js-bin/menu.js\">\r\n</SCRIPT>\r\n"));
+        QVERIFY(page.contains("<BODY background=\"images/logo.bmp\">\r\n"));
+        QCOMPARE(readFile(path("site/js-bin/menu.js")), "// menu");
+        QCOMPARE(readFile(path("site/images/logo.bmp")), readFile(path("e/logo.bmp")));
+        // Sections appear in the order their first member came.
+        const IniFile ini(project);
+        QCOMPARE(ini.sections(), QStringList({"Main Directory", "Root Directory", "Name", "Image Files",
+                                              "JS/CSS Files", "HTM/HTML Files"}));
+        QCOMPARE(ini.sectionValues("HTM/HTML Files"), QStringList{"index.html=" + path("site/index.html")});
+        QCOMPARE(ini.sectionKeys("Image Files"), QStringList{"images/logo.bmp"});
+    }
+
+    // Without a project a chosen support file is offered for the folder of
+    // the document current at Finish; the picture once more for the page's.
+    void supportFilesWithoutProject() {
+        QVERIFY(QDir(f_->files.path()).mkpath("other") && QDir(f_->files.path()).mkpath("e"));
+        writeFile(path("e/menu.js"), "// menu");
+        writeFile(path("e/logo.gif"), "GIF89a");
+        writeFile(path("other/doc.html"), "doc");
+        auto finish = [this](TNewHWiz& wizard, const QString& name) {
+            wizard.Editimg->setText("logo.gif");
+            wizard.ImageFilePath = path("e/logo.gif");
+            wizard.Radio3->click();
+            wizard.EditJS->setText("menu.js");
+            wizard.ScriptFilePath = path("e/menu.js");
+            wizard.PageControl->setCurrentIndex(4);
+            wizard.EditDir->setText(path("pages"));
+            wizard.EditName->setText(name);
+            wizard.FinishB->click();
+        };
+
+        // No document open: the picture once, after the page exists, into
+        // the new "pages" folder; the library not at all.
+        ScriptedUi ui;
+        ui.expectDialog(
+              [&](QDialog& d) {
+                  finish(static_cast<TNewHWiz&>(d), "one");
+                  return d.result();
+              },
+              "NewHWiz")
+            .expectMessage(Ui::Yes, "Would you like to copy [logo.gif] to your working directory?");
+        w_->ProjWizardClick();
+        QCOMPARE(readFile(path("pages/logo.gif")), "GIF89a");
+        QVERIFY(!QFile::exists(path("pages/menu.js")));
+
+        // Another document open: both are offered for its folder first.
+        w_->CloseAll1Click();
+        w_->OpenDocument(path("other/doc.html"));
+        QFile::remove(path("pages/logo.gif"));
+        ui.expectDialog(
+              [&](QDialog& d) {
+                  finish(static_cast<TNewHWiz&>(d), "two");
+                  return d.result();
+              },
+              "NewHWiz")
+            .expectMessage(Ui::No, "[logo.gif]")
+            .expectMessage(Ui::Yes, "[menu.js]")
+            .expectMessage(Ui::No, "[logo.gif]");
+        w_->ProjWizardClick();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(readFile(path("other/menu.js")), "// menu");
+        QVERIFY(!QFile::exists(path("other/logo.gif")) && !QFile::exists(path("pages/logo.gif")));
+        QCOMPARE(w_->CurrentFile->path(), path("pages/two.html"));
+    }
+};
+
+QTEST_MAIN(TestPageWizard)
+#include "tst_page_wizard.moc"
