@@ -469,8 +469,10 @@ QIcon drawn(Paint paint) {
 QIcon commandIcon(const QString& name) {
     for (const auto& [drawnName, paint] : kDrawn)
         if (name == QLatin1String(drawnName))
-            return platform::commandIcon(drawn(paint));
-    return platform::commandIcon(QIcon::fromTheme(name));
+            return platform::deferredIcon([] { return true; },
+                                          [paint = paint] { return platform::commandIcon(drawn(paint)); });
+    return platform::deferredIcon([name] { return QIcon::hasThemeIcon(name); },
+                                  [name] { return platform::commandIcon(QIcon::fromTheme(name)); });
 }
 
 QPixmap programIcon(int size) {

@@ -1,6 +1,9 @@
 #include "platform/Icons.h"
 
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QStandardPaths>
 
@@ -22,7 +25,55 @@ QPixmap disabledLook(const QPixmap& normal) {
     return QPixmap::fromImage(image);
 }
 
+class DeferredIconEngine : public QIconEngine {
+public:
+    DeferredIconEngine(std::function<bool()> exists, std::function<QIcon()> make)
+        : exists_(std::move(exists)), make_(std::move(make)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        // At a ratio of 1: the caller has already scaled size.
+        return made().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return pixmap(size, mode, state).size();
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const QPaintDevice* device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return made().availableSizes(mode, state);
+    }
+    bool isNull() override {
+        if (exists_) {
+            null_ = !exists_();
+            exists_ = nullptr;
+        }
+        return null_;
+    }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    const QIcon& made() {
+        if (make_) {
+            icon_ = make_();
+            make_ = nullptr;
+        }
+        return icon_;
+    }
+
+    std::function<bool()> exists_;
+    bool null_ = false;
+    std::function<QIcon()> make_;
+    QIcon icon_;
+};
+
 } // namespace
+
+QIcon deferredIcon(std::function<bool()> exists, std::function<QIcon()> make) {
+    return QIcon(new DeferredIconEngine(std::move(exists), std::move(make)));
+}
 
 void useIconTheme() {
     QStringList paths = QIcon::themeSearchPaths();

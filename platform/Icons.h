@@ -2,6 +2,8 @@
 
 #include <QIcon>
 
+#include <functional>
+
 namespace platform {
 
 // The icon theme that the set-up installs (Debian package
@@ -18,5 +20,11 @@ void useIconTheme();
 // disabled look of its own that keeps the shape readable (greyed, but with
 // most of its contrast) where the style's would wash it out.
 QIcon commandIcon(const QIcon& picture);
+
+// An icon made by make when it is first drawn, so that pictures not on
+// screen yet cost nothing at start-up; from then on it is the icon that
+// make returned. Whether it is null (a button lays itself out by that) is
+// exists's answer, asked once.
+QIcon deferredIcon(std::function<bool()> exists, std::function<QIcon()> make);
 
 } // namespace platform
