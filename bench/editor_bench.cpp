@@ -237,21 +237,24 @@ void round(bool ours, const QString& page, const QString& saved, Results& r) {
         PaintCounter counter;
         c->editor().viewport()->installEventFilter(&counter);
         t.start();
-        int paints = 0;
         for (const char key : {'<', '!', '-', '-'}) {
-            QTest::keyClick(&c->editor(), key);
             counter.paints = 0;
+            QTest::keyClick(&c->editor(), key);
             QCoreApplication::processEvents();
-            paints = counter.paints;
         }
-        // Further paints only while something is still pending.
-        for (int i = 0; i < 10 && !c->windowStyled(); ++i) {
+        // The paints after the last key until none is pending; a window
+        // left inconsistent with none pending gets one more, as the next
+        // caret blink would give it.
+        for (int i = 0; i < 10; ++i) {
             const int before = counter.paints;
             QCoreApplication::processEvents();
-            if (counter.paints == before)
-                c->editor().viewport()->update();
-            paints = counter.paints;
+            if (counter.paints > before)
+                continue;
+            if (c->windowStyled())
+                break;
+            c->editor().viewport()->update();
         }
+        const int paints = counter.paints;
         r.comment.take(ours, msSince(t));
         r.commentPaints.take(ours, c->windowStyled() ? paints : 99);
         c->editor().viewport()->removeEventFilter(&counter);

@@ -3,6 +3,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QFontDatabase>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -109,6 +110,43 @@ private:
 };
 
 } // namespace
+
+void HtmlLexer::setEditor(QsciScintilla* editor) {
+    if (QsciScintilla* old = this->editor())
+        disconnect(old, &QsciScintillaBase::SCN_MODIFIED, this, nullptr);
+    QsciLexerCustom::setEditor(editor);
+    if (editor)
+        connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
+                [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                    styleEditedLines(position, type, length);
+                });
+}
+
+// An edit in the window is styled at once, not in the paint that shows it:
+// when it changes the state at its line's end (say "<!--" was typed), the
+// lines after it restyle now too, so the one paint that follows covers
+// them all. A paint that found styles changing outside its area would be
+// cut short and painted again.
+void HtmlLexer::styleEditedLines(int position, int type, int length) {
+    QsciScintilla* ed = editor();
+    if (!ed || !(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)))
+        return;
+    auto sci = [ed](unsigned int msg, unsigned long w = 0, long l = 0) {
+        return ed->SendScintilla(msg, w, l);
+    };
+    const long line = sci(Sci::SCI_LINEFROMPOSITION, position);
+    const long firstShown = sci(Sci::SCI_DOCLINEFROMVISIBLE, sci(Sci::SCI_GETFIRSTVISIBLELINE));
+    const long lastShown = firstShown + sci(Sci::SCI_LINESONSCREEN);
+    // Only where the lines before are styled, so that the stored state
+    // the line starts from is right.
+    if (line < firstShown || line > lastShown || sci(Sci::SCI_GETENDSTYLED) < sci(Sci::SCI_POSITIONFROMLINE, line))
+        return;
+    // The edited lines, as far as the window shows them.
+    const long edited = type & Sci::SC_MOD_INSERTTEXT ? position + length : position;
+    const long shownEnd = sci(Sci::SCI_POSITIONFROMLINE, lastShown + 1);
+    const long end = std::min({edited + 1, shownEnd < 0 ? sci(Sci::SCI_GETLENGTH) : shownEnd, sci(Sci::SCI_GETLENGTH)});
+    styleText(int(sci(Sci::SCI_POSITIONFROMLINE, line)), int(end));
+}
 
 void HtmlLexer::styleText(int start, int end) {
     QsciScintilla* ed = editor();
