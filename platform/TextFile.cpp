@@ -198,8 +198,10 @@ TextFileContent decodeText(const QByteArray& bytes) {
 
 QByteArray encodeText(const TextFileContent& content) {
     TextFileContent format = content;
-    if (format.encoding == TextEncoding::Latin1 && !fitsLatin1(content.text))
+    if (format.encoding == TextEncoding::Latin1 && !fitsLatin1(content.text)) {
         format.encoding = TextEncoding::Utf8;
+        format.utf8Bom = false;
+    }
     return encodeValidUtf8(content.text.toUtf8(), format);
 }
 
