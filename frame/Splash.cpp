@@ -3,9 +3,9 @@
 #include "frame/About.h"
 #include "frame/Artwork.h"
 
-#include <QGuiApplication>
+#include "platform/Application.h"
+
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TFormSplash::TFormSplash()
@@ -30,9 +30,5 @@ TFormSplash::TFormSplash()
     layout->addStretch();
     layout->addWidget(notice);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = rect();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    platform::centreOnScreen(*this);
 }
