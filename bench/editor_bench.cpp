@@ -12,16 +12,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMainWindow>
 #include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWindow>
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <cstring>
 #include <limits>
 #include <malloc.h>
 #include <memory>

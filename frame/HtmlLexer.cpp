@@ -91,8 +91,7 @@ public:
         editor_.SendScintilla(Sci::SCI_SETLINESTATE, line_++, state);
     }
 
-    // The line after the last one ended, and the state it ended in.
-    long nextLine() const { return line_; }
+    // The state that the last line ended in.
     int lastState() const { return lastState_; }
 
 private:
