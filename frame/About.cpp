@@ -10,13 +10,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-QString fourPartVersion(const QString& version) {
-    QStringList parts = version.split(QLatin1Char('.'), Qt::SkipEmptyParts);
-    while (parts.size() < 4)
-        parts << QStringLiteral("0");
-    return parts.mid(0, 4).join(QLatin1Char('.'));
-}
-
 namespace {
 
 QLabel* label(QWidget* parent, const char* name, const QString& text,

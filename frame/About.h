@@ -1,22 +1,12 @@
 #pragma once
 
+#include "platform/Maker.h"
+
 #include <QDialog>
 #include <QString>
 
 class QLabel;
 class QPushButton;
-
-// The maker's details shown by the About box and opened by the Help menu.
-namespace maker {
-inline const QString kName = QStringLiteral("Olvendra");
-inline const QString kWebSite = QStringLiteral("https://www.example.com/");
-inline const QString kNotice = QStringLiteral("Copyright \u00a9 1997-2000 Olvendra");
-inline const QString kStreet = QStringLiteral("1 Example Street");
-inline const QString kTown = QStringLiteral("Example Town, EX 00000");
-} // namespace maker
-
-// "3.1" -> "3.1.0.0": a version always shows all four numbers.
-QString fourPartVersion(const QString& version);
 
 // The About box: the program's banner, version and maker.
 class TFormAbout : public QDialog {

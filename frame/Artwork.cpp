@@ -428,10 +428,8 @@ void internetReady(QPainter& p) {
     tick(p, QPointF(11.5, 12));
 }
 
-using Paint = void (*)(QPainter&);
-
 // The pictures of the commands that the icon theme has no name for.
-const std::pair<const char*, Paint> kDrawn[] = {
+const platform::DrawnPicture kDrawn[] = {
     {"html-break", htmlBreak},         {"html-rule", htmlRule},
     {"html-list", htmlList},           {"html-anchor", htmlAnchor},
     {"html-mail-link", htmlMailLink},  {"html-frames", htmlFrames},
@@ -449,30 +447,10 @@ const std::pair<const char*, Paint> kDrawn[] = {
     {"js-cookie", jsCookie},           {"internet-ready", internetReady},
 };
 
-QIcon drawn(Paint paint) {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 16.0, size / 16.0);
-        paint(p);
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
-}
-
 } // namespace
 
 QIcon commandIcon(const QString& name) {
-    for (const auto& [drawnName, paint] : kDrawn)
-        if (name == QLatin1String(drawnName))
-            return platform::deferredIcon([] { return true; },
-                                          [paint = paint] { return platform::commandIcon(drawn(paint)); });
-    return platform::deferredIcon([name] { return QIcon::hasThemeIcon(name); },
-                                  [name] { return platform::commandIcon(QIcon::fromTheme(name)); });
+    return platform::commandIcon(name, kDrawn);
 }
 
 QPixmap programIcon(int size) {

@@ -10,8 +10,8 @@
 #include "frame/MDIFrame.h"
 #include "frame/Projects.h"
 #include "frame/Registryset.h"
-#include "frame/ShellFolderTree.h"
 #include "platform/Application.h"
+#include "platform/ShellFolderTree.h"
 #include "platform/SyntaxMemo.h"
 #include "platform/Ui.h"
 

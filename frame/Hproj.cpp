@@ -1,10 +1,10 @@
 #include "frame/Hproj.h"
 
 #include "frame/MDIFrame.h"
-#include "frame/Named.h"
 #include "frame/Projects.h"
 #include "frame/QuilHelp.h"
-#include "frame/ShellFolderTree.h"
+#include "platform/Named.h"
+#include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
 
 #include <QCheckBox>

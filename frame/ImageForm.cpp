@@ -1,10 +1,10 @@
 #include "frame/ImageForm.h"
 
 #include "frame/BusyCursor.h"
-#include "frame/Named.h"
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
-#include "frame/ShellFolderTree.h"
+#include "platform/Named.h"
+#include "platform/ShellFolderTree.h"
 
 #include "platform/Application.h"
 #include "platform/Jpeg.h"

@@ -1,8 +1,8 @@
 #include "frame/JSLibrary.h"
 
-#include "frame/Named.h"
 #include "frame/Projects.h"
 #include "frame/QuilHelp.h"
+#include "platform/Named.h"
 #include "platform/Ui.h"
 
 #include <QDir>

@@ -4,13 +4,13 @@
 #include "frame/Artwork.h"
 #include "frame/CommandMap.h"
 #include "frame/HtmlLexer.h"
-#include "frame/Named.h"
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
-#include "frame/ShellFolderTree.h"
-#include "platform/Application.h"
 #include "platform/Help.h"
+#include "platform/Named.h"
+#include "platform/Placement.h"
 #include "platform/Shell.h"
+#include "platform/ShellFolderTree.h"
 #include "platform/SyntaxMemo.h"
 #include "platform/Ui.h"
 
@@ -195,15 +195,7 @@ TFrameForm::~TFrameForm() {
 
 void TFrameForm::restorePlacement() {
     const FramePlacement p = EditorSettingsStore().LoadSettings();
-    if (p.windowState && *p.windowState != 0) {
-        setWindowState(Qt::WindowMaximized);
-    } else if (p.bounds) {
-        move(p.bounds->topLeft());
-        resize(p.bounds->size());
-    } else {
-        resize(kDesignedSize);
-        platform::centreOnScreen(*this);
-    }
+    platform::placeWindow(*this, p.windowState && *p.windowState != 0, p.bounds, kDesignedSize);
     SelectFolder(p.directory.isEmpty() ? QDir::homePath() : p.directory);
 }
 

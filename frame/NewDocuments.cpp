@@ -7,7 +7,7 @@
 #include "frame/MDIFrame.h"
 #include "frame/NewHTMLwiz.h"
 #include "frame/Projects.h"
-#include "frame/ShellFolderTree.h"
+#include "platform/ShellFolderTree.h"
 #include "platform/SyntaxMemo.h"
 #include "platform/Ui.h"
 

@@ -1,9 +1,9 @@
 #include "frame/NewHTMLwiz.h"
 
 #include "frame/MDIFrame.h"
-#include "frame/Named.h"
 #include "frame/QuilHelp.h"
-#include "frame/ShellFolderTree.h"
+#include "platform/Named.h"
+#include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
 
 #include <QDir>

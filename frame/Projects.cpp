@@ -8,9 +8,9 @@
 #include "frame/ImageForm.h"
 #include "frame/MDIFrame.h"
 #include "frame/Remove.h"
-#include "frame/ShellFolderTree.h"
 #include "platform/Application.h"
 #include "platform/IniFile.h"
+#include "platform/ShellFolderTree.h"
 #include "platform/TextFile.h"
 #include "platform/Ui.h"
 

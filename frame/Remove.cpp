@@ -1,8 +1,8 @@
 #include "frame/Remove.h"
 
 #include "frame/MDIFrame.h"
-#include "frame/Named.h"
 #include "frame/Projects.h"
+#include "platform/Named.h"
 
 #include <QLabel>
 #include <QListWidget>

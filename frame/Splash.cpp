@@ -3,23 +3,10 @@
 #include "frame/About.h"
 #include "frame/Artwork.h"
 
-#include "platform/Application.h"
-
 #include <QLabel>
 #include <QVBoxLayout>
 
-TFormSplash::TFormSplash()
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-    setObjectName(QStringLiteral("FormSplash"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setFixedSize(403, 301);
-    setCursor(Qt::WaitCursor);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
-
+TFormSplash::TFormSplash() : platform::SplashWindow(QSize(403, 301)) {
     auto* picture = new QLabel(this);
     picture->setPixmap(artwork::banner(403, 240));
     auto* notice = new QLabel(maker::kNotice, this);
@@ -29,6 +16,4 @@ TFormSplash::TFormSplash()
     layout->addWidget(picture);
     layout->addStretch();
     layout->addWidget(notice);
-
-    platform::centreOnScreen(*this);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/SplashWindow.h"
 
 // The start-up picture, shown while the program builds its windows.
-class TFormSplash : public QWidget {
+class TFormSplash : public platform::SplashWindow {
     Q_OBJECT
 public:
     TFormSplash();

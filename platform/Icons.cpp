@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QStandardPaths>
 
+#include <functional>
+
 namespace platform {
 
 namespace {
@@ -25,6 +27,9 @@ QPixmap disabledLook(const QPixmap& normal) {
     return QPixmap::fromImage(image);
 }
 
+// An icon made by make when it is first drawn; from then on it is the icon
+// that make returned. Whether it is null (a tool button lays itself out by
+// that) is exists's answer, asked once.
 class DeferredIconEngine : public QIconEngine {
 public:
     DeferredIconEngine(std::function<bool()> exists, std::function<QIcon()> make)
@@ -69,11 +74,22 @@ private:
     QIcon icon_;
 };
 
-} // namespace
-
-QIcon deferredIcon(std::function<bool()> exists, std::function<QIcon()> make) {
-    return QIcon(new DeferredIconEngine(std::move(exists), std::move(make)));
+QIcon paintedIcon(void (*paint)(QPainter&)) {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 16.0, size / 16.0);
+        paint(p);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
 }
+
+} // namespace
 
 void useIconTheme() {
     QStringList paths = QIcon::themeSearchPaths();
@@ -102,6 +118,16 @@ QIcon commandIcon(const QIcon& picture) {
         icon.addPixmap(disabledLook(normal), QIcon::Disabled);
     }
     return icon;
+}
+
+QIcon commandIcon(const QString& name, std::span<const DrawnPicture> drawn) {
+    auto deferred = [](std::function<bool()> exists, std::function<QIcon()> make) {
+        return QIcon(new DeferredIconEngine(std::move(exists), std::move(make)));
+    };
+    for (const DrawnPicture& picture : drawn)
+        if (name == QLatin1String(picture.name))
+            return deferred([] { return true; }, [paint = picture.paint] { return commandIcon(paintedIcon(paint)); });
+    return deferred([name] { return QIcon::hasThemeIcon(name); }, [name] { return commandIcon(QIcon::fromTheme(name)); });
 }
 
 } // namespace platform

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QIcon>
+#include <span>
 
-#include <functional>
+class QPainter;
 
 namespace platform {
 
@@ -21,10 +22,17 @@ void useIconTheme();
 // most of its contrast) where the style's would wash it out.
 QIcon commandIcon(const QIcon& picture);
 
-// An icon made by make when it is first drawn, so that pictures not on
-// screen yet cost nothing at start-up; from then on it is the icon that
-// make returned. Whether it is null (a button lays itself out by that) is
-// exists's answer, asked once.
-QIcon deferredIcon(std::function<bool()> exists, std::function<QIcon()> make);
+// A picture painted on a grid of 16 by 16 units, for commands the icon
+// theme has no name for.
+struct DrawnPicture {
+    const char* name;
+    void (*paint)(QPainter&);
+};
+
+// A command's picture by the name its row gives: painted when drawn names
+// it, else the theme's picture of that name; as commandIcon above. Drawn
+// when a button first shows it, so that start-up does not wait for
+// pictures that are not on screen.
+QIcon commandIcon(const QString& name, std::span<const DrawnPicture> drawn);
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "frame/ShellFolderTree.h"
+#include "platform/ShellFolderTree.h"
 
 #include <QDir>
 #include <QEvent>

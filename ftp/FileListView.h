@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QIcon;
+class QListView;
+class QMenu;
+class QStackedWidget;
+class QStandardItemModel;
+class QTreeView;
+
+namespace tovrix {
+
+// A list of files and folders that shows its items as large icons, small
+// icons, a list, or a report with columns; the views share the items and
+// the selection. Several items can be selected.
+class FileListView : public QWidget {
+    Q_OBJECT
+public:
+    enum ViewStyle { vsIcon, vsList, vsSmallIcon, vsReport };
+    struct Column {
+        QString caption;
+        int width;
+    };
+
+    FileListView(const QList<Column>& columns, QWidget* parent = nullptr);
+
+    ViewStyle viewStyle() const { return style_; }
+    void setViewStyle(ViewStyle style);
+
+    void clear();
+    // The caption goes in the first column, sub-items in the others.
+    void addItem(const QString& caption, const QIcon& icon, const QStringList& subItems = {});
+    int count() const;
+    QString caption(int row) const;
+    QStringList subItems(int row) const;
+    int selectedCount() const;
+    QStringList selectedCaptions() const;
+    void selectRow(int row, bool selected = true);
+
+    // Shown on a right click over the list.
+    void setPopupMenu(QMenu* menu) { popup_ = menu; }
+    QMenu* popupMenu() const { return popup_; }
+
+    QTreeView* reportView() const { return report_; }
+    QListView* iconView() const { return icons_; }
+
+signals:
+    void selectionChanged();
+    void itemDoubleClicked(int row);
+
+private:
+    void showPopup(QWidget* view, const QPoint& at);
+
+    QStandardItemModel* model_;
+    QStackedWidget* stack_;
+    QTreeView* report_;
+    QListView* icons_;
+    QMenu* popup_ = nullptr;
+    ViewStyle style_ = vsReport;
+};
+
+} // namespace tovrix

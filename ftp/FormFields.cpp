@@ -1,0 +1,54 @@
+#include "ftp/FormFields.h"
+
+#include "ftp/Main.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace tovrix {
+
+namespace {
+
+// A typed character other than a digit. Control keys (Backspace, Tab,
+// Enter, Esc, Delete, Ctrl+V) keep their meaning.
+bool refused(const QString& text) {
+    for (const QChar c : text)
+        if (c.isPrint() && (c < QLatin1Char('0') || c > QLatin1Char('9')))
+            return true;
+    return false;
+}
+
+class DigitsOnlyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        if (!refused(static_cast<QKeyEvent*>(event)->text()))
+            return false;
+        TFormMain::ShowMessageBox(QStringLiteral("Digits Only"),
+                                  QStringLiteral("You can enter digits only in this field!"), 0);
+        return true;
+    }
+};
+
+} // namespace
+
+void makeDigitsOnly(QLineEdit* edit) {
+    edit->installEventFilter(new DigitsOnlyFilter(edit));
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+}
+
+void setProxyField(QLineEdit* edit, bool useProxy) {
+    edit->setEnabled(useProxy);
+    QPalette pal = edit->palette();
+    pal.setColor(QPalette::Base, useProxy ? Qt::white : QColor(0xC0, 0xC0, 0xC0));
+    edit->setPalette(pal);
+    if (useProxy)
+        edit->setFocus();
+}
+
+} // namespace tovrix

@@ -1,0 +1,183 @@
+#include "ftp/FtpSettings.h"
+
+#include "ftp/Main.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace tovrix {
+
+namespace {
+
+const QString kState = QStringLiteral("State");
+const QString kMax = QStringLiteral("Max");
+const QString kNormal = QStringLiteral("Normal");
+const QString kTop = QStringLiteral("Top");
+const QString kLeft = QStringLiteral("Left");
+const QString kHeight = QStringLiteral("Height");
+const QString kWidth = QStringLiteral("Width");
+const QString kPath = QStringLiteral("Path");
+const QString kToolbars = QStringLiteral("Toolbars");
+
+// A placement value: nothing when it is missing or not a number.
+std::optional<int> integer(const platform::Registry& reg, const QString& name) {
+    if (!reg.valueExists(name))
+        return std::nullopt;
+    bool ok = false;
+    const int n = reg.readString(name).trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+// Keys of a profile section, in the order they are written.
+const QString kProxy = QStringLiteral("Proxy");
+const QString kProxyName = QStringLiteral("ProxyName");
+const QString kHostName = QStringLiteral("HostName");
+const QString kUserName = QStringLiteral("UserName");
+const QString kPassWord = QStringLiteral("PassWord");
+const QString kPort = QStringLiteral("Port");
+const QString kAnonymous = QStringLiteral("Anonymous");
+const QString kPassive = QStringLiteral("Passive");
+
+platform::IniFile accounts() {
+    platform::IniFile ini(FtpSettingsStore::AccountsFile());
+    // The file holds passwords: only its owner may read it.
+    ini.setNewFilePermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return ini;
+}
+
+bool writeFailed(const platform::IniFile& ini) {
+    TFormMain::ShowMessageBox(QStringLiteral("Profile Error"),
+                              QStringLiteral("The profile file could not be written.\n")
+                                  + ini.errorString(),
+                              5);
+    return false;
+}
+
+} // namespace
+
+MainSettings FtpSettingsStore::LoadMainSettings() {
+    MainSettings s;
+    platform::Registry key;
+    if (!key.openKey(kSettingsKey, false))
+        return s;
+    if (key.valueExists(kState)) {
+        if (key.readString(kState) == kMax) {
+            s.maximised = true;
+        } else {
+            const std::optional<int> top = integer(key, kTop), left = integer(key, kLeft),
+                                     height = integer(key, kHeight), width = integer(key, kWidth);
+            if (top && left && height && width)
+                s.bounds = QRect(*left, *top, *width, *height);
+        }
+    }
+    s.path = key.readString(kPath);
+    s.toolbars = key.readBinary(kToolbars);
+    return s;
+}
+
+bool FtpSettingsStore::SaveMainSettings(const MainSettings& settings) {
+    platform::Registry key;
+    if (!key.openKey(kSettingsKey, true))
+        return false;
+    bool ok = key.writeString(kPath, settings.path);
+    if (settings.maximised) {
+        ok = key.writeString(kState, kMax) && ok;
+    } else {
+        ok = key.writeString(kState, kNormal) && ok;
+        if (settings.bounds) {
+            const QRect& r = *settings.bounds;
+            ok = key.writeInteger(kTop, r.top()) && ok;
+            ok = key.writeInteger(kLeft, r.left()) && ok;
+            ok = key.writeInteger(kHeight, r.height()) && ok;
+            ok = key.writeInteger(kWidth, r.width()) && ok;
+        }
+    }
+    return key.writeBinary(kToolbars, settings.toolbars) && ok;
+}
+
+QString FtpSettingsStore::AccountsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Olvendra/Accounts.dat");
+}
+
+QStringList FtpSettingsStore::ListProfiles() {
+    return accounts().sections();
+}
+
+std::optional<LoginValues> FtpSettingsStore::LoadQuickConnect(const QString& name) {
+    if (name.isEmpty()) {
+        TFormMain::ShowMessageBox(QStringLiteral("Quick Connect"),
+                                  QStringLiteral("There is no profile name to connect to!"), 0);
+        return std::nullopt;
+    }
+    const std::optional<SiteProfile> p = LoadProfile(name);
+    LoginValues v;
+    v.host = p->proxy ? p->proxyName : p->host;
+    v.user = p->proxy ? p->user + QLatin1Char('@') + p->host : p->user;
+    v.password = p->password;
+    v.port = p->port;
+    v.passive = p->passive;
+    return v;
+}
+
+bool FtpSettingsStore::SaveProfile(const SiteProfile& p) {
+    if (p.name.isEmpty()) {
+        TFormMain::ShowMessageBox(QStringLiteral("No Account Name"),
+                                  QStringLiteral("You must provide a name for an account!"), 0);
+        return false;
+    }
+    // The name is the section's: brackets or a line break would split or
+    // cut it, and the profile would come back under another name.
+    for (const char* bad : {"[", "]", "\r", "\n"}) {
+        if (p.name.contains(QLatin1String(bad))) {
+            TFormMain::ShowMessageBox(
+                QStringLiteral("Account Error"),
+                QStringLiteral("A profile name can not hold \"[\", \"]\" or a line break."), 0);
+            return false;
+        }
+    }
+    platform::IniFile ini = accounts();
+    QDir().mkpath(QFileInfo(ini.fileName()).path());
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    const std::pair<const QString&, QString> values[] = {
+        {kProxy, flag(p.proxy)},      {kProxyName, p.proxyName}, {kHostName, p.host},
+        {kUserName, p.user},          {kPassWord, p.password},   {kPort, p.port},
+        {kAnonymous, flag(p.anonymous)}, {kPassive, flag(p.passive)},
+    };
+    for (const auto& [key, value] : values)
+        if (!ini.writeString(p.name, key, value))
+            return writeFailed(ini);
+    return true;
+}
+
+std::optional<SiteProfile> FtpSettingsStore::LoadProfile(const QString& name) {
+    if (name.isEmpty()) {
+        TFormMain::ShowMessageBox(QStringLiteral("Corrupt data"),
+                                  QStringLiteral("The data for this account has become corrupted. "
+                                                 "Please create the account again."),
+                                  0);
+        return std::nullopt;
+    }
+    const platform::IniFile ini = accounts();
+    SiteProfile p;
+    p.name = name;
+    p.proxy = ini.readBool(name, kProxy);
+    p.proxyName = ini.readString(name, kProxyName);
+    p.host = ini.readString(name, kHostName);
+    p.user = ini.readString(name, kUserName);
+    p.password = ini.readString(name, kPassWord);
+    p.port = ini.readString(name, kPort, QStringLiteral("21"));
+    p.anonymous = ini.readBool(name, kAnonymous);
+    p.passive = ini.readBool(name, kPassive);
+    return p;
+}
+
+bool FtpSettingsStore::DeleteProfile(const QString& name) {
+    platform::IniFile ini = accounts();
+    return ini.eraseSection(name) || writeFailed(ini);
+}
+
+} // namespace tovrix

@@ -1,0 +1,558 @@
+#include "ftp/Main.h"
+
+#include "ftp/About.h"
+#include "ftp/Artwork.h"
+#include "ftp/Commands.h"
+#include "ftp/ControlState.h"
+#include "ftp/FtpCli.h"
+#include "ftp/FtpSettings.h"
+#include "ftp/SettForm.h"
+#include "platform/Application.h"
+#include "platform/Help.h"
+#include "platform/Maker.h"
+#include "platform/Named.h"
+#include "platform/Placement.h"
+#include "platform/Shell.h"
+#include "platform/ShellFolderTree.h"
+#include "platform/Ui.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSet>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace tovrix {
+
+TFormMain* FormMain = nullptr;
+
+namespace {
+
+const QSize kDesignedSize(640, 455);
+const QSize kMinimumSize(640, 440);
+constexpr int kToolbarStateVersion = 1;
+
+// A panel that holds one widget, filling it.
+QWidget* panel(const char* name, QWidget* content) {
+    auto* p = named(new QWidget, name);
+    auto* layout = new QVBoxLayout(p);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    return p;
+}
+
+QSplitter* sideBySide(const char* name, QWidget* left, QWidget* right) {
+    auto* s = named(new QSplitter(Qt::Horizontal), name);
+    s->setHandleWidth(3);
+    s->addWidget(left);
+    s->addWidget(right);
+    left->setMinimumWidth(1);
+    s->setStretchFactor(1, 1);
+    s->setSizes({180, 460});
+    return s;
+}
+
+// The view style commands: menu item, toolbar button, style.
+struct ViewCommand {
+    const char* item;
+    const char* button;
+    FileListView::ViewStyle style;
+};
+const ViewCommand kViewCommands[] = {
+    {"IconView1", "TBLgIcons", FileListView::vsIcon},
+    {"ListView1", "TBList", FileListView::vsList},
+    {"SmallIcons1", "TBSmIcons", FileListView::vsSmallIcon},
+    {"ReportView1", "TBDetails", FileListView::vsReport},
+};
+
+// The toolbar shown or hidden by each View item.
+struct ToolbarToggle {
+    const char* item;
+    QToolBar* TFormMain::*bar;
+};
+const ToolbarToggle kToolbarToggles[] = {
+    {"QuickConnectBar1", &TFormMain::Toolbar1},
+    {"MainToolbar1", &TFormMain::Toolbar2},
+    {"TransferModeBar1", &TFormMain::Toolbar3},
+};
+
+} // namespace
+
+// Handlers bound to the command table by name. A command whose handler is
+// missing here is shown disabled; adding the line enables it.
+std::span<const TFormMain::HandlerBinding> TFormMain::Handlers() {
+    static const HandlerBinding kHandlers[] = {
+        {"Exit1Click", &TFormMain::Exit1Click},
+        {"Profiles1Click", &TFormMain::Profiles1Click},
+        {"QuickConnectBar1Click", &TFormMain::QuickConnectBar1Click},
+        {"MainToolbar1Click", &TFormMain::MainToolbar1Click},
+        {"TransferModeBar1Click", &TFormMain::TransferModeBar1Click},
+        {"IconView1Click", &TFormMain::IconView1Click},
+        {"ListView1Click", &TFormMain::ListView1Click},
+        {"SmallIcons1Click", &TFormMain::SmallIcons1Click},
+        {"ReportView1Click", &TFormMain::ReportView1Click},
+        {"AboutTovrix1Click", &TFormMain::AboutTovrix1Click},
+        {"HelpContents1Click", &TFormMain::HelpContents1Click},
+        {"HelpIndex1Click", &TFormMain::HelpIndex1Click},
+        {"OlvendraOnline1Click", &TFormMain::OlvendraOnline1Click},
+    };
+    return kHandlers;
+}
+
+QStringList TFormMain::UnbuiltHandlers() {
+    QSet<QString> built;
+    for (const HandlerBinding& h : Handlers())
+        built.insert(QLatin1String(h.name));
+    return commands::unbuiltHandlers(commandTable(),
+                                     [&](const QString& handler) { return built.contains(handler); });
+}
+
+TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
+    FormMain = this;
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("Tovrix"));
+    setWindowIcon(QIcon(artwork::programIcon(32)));
+    setMinimumSize(kMinimumSize);
+    platform::Application::setExceptionHandler([this](const QString& message) { AppException(message); });
+
+    // A per-user folder: the program's own folder is not writable for its
+    // users.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                          + QStringLiteral("/Olvendra");
+    QDir().mkpath(cache);
+    ListingFile = cache + QStringLiteral("/FTPDIR.TXT");
+
+    setUpClient();
+    buildToolbars();
+    buildPanes();
+    buildStatusBar();
+    buildCommands();
+
+    Dir1->selectFolder(QCoreApplication::applicationDirPath());
+    restoreSettings();
+    FillQuickConnect();
+    // The local file list is filled from the selected folder by the
+    // listing commands.
+    SetControls();
+    ShowWinsockInfo();
+    show();
+}
+
+TFormMain::~TFormMain() {
+    // The base class deletes the components after this body has run; none
+    // of their signals, nor the client's events, may reach this
+    // half-destroyed window.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+    FTPC1->OnDisplay = nullptr;
+    FTPC1->OnDisplayFile = nullptr;
+    FTPC1->OnCommand = nullptr;
+    FTPC1->OnBgException = nullptr;
+    platform::Application::setExceptionHandler(nullptr);
+    if (FormMain == this)
+        FormMain = nullptr;
+}
+
+// ---------------------------------------------------------------- layout
+
+void TFormMain::setUpClient() {
+    FTPC1 = new TFtpClient(this);
+    FTPC1->setObjectName(QStringLiteral("FTPC1"));
+    FTPC1->Timeout = 30;
+    FTPC1->MultiThreaded = false;
+    FTPC1->Port = QStringLiteral("21");
+    FTPC1->DisplayFileFlag = false;
+    FTPC1->SetBinary(true);
+    FTPC1->SetShareMode(ftpShareExclusive);
+    FTPC1->Options = TFtpOptions{ftpAcceptLF};
+    FTPC1->OnDisplay = [this](QObject*, QString& msg) { FTPC1Display(msg); };
+    FTPC1->OnDisplayFile = [this](QObject*, QString& msg) { FTPC1Display(msg); };
+    FTPC1->OnCommand = [this](QObject*, QString& cmd) { FTPC1Command(cmd); };
+    FTPC1->OnBgException = [this](QObject*, const std::exception& e, bool& canClose) {
+        FTPC1BgException(e, canClose);
+    };
+    // OnRequestDone, OnStateChange, OnSessionConnected, OnSessionClosed and
+    // OnProgress are bound here with the connection and transfer handlers
+    // that answer them.
+}
+
+void TFormMain::buildToolbars() {
+    Toolbar1 = named(new QToolBar(QStringLiteral("Quick Connect Bar"), this), "Toolbar1");
+    Toolbar2 = named(new QToolBar(QStringLiteral("Main Toolbar"), this), "Toolbar2");
+    Toolbar3 = named(new QToolBar(QStringLiteral("Transfer Mode Bar"), this), "Toolbar3");
+    for (QToolBar* bar : {Toolbar1, Toolbar2, Toolbar3}) {
+        bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+        bar->setIconSize(QSize(16, 16));
+        addToolBar(Qt::TopToolBarArea, bar);
+        connect(bar, &QToolBar::visibilityChanged, this, &TFormMain::syncToolbarTicks);
+    }
+
+    ComboQuick = named(new QComboBox, "ComboQuick");
+    ComboQuick->setToolTip(QStringLiteral("Select profile for quick connect"));
+    ComboQuick->setMinimumContentsLength(8);
+    ComboQuick->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+
+    Radio1 = named(new QRadioButton(QStringLiteral("Binary ")), "Radio1");
+    Radio1->setToolTip(QStringLiteral("Binary Transfer"));
+    Radio1->setChecked(true);
+    Radio2 = named(new QRadioButton(QStringLiteral("Ascii")), "Radio2");
+    Radio2->setToolTip(QStringLiteral("Ascii Transfer"));
+    Toolbar3->addWidget(Radio1);
+    Toolbar3->addWidget(Radio2);
+    connect(Radio1, &QRadioButton::toggled, this, &TFormMain::Radio1Click);
+    Radio1Click();
+}
+
+void TFormMain::buildPanes() {
+    Dir1 = named(new ShellFolderTree, "Dir1");
+    List1 = named(new FileListView({{QStringLiteral("Name"), 140},
+                                    {QStringLiteral("Size (bytes)"), 80},
+                                    {QStringLiteral("Date"), 200}}),
+                  "List1");
+    Panel1 = panel("Panel1", Dir1);
+    Panel2 = panel("Panel2", List1);
+    Splitter1 = sideBySide("Splitter1", Panel1, Panel2);
+    PanelMain = panel("PanelMain", Splitter1);
+
+    RemoteDirs = named(new FileListView({{QStringLiteral("Remote Directories"), 160}}), "RemoteDirs");
+    RemoteFiles = named(new FileListView({{QStringLiteral("Name"), 140},
+                                          {QStringLiteral("Size (bytes)"), 80},
+                                          {QStringLiteral("Date"), 110},
+                                          {QStringLiteral("Attributes"), 90}}),
+                        "RemoteFiles");
+    // Disconnected: the remote side takes no input until a session stands.
+    RemoteDirs->setEnabled(false);
+    RemoteFiles->setEnabled(false);
+    Panel3 = panel("Panel3", RemoteDirs);
+    Panel4 = panel("Panel4", RemoteFiles);
+    Splitter3 = sideBySide("Splitter3", Panel3, Panel4);
+    RemoteMain = panel("RemoteMain", Splitter3);
+
+    Memo1 = named(new QPlainTextEdit, "Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setFocusPolicy(Qt::ClickFocus);
+    // The log takes what the two sides leave, down to a few lines.
+    Memo1->setMinimumHeight(20);
+    QPalette pal = Memo1->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+    Memo1->setPalette(pal);
+
+    // The splitter moves the border between the two sides; the remote side
+    // keeps its height and the log takes what is left.
+    auto* lower = new QWidget;
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(0);
+    lowerLayout->addWidget(RemoteMain);
+    lowerLayout->addWidget(Memo1, 1);
+    Splitter2 = named(new QSplitter(Qt::Vertical), "Splitter2");
+    Splitter2->setHandleWidth(3);
+    Splitter2->setChildrenCollapsible(false);
+    Splitter2->addWidget(PanelMain);
+    Splitter2->addWidget(lower);
+    Splitter2->setStretchFactor(1, 1);
+    setCentralWidget(Splitter2);
+
+    for (FileListView* list : {List1, RemoteDirs, RemoteFiles})
+        connect(list, &FileListView::selectionChanged, this, &TFormMain::SetControls);
+    connect(Dir1, &ShellFolderTree::folderChanged, this, &TFormMain::SetControls);
+}
+
+void TFormMain::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("Status1"));
+    const int widths[2] = {300, 200};
+    for (int i = 0; i < 2; ++i) {
+        statusPanels_[i] = new QLabel(bar);
+        statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        statusPanels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusPanels_[i]->setFixedWidth(widths[i]);
+        bar->addWidget(statusPanels_[i]);
+    }
+}
+
+// --------------------------------------------------------------- commands
+
+void TFormMain::buildCommands() {
+    const auto bind = [this](const QString& handler) -> commands::CommandSet::Run {
+        for (const HandlerBinding& h : Handlers())
+            if (handler == QLatin1String(h.name))
+                return [this, run = h.handler] { (this->*run)(); };
+        return {};
+    };
+    commands_.build(*this, commandTable(), bind,
+                    [](const commands::Row& row) { return artwork::commandIcon(QLatin1String(row.icon)); });
+    // The view style commands tick the one in force; their handler keeps
+    // the menu and the toolbar alike.
+    for (const ViewCommand& v : kViewCommands)
+        for (const char* name : {v.item, v.button})
+            Command(QLatin1String(name))->setCheckable(true);
+    // The profile box sits between Disconnect and Quick Connect.
+    Toolbar1->insertWidget(Command(QStringLiteral("TBQuickConnect")), ComboQuick);
+
+    List1->setPopupMenu(Menu(QStringLiteral("PopFile1")));
+    RemoteDirs->setPopupMenu(Menu(QStringLiteral("PopRemoteDir")));
+    RemoteFiles->setPopupMenu(Menu(QStringLiteral("PopRFile1")));
+}
+
+QAction* TFormMain::Command(const QString& name) const {
+    return commands_.command(name);
+}
+
+QMenu* TFormMain::Menu(const QString& name) const {
+    return commands_.menu(name);
+}
+
+void TFormMain::SetControls() {
+    ControlInputs in;
+    in.connected = FTPC1->Connected();
+    in.busy = BlockingCallRunning();
+    in.localSelected = List1->selectedCount();
+    in.remoteFiles = RemoteFiles->selectedCount();
+    in.remoteDirs = RemoteDirs->selectedCount();
+    const QHash<QString, bool> states = controlStates(in);
+    for (auto it = states.cbegin(); it != states.cend(); ++it)
+        commands_.setEnabled(it.key(), it.value());
+    syncToolbarTicks();
+}
+
+void TFormMain::syncToolbarTicks() {
+    for (const ToolbarToggle& t : kToolbarToggles)
+        Command(QLatin1String(t.item))->setChecked(!(this->*t.bar)->isHidden());
+}
+
+bool TFormMain::Blocking(bool (TFtpClient::*call)()) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++busy_;
+    SetControls();
+    // Also when the call ends through an exception.
+    const auto done = qScopeGuard([this] {
+        --busy_;
+        SetControls();
+        QApplication::restoreOverrideCursor();
+    });
+    return (FTPC1->*call)();
+}
+
+// --------------------------------------------------------- status and log
+
+QString TFormMain::StatusText(int panel) const {
+    return statusPanels_[panel]->text();
+}
+
+void TFormMain::SetStatusText(int panel, const QString& text) {
+    statusPanels_[panel]->setText(text);
+}
+
+QString TFormMain::SelectedFolder() const {
+    return Dir1->selectedFolder();
+}
+
+void TFormMain::SelectFolder(const QString& path) {
+    Dir1->selectFolder(path);
+}
+
+int TFormMain::ShowMessageBox(const QString& caption, const QString& text, int kind) {
+    using platform::Ui;
+    Ui::Icon icon = Ui::Icon::None;
+    switch (unsigned(kind)) {
+    case 0:
+    case 1: icon = Ui::Icon::Warning; break;
+    case 2:
+    case 3: icon = Ui::Icon::Information; break;
+    case 4:
+    case 5: icon = Ui::Icon::Error; break;
+    default: break;
+    }
+    return Ui::instance().messageBox(caption, text, icon, Ui::Ok);
+}
+
+void TFormMain::FTPC1Display(const QString& msg) {
+    Memo1->appendPlainText(msg);
+}
+
+void TFormMain::FTPC1Command(const QString& cmd) {
+    SetStatusText(0, QStringLiteral("Executing Command: ") + cmd);
+}
+
+void TFormMain::ShowWinsockInfo() {
+    // Qt's network layer needs no start-up of its own; it is ready as soon
+    // as the program runs.
+    Memo1->appendPlainText(QStringLiteral("Initializing Qt Network ") + QLatin1String(qVersion()));
+    Memo1->appendPlainText(QStringLiteral("Status: Running"));
+}
+
+void TFormMain::FillQuickConnect() {
+    ComboQuick->clear();
+    ComboQuick->addItems(FtpSettingsStore().ListProfiles());
+    ComboQuick->setCurrentIndex(ComboQuick->count() > 0 ? 0 : -1);
+}
+
+// ------------------------------------------------------------- failures
+
+void TFormMain::AppException(const QString& message) {
+    platform::Ui::instance().beep();
+    DoError(message);
+}
+
+void TFormMain::DoError(const QString& message) {
+    if (message == QLatin1String("Socket send aborted") || message == QLatin1String("Accepting Canceled"))
+        ShowMessageBox(QStringLiteral("Transfer canceled"),
+                       QStringLiteral("The current file transfer was cancelled!"), 0);
+    else
+        ShowMessageBox(QStringLiteral("Application Error"),
+                       QStringLiteral("There was an error with Tovrix. Please report it to the "
+                                      "vendor.\nThe error message is: ")
+                           + message,
+                       5);
+    if (FTPC1->Connected())
+        FTPC1->Abort();
+    SetStatusText(1, QStringLiteral("Message: ") + message);
+}
+
+void TFormMain::FTPC1BgException(const std::exception& e, bool& /*canClose*/) {
+    ShowMessageBox(QStringLiteral("Error"),
+                   QStringLiteral("There was an Error with the connection. Error: ")
+                       + QString::fromLocal8Bit(e.what()),
+                   5);
+}
+
+// ------------------------------------------------------ closing, resizing
+
+bool TFormMain::FormCloseQuery() {
+    using platform::Ui;
+    if (!FTPC1->Connected())
+        return true;
+    Ui::instance().beep();
+    if (Ui::instance().messageBox(QStringLiteral("Warning"),
+                                  QStringLiteral("You are still connected. Are you sure you want to exit?"),
+                                  Ui::Icon::Warning, Ui::Yes | Ui::Cancel)
+        != Ui::Yes)
+        return false;
+    try {
+        FTPC1->QuitAsync();
+    } catch (const FtpException&) {
+        // A request is still running: QUIT cannot go out now, so the
+        // connection is dropped instead.
+        FTPC1->AbortAsync();
+    }
+    // Lets QUIT leave before the program ends.
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void TFormMain::FormClose() {
+    MainSettings s;
+    s.maximised = windowState().testAnyFlags(Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (!s.maximised)
+        s.bounds = QRect(pos(), size());
+    s.path = SelectedFolder();
+    s.toolbars = saveState(kToolbarStateVersion);
+    FtpSettingsStore().SaveMainSettings(s);
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TFormMain::restoreSettings() {
+    const MainSettings s = FtpSettingsStore().LoadMainSettings();
+    platform::placeWindow(*this, s.maximised, s.bounds, kDesignedSize);
+    if (!s.path.isEmpty())
+        Dir1->selectFolder(s.path);
+    restoreState(s.toolbars, kToolbarStateVersion);
+}
+
+// Both sides take the same height: half the window's less 60 pixels.
+void TFormMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    const int pane = height() / 2 - 60;
+    RemoteMain->setFixedHeight(pane);
+    const QList<int> sizes = Splitter2->sizes();
+    Splitter2->setSizes({pane, sizes.value(0) + sizes.value(1) - pane});
+}
+
+// ----------------------------------------------------------------- View
+
+void TFormMain::SetViewStyle(FileListView::ViewStyle style) {
+    List1->setViewStyle(style);
+    RemoteFiles->setViewStyle(style);
+    for (const ViewCommand& v : kViewCommands) {
+        Command(QLatin1String(v.item))->setChecked(v.style == style);
+        Command(QLatin1String(v.button))->setChecked(v.style == style);
+    }
+}
+
+void TFormMain::IconView1Click() { SetViewStyle(FileListView::vsIcon); }
+void TFormMain::ListView1Click() { SetViewStyle(FileListView::vsList); }
+void TFormMain::SmallIcons1Click() { SetViewStyle(FileListView::vsSmallIcon); }
+void TFormMain::ReportView1Click() { SetViewStyle(FileListView::vsReport); }
+
+void TFormMain::QuickConnectBar1Click() {
+    Toolbar1->setVisible(Command(QStringLiteral("QuickConnectBar1"))->isChecked());
+}
+
+void TFormMain::MainToolbar1Click() {
+    Toolbar2->setVisible(Command(QStringLiteral("MainToolbar1"))->isChecked());
+}
+
+void TFormMain::TransferModeBar1Click() {
+    Toolbar3->setVisible(Command(QStringLiteral("TransferModeBar1"))->isChecked());
+}
+
+// The checked transfer mode is teal, the other red.
+void TFormMain::Radio1Click() {
+    const QColor teal(0, 128, 128);
+    for (QRadioButton* radio : {Radio1, Radio2}) {
+        QPalette pal = radio->palette();
+        pal.setColor(QPalette::WindowText, radio->isChecked() ? teal : QColor(Qt::red));
+        radio->setPalette(pal);
+    }
+}
+
+// ----------------------------------------------------- other commands
+
+void TFormMain::Exit1Click() {
+    close();
+}
+
+void TFormMain::Profiles1Click() {
+    TSettForm form(this);
+    platform::Ui::instance().execDialog(form);
+}
+
+void TFormMain::AboutTovrix1Click() {
+    TFormAbout about(this);
+    platform::Ui::instance().execDialog(about);
+}
+
+void TFormMain::HelpContents1Click() {
+    platform::Help::instance().showContents(kHelpFile);
+}
+
+void TFormMain::HelpIndex1Click() {
+    platform::Help::instance().searchKeyword(kHelpFile, QString());
+}
+
+void TFormMain::OlvendraOnline1Click() {
+    platform::Shell::instance().openDocument(maker::kWebSite);
+}
+
+} // namespace tovrix

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "ftp/FileListView.h"
+#include "platform/CommandTable.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <span>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QRadioButton;
+class QSplitter;
+class QToolBar;
+class ShellFolderTree;
+class TFtpClient;
+
+namespace tovrix {
+
+inline const QString kHelpFile = QStringLiteral("Tovrix.hlp");
+
+// Tovrix's main window: the local folder tree and file list on top, the
+// remote directory and file lists below, the log and the status bar under
+// them. It owns the FTP client FTPC1 and drives it one blocking request at
+// a time. Components carry their design names, also as objectName. Menus,
+// pop-up menus and toolbar buttons come from the command table
+// (ftp/Commands.h); each command's handler is bound by name from
+// Handlers(), and a command whose handler is not there yet stays disabled.
+// The window lives until the program ends: closing it only hides it, so
+// no blocking call still on the stack outlives it.
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormMain(QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    // Members shared by the window's commands.
+    QString DragKind;
+    QString DragFolder;
+    QStringList DragList;
+    QString LoginHost, LoginUser, LoginPassword, LoginPort;
+    bool LoginPassive = false;
+    QString CurrentRemoteDir;
+    QString ListingFile; // receives the raw remote listing
+    qint64 TransferSize = 0;
+    qint64 ResumeOffset = 0;
+    bool TransferAborted = false;
+    bool ProgressActive = false;
+
+    // Components.
+    TFtpClient* FTPC1 = nullptr;
+    QToolBar *Toolbar1 = nullptr, *Toolbar2 = nullptr, *Toolbar3 = nullptr;
+    QComboBox* ComboQuick = nullptr;
+    QRadioButton *Radio1 = nullptr, *Radio2 = nullptr;
+    QSplitter* Splitter2 = nullptr; // between the local and the remote side
+    QWidget* PanelMain = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QWidget *Panel1 = nullptr, *Panel2 = nullptr;
+    ShellFolderTree* Dir1 = nullptr;
+    FileListView* List1 = nullptr;
+    QWidget* RemoteMain = nullptr;
+    QSplitter* Splitter3 = nullptr;
+    QWidget *Panel3 = nullptr, *Panel4 = nullptr;
+    FileListView* RemoteDirs = nullptr;
+    FileListView* RemoteFiles = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+    // A menu item, sub-menu (its menu action) or toolbar button by name.
+    QAction* Command(const QString& name) const;
+    // A menu or pop-up menu by name.
+    QMenu* Menu(const QString& name) const;
+    QString StatusText(int panel) const;
+    void SetStatusText(int panel, const QString& text);
+    QString SelectedFolder() const;
+    void SelectFolder(const QString& path);
+
+    // A message box with only OK and no owner: kind 0 and 1 warn, 2 and 3
+    // inform, 4 and 5 report an error; any other kind shows no icon.
+    static int ShowMessageBox(const QString& caption, const QString& text, int kind);
+
+    // Enables the commands by connection, selection and whether a blocking
+    // call runs.
+    void SetControls();
+    // Runs one blocking call of FTPC1 with the hourglass cursor; meanwhile
+    // the commands that use the client are disabled. The result is the
+    // call's; failures reach the request-done handler.
+    bool Blocking(bool (TFtpClient::*call)());
+    bool BlockingCallRunning() const { return busy_ > 0; }
+
+    // Reports an error text that reached the window: a box, the connection's
+    // request aborted, the text in the status bar.
+    void DoError(const QString& message);
+    void AppException(const QString& message);
+    void ShowWinsockInfo();
+    // The profile names into the quick-connect box, the first selected.
+    void FillQuickConnect();
+
+    // Client events.
+    void FTPC1Display(const QString& msg);
+    void FTPC1Command(const QString& cmd);
+    void FTPC1BgException(const std::exception& e, bool& canClose);
+
+    // Command handlers.
+    void Exit1Click();
+    void Profiles1Click();
+    void QuickConnectBar1Click();
+    void MainToolbar1Click();
+    void TransferModeBar1Click();
+    void IconView1Click();
+    void ListView1Click();
+    void SmallIcons1Click();
+    void ReportView1Click();
+    void AboutTovrix1Click();
+    void HelpContents1Click();
+    void HelpIndex1Click();
+    void OlvendraOnline1Click();
+    void Radio1Click();
+
+    using Handler = void (TFormMain::*)();
+    struct HandlerBinding {
+        const char* name;
+        Handler handler;
+    };
+    // The handlers bound to the command table by name.
+    static std::span<const HandlerBinding> Handlers();
+    // The handler names of the command table that nothing is bound to yet.
+    static QStringList UnbuiltHandlers();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildToolbars();
+    void buildPanes();
+    void buildStatusBar();
+    void buildCommands();
+    void setUpClient();
+    void restoreSettings();
+    bool FormCloseQuery();
+    void FormClose();
+    void SetViewStyle(FileListView::ViewStyle style);
+    void syncToolbarTicks();
+
+    commands::CommandSet commands_;
+    QLabel* statusPanels_[2] = {};
+    int busy_ = 0;
+};
+
+// The one main window, while it exists.
+extern TFormMain* FormMain;
+
+} // namespace tovrix

@@ -1,0 +1,190 @@
+#include "ftp/SettForm.h"
+
+#include "ftp/Artwork.h"
+#include "ftp/FormFields.h"
+#include "ftp/FtpSettings.h"
+#include "ftp/Main.h"
+#include "platform/Help.h"
+#include "platform/Named.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tovrix {
+
+TSettForm::TSettForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("SettForm"));
+    setWindowTitle(QStringLiteral("Profile Settings"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowStaysOnTopHint);
+    setWindowIcon(QIcon(artwork::programIcon(32)));
+
+    Edit_Name = named(new QLineEdit, "Edit_Name");
+    Edit_User = named(new QLineEdit, "Edit_User");
+    Edit_Pass = named(new QLineEdit, "Edit_Pass");
+    Edit_Pass->setEchoMode(QLineEdit::Password);
+    Edit_Host = named(new QLineEdit, "Edit_Host");
+    AnonBox = named(new QCheckBox(QStringLiteral("Anonymous Login")), "AnonBox");
+    CheckProxy = named(new QCheckBox(QStringLiteral("Use Proxy")), "CheckProxy");
+    Proxy_Edit = named(new QLineEdit, "Proxy_Edit");
+    Port_Edit = named(new QLineEdit(QStringLiteral("21")), "Port_Edit");
+    makeDigitsOnly(Port_Edit);
+    List_Prof = named(new QListWidget, "List_Prof");
+    List_Prof->setViewMode(QListView::ListMode);
+    List_Prof->setSelectionMode(QAbstractItemView::SingleSelection);
+    List_Prof->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Profile Name:"), Edit_Name);
+    fields->addRow(QStringLiteral("User Name:"), Edit_User);
+    fields->addRow(QStringLiteral("Password:"), Edit_Pass);
+    fields->addRow(QStringLiteral("Host Address:"), Edit_Host);
+    fields->addRow(AnonBox);
+    fields->addRow(CheckProxy);
+    fields->addRow(QStringLiteral("Proxy:"), Proxy_Edit);
+    fields->addRow(QStringLiteral("Port:"), Port_Edit);
+    auto* settings = new QGroupBox(QStringLiteral("Profile Settings"));
+    settings->setLayout(fields);
+
+    auto* profiles = new QGroupBox(QStringLiteral("Current Profiles"));
+    auto* listLayout = new QVBoxLayout(profiles);
+    listLayout->addWidget(List_Prof);
+
+    Button1 = named(new QPushButton(QStringLiteral("&New")), "Button1");
+    ButSave = named(new QPushButton(QStringLiteral("&Save")), "ButSave");
+    ButDel = named(new QPushButton(QStringLiteral("&Delete")), "ButDel");
+    ButHelp = named(new QPushButton(QStringLiteral("&Help")), "ButHelp");
+    ButCancel = named(new QPushButton(QStringLiteral("&Cancel")), "ButCancel");
+    for (QPushButton* b : {Button1, ButSave, ButDel, ButHelp, ButCancel})
+        b->setAutoDefault(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(settings, 3);
+    top->addWidget(profiles, 2);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {Button1, ButSave, ButDel, ButHelp, ButCancel})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+
+    connect(Button1, &QPushButton::clicked, this, &TSettForm::ButNewClick);
+    connect(ButSave, &QPushButton::clicked, this, &TSettForm::ButSaveClick);
+    connect(ButDel, &QPushButton::clicked, this, &TSettForm::ButDelClick);
+    connect(ButHelp, &QPushButton::clicked, this,
+            [] { platform::Help::instance().showTopic(kHelpFile, QStringLiteral("IDH_settings")); });
+    // Cancel, Esc and the close box all end the dialog with Cancel.
+    connect(ButCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(List_Prof, &QListWidget::itemClicked, this, &TSettForm::List_ProfClick);
+    connect(AnonBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            Edit_User->setText(QStringLiteral("anonymous"));
+    });
+    connect(CheckProxy, &QCheckBox::toggled, this, [this](bool on) { setProxyField(Proxy_Edit, on); });
+    setProxyField(Proxy_Edit, false);
+
+    FillProfileList();
+}
+
+QString TSettForm::SelectedProfile() const {
+    const QList<QListWidgetItem*> selected = List_Prof->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void TSettForm::ButSaveClick() {
+    SiteProfile p;
+    p.name = Edit_Name->text();
+    p.proxy = CheckProxy->isChecked();
+    p.proxyName = Proxy_Edit->text();
+    p.host = Edit_Host->text();
+    p.user = Edit_User->text();
+    p.password = Edit_Pass->text();
+    p.port = Port_Edit->text();
+    p.anonymous = AnonBox->isChecked();
+    p.passive = p.proxy;
+
+    bool complete = true;
+    if (p.name.isEmpty() || p.host.isEmpty() || p.user.isEmpty() || p.password.isEmpty()) {
+        TFormMain::ShowMessageBox(
+            QStringLiteral("Account Error"),
+            QStringLiteral("You must provide a profile name, username, password and host address"), 0);
+        complete = false;
+    }
+    if (p.proxy && (p.proxyName.isEmpty() || p.port.isEmpty())) {
+        TFormMain::ShowMessageBox(QStringLiteral("Proxy Account Error"),
+                                  QStringLiteral("You must provide a proxy name and port number to "
+                                                 "set up a Proxy account"),
+                                  0);
+        complete = false;
+    }
+    // A profile the store refused keeps its entries for the user to mend.
+    if (!complete || !FtpSettingsStore().SaveProfile(p))
+        return;
+    ClearEntries();
+    FillProfileList();
+}
+
+void TSettForm::ButDelClick() {
+    const QString name = SelectedProfile();
+    if (name.isEmpty()) {
+        TFormMain::ShowMessageBox(QStringLiteral("Delete Error"),
+                                  QStringLiteral("You need to select a profile to delete!"), 0);
+        return;
+    }
+    FtpSettingsStore().DeleteProfile(name);
+    ClearEntries();
+    FillProfileList();
+}
+
+void TSettForm::ButNewClick() {
+    ClearEntries();
+}
+
+void TSettForm::List_ProfClick() {
+    const QString name = SelectedProfile();
+    if (name.isEmpty())
+        return;
+    const std::optional<SiteProfile> p = FtpSettingsStore().LoadProfile(name);
+    if (!p)
+        return;
+    // Setting a box runs its handler, as a click would: the proxy field
+    // follows "Use Proxy", and "Anonymous Login" puts in its user name.
+    Edit_Name->setText(p->name);
+    CheckProxy->setChecked(p->proxy);
+    Proxy_Edit->setText(p->proxyName);
+    Edit_Host->setText(p->host);
+    Edit_User->setText(p->user);
+    Edit_Pass->setText(p->password);
+    Port_Edit->setText(p->port);
+    AnonBox->setChecked(p->anonymous);
+}
+
+void TSettForm::ClearEntries() {
+    for (QLineEdit* edit : {Edit_Name, Edit_User, Edit_Pass, Edit_Host, Proxy_Edit})
+        edit->clear();
+    Port_Edit->setText(QStringLiteral("21"));
+    CheckProxy->setChecked(false);
+    setProxyField(Proxy_Edit, false);
+    AnonBox->setChecked(false);
+    Edit_Name->setFocus();
+}
+
+void TSettForm::FillProfileList() {
+    List_Prof->setUpdatesEnabled(false);
+    List_Prof->clear();
+    const QIcon folder = artwork::listIcon(artwork::Folder);
+    for (const QString& name : FtpSettingsStore().ListProfiles())
+        List_Prof->addItem(new QListWidgetItem(folder, name));
+    List_Prof->setUpdatesEnabled(true);
+    if (FormMain)
+        FormMain->FillQuickConnect();
+}
+
+} // namespace tovrix

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace tovrix {
+
+// "Profile Settings": creates, changes and deletes the site profiles of
+// the profile file.
+class TSettForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSettForm(QWidget* parent = nullptr);
+
+    QLineEdit* Edit_Name = nullptr;
+    QLineEdit* Edit_User = nullptr;
+    QLineEdit* Edit_Pass = nullptr;
+    QLineEdit* Edit_Host = nullptr;
+    QCheckBox* AnonBox = nullptr;
+    QCheckBox* CheckProxy = nullptr;
+    QLineEdit* Proxy_Edit = nullptr;
+    QLineEdit* Port_Edit = nullptr;
+    QListWidget* List_Prof = nullptr;
+    QPushButton* Button1 = nullptr; // New
+    QPushButton* ButSave = nullptr;
+    QPushButton* ButDel = nullptr;
+    QPushButton* ButHelp = nullptr;
+    QPushButton* ButCancel = nullptr;
+
+    void ButSaveClick();
+    void ButDelClick();
+    void ButNewClick();
+    void List_ProfClick();
+    void FillProfileList();
+
+private:
+    void ClearEntries();
+    QString SelectedProfile() const;
+};
+
+} // namespace tovrix

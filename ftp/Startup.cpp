@@ -1,0 +1,39 @@
+#include "ftp/Startup.h"
+
+#include "ftp/Main.h"
+#include "ftp/Splash.h"
+#include "platform/Application.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <exception>
+#include <memory>
+
+namespace tovrix {
+
+int run(int argc, char** argv) {
+    platform::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tovrix"));
+    try {
+        auto splash = std::make_unique<TFormSplash>();
+        splash->show();
+        splash->repaint();
+        // The splash stays two seconds; it is painted meanwhile.
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 2000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(20);
+        }
+        const auto window = std::make_unique<TFormMain>();
+        splash.reset();
+        return QApplication::exec();
+    } catch (const std::exception& e) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        qCritical("Tovrix could not start: %s", e.what());
+        return 1;
+    }
+}
+
+} // namespace tovrix

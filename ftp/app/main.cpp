@@ -1,0 +1,5 @@
+#include "ftp/Startup.h"
+
+int main(int argc, char** argv) {
+    return tovrix::run(argc, argv);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QSize>
+#include <QWidget>
+
+namespace platform {
+
+// What both programs' start-up pictures share: a frameless window of a
+// fixed size above the others, black with white text, in the middle of the
+// screen, with the hourglass, that takes no focus from the user.
+class SplashWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplashWindow(const QSize& size);
+};
+
+} // namespace platform

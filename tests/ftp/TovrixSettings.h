@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ftp/FtpSettings.h"
+#include "platform/Registry.h"
+
+#include <QStringList>
+#include <QTest>
+
+namespace ftptest {
+
+// "name=value" pairs written into Tovrix's settings key, as an earlier run
+// or Quillomatic left them.
+inline void writeTovrixSettings(const QStringList& values) {
+    platform::Registry reg;
+    QVERIFY(reg.openKey(tovrix::kSettingsKey, true));
+    for (const QString& v : values)
+        QVERIFY(reg.writeString(v.section('=', 0, 0), v.section('=', 1)));
+}
+
+} // namespace ftptest

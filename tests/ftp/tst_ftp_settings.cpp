@@ -1,0 +1,213 @@
+// Tovrix's settings key and its profile file.
+
+#include "TovrixSettings.h"
+#include "ftp/FtpSettings.h"
+#include "platform/Registry.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using platform::Ui;
+using testsupport::ScriptedUi;
+using tovrix::FtpSettingsStore;
+using tovrix::kSettingsKey;
+
+namespace {
+
+tovrix::SiteProfile profile(const QString& name, bool proxy) {
+    tovrix::SiteProfile p;
+    p.name = name;
+    p.proxy = proxy;
+    p.passive = proxy;
+    p.proxyName = "proxy.example";
+    p.host = "ftp.example";
+    p.user = "ann";
+    p.password = "s3cret";
+    p.port = "2121";
+    return p;
+}
+
+} // namespace
+
+class TestFtpSettings : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> config_;
+
+private slots:
+    void init() {
+        config_ = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
+    }
+
+    void loadMainSettings_data() {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<QRect>("bounds"); // null: none
+        QTest::addColumn<QString>("path");
+        QTest::newRow("first start") << QStringList() << false << QRect() << "";
+        QTest::newRow("maximised without placement") << QStringList{"State=Max"} << true << QRect() << "";
+        QTest::newRow("normal") << QStringList{"State=Normal", "Top=20", "Left=30", "Height=500", "Width=700"}
+                                << false << QRect(30, 20, 700, 500) << "";
+        // A placement value that is no number, or missing, drops the
+        // placement; the rest still counts.
+        QTest::newRow("not a number")
+            << QStringList{"State=Normal", "Top=20", "Left=x", "Height=500", "Width=700", "Path=/srv/www"}
+            << false << QRect() << "/srv/www";
+        QTest::newRow("missing value") << QStringList{"State=Normal", "Top=20", "Left=30", "Height=500"}
+                                       << false << QRect() << "";
+        QTest::newRow("only the folder Quillomatic hands over")
+            << QStringList{"Path=/home/ann/site"} << false << QRect() << "/home/ann/site";
+    }
+    void loadMainSettings() {
+        QFETCH(QStringList, stored);
+        QFETCH(bool, maximised);
+        QFETCH(QRect, bounds);
+        QFETCH(QString, path);
+        if (!stored.isEmpty())
+            ftptest::writeTovrixSettings(stored);
+        const tovrix::MainSettings s = FtpSettingsStore().LoadMainSettings();
+        QCOMPARE(s.maximised, maximised);
+        QCOMPARE(s.bounds.value_or(QRect()), bounds);
+        QCOMPARE(s.path, path);
+        if (stored.isEmpty()) // reading created nothing
+            QVERIFY(!QFile::exists(platform::Registry::fileForKey(kSettingsKey)));
+    }
+
+    void saveMainSettings() {
+        tovrix::MainSettings s;
+        s.bounds = QRect(10, 15, 640, 455);
+        s.path = "/srv/www";
+        s.toolbars = QByteArray("\x00\x01state", 7);
+        QVERIFY(FtpSettingsStore().SaveMainSettings(s));
+        tovrix::MainSettings back = FtpSettingsStore().LoadMainSettings();
+        QCOMPARE(back.bounds.value_or(QRect()), s.bounds.value());
+        QCOMPARE(back.toolbars, s.toolbars);
+
+        // Maximised: the earlier placement stays, unread until the window
+        // closes in the normal state again.
+        s.maximised = true;
+        s.bounds.reset();
+        QVERIFY(FtpSettingsStore().SaveMainSettings(s));
+        back = FtpSettingsStore().LoadMainSettings();
+        QVERIFY(back.maximised);
+        QVERIFY(!back.bounds);
+        platform::Registry reg;
+        QVERIFY(reg.openKey(kSettingsKey, false));
+        QCOMPARE(reg.readString("State"), "Max");
+        QCOMPARE(reg.readInteger("Width"), 640);
+    }
+
+    // The file as another INI reader sees it, owner-only, keys in order.
+    void profileFile() {
+        ScriptedUi ui;
+        QVERIFY(FtpSettingsStore().SaveProfile(profile("Home", true)));
+        QVERIFY(FtpSettingsStore().SaveProfile(profile("Work", false)));
+        const QString file = FtpSettingsStore::AccountsFile();
+        QCOMPARE(file, config_->path() + "/Olvendra/Accounts.dat");
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFileInfo(file).permissions() & others, QFileDevice::Permissions());
+        QVERIFY(QFileInfo(file).permissions().testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(testsupport::readFile(file),
+                 "[Home]\r\nProxy=1\r\nProxyName=proxy.example\r\nHostName=ftp.example\r\n"
+                 "UserName=ann\r\nPassWord=s3cret\r\nPort=2121\r\nAnonymous=0\r\nPassive=1\r\n"
+                 "[Work]\r\nProxy=0\r\nProxyName=proxy.example\r\nHostName=ftp.example\r\n"
+                 "UserName=ann\r\nPassWord=s3cret\r\nPort=2121\r\nAnonymous=0\r\nPassive=0\r\n");
+
+        // The same name again overwrites it in place.
+        tovrix::SiteProfile home = profile("Home", false);
+        home.user = "bob";
+        QVERIFY(FtpSettingsStore().SaveProfile(home));
+        QCOMPARE(FtpSettingsStore().ListProfiles(), QStringList({"Home", "Work"}));
+        QCOMPARE(FtpSettingsStore().LoadProfile("Home")->user, "bob");
+        QVERIFY(!FtpSettingsStore().LoadProfile("Home")->proxy);
+
+        QVERIFY(FtpSettingsStore().DeleteProfile("Home"));
+        QCOMPARE(FtpSettingsStore().ListProfiles(), QStringList{"Work"});
+        QVERIFY(ui.asked().isEmpty());
+    }
+
+    void handEditedProfile() {
+        QDir().mkpath(config_->path() + "/Olvendra");
+        testsupport::writeFile(FtpSettingsStore::AccountsFile(),
+                               "[Site]\nHostName=h\nPassive=5\nAnonymous=yes\n");
+        const auto p = FtpSettingsStore().LoadProfile("site");
+        QVERIFY(p);
+        QCOMPARE(p->port, "21");
+        QVERIFY(p->passive);
+        QVERIFY(!p->anonymous);
+        QVERIFY(!p->proxy);
+        // A profile missing from the file gives the defaults.
+        const auto missing = FtpSettingsStore().LoadProfile("Nowhere");
+        QCOMPARE(missing->host, "");
+        QCOMPARE(missing->port, "21");
+    }
+
+    void quickConnect_data() {
+        QTest::addColumn<bool>("proxy");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("passive");
+        QTest::newRow("direct") << false << "ftp.example" << "ann" << false;
+        QTest::newRow("through the proxy") << true << "proxy.example" << "ann@ftp.example" << true;
+    }
+    void quickConnect() {
+        QFETCH(bool, proxy);
+        QVERIFY(FtpSettingsStore().SaveProfile(profile("Site", proxy)));
+        const auto v = FtpSettingsStore().LoadQuickConnect("Site");
+        QVERIFY(v);
+        QTEST(v->host, "host");
+        QTEST(v->user, "user");
+        QCOMPARE(v->password, "s3cret");
+        // Quick Connect takes the profile's port whether or not it uses a proxy.
+        QCOMPARE(v->port, "2121");
+        QTEST(v->passive, "passive");
+    }
+
+    void refusedNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << "You must provide a name for an account!";
+        QTest::newRow("opening bracket") << "[old" << "can not hold";
+        QTest::newRow("closing bracket") << "site]" << "can not hold";
+        QTest::newRow("line break") << "a\nb" << "can not hold";
+        QTest::newRow("carriage return") << "a\rb" << "can not hold";
+    }
+    void refusedNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        ScriptedUi ui;
+        ui.expectMessage(Ui::Ok, message);
+        QVERIFY(!FtpSettingsStore().SaveProfile(profile(name, false)));
+        QCOMPARE(ui.asked().first().icon, Ui::Icon::Warning);
+        QVERIFY(!QFile::exists(FtpSettingsStore::AccountsFile()));
+    }
+
+    void emptyNamesAreReported() {
+        ScriptedUi ui;
+        ui.expectMessage(Ui::Ok, "There is no profile name to connect to!");
+        ui.expectMessage(Ui::Ok, "The data for this account has become corrupted.");
+        QVERIFY(!FtpSettingsStore().LoadQuickConnect(""));
+        QVERIFY(!FtpSettingsStore().LoadProfile(""));
+        QCOMPARE(ui.asked()[0].caption, "Quick Connect");
+        QCOMPARE(ui.asked()[1].caption, "Corrupt data");
+    }
+
+    // The profile file cannot be written: the user hears of it.
+    void writeFailureIsReported() {
+        testsupport::writeFile(config_->path() + "/Olvendra", "a file where the folder belongs");
+        ScriptedUi ui;
+        ui.expectMessage(Ui::Ok, "could not be written");
+        QVERIFY(!FtpSettingsStore().SaveProfile(profile("Home", false)));
+        QCOMPARE(ui.asked().first().icon, Ui::Icon::Error);
+    }
+};
+
+QTEST_MAIN(TestFtpSettings)
+#include "tst_ftp_settings.moc"

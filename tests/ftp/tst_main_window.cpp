@@ -1,0 +1,483 @@
+// Tovrix's main window against fresh settings and cache folders per test.
+
+#include "ProtocolRunner.h"
+#include "TovrixSettings.h"
+#include "ftp/About.h"
+#include "ftp/Artwork.h"
+#include "ftp/Commands.h"
+#include "ftp/FtpSettings.h"
+#include "ftp/Main.h"
+#include "platform/Application.h"
+#include "platform/Icons.h"
+#include "platform/Maker.h"
+#include "platform/Registry.h"
+#include "platform/ShellFolderTree.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <memory>
+
+using platform::Ui;
+using testsupport::RecordingHelp;
+using testsupport::RecordingShell;
+using testsupport::ScriptedFtpServer;
+using testsupport::ScriptedUi;
+using tovrix::FileListView;
+using tovrix::TFormMain;
+
+namespace {
+
+// Connects the window's client to the server as "user" / "secret".
+bool connectTo(TFormMain* w, const ScriptedFtpServer& server) {
+    w->FTPC1->HostName = "127.0.0.1";
+    w->FTPC1->Port = QString::number(server.port());
+    w->FTPC1->UserName = "user";
+    w->FTPC1->PassWord = "secret";
+    return w->Blocking(&TFtpClient::Connect) && w->FTPC1->Connected();
+}
+
+QColor textColour(const QWidget* w) {
+    return w->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<TFormMain> window_;
+
+    TFormMain* openWindow() {
+        window_ = std::make_unique<TFormMain>();
+        return window_.get();
+    }
+    // Closes the window as the user does, then ends it as the program does.
+    void closeAndEnd() {
+        QVERIFY(window_->close());
+        window_.reset();
+    }
+    // The enabled menu items and buttons, in table order.
+    QStringList enabledCommands() const {
+        QStringList on;
+        for (const commands::Row& row : tovrix::commandTable())
+            if ((row.kind == commands::Kind::Item || row.kind == commands::Kind::Button)
+                && window_->Command(row.name)->isEnabled())
+                on << row.name;
+        return on;
+    }
+
+private slots:
+    void init() {
+        home_ = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", (home_->path() + "/config").toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (home_->path() + "/cache").toLocal8Bit());
+    }
+    void cleanup() { window_.reset(); }
+
+    void firstStart() {
+        TFormMain* w = openWindow();
+        QCOMPARE(tovrix::FormMain, w);
+        QCOMPARE(w->windowTitle(), "Tovrix");
+        QCOMPARE(w->size(), QSize(640, 455));
+        QCOMPARE(w->minimumSize(), QSize(640, 440));
+        const QPoint screenCentre = w->screen()->availableGeometry().center();
+        QVERIFY((w->geometry().center() - screenCentre).manhattanLength() <= 12);
+        QCOMPARE(w->SelectedFolder(), QCoreApplication::applicationDirPath());
+        QCOMPARE(w->ListingFile, home_->path() + "/cache/Olvendra/FTPDIR.TXT");
+        QVERIFY(QFileInfo(w->ListingFile).dir().exists());
+
+        QCOMPARE(w->Memo1->toPlainText(),
+                 QString("Initializing Qt Network %1\nStatus: Running").arg(qVersion()));
+        QVERIFY(!w->RemoteDirs->isEnabled());
+        QVERIFY(!w->RemoteFiles->isEnabled());
+        QCOMPARE(w->List1->viewStyle(), FileListView::vsReport);
+        QVERIFY(w->Radio1->isChecked());
+        QCOMPARE(textColour(w->Radio1), QColor(0, 128, 128));
+        QCOMPARE(textColour(w->Radio2), QColor(Qt::red));
+        for (QToolBar* bar : {w->Toolbar1, w->Toolbar2, w->Toolbar3}) {
+            QVERIFY(bar->isVisible());
+            QCOMPARE(w->toolBarArea(bar), Qt::TopToolBarArea);
+        }
+        // The profile box sits between Disconnect and Quick Connect.
+        QCOMPARE(w->Toolbar1->actions().indexOf(w->Command("TBQuickConnect")),
+                 w->Toolbar1->actions().indexOf(w->Command("TBDisconnect")) + 2);
+
+        // Nothing connected, nothing selected, and what is built so far.
+        QCOMPARE(enabledCommands(),
+                 QStringList({"Profiles1", "Exit1", "QuickConnectBar1", "MainToolbar1", "TransferModeBar1",
+                              "IconView1", "ListView1", "SmallIcons1", "ReportView1", "AboutTovrix1",
+                              "HelpContents1", "HelpIndex1", "OlvendraOnline1", "TBDelete",
+                              "ToolbarButton971", "TBRename", "TBLgIcons", "TBList", "TBSmIcons",
+                              "TBDetails"}));
+        for (const char* checked : {"QuickConnectBar1", "MainToolbar1", "TransferModeBar1", "ReportView1",
+                                    "TBDetails"})
+            QVERIFY2(w->Command(checked)->isChecked(), checked);
+        QCOMPARE(w->Command("QuickConnect1")->shortcut(), QKeySequence(Qt::Key_F2));
+        QCOMPARE(w->Command("Exit1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F10));
+    }
+
+    // The commands still to be built; each one that comes alive leaves this list.
+    void unbuiltCommands() {
+        QCOMPARE(TFormMain::UnbuiltHandlers(),
+                 QStringList({"UploadFile1Click", "LocalFile1Click", "LocalFile2Click", "ViewLocalFile1Click",
+                              "ChangeDirectory1Click", "Remote1Click", "UpDirectory1Click",
+                              "RemoteDirectory1Click", "RemoteDirectory2Click", "CHMODDirectory1Click",
+                              "DownloadFile1Click", "ResumeDownload1Click", "RemoteFile1Click",
+                              "RemoteFile2Click", "ViewRemoteFile1Click", "CHMODFile1Click",
+                              "LocalDirectory1Click", "LocalDirectory2Click", "Local1Click",
+                              "Connect1Click", "QuickConnect1Click", "Disconnect1Click",
+                              "SendDirectory1Click", "SendCommand1Click", "RefreshRemoteListing1Click",
+                              "RefreshLocalListing1Click", "DirectoryInformation1Click", "Ping1Click",
+                              "DnsLookup1Click", "URLValidation1Click"}));
+    }
+
+    // A picture for every button, from the installed theme or drawn.
+    void everyButtonHasAPicture() {
+        platform::useIconTheme();
+        for (const commands::Row& row : tovrix::commandTable())
+            if (row.kind == commands::Kind::Button)
+                QVERIFY2(!tovrix::artwork::commandIcon(row.icon).pixmap(16).isNull(), row.name);
+        for (auto picture : {tovrix::artwork::PlainFile, tovrix::artwork::WebFile, tovrix::artwork::Folder})
+            QVERIFY(!tovrix::artwork::listIcon(picture).isNull());
+    }
+
+    void storedSettings_data() {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<QRect>("geometry"); // pos and size; null: the designed place
+        QTest::newRow("maximised") << QStringList{"State=Max"} << true << QRect();
+        QTest::newRow("normal") << QStringList{"State=Normal", "Top=40", "Left=50", "Height=480", "Width=700"}
+                                << false << QRect(50, 40, 700, 480);
+        QTest::newRow("not a number")
+            << QStringList{"State=Normal", "Top=40", "Left=50", "Height=tall", "Width=700"} << false << QRect();
+    }
+    void storedSettings() {
+        QFETCH(QStringList, stored);
+        QFETCH(bool, maximised);
+        QFETCH(QRect, geometry);
+        QTemporaryDir site;
+        // Path as Quillomatic writes it before it starts Tovrix.
+        ftptest::writeTovrixSettings(stored + QStringList{"Path=" + site.path()});
+        TFormMain* w = openWindow();
+        QCOMPARE(w->SelectedFolder(), site.path());
+        QCOMPARE(bool(w->windowState() & Qt::WindowMaximized), maximised);
+        if (geometry.isValid())
+            QCOMPARE(QRect(w->pos(), w->size()), geometry);
+        else if (!maximised)
+            QCOMPARE(w->size(), QSize(640, 455));
+    }
+
+    void restartKeepsPlacementFolderAndToolbars() {
+        QTemporaryDir folder;
+        TFormMain* w = openWindow();
+        w->move(60, 70);
+        w->resize(720, 500);
+        w->SelectFolder(folder.path());
+        w->Command("MainToolbar1")->trigger();
+        w->addToolBar(Qt::BottomToolBarArea, w->Toolbar3);
+        closeAndEnd();
+
+        w = openWindow();
+        QCOMPARE(w->pos(), QPoint(60, 70));
+        QCOMPARE(w->size(), QSize(720, 500));
+        QCOMPARE(w->SelectedFolder(), folder.path());
+        QVERIFY(w->Toolbar2->isHidden());
+        QVERIFY(!w->Command("MainToolbar1")->isChecked());
+        QCOMPARE(w->toolBarArea(w->Toolbar3), Qt::BottomToolBarArea);
+    }
+
+    void panesShareTheHeight_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("pane");
+        QTest::newRow("smallest") << 440 << 160;
+        QTest::newRow("odd height") << 601 << 240;
+    }
+    void panesShareTheHeight() {
+        QFETCH(int, height);
+        QFETCH(int, pane);
+        TFormMain* w = openWindow();
+        w->resize(700, height);
+        QTRY_COMPARE(w->PanelMain->height(), pane);
+        QCOMPARE(w->RemoteMain->height(), pane);
+        QVERIFY(w->Memo1->height() > 0);
+    }
+
+    void messageBoxKinds_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<Ui::Icon>("icon");
+        QTest::newRow("0") << 0 << Ui::Icon::Warning;
+        QTest::newRow("1") << 1 << Ui::Icon::Warning;
+        QTest::newRow("2") << 2 << Ui::Icon::Information;
+        QTest::newRow("3") << 3 << Ui::Icon::Information;
+        QTest::newRow("4") << 4 << Ui::Icon::Error;
+        QTest::newRow("5") << 5 << Ui::Icon::Error;
+        QTest::newRow("6") << 6 << Ui::Icon::None;
+        QTest::newRow("-1") << -1 << Ui::Icon::None;
+    }
+    void messageBoxKinds() {
+        QFETCH(int, kind);
+        ScriptedUi ui;
+        ui.expectMessage(Ui::Ok, "the text");
+        QCOMPARE(TFormMain::ShowMessageBox("the caption", "the text", kind), int(Ui::Ok));
+        const ScriptedUi::Question& q = ui.asked().first();
+        QCOMPARE(q.caption, "the caption");
+        QTEST(q.icon, "icon");
+        QCOMPARE(q.buttons, Ui::Buttons(Ui::Ok));
+    }
+
+    // An exception that reaches the application, and errors of the socket
+    // layer when a transfer is cut off.
+    void errorsReachingTheApplication_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Ui::Icon>("icon");
+        QTest::newRow("accepting canceled") << "Accepting Canceled" << "Transfer canceled"
+                                            << "The current file transfer was cancelled!" << Ui::Icon::Warning;
+        QTest::newRow("send aborted") << "Socket send aborted" << "Transfer canceled"
+                                      << "The current file transfer was cancelled!" << Ui::Icon::Warning;
+        QTest::newRow("anything else") << "disk full" << "Application Error"
+                                       << "There was an error with Tovrix. Please report it to the vendor.\n"
+                                          "The error message is: disk full"
+                                       << Ui::Icon::Error;
+    }
+    void errorsReachingTheApplication() {
+        QFETCH(QString, message);
+        ScriptedUi ui;
+        ui.expectMessage(Ui::Ok);
+        TFormMain* w = openWindow();
+        platform::Application::reportException(message);
+        QCOMPARE(ui.beeps(), 1);
+        const ScriptedUi::Question& q = ui.asked().first();
+        QTEST(q.caption, "caption");
+        QTEST(q.text, "text");
+        QTEST(q.icon, "icon");
+        QCOMPARE(w->StatusText(1), "Message: " + message);
+    }
+
+    // A blocking call through the window: the hourglass and the busy state
+    // while it waits, the client's conversation in the log and the status
+    // bar, and an error while connected aborts the connection.
+    void blockingCallAndErrorWhileConnected() {
+        ScriptedFtpServer server(ftptest::LoggedIn());
+        TFormMain* w = openWindow();
+        bool busyDuring = false;
+        Qt::CursorShape cursorDuring = Qt::ArrowCursor;
+        server.onCommand = [&](const QString&) {
+            busyDuring = w->BlockingCallRunning();
+            if (const QCursor* c = QApplication::overrideCursor())
+                cursorDuring = c->shape();
+        };
+        QVERIFY(connectTo(w, server));
+        QVERIFY(busyDuring);
+        QCOMPARE(cursorDuring, Qt::WaitCursor);
+        QVERIFY(!w->BlockingCallRunning());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(w->Memo1->toPlainText().contains("> PASS ****"));
+        QVERIFY(!w->Memo1->toPlainText().contains("secret"));
+        QCOMPARE(w->StatusText(0), "Executing Command: PASS ****");
+        // Commands whose handlers are not built stay off while connected.
+        QVERIFY(!w->Command("Disconnect1")->isEnabled());
+
+        ScriptedUi ui;
+        ui.expectMessage(Ui::Ok, "broken");
+        w->DoError("broken");
+        QVERIFY(!w->FTPC1->Connected());
+    }
+
+    void backgroundException() {
+        ScriptedUi ui;
+        ui.expectMessage(Ui::Ok);
+        TFormMain* w = openWindow();
+        bool canClose = false;
+        w->FTPC1->OnBgException(w->FTPC1, std::runtime_error("socket gone"), canClose);
+        QCOMPARE(ui.asked().first().caption, "Error");
+        QCOMPARE(ui.asked().first().text, "There was an Error with the connection. Error: socket gone");
+        QCOMPARE(ui.asked().first().icon, Ui::Icon::Error);
+        QVERIFY(!canClose);
+    }
+
+    void closingWhileConnected() {
+        ScriptedFtpServer server(ftptest::LoggedIn());
+        TFormMain* w = openWindow();
+        QVERIFY(connectTo(w, server));
+        ScriptedUi ui;
+        ui.expectBeep();
+        ui.expectMessage(Ui::Cancel, "You are still connected. Are you sure you want to exit?");
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QVERIFY(w->FTPC1->Connected());
+        QCOMPARE(ui.asked().first().buttons, Ui::Yes | Ui::Cancel);
+        QCOMPARE(ui.asked().first().icon, Ui::Icon::Warning);
+
+        // The server never answers QUIT: the window closes all the same.
+        ui.expectBeep();
+        ui.expectMessage(Ui::Yes);
+        QVERIFY(w->close());
+        QVERIFY(!w->isVisible());
+        QTRY_VERIFY(server.commands().contains("QUIT"));
+        QVERIFY(hasStoredPath());
+    }
+
+    // Closing while a blocking call waits: QUIT cannot be sent then, so the
+    // connection is dropped and the call returns; the window outlives it.
+    void closingDuringABlockingCall() {
+        ScriptedFtpServer server(ftptest::LoggedIn());
+        TFormMain* w = openWindow();
+        QVERIFY(connectTo(w, server));
+        ScriptedUi ui;
+        ui.expectMessage(Ui::Yes, "still connected");
+        server.onCommand = [&](const QString& command) {
+            if (command == "PWD")
+                QTimer::singleShot(0, w, [w] { w->close(); });
+        };
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!w->Blocking(&TFtpClient::Pwd));
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(!w->isVisible());
+        QVERIFY(!w->FTPC1->Connected());
+        QVERIFY(!w->BlockingCallRunning());
+    }
+
+    void viewCommands() {
+        TFormMain* w = openWindow();
+        struct Step {
+            const char* command;
+            FileListView::ViewStyle style;
+            const char* item;
+            const char* button;
+        };
+        const Step steps[] = {
+            {"TBLgIcons", FileListView::vsIcon, "IconView1", "TBLgIcons"},
+            {"ListView1", FileListView::vsList, "ListView1", "TBList"},
+            {"TBSmIcons", FileListView::vsSmallIcon, "SmallIcons1", "TBSmIcons"},
+            {"ReportView1", FileListView::vsReport, "ReportView1", "TBDetails"},
+        };
+        const char* const ticks[] = {"IconView1", "ListView1", "SmallIcons1", "ReportView1",
+                                     "TBLgIcons", "TBList", "TBSmIcons", "TBDetails"};
+        for (const Step& s : steps) {
+            w->Command(s.command)->trigger();
+            QCOMPARE(w->List1->viewStyle(), s.style);
+            QCOMPARE(w->RemoteFiles->viewStyle(), s.style);
+            for (const char* name : ticks)
+                QCOMPARE(w->Command(name)->isChecked(), !qstrcmp(name, s.item) || !qstrcmp(name, s.button));
+        }
+    }
+
+    void toolbarsAndTheirTicks() {
+        TFormMain* w = openWindow();
+        w->Command("MainToolbar1")->trigger();
+        QVERIFY(w->Toolbar2->isHidden());
+        QVERIFY(!w->Command("MainToolbar1")->isChecked());
+        w->Command("MainToolbar1")->trigger();
+        QVERIFY(w->Toolbar2->isVisible());
+        // Hidden by other means than the menu.
+        w->Toolbar3->hide();
+        QVERIFY(!w->Command("TransferModeBar1")->isChecked());
+        w->Command("TransferModeBar1")->trigger();
+        QVERIFY(w->Toolbar3->isVisible());
+        QVERIFY(w->Command("TransferModeBar1")->isChecked());
+    }
+
+    void transferModeColours() {
+        TFormMain* w = openWindow();
+        w->Radio2->click();
+        QVERIFY(w->Radio2->isChecked());
+        QCOMPARE(textColour(w->Radio2), QColor(0, 128, 128));
+        QCOMPARE(textColour(w->Radio1), QColor(Qt::red));
+    }
+
+    void quickConnectBoxListsProfiles() {
+        ScriptedUi ui;
+        for (const char* name : {"Work", "Home"}) {
+            tovrix::SiteProfile p;
+            p.name = name;
+            QVERIFY(tovrix::FtpSettingsStore().SaveProfile(p));
+        }
+        TFormMain* w = openWindow();
+        QCOMPARE(w->ComboQuick->count(), 2);
+        QCOMPARE(w->ComboQuick->currentText(), "Work");
+        QCOMPARE(w->ComboQuick->toolTip(), "Select profile for quick connect");
+        tovrix::FtpSettingsStore().DeleteProfile("Work");
+        tovrix::FtpSettingsStore().DeleteProfile("Home");
+        w->FillQuickConnect();
+        QCOMPARE(w->ComboQuick->currentIndex(), -1);
+    }
+
+    void helpAndTheMakersSite() {
+        RecordingHelp help;
+        RecordingShell shell;
+        TFormMain* w = openWindow();
+        w->Command("HelpContents1")->trigger();
+        w->Command("HelpIndex1")->trigger();
+        w->Command("OlvendraOnline1")->trigger();
+        QCOMPARE(help.calls, QStringList({"contents Tovrix.hlp", "search Tovrix.hlp "}));
+        QCOMPARE(shell.opened, QStringList{maker::kWebSite});
+    }
+
+    void aboutBox() {
+        ScriptedUi ui;
+        RecordingShell shell;
+        ui.expectDialog(
+            [](QDialog& d) {
+                auto label = [&](const char* name) { return d.findChild<QLabel*>(name); };
+                [&] {
+                    QCOMPARE(d.size(), QSize(288, 168));
+                    QCOMPARE(label("Label1")->text(), "Tovrix - FTP Client");
+                    QCOMPARE(label("Label2")->text(), "Version: ");
+                    QCOMPARE(label("LabelV")->text(), "3.1.0.2");
+                    QCOMPARE(label("Label3")->text(), "On the Web: ");
+                    QCOMPARE(label("Label4")->text(), QUrl(maker::kWebSite).host());
+                    QCOMPARE(label("Label5")->text(), "Olvendra - Software Tools for the Web");
+                    QCOMPARE(label("LabelC")->text(), maker::kNotice);
+                    QCOMPARE(d.findChild<QPushButton*>("Button1")->text(), "&OK");
+                    // The link is red under the mouse, blue again after.
+                    QLabel* link = label("Label4");
+                    QCOMPARE(textColour(link), QColor(Qt::blue));
+                    QEvent enter(QEvent::Enter);
+                    QCoreApplication::sendEvent(link, &enter);
+                    QCOMPARE(textColour(link), QColor(Qt::red));
+                    QEvent leave(QEvent::Leave);
+                    QCoreApplication::sendEvent(link, &leave);
+                    QCOMPARE(textColour(link), QColor(Qt::blue));
+                    QTest::mouseClick(link, Qt::LeftButton);
+                }();
+                d.findChild<QPushButton*>("Button1")->click();
+                return d.result();
+            },
+            "About Tovrix");
+        TFormMain* w = openWindow();
+        w->Command("AboutTovrix1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(shell.opened, QStringList{maker::kWebSite});
+    }
+
+    void profilesOpensTheProfileSettings() {
+        ScriptedUi ui;
+        ui.expectDialog([](QDialog&) { return int(QDialog::Rejected); }, "SettForm");
+        openWindow()->Command("Profiles1")->trigger();
+        QVERIFY(ui.allAnswered());
+    }
+
+private:
+    static bool hasStoredPath() {
+        platform::Registry reg;
+        return reg.openKey(tovrix::kSettingsKey, false) && reg.valueExists("Path");
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
