@@ -25,6 +25,8 @@ enum class Break { CrLf, Lf, Cr };
 // Two memchr cursors, so a file without CR costs one search per line.
 template <class Text, class LineBreakFn>
 void splitLines(QByteArrayView bytes, Text&& text, LineBreakFn&& lineBreak) {
+    if (bytes.isEmpty())
+        return; // its data may be null, which memchr must not get
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     auto find = [end](const char* from, char c) {
