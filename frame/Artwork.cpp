@@ -3,10 +3,12 @@
 #include "platform/Icons.h"
 
 #include <QFont>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -14,16 +16,35 @@ namespace artwork {
 
 namespace {
 
-// The largest bold font, up to maxPixels, whose text fits into box.
+// The largest bold font, up to maxPixels, whose text fits into box (7
+// pixels when none does). Every size tried loads a font through
+// fontconfig, so the size is estimated from one measurement and then
+// checked next to it, and each answer is kept for the next picture.
 QFont fittedFont(const QString& text, const QRectF& box, int maxPixels) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setBold(true);
-    for (int px = maxPixels; px > 6; --px) {
-        font.setPixelSize(px);
-        if (QFontMetricsF(font).horizontalAdvance(text) <= box.width())
-            break;
+    static QHash<QString, int> fitted;
+    const QString key = QStringLiteral("%1|%2|%3").arg(box.width()).arg(maxPixels).arg(text);
+    int px = fitted.value(key);
+    if (px == 0) {
+        auto advance = [&](int size) {
+            font.setPixelSize(size);
+            return QFontMetricsF(font).horizontalAdvance(text);
+        };
+        const int minPixels = 7;
+        px = std::max(maxPixels, minPixels);
+        const qreal width = advance(px);
+        if (width > box.width()) {
+            px = std::clamp(int(px * box.width() / width), minPixels, px - 1);
+            while (px < maxPixels - 1 && advance(px + 1) <= box.width())
+                ++px;
+            while (px > minPixels && advance(px) > box.width())
+                --px;
+        }
+        fitted.insert(key, px);
     }
+    font.setPixelSize(px);
     return font;
 }
 

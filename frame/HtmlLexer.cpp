@@ -3,6 +3,10 @@
 #include <Qsci/qsciscintilla.h>
 #include <QFontDatabase>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace {
 
 using Sci = QsciScintillaBase;
@@ -63,6 +67,86 @@ void HtmlLexer::setStyles(const HtmlStyles& styles) {
     }
 }
 
+namespace {
+
+// Writes runs as styles in blocks (one message for many runs) and line
+// states as lines end.
+class StyleWriter : public HtmlRunSink {
+public:
+    StyleWriter(QsciScintilla& editor, long firstLine) : editor_(editor), line_(firstLine) {}
+    ~StyleWriter() override { flush(); }
+
+    void run(int length, HtmlClass cls) override {
+        while (length > 0) {
+            const int take = std::min(length, int(block_.size()) - used_);
+            std::memset(block_.data() + used_, int(cls), std::size_t(take));
+            used_ += take;
+            length -= take;
+            if (used_ == int(block_.size()))
+                flush();
+        }
+    }
+    void lineEnd(int state) override {
+        lastState_ = state;
+        editor_.SendScintilla(Sci::SCI_SETLINESTATE, line_++, state);
+    }
+
+    // The state that the last line ended in.
+    int lastState() const { return lastState_; }
+
+private:
+    void flush() {
+        if (used_ > 0)
+            editor_.SendScintilla(Sci::SCI_SETSTYLINGEX, used_, block_.data());
+        used_ = 0;
+    }
+
+    QsciScintilla& editor_;
+    long line_;
+    int lastState_ = HtmlStartState;
+    std::array<char, 1 << 16> block_;
+    int used_ = 0;
+};
+
+} // namespace
+
+void HtmlLexer::setEditor(QsciScintilla* editor) {
+    if (QsciScintilla* old = this->editor())
+        disconnect(old, &QsciScintillaBase::SCN_MODIFIED, this, nullptr);
+    QsciLexerCustom::setEditor(editor);
+    if (editor)
+        connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
+                [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                    styleEditedLines(position, type, length);
+                });
+}
+
+// An edit in the window is styled at once, not in the paint that shows it:
+// when it changes the state at its line's end (say "<!--" was typed), the
+// lines after it restyle now too, so the one paint that follows covers
+// them all. A paint that found styles changing outside its area would be
+// cut short and painted again.
+void HtmlLexer::styleEditedLines(int position, int type, int length) {
+    QsciScintilla* ed = editor();
+    if (!ed || !(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)))
+        return;
+    auto sci = [ed](unsigned int msg, unsigned long w = 0, long l = 0) {
+        return ed->SendScintilla(msg, w, l);
+    };
+    const long line = sci(Sci::SCI_LINEFROMPOSITION, position);
+    const long firstShown = sci(Sci::SCI_DOCLINEFROMVISIBLE, sci(Sci::SCI_GETFIRSTVISIBLELINE));
+    const long lastShown = firstShown + sci(Sci::SCI_LINESONSCREEN);
+    // Only where the lines before are styled, so that the stored state
+    // the line starts from is right.
+    if (line < firstShown || line > lastShown || sci(Sci::SCI_GETENDSTYLED) < sci(Sci::SCI_POSITIONFROMLINE, line))
+        return;
+    // The edited lines, as far as the window shows them.
+    const long edited = type & Sci::SC_MOD_INSERTTEXT ? position + length : position;
+    const long shownEnd = sci(Sci::SCI_POSITIONFROMLINE, lastShown + 1);
+    const long end = std::min({edited + 1, shownEnd < 0 ? sci(Sci::SCI_GETLENGTH) : shownEnd, sci(Sci::SCI_GETLENGTH)});
+    styleText(int(sci(Sci::SCI_POSITIONFROMLINE, line)), int(end));
+}
+
 void HtmlLexer::styleText(int start, int end) {
     QsciScintilla* ed = editor();
     if (!ed)
@@ -71,22 +155,32 @@ void HtmlLexer::styleText(int start, int end) {
         return ed->SendScintilla(msg, w, l);
     };
     // Whole lines only, so that every styled line ends in a stored state.
+    const long lineCount = sci(Sci::SCI_GETLINECOUNT);
     const long firstLine = sci(Sci::SCI_LINEFROMPOSITION, start);
     const long lastLine = sci(Sci::SCI_LINEFROMPOSITION, std::max(start, end - 1));
-    const long stop = lastLine + 1 < sci(Sci::SCI_GETLINECOUNT)
-                          ? sci(Sci::SCI_POSITIONFROMLINE, lastLine + 1)
-                          : sci(Sci::SCI_GETLENGTH);
-    const long from = sci(Sci::SCI_POSITIONFROMLINE, firstLine);
+    auto lineStart = [&](long line) {
+        return line < lineCount ? sci(Sci::SCI_POSITIONFROMLINE, line) : sci(Sci::SCI_GETLENGTH);
+    };
+    const long from = lineStart(firstLine);
+    const long stop = lineStart(lastLine + 1);
     if (stop <= from)
         return;
-    const int state = firstLine > 0 ? int(sci(Sci::SCI_GETLINESTATE, firstLine - 1)) : HtmlStartState;
-    const auto* text = reinterpret_cast<const char*>(sci(Sci::SCI_GETRANGEPOINTER, from, stop - from));
-    const HtmlTokens tokens = tokenizeHtml(QByteArrayView(text, stop - from), state);
+    const int oldEndState = int(sci(Sci::SCI_GETLINESTATE, lastLine));
+    int state = firstLine > 0 ? int(sci(Sci::SCI_GETLINESTATE, firstLine - 1)) : HtmlStartState;
 
     startStyling(int(from));
-    for (const HtmlRun& run : tokens.runs)
-        setStyling(run.length, int(run.cls));
-    for (std::size_t i = 0; i < tokens.lineStates.size(); ++i)
-        sci(Sci::SCI_SETLINESTATE, firstLine + long(i), tokens.lineStates[i]);
-    bytesStyled_ += stop - from;
+    StyleWriter writer(*ed, firstLine);
+    auto style = [&](long begin, long finish) {
+        const auto* text = reinterpret_cast<const char*>(sci(Sci::SCI_GETRANGEPOINTER, begin, finish - begin));
+        state = tokenizeHtml(QByteArrayView(text, finish - begin), state, writer);
+        bytesStyled_ += finish - begin;
+    };
+    style(from, stop);
+    // A changed state at the end (say "<!--" was typed) changes the lines
+    // after it too: the rest of the window is styled now, so that it shows
+    // in the paint that asked for these lines.
+    const long windowEnd = sci(Sci::SCI_DOCLINEFROMVISIBLE, sci(Sci::SCI_GETFIRSTVISIBLELINE))
+                           + sci(Sci::SCI_LINESONSCREEN) + 1;
+    if (writer.lastState() != oldEndState && lastLine + 1 < std::min(windowEnd, lineCount))
+        style(stop, lineStart(std::min(windowEnd, lineCount)));
 }

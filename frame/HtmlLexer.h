@@ -16,6 +16,7 @@ public:
     const char* language() const override;
     QString description(int style) const override;
     void styleText(int start, int end) override;
+    void setEditor(QsciScintilla* editor) override;
 
     using QsciLexer::defaultColor;
     using QsciLexer::defaultFont;
@@ -33,5 +34,7 @@ public:
     qint64 bytesStyled() const { return bytesStyled_; }
 
 private:
+    void styleEditedLines(int position, int type, int length);
+
     qint64 bytesStyled_ = 0;
 };

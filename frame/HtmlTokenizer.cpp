@@ -518,9 +518,9 @@ bool inTag(Mode m) { return m == Tag || m == TagDq || m == TagSq; }
 
 class Scanner {
 public:
-    explicit Scanner(int state) : state_(unpack(state)) {}
+    Scanner(int state, HtmlRunSink& sink) : state_(unpack(state)), sink_(sink) {}
 
-    HtmlTokens run(QByteArrayView text) {
+    int run(QByteArrayView text) {
         const auto* s = reinterpret_cast<const unsigned char*>(text.data());
         const int n = int(text.size());
         int start = 0;
@@ -529,14 +529,13 @@ public:
             const int end = nl ? int(static_cast<const unsigned char*>(nl) - s) : n;
             scanLine(Line{s + start, end - start});
             if (nl) {
-                addRun(1, C::DefaultText);
+                sink_.run(1, C::DefaultText);
                 state_.mode = kModes[state_.mode].atLineEnd;
             }
-            out_.lineStates.push_back(pack(state_));
+            sink_.lineEnd(pack(state_));
             start = end + 1;
         }
-        out_.endState = pack(state_);
-        return std::move(out_);
+        return pack(state_);
     }
 
 private:
@@ -593,7 +592,7 @@ private:
             break;
         }
         }
-        addRun(len, classOf(r, l, i, len, r.move == Move::OpenTag ? state_ : before));
+        sink_.run(len, classOf(r, l, i, len, r.move == Move::OpenTag ? state_ : before));
     }
 
     // The class of a match, with the tag family's class where it stands in.
@@ -609,19 +608,31 @@ private:
         return r.cls;
     }
 
-    void addRun(int len, C cls) {
-        if (!out_.runs.empty() && out_.runs.back().cls == cls)
-            out_.runs.back().length += len;
-        else
-            out_.runs.push_back({len, cls});
-    }
-
     State state_;
-    HtmlTokens out_;
+    HtmlRunSink& sink_;
+};
+
+// Collects the runs, neighbours of one class joined.
+class Collector : public HtmlRunSink {
+public:
+    HtmlTokens tokens;
+    void run(int length, HtmlClass cls) override {
+        if (!tokens.runs.empty() && tokens.runs.back().cls == cls)
+            tokens.runs.back().length += length;
+        else
+            tokens.runs.push_back({length, cls});
+    }
+    void lineEnd(int state) override { tokens.lineStates.push_back(state); }
 };
 
 } // namespace
 
 HtmlTokens tokenizeHtml(QByteArrayView text, int state) {
-    return Scanner(state).run(text);
+    Collector collector;
+    collector.tokens.endState = tokenizeHtml(text, state, collector);
+    return std::move(collector.tokens);
+}
+
+int tokenizeHtml(QByteArrayView text, int state, HtmlRunSink& sink) {
+    return Scanner(state, sink).run(text);
 }

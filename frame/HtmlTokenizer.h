@@ -55,9 +55,22 @@ struct HtmlTokens {
 // The state at the start of a document.
 constexpr int HtmlStartState = 0;
 
+// Takes the runs of a text as they are found, so that a large text is
+// styled without holding all of its runs at once.
+class HtmlRunSink {
+public:
+    virtual ~HtmlRunSink() = default;
+    // In order; neighbours may share a class.
+    virtual void run(int length, HtmlClass cls) = 0;
+    // The state at the end of a line, after the run that holds its break.
+    virtual void lineEnd(int state) = 0;
+};
+
 // Splits text (UTF-8 or any ASCII-compatible bytes, LF line breaks) into
 // style runs, starting in state `state` (HtmlStartState, or a state that this
 // function handed out). No token reaches across a line break, so a line's
 // runs depend only on the state at its start and its own text: styling can
 // restart at any line from the state stored for the line before it.
 HtmlTokens tokenizeHtml(QByteArrayView text, int state = HtmlStartState);
+// The same, handed to sink; returns the state at the end.
+int tokenizeHtml(QByteArrayView text, int state, HtmlRunSink& sink);

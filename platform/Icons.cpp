@@ -1,9 +1,13 @@
 #include "platform/Icons.h"
 
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QStandardPaths>
+
+#include <functional>
 
 namespace platform {
 
@@ -22,6 +26,53 @@ QPixmap disabledLook(const QPixmap& normal) {
     }
     return QPixmap::fromImage(image);
 }
+
+// An icon made by make when it is first drawn; from then on it is the icon
+// that make returned. Whether it is null (a tool button lays itself out by
+// that) is exists's answer, asked once.
+class DeferredIconEngine : public QIconEngine {
+public:
+    DeferredIconEngine(std::function<bool()> exists, std::function<QIcon()> make)
+        : exists_(std::move(exists)), make_(std::move(make)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        // At a ratio of 1: the caller has already scaled size.
+        return made().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return pixmap(size, mode, state).size();
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const QPaintDevice* device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return made().availableSizes(mode, state);
+    }
+    bool isNull() override {
+        if (exists_) {
+            null_ = !exists_();
+            exists_ = nullptr;
+        }
+        return null_;
+    }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    const QIcon& made() {
+        if (make_) {
+            icon_ = make_();
+            make_ = nullptr;
+        }
+        return icon_;
+    }
+
+    std::function<bool()> exists_;
+    bool null_ = false;
+    std::function<QIcon()> make_;
+    QIcon icon_;
+};
 
 QIcon paintedIcon(void (*paint)(QPainter&)) {
     QIcon icon;
@@ -70,10 +121,13 @@ QIcon commandIcon(const QIcon& picture) {
 }
 
 QIcon commandIcon(const QString& name, std::span<const DrawnPicture> drawn) {
+    auto deferred = [](std::function<bool()> exists, std::function<QIcon()> make) {
+        return QIcon(new DeferredIconEngine(std::move(exists), std::move(make)));
+    };
     for (const DrawnPicture& picture : drawn)
         if (name == QLatin1String(picture.name))
-            return commandIcon(paintedIcon(picture.paint));
-    return commandIcon(QIcon::fromTheme(name));
+            return deferred([] { return true; }, [paint = picture.paint] { return commandIcon(paintedIcon(paint)); });
+    return deferred([name] { return QIcon::hasThemeIcon(name); }, [name] { return commandIcon(QIcon::fromTheme(name)); });
 }
 
 } // namespace platform

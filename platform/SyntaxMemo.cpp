@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QStringDecoder>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,13 @@ const int kSurprisingKeys[] = {ctrl(Qt::Key_D), ctrl(Qt::Key_L), ctrl(Qt::Key_T)
 // CR LF and lone CR become LF.
 QByteArray lfUtf8(const QString& text) {
     return toLf(text).toUtf8();
+}
+
+// QString::fromUtf8 drops a U+FEFF at the start; the text keeps it, as the
+// file does.
+QString fromUtf8(const char* data, long length) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(data, length));
 }
 
 QStringList localFiles(const QMimeData* data) {
@@ -106,8 +114,10 @@ SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
             [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
                 trackEdit(position, type, length);
             });
-
-    prepareDocument();
+    // Notifications only of what this class and QScintilla act on (text
+    // changes, and folding for QScintilla): styling and line states would
+    // otherwise send one for every line the highlighter touches.
+    sci(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_CHANGEFOLD);
 }
 
 void SyntaxMemo::releaseKey(QKeyCombination key) {
@@ -125,8 +135,10 @@ long SyntaxMemo::sci(unsigned int msg, unsigned long wParam, long lParam) const 
 }
 
 // Positions are converted through the document's UTF-16 line index, so a
-// conversion costs a look-up, not a walk over the text.
-void SyntaxMemo::prepareDocument() {
+// conversion costs a look-up, not a walk over the text. The index is made
+// on the first conversion, not on load: keeping it up to date while a
+// large file streams in costs more than building it once.
+void SyntaxMemo::ensureCharacterIndex() const {
     if (!(sci(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF16))
         sci(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
 }
@@ -136,6 +148,7 @@ long SyntaxMemo::toByte(int pos) const {
         return 0;
     if (pos >= textLength())
         return sci(SCI_GETLENGTH);
+    ensureCharacterIndex();
     const long line = sci(SCI_LINEFROMINDEXPOSITION, pos, SC_LINECHARACTERINDEX_UTF16);
     const long lineStart = sci(SCI_POSITIONFROMLINE, line);
     const long lineChars = sci(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16);
@@ -147,6 +160,7 @@ long SyntaxMemo::toByte(int pos) const {
 }
 
 int SyntaxMemo::toChar(long byte) const {
+    ensureCharacterIndex();
     const long line = sci(SCI_LINEFROMPOSITION, byte);
     const long lineStart = sci(SCI_POSITIONFROMLINE, line);
     return int(sci(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16)
@@ -215,7 +229,6 @@ void SyntaxMemo::showFile(const FileObject& file) {
     setDocument(file.document_);
     for (std::size_t i = 0; i < std::size(settings); ++i)
         sci(settings[i][1], static_cast<unsigned long>(values[i]));
-    prepareDocument();
     file_ = file;
     sci(SCI_SETSEL, file.anchor_, file.caret_);
     sci(SCI_SETFIRSTVISIBLELINE, file.firstVisibleLine_);
@@ -225,16 +238,15 @@ void SyntaxMemo::showFile(const FileObject& file) {
 }
 
 bool SyntaxMemo::openFile(const QString& path, QString* error) {
-    TextFileContent content;
-    if (!loadTextFile(path, content, error))
-        return false;
     FileObject file;
+    QByteArray utf8;
+    if (!loadUtf8File(path, file.format_, utf8, error))
+        return false;
     file.path_ = path;
-    file.format_ = content;
-    file.format_.text.clear();
     showFile(file);
-    const QByteArray utf8 = lfUtf8(content.text);
     sci(SCI_SETUNDOCOLLECTION, 0);
+    // Room for the whole text at once, not grown step by step.
+    sci(SCI_ALLOCATE, static_cast<unsigned long>(utf8.size()) + 1);
     sci(SCI_APPENDTEXT, utf8.size(), reinterpret_cast<long>(utf8.constData()));
     sci(SCI_SETUNDOCOLLECTION, 1);
     sci(SCI_EMPTYUNDOBUFFER);
@@ -244,9 +256,9 @@ bool SyntaxMemo::openFile(const QString& path, QString* error) {
 }
 
 bool SyntaxMemo::saveFile(const QString& path, QString* error) {
-    TextFileContent content = file_.format_;
-    content.text = text();
-    if (!saveTextFile(path, content, error))
+    const long length = sci(SCI_GETLENGTH);
+    const auto* data = reinterpret_cast<const char*>(sci(SCI_GETCHARACTERPOINTER));
+    if (!saveUtf8File(path, QByteArrayView(data, length), file_.format_, error))
         return false;
     file_.path_ = path;
     sci(SCI_SETSAVEPOINT);
@@ -258,7 +270,7 @@ bool SyntaxMemo::saveFile(const QString& path, QString* error) {
 QString SyntaxMemo::text() const {
     const long length = sci(SCI_GETLENGTH);
     const auto* data = reinterpret_cast<const char*>(sci(SCI_GETCHARACTERPOINTER));
-    return QString::fromUtf8(data, length);
+    return fromUtf8(data, length);
 }
 
 void SyntaxMemo::setText(const QString& text) {
@@ -273,7 +285,7 @@ QString SyntaxMemo::textRange(int start, int length) const {
     const long from = toByte(start);
     const long to = toByte(start + std::max(length, 0));
     const auto* data = reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, from, to - from));
-    return QString::fromUtf8(data, to - from);
+    return fromUtf8(data, to - from);
 }
 
 void SyntaxMemo::replaceBytes(long from, long to, const QByteArray& utf8) {
@@ -298,8 +310,8 @@ int SyntaxMemo::caretLine() const {
 }
 
 int SyntaxMemo::caretColumn() const {
-    return caretPosition()
-           - int(sci(SCI_INDEXPOSITIONFROMLINE, caretLine(), SC_LINECHARACTERINDEX_UTF16));
+    const long caret = sci(SCI_GETCURRENTPOS);
+    return int(sci(SCI_COUNTCODEUNITS, sci(SCI_POSITIONFROMLINE, sci(SCI_LINEFROMPOSITION, caret)), caret));
 }
 
 int SyntaxMemo::selectionStart() const {
@@ -318,7 +330,7 @@ QString SyntaxMemo::selectedText() const {
     const long from = sci(SCI_GETSELECTIONSTART);
     const long to = sci(SCI_GETSELECTIONEND);
     const auto* data = reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, from, to - from));
-    return QString::fromUtf8(data, to - from);
+    return fromUtf8(data, to - from);
 }
 
 // ---- editing ----

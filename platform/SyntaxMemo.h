@@ -193,7 +193,7 @@ private:
     int findFolded(const QString& text, int from, FindFlags flags) const;
     long toByte(int pos) const;
     int toChar(long byte) const;
-    void prepareDocument();
+    void ensureCharacterIndex() const;
     void replaceBytes(long from, long to, const QByteArray& utf8);
     void trackEdit(int position, int type, int length);
     void updateLineNumberWidth();

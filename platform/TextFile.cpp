@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QUtf8StringView>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,65 +18,196 @@ namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
-// The break used most often; a file without one gets the new-document CR LF.
-LineBreak dominantBreak(const QString& text) {
-    qsizetype crlf = 0, lf = 0, cr = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\r')) {
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
-                ++crlf;
-                ++i;
-            } else {
-                ++cr;
-            }
-        } else if (text[i] == QLatin1Char('\n')) {
-            ++lf;
+enum class Break { CrLf, Lf, Cr };
+
+// Walks bytes as stretches of text between line breaks (CR LF, LF or lone
+// CR): text(from, to) for each stretch, lineBreak(kind) for each break.
+// Two memchr cursors, so a file without CR costs one search per line.
+template <class Text, class LineBreakFn>
+void splitLines(QByteArrayView bytes, Text&& text, LineBreakFn&& lineBreak) {
+    if (bytes.isEmpty())
+        return; // its data may be null, which memchr must not get
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    auto find = [end](const char* from, char c) {
+        const void* hit = std::memchr(from, c, std::size_t(end - from));
+        return hit ? static_cast<const char*>(hit) : end;
+    };
+    const char* lf = find(p, '\n');
+    const char* cr = find(p, '\r');
+    while (p < end) {
+        const char* brk = std::min(lf, cr);
+        if (brk > p)
+            text(p, brk);
+        if (brk == end)
+            break;
+        if (*brk == '\r' && brk + 1 < end && brk[1] == '\n') {
+            lineBreak(Break::CrLf);
+            p = brk + 2;
+        } else {
+            lineBreak(*brk == '\r' ? Break::Cr : Break::Lf);
+            p = brk + 1;
+        }
+        if (lf < p)
+            lf = find(p, '\n');
+        if (cr < p)
+            cr = find(p, '\r');
+    }
+}
+
+// Makes every line break of bytes[from...] LF and moves that text to the
+// front, in place (it only shrinks); returns the break used most often (a
+// file without one gets the new-document CR LF).
+LineBreak toLfInPlace(QByteArray& bytes, qsizetype from) {
+    const QByteArrayView text = QByteArrayView(bytes).sliced(from);
+    qsizetype counts[3] = {0, 0, 0};
+    if (!text.contains('\r')) {
+        // The common case: no byte changes, no byte moves.
+        counts[int(Break::Lf)] = std::count(text.begin(), text.end(), '\n');
+        bytes.remove(0, from);
+    } else {
+        char* w = bytes.data(); // unshared here, so text still points into it
+        splitLines(
+            text,
+            [&w](const char* begin, const char* end) {
+                std::memmove(w, begin, std::size_t(end - begin));
+                w += end - begin;
+            },
+            [&](Break kind) {
+                ++counts[int(kind)];
+                *w++ = '\n';
+            });
+        bytes.truncate(w - bytes.constData());
+    }
+    const qsizetype crlf = counts[int(Break::CrLf)], lf = counts[int(Break::Lf)],
+                    cr = counts[int(Break::Cr)];
+    return crlf >= lf && crlf >= cr ? LineBreak::CrLf : lf >= cr ? LineBreak::Lf : LineBreak::Cr;
+}
+
+QByteArray latin1ToUtf8(const QByteArray& latin1) {
+    const auto high = std::count_if(latin1.begin(), latin1.end(), [](char c) { return c & 0x80; });
+    if (high == 0)
+        return latin1;
+    QByteArray out(latin1.size() + high, Qt::Uninitialized);
+    char* w = out.data();
+    for (const char c : latin1) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x80) {
+            *w++ = c;
+        } else {
+            *w++ = char(0xC0 | (u >> 6));
+            *w++ = char(0x80 | (u & 0x3F));
         }
     }
-    if (crlf >= lf && crlf >= cr)
-        return LineBreak::CrLf;
-    return lf >= cr ? LineBreak::Lf : LineBreak::Cr;
+    return out;
+}
+
+// Valid UTF-8 holds only Latin-1 characters when no lead byte is above
+// 0xC3 (continuation bytes stay below 0xC0).
+bool utf8FitsLatin1(QByteArrayView utf8) {
+    return std::none_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) > 0xC3; });
+}
+
+QByteArray utf8ToLatin1(QByteArrayView utf8) {
+    QByteArray out(utf8.size(), Qt::Uninitialized);
+    char* w = out.data();
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto u = static_cast<unsigned char>(utf8[i]);
+        *w++ = u < 0x80 ? char(u) : char(((u & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    }
+    out.truncate(w - out.constData());
+    return out;
+}
+
+// QString::fromUtf8 would drop a U+FEFF at the start; the text keeps it.
+QString utf8ToString(QByteArrayView utf8) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(utf8);
 }
 
 bool fitsLatin1(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
 }
 
+// utf8 must be valid UTF-8.
+QByteArray encodeValidUtf8(QByteArrayView utf8, const TextFileContent& format) {
+    const bool bom = format.encoding == TextEncoding::Utf8 && format.utf8Bom;
+    const char* const newline = format.lineBreak == LineBreak::CrLf ? "\r\n"
+                                : format.lineBreak == LineBreak::Cr ? "\r"
+                                                                     : "\n";
+    const qsizetype newlineSize = qsizetype(std::strlen(newline));
+    // Each LF or lone CR may grow by one byte; a CR LF stays as long.
+    qsizetype growth = 0;
+    if (newlineSize == 2)
+        growth = std::count_if(utf8.begin(), utf8.end(), [](char c) { return c == '\n' || c == '\r'; });
+    QByteArray out(utf8.size() + growth + (bom ? kUtf8Bom.size() : 0), Qt::Uninitialized);
+    char* w = out.data();
+    if (bom) {
+        std::memcpy(w, kUtf8Bom.constData(), std::size_t(kUtf8Bom.size()));
+        w += kUtf8Bom.size();
+    }
+    // A CR left in the text is a line break too.
+    splitLines(
+        utf8,
+        [&w](const char* from, const char* to) {
+            std::memcpy(w, from, std::size_t(to - from));
+            w += to - from;
+        },
+        [&](Break) {
+            std::memcpy(w, newline, std::size_t(newlineSize));
+            w += newlineSize;
+        });
+    out.truncate(w - out.constData());
+    // Text that Latin-1 cannot hold goes out as UTF-8 rather than lose
+    // characters; the next load then finds valid UTF-8.
+    if (format.encoding == TextEncoding::Latin1 && utf8FitsLatin1(out))
+        return utf8ToLatin1(out);
+    return out;
+}
+
 } // namespace
 
-TextFileContent decodeText(const QByteArray& bytes) {
-    TextFileContent content;
+TextFileContent decodeUtf8(QByteArray bytes, QByteArray& utf8) {
+    TextFileContent format;
     const bool bom = bytes.startsWith(kUtf8Bom);
-    // Stateless: a sequence cut off at the end is an error, not a pending
-    // state whose bytes would be dropped. A second BOM stays in the text.
-    QStringDecoder utf8(QStringConverter::Utf8,
-                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8(bom ? bytes.mid(kUtf8Bom.size()) : bytes);
-    if (utf8.hasError()) {
-        text = QString::fromLatin1(bytes);
-        content.encoding = TextEncoding::Latin1;
+    // The whole file must be valid: a sequence cut off at the end is an
+    // error too. A second BOM stays in the text.
+    if (QUtf8StringView(QByteArrayView(bytes).sliced(bom ? kUtf8Bom.size() : 0)).isValidUtf8()) {
+        format.encoding = TextEncoding::Utf8;
+        format.utf8Bom = bom;
+        format.lineBreak = toLfInPlace(bytes, bom ? kUtf8Bom.size() : 0);
+        utf8 = std::move(bytes);
     } else {
-        content.encoding = TextEncoding::Utf8;
-        content.utf8Bom = bom;
+        format.encoding = TextEncoding::Latin1;
+        format.lineBreak = toLfInPlace(bytes, 0);
+        utf8 = latin1ToUtf8(bytes);
     }
-    content.lineBreak = dominantBreak(text);
-    content.text = toLf(text);
+    return format;
+}
+
+QByteArray encodeUtf8(QByteArrayView utf8, const TextFileContent& format) {
+    if (QUtf8StringView(utf8).isValidUtf8())
+        return encodeValidUtf8(utf8, format);
+    // Bytes that are not UTF-8 are written as QString reads them.
+    TextFileContent content = format;
+    content.text = utf8ToString(utf8);
+    return encodeText(content);
+}
+
+TextFileContent decodeText(const QByteArray& bytes) {
+    QByteArray utf8;
+    TextFileContent content = decodeUtf8(bytes, utf8);
+    content.text = utf8ToString(utf8);
     return content;
 }
 
 QByteArray encodeText(const TextFileContent& content) {
-    QString text = toLf(content.text);
-    switch (content.lineBreak) {
-    case LineBreak::CrLf: text.replace(QLatin1Char('\n'), QLatin1String("\r\n")); break;
-    case LineBreak::Cr: text.replace(QLatin1Char('\n'), QLatin1Char('\r')); break;
-    case LineBreak::Lf: break;
+    TextFileContent format = content;
+    if (format.encoding == TextEncoding::Latin1 && !fitsLatin1(content.text)) {
+        format.encoding = TextEncoding::Utf8;
+        format.utf8Bom = false;
     }
-    // Text that Latin-1 cannot hold goes out as UTF-8 rather than lose
-    // characters; the next load then finds valid UTF-8.
-    if (content.encoding == TextEncoding::Latin1 && fitsLatin1(text))
-        return text.toLatin1();
-    const QByteArray bytes = text.toUtf8();
-    return content.encoding == TextEncoding::Utf8 && content.utf8Bom ? kUtf8Bom + bytes : bytes;
+    return encodeValidUtf8(content.text.toUtf8(), format);
 }
 
 QString toLf(const QString& text) {
@@ -84,7 +217,9 @@ QString toLf(const QString& text) {
     return result;
 }
 
-bool loadTextFile(const QString& path, TextFileContent& content, QString* error) {
+namespace {
+
+bool readFile(const QString& path, QByteArray& bytes, QString* error) {
     auto fail = [&](const QString& reason) {
         if (error)
             *error = QStringLiteral("Cannot open \"%1\": %2").arg(path, reason);
@@ -107,10 +242,27 @@ bool loadTextFile(const QString& path, TextFileContent& content, QString* error)
         ::close(fd);
         return fail(file.errorString());
     }
-    const QByteArray bytes = file.readAll();
+    bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
+    return true;
+}
+
+} // namespace
+
+bool loadTextFile(const QString& path, TextFileContent& content, QString* error) {
+    QByteArray bytes;
+    if (!readFile(path, bytes, error))
+        return false;
     content = decodeText(bytes);
+    return true;
+}
+
+bool loadUtf8File(const QString& path, TextFileContent& format, QByteArray& utf8, QString* error) {
+    QByteArray bytes;
+    if (!readFile(path, bytes, error))
+        return false;
+    format = decodeUtf8(std::move(bytes), utf8);
     return true;
 }
 
@@ -118,11 +270,15 @@ bool saveTextFile(const QString& path, const TextFileContent& content, QString* 
     return saveFileAtomically(path, encodeText(content), error);
 }
 
-bool saveFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+bool saveUtf8File(const QString& path, QByteArrayView utf8, const TextFileContent& format, QString* error) {
+    return saveFileAtomically(path, encodeUtf8(utf8, format), error);
+}
+
+bool saveFileAtomically(const QString& path, QByteArrayView bytes, QString* error) {
     QSaveFile file(path);
     // A short write while the buffer is flushed is only seen by flush():
     // commit() would keep the shorter file.
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush()
                     && file.commit();
     if (!ok) {
         if (error)

@@ -25,15 +25,26 @@ TextFileContent decodeText(const QByteArray& bytes);
 // characters.
 QByteArray encodeText(const TextFileContent& content);
 
+// The same for text held as UTF-8 bytes, as the editor holds it, without a
+// round trip through QString: decodeUtf8 hands out the file's format with
+// its text empty and the text in utf8 (LF line breaks only); encodeUtf8
+// writes utf8 in format's encoding and line breaks. Bytes and text are
+// exactly those of decodeText and encodeText.
+TextFileContent decodeUtf8(QByteArray bytes, QByteArray& utf8);
+QByteArray encodeUtf8(QByteArrayView utf8, const TextFileContent& format);
+
 // CR LF and lone CR become LF.
 QString toLf(const QString& text);
 
 // False with a message for the user when the file cannot be read (missing,
 // a folder, no permission).
 bool loadTextFile(const QString& path, TextFileContent& content, QString* error = nullptr);
+bool loadUtf8File(const QString& path, TextFileContent& format, QByteArray& utf8, QString* error = nullptr);
 // Atomic: on failure the file on disk is left as it was.
 bool saveTextFile(const QString& path, const TextFileContent& content, QString* error = nullptr);
+bool saveUtf8File(const QString& path, QByteArrayView utf8, const TextFileContent& format,
+                  QString* error = nullptr);
 // Atomic write of raw bytes, for callers that build the bytes themselves.
-bool saveFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+bool saveFileAtomically(const QString& path, QByteArrayView bytes, QString* error = nullptr);
 
 } // namespace platform

@@ -86,6 +86,45 @@ private slots:
         QVERIFY(std::equal(shown.begin(), shown.begin() + long(end), expected.begin()));
     }
 
+    // "<!--" typed near the top makes the rest of the window a comment: the
+    // paint that shows the keystrokes shows that too.
+    void changedStateShowsInOnePaint() {
+        QString page;
+        for (int i = 0; i < 200; ++i)
+            page += QStringLiteral("<p class=\"x\">line %1</p>\n").arg(i);
+        SyntaxMemo memo;
+        HtmlLexer lexer;
+        memo.setLexer(&lexer);
+        memo.setText(page);
+        memo.resize(600, 400);
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        memo.viewport()->repaint();
+        QCoreApplication::processEvents();
+
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        memo.viewport()->installEventFilter(&counter);
+        memo.setCaretPosition(memo.find(QStringLiteral("<p"), 1));
+        QTest::keyClicks(&memo, QStringLiteral("<!--"));
+        QTRY_VERIFY(counter.paints > 0);
+        QCOMPARE(counter.paints, 1);
+
+        const long lastShown = memo.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE)
+                               + memo.SendScintilla(Sci::SCI_LINESONSCREEN);
+        const auto shownEnd = std::size_t(memo.SendScintilla(Sci::SCI_POSITIONFROMLINE, lastShown));
+        QVERIFY(std::size_t(memo.SendScintilla(Sci::SCI_GETENDSTYLED)) >= shownEnd);
+        const std::vector<HtmlClass> shown = editorClasses(memo);
+        const std::vector<HtmlClass> expected = wholeClasses(memo);
+        QVERIFY(std::equal(shown.begin(), shown.begin() + long(shownEnd), expected.begin()));
+        QCOMPARE(shown[shownEnd - 2], HtmlClass::Comments);
+    }
+
     void editsRestyleFromStoredStates() {
         struct Edit {
             const char* what;

@@ -255,6 +255,38 @@ private slots:
         QCOMPARE(memo.text(), QStringLiteral("before"));
     }
 
+    // Every byte comes back through the editor; a file that mixes line
+    // breaks is saved with its commonest.
+    void filesRoundTripThroughTheEditor_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("UTF-8, CR LF") << QByteArray("<p>\xe2\x82\xac</p>\r\n") << QStringLiteral("<p>\u20ac</p>\n")
+                                      << QByteArray("<p>\xe2\x82\xac</p>\r\n");
+        QTest::newRow("CR only") << QByteArray("a\rb\r") << QStringLiteral("a\nb\n") << QByteArray("a\rb\r");
+        QTest::newRow("Latin-1, LF") << QByteArray("caf\xe9\n") << QStringLiteral("caf\u00e9\n")
+                                     << QByteArray("caf\xe9\n");
+        QTest::newRow("a second BOM stays in the text")
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbfhi\r\n") << QStringLiteral("\ufeffhi\n")
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbfhi\r\n");
+        QTest::newRow("mixed breaks") << QByteArray("a\r\nb\nc\r\n") << QStringLiteral("a\nb\nc\n")
+                                      << QByteArray("a\r\nb\r\nc\r\n");
+    }
+    void filesRoundTripThroughTheEditor() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.html"));
+        writeFile(path, bytes);
+        SyntaxMemo memo;
+        QVERIFY(memo.openFile(path));
+        QCOMPARE(memo.textLength(), text.size());
+        QCOMPARE(memo.textRange(0, memo.textLength()), text);
+        QVERIFY(memo.saveFile(path));
+        QCOMPARE(readFile(path), saved);
+    }
+
     void bookmarksFollowTheText() {
         SyntaxMemo memo;
         memo.setText(QStringLiteral("one\ntwo\nthree\n"));

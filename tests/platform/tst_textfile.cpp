@@ -71,6 +71,38 @@ private slots:
         QCOMPARE(toLf("1\r\n2\r3\n"), QString("1\n2\n3\n"));
     }
 
+    // The editor's text as UTF-8 bytes: any line break left in it is
+    // written in the file's own, and Latin-1 is kept while it fits.
+    void encodesUtf8Text_data() {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<LineBreak>("lineBreak");
+        QTest::addColumn<QByteArray>("expected");
+        const auto utf8 = TextEncoding::Utf8, latin1 = TextEncoding::Latin1;
+        QTest::newRow("LF to CR LF") << QByteArray("a\nb\n") << utf8 << LineBreak::CrLf << QByteArray("a\r\nb\r\n");
+        QTest::newRow("lone CRs to CR LF") << QByteArray("a\rb\r") << utf8 << LineBreak::CrLf
+                                           << QByteArray("a\r\nb\r\n");
+        QTest::newRow("mixed to CR") << QByteArray("a\r\nb\nc\r") << utf8 << LineBreak::Cr
+                                     << QByteArray("a\rb\rc\r");
+        QTest::newRow("CR LF to LF") << QByteArray("\r\n\r\n") << utf8 << LineBreak::Lf << QByteArray("\n\n");
+        QTest::newRow("Latin-1") << QByteArray("caf\xc3\xa9 \xc3\xbf\n") << latin1 << LineBreak::CrLf
+                                 << QByteArray("caf\xe9 \xff\r\n");
+        QTest::newRow("beyond Latin-1") << QByteArray("\xc3\xa9\xe2\x82\xac") << latin1 << LineBreak::Lf
+                                        << QByteArray("\xc3\xa9\xe2\x82\xac");
+        QTest::newRow("not UTF-8") << QByteArray("a\xff\n") << utf8 << LineBreak::Lf
+                                   << QByteArray("a\xef\xbf\xbd\n");
+    }
+    void encodesUtf8Text() {
+        QFETCH(QByteArray, utf8);
+        QFETCH(TextEncoding, encoding);
+        QFETCH(LineBreak, lineBreak);
+        QFETCH(QByteArray, expected);
+        TextFileContent format;
+        format.encoding = encoding;
+        format.lineBreak = lineBreak;
+        QCOMPARE(encodeUtf8(utf8, format), expected);
+    }
+
     void latin1TextThatOutgrowsItIsSavedAsUtf8() {
         TextFileContent content = decodeText("caf\xe9\r\n");
         QCOMPARE(content.encoding, TextEncoding::Latin1);

@@ -1,0 +1,388 @@
+// Times Quillomatic's editor (SyntaxMemo with HtmlLexer) against the stock
+// QScintilla control with its own HTML lexer, in one process, the two taking
+// turns, best of several rounds. See the README's Benchmark section.
+
+#include "FirstPaint.h"
+#include "frame/HtmlLexer.h"
+#include "frame/Startup.h"
+#include "frame/app/ProgramLaunchers.h"
+#include "platform/SyntaxMemo.h"
+
+#include <Qsci/qscilexerhtml.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <malloc.h>
+#include <memory>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// ---- pages ----
+
+// A page of about `bytes` bytes with CR LF line breaks: tables of links and
+// pictures, scripts, style sheets, comments, character references and a few
+// letters beyond ASCII, as a large generated site page has them.
+QByteArray generatePage(qint64 bytes) {
+    QByteArray page;
+    page.reserve(bytes + 4096);
+    page += "<!DOCTYPE html>\r\n<html><head><title>Gro\xc3\x9f" "e Seite</title>\r\n"
+            "<style>\r\nbody { color: #000; background: white; }\r\n"
+            "td.c { font-family: \"Arial\", sans-serif; }\r\n</style>\r\n</head><body>\r\n";
+    for (int i = 0; page.size() < bytes; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        page += "<table border=1 width=\"100%\"><tr><td class=\"c\">Caf\xc3\xa9 &amp; more " + n
+                + "</td>\r\n<td><a href=\"page" + n + ".html\" target=_top>next \xe2\x82\xac</a>"
+                + "<img src=\"pic" + n + ".gif\" width=32 height=32 alt='x'></td></tr></table>\r\n"
+                + "<p>Plain text of paragraph " + n + " with <b>bold</b> and <i>italic</i> words.</p>\r\n"
+                + "<script language=\"JavaScript\">\r\n<!--Hide Script\r\n"
+                + "function f" + n + "(a) { var x = a * 2 + 0x1F; alert(\"v\" + x); return 'ok'; }\r\n"
+                + "//End Script-->\r\n</script>\r\n"
+                + "<style>p.n" + n + " { color: red; margin: 2px } /* note */</style>\r\n"
+                + "<!-- a comment about row " + n + " -->\r\n";
+    }
+    page += "</body></html>\r\n";
+    return page;
+}
+
+// ---- timing ----
+
+double msSince(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+struct Best {
+    double ours = std::numeric_limits<double>::infinity();
+    double stock = std::numeric_limits<double>::infinity();
+    void take(bool isOurs, double value) {
+        double& slot = isOurs ? ours : stock;
+        slot = std::min(slot, value);
+    }
+};
+
+void print(const char* measure, const Best& best, const char* unit = "ms") {
+    std::printf("%s: ours %.1f %s, stock %.1f %s, ratio %.2f\n", measure, best.ours, unit, best.stock,
+                unit, best.ours / best.stock);
+    std::fflush(stdout);
+}
+
+// Resident memory now and at its peak since the last reset, in MB.
+double statusMb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+void resetPeakMemory() {
+    malloc_trim(0);
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// ---- the two editors ----
+
+// One editor in a window of its own, as the program shows it.
+class Contender {
+public:
+    virtual ~Contender() = default;
+    virtual bool isOurs() const = 0;
+    virtual QsciScintilla& editor() = 0;
+    virtual void open(const QString& path) = 0;
+    virtual void save(const QString& path) = 0;
+
+    void show() {
+        editor().resize(900, 700);
+        editor().show();
+        if (!QTest::qWaitForWindowExposed(&editor()))
+            qFatal("the editor window was not shown");
+        editor().setFocus();
+    }
+    long sci(unsigned int msg, unsigned long w = 0, long l = 0) { return editor().SendScintilla(msg, w, l); }
+    void styleAll() { editor().recolor(0, -1); }
+    // The position after the last line in the window.
+    long endOfWindow() {
+        const long line = sci(Sci::SCI_DOCLINEFROMVISIBLE, sci(Sci::SCI_GETFIRSTVISIBLELINE))
+                          + sci(Sci::SCI_LINESONSCREEN) + 1;
+        return line < sci(Sci::SCI_GETLINECOUNT) ? sci(Sci::SCI_POSITIONFROMLINE, line) : sci(Sci::SCI_GETLENGTH);
+    }
+    bool windowStyled() { return sci(Sci::SCI_GETENDSTYLED) >= endOfWindow(); }
+};
+
+class Ours : public Contender {
+public:
+    Ours() { memo_.setLexer(&lexer_); }
+    bool isOurs() const override { return true; }
+    QsciScintilla& editor() override { return memo_; }
+    void open(const QString& path) override {
+        QString error;
+        if (!memo_.openFile(path, &error))
+            qFatal("%s", qPrintable(error));
+    }
+    void save(const QString& path) override {
+        QString error;
+        if (!memo_.saveFile(path, &error))
+            qFatal("%s", qPrintable(error));
+    }
+
+private:
+    platform::SyntaxMemo memo_;
+    HtmlLexer lexer_;
+};
+
+class Stock : public Contender {
+public:
+    Stock() {
+        sci_.setUtf8(true);
+        sci_.setLexer(&lexer_);
+    }
+    bool isOurs() const override { return false; }
+    QsciScintilla& editor() override { return sci_; }
+    void open(const QString& path) override {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(path));
+        sci_.setText(QString::fromUtf8(file.readAll()));
+    }
+    // The control's text as UTF-8, written as it is.
+    void save(const QString& path) override {
+        const QByteArray bytes = sci_.text().toUtf8();
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            qFatal("cannot save %s", qPrintable(path));
+    }
+
+private:
+    QsciScintilla sci_;
+    QsciLexerHTML lexer_;
+};
+
+std::unique_ptr<Contender> make(bool ours) {
+    std::unique_ptr<Contender> c;
+    if (ours)
+        c = std::make_unique<Ours>();
+    else
+        c = std::make_unique<Stock>();
+    c->show();
+    return c;
+}
+
+// Counts the paints of the editor's text area.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+void settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+struct Results {
+    Best open, firstScreen, wholeStyle, openAndStyle, typing, comment, commentPaints, save, memory;
+};
+
+void round(bool ours, const QString& page, const QString& saved, Results& r) {
+    QElapsedTimer t;
+    {
+        auto c = make(ours);
+        t.start();
+        c->open(page);
+        r.open.take(ours, msSince(t));
+        t.start();
+        c->editor().viewport()->repaint();
+        r.firstScreen.take(ours, msSince(t));
+        t.start();
+        c->styleAll();
+        r.wholeStyle.take(ours, msSince(t));
+
+        // Keystrokes in the middle of the page, each shown before the next.
+        const long middle = c->sci(Sci::SCI_GETLINECOUNT) / 2;
+        c->sci(Sci::SCI_GOTOLINE, middle);
+        c->sci(Sci::SCI_VERTICALCENTRECARET);
+        settle();
+        t.start();
+        for (int i = 0; i < 200; ++i) {
+            QTest::keyClick(&c->editor(), char('a' + i % 26));
+            QCoreApplication::processEvents();
+        }
+        r.typing.take(ours, msSince(t));
+
+        // "<!--" on the third line makes the rest of the window a comment.
+        c->sci(Sci::SCI_GOTOLINE, 2);
+        c->sci(Sci::SCI_SETFIRSTVISIBLELINE, 0);
+        c->editor().viewport()->repaint();
+        settle();
+        PaintCounter counter;
+        c->editor().viewport()->installEventFilter(&counter);
+        t.start();
+        for (const char key : {'<', '!', '-', '-'}) {
+            counter.paints = 0;
+            QTest::keyClick(&c->editor(), key);
+            QCoreApplication::processEvents();
+        }
+        // The paints after the last key until none is pending; a window
+        // left inconsistent with none pending gets one more, as the next
+        // caret blink would give it.
+        for (int i = 0; i < 10; ++i) {
+            const int before = counter.paints;
+            QCoreApplication::processEvents();
+            if (counter.paints > before)
+                continue;
+            if (c->windowStyled())
+                break;
+            c->editor().viewport()->update();
+        }
+        const int paints = counter.paints;
+        r.comment.take(ours, msSince(t));
+        r.commentPaints.take(ours, c->windowStyled() ? paints : 99);
+        c->editor().viewport()->removeEventFilter(&counter);
+
+        t.start();
+        c->save(saved);
+        r.save.take(ours, msSince(t));
+    }
+    // Memory: opening, styling and saving in a fresh editor.
+    settle();
+    resetPeakMemory();
+    const double base = statusMb("VmRSS:");
+    {
+        auto c = make(ours);
+        t.start();
+        c->open(page);
+        c->styleAll();
+        r.openAndStyle.take(ours, msSince(t));
+        c->save(saved);
+        r.memory.take(ours, statusMb("VmHWM:") - base);
+    }
+}
+
+int benchPage(const QString& page, int rounds) {
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.html"));
+    std::printf("page: %s, %lld bytes, best of %d\n", qPrintable(page), QFileInfo(page).size(), rounds);
+    Results r;
+    for (int i = 0; i < rounds; ++i) {
+        // Who goes first changes from round to round.
+        round(i % 2 == 0, page, saved, r);
+        round(i % 2 != 0, page, saved, r);
+    }
+    print("open", r.open);
+    print("first screen", r.firstScreen);
+    print("whole-page style", r.wholeStyle);
+    print("open and whole-page style", r.openAndStyle);
+    print("200 keystrokes", r.typing);
+    print("<!-- consistent", r.comment);
+    print("<!-- paints", r.commentPaints, "paints");
+    print("save", r.save);
+    print("peak memory", r.memory, "MB");
+    return 0;
+}
+
+// ---- start-up ----
+
+int startupChild(char** argv) {
+    bench::reportFirstPaint();
+    int one = 1;
+    return startup::run(one, argv, programLaunchers);
+}
+
+// The program against a program of its own that shows a window holding
+// the stock control (editor_bench_window, beside this one), each started
+// anew, from the start of the process to its first paint.
+int benchStartup(const QString& self, int rounds) {
+    const QString minimalWindow = QFileInfo(self).dir().filePath(QStringLiteral("editor_bench_window"));
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString dir = home.filePath(QLatin1String(var));
+        QDir().mkpath(dir);
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QLatin1String(var), dir);
+    }
+    std::printf("start-up to the main window, best of %d\n", rounds);
+    Best best;
+    // One run of each first, not counted: it fills the file system's caches.
+    for (int i = -1; i < rounds; ++i) {
+        for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
+            QProcess child;
+            child.setProcessEnvironment(env);
+            QElapsedTimer t;
+            t.start();
+            if (ours)
+                child.start(self, {QStringLiteral("--startup-child")});
+            else
+                child.start(minimalWindow, {});
+            while (!child.canReadLine() && child.waitForReadyRead(30000)) {
+            }
+            const double ms = msSince(t);
+            if (child.readLine().trimmed() != "shown")
+                qFatal("the %s window did not show: %s", ours ? "main" : "minimal",
+                       child.readAllStandardError().constData());
+            child.waitForFinished();
+            if (i >= 0)
+                best.take(ours, ms);
+        }
+    }
+    print("start-up", best);
+    return 0;
+}
+
+int usage() {
+    std::fputs("usage: editor_bench [--rounds N] PAGE\n"
+               "       editor_bench [--rounds N] --startup\n"
+               "       editor_bench --generate MEGABYTES FILE\n",
+               stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--startup-child") == 0)
+        return startupChild(argv);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    if (args.size() == 3 && args[0] == QLatin1String("--generate")) {
+        bool ok = false;
+        const double mb = args[1].toDouble(&ok);
+        QSaveFile file(args[2]);
+        if (!ok || mb <= 0 || !file.open(QIODevice::WriteOnly) || !file.write(generatePage(qint64(mb * 1e6)))
+            || !file.commit())
+            return usage();
+        return 0;
+    }
+    int rounds = 3;
+    if (args.size() >= 2 && args[0] == QLatin1String("--rounds")) {
+        rounds = std::max(1, args[1].toInt());
+        args = args.mid(2);
+    }
+    if (args.size() != 1)
+        return usage();
+    QApplication app(argc, argv);
+    if (args[0] == QLatin1String("--startup"))
+        return benchStartup(QCoreApplication::applicationFilePath(), rounds);
+    return benchPage(args[0], rounds);
+}
