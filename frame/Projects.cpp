@@ -75,18 +75,6 @@ bool fail(QString* error, const QString& message) {
     return false;
 }
 
-bool readBytes(const QString& path, QByteArray& bytes, QString* error) {
-    if (QFileInfo(path).isDir())
-        return fail(error, QStringLiteral("Cannot open \"%1\": it is a folder, not a file.").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(error, QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
-    return true;
-}
-
 // Both paths name one existing file.
 bool sameFile(const QString& a, const QString& b) {
     const QFileInfo fa(a), fb(b);
@@ -174,7 +162,7 @@ bool addFile(const QString& projectFile, const QString& path, QString* error) {
                                           "holds a line break.")
                                .arg(path));
     QByteArray bytes;
-    if (!readBytes(path, bytes, error))
+    if (!platform::readFileBytes(path, bytes, error))
         return false;
     const Member member = memberFor(projectFile, path);
     platform::IniFile ini(projectFile);
@@ -221,7 +209,7 @@ bool copyProject(const QString& projectFile, const QString& target, QString* err
     if (sameFile(projectFile, target))
         return true;
     QByteArray bytes;
-    return readBytes(projectFile, bytes, error) && platform::saveFileAtomically(target, bytes, error);
+    return platform::readFileBytes(projectFile, bytes, error) && platform::saveFileAtomically(target, bytes, error);
 }
 
 } // namespace projects

@@ -217,9 +217,7 @@ QString toLf(const QString& text) {
     return result;
 }
 
-namespace {
-
-bool readFile(const QString& path, QByteArray& bytes, QString* error) {
+bool readFileBytes(const QString& path, QByteArray& bytes, QString* error) {
     auto fail = [&](const QString& reason) {
         if (error)
             *error = QStringLiteral("Cannot open \"%1\": %2").arg(path, reason);
@@ -248,11 +246,9 @@ bool readFile(const QString& path, QByteArray& bytes, QString* error) {
     return true;
 }
 
-} // namespace
-
 bool loadTextFile(const QString& path, TextFileContent& content, QString* error) {
     QByteArray bytes;
-    if (!readFile(path, bytes, error))
+    if (!readFileBytes(path, bytes, error))
         return false;
     content = decodeText(bytes);
     return true;
@@ -260,7 +256,7 @@ bool loadTextFile(const QString& path, TextFileContent& content, QString* error)
 
 bool loadUtf8File(const QString& path, TextFileContent& format, QByteArray& utf8, QString* error) {
     QByteArray bytes;
-    if (!readFile(path, bytes, error))
+    if (!readFileBytes(path, bytes, error))
         return false;
     format = decodeUtf8(std::move(bytes), utf8);
     return true;

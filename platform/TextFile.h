@@ -37,7 +37,8 @@ QByteArray encodeUtf8(QByteArrayView utf8, const TextFileContent& format);
 QString toLf(const QString& text);
 
 // False with a message for the user when the file cannot be read (missing,
-// a folder, no permission).
+// a folder, no permission, not a regular file); never waits on a pipe.
+bool readFileBytes(const QString& path, QByteArray& bytes, QString* error = nullptr);
 bool loadTextFile(const QString& path, TextFileContent& content, QString* error = nullptr);
 bool loadUtf8File(const QString& path, TextFileContent& format, QByteArray& utf8, QString* error = nullptr);
 // Atomic: on failure the file on disk is left as it was.

@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 using platform::IniFile;
 using platform::Ui;
@@ -174,6 +175,10 @@ private slots:
         const QByteArray before = readFile(project);
         QVERIFY(!projects::addFile(project, dir.filePath("e/gone.js"), &error));
         QVERIFY2(error.contains("Cannot open"), qPrintable(error));
+        // A named pipe is refused at once, never waited on.
+        QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("e/pipe.js")).constData(), 0600), 0);
+        QVERIFY(!projects::addFile(project, dir.filePath("e/pipe.js"), &error));
+        QVERIFY2(error.contains("not a regular file"), qPrintable(error));
         writeFile(dir.filePath("e/two\nlines.gif"), "GIF89a");
         QVERIFY(!projects::addFile(project, dir.filePath("e/two\nlines.gif"), &error));
         QVERIFY2(error.contains("line break"), qPrintable(error));
