@@ -1,9 +1,12 @@
 #include "ftp/FormFields.h"
 
+#include "ftp/Artwork.h"
 #include "ftp/Main.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRegularExpressionValidator>
 
 namespace tovrix {
@@ -49,6 +52,26 @@ void setProxyField(QLineEdit* edit, bool useProxy) {
     edit->setPalette(pal);
     if (useProxy)
         edit->setFocus();
+}
+
+void showProfile(const SiteProfile& p, const ProfileFields& f) {
+    f.name->setText(p.name);
+    f.proxy->setChecked(p.proxy);
+    f.proxyName->setText(p.proxyName);
+    f.host->setText(p.host);
+    f.user->setText(p.user);
+    f.password->setText(p.password);
+    f.port->setText(p.port);
+    f.anonymous->setChecked(p.anonymous);
+}
+
+void fillProfileList(QListWidget* list) {
+    list->setUpdatesEnabled(false);
+    list->clear();
+    const QIcon folder = artwork::listIcon(artwork::Folder);
+    for (const QString& name : FtpSettingsStore().ListProfiles())
+        list->addItem(new QListWidgetItem(folder, name));
+    list->setUpdatesEnabled(true);
 }
 
 } // namespace tovrix

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ftp/FtpSettings.h"
+
+class QCheckBox;
 class QLineEdit;
+class QListWidget;
 
 namespace tovrix {
 
@@ -14,5 +18,25 @@ void makeDigitsOnly(QLineEdit* edit);
 // The proxy field follows the "Use Proxy" check box: enabled, white and
 // focused while it is checked, disabled and silver otherwise.
 void setProxyField(QLineEdit* edit, bool useProxy);
+
+// The fields that show a profile.
+struct ProfileFields {
+    QLineEdit* name;
+    QCheckBox* proxy;
+    QLineEdit* proxyName;
+    QLineEdit* host;
+    QLineEdit* user;
+    QLineEdit* password;
+    QLineEdit* port;
+    QCheckBox* anonymous;
+};
+
+// Shows the profile in the fields, in this order. Setting a box runs its
+// handler, as a click would: the proxy field follows "Use Proxy", and
+// "Anonymous Login" puts in its user name.
+void showProfile(const SiteProfile& profile, const ProfileFields& fields);
+
+// The profile names of the profile file, each with the folder picture.
+void fillProfileList(QListWidget* list);
 
 } // namespace tovrix

@@ -154,16 +154,7 @@ void TSettForm::List_ProfClick() {
     const std::optional<SiteProfile> p = FtpSettingsStore().LoadProfile(name);
     if (!p)
         return;
-    // Setting a box runs its handler, as a click would: the proxy field
-    // follows "Use Proxy", and "Anonymous Login" puts in its user name.
-    Edit_Name->setText(p->name);
-    CheckProxy->setChecked(p->proxy);
-    Proxy_Edit->setText(p->proxyName);
-    Edit_Host->setText(p->host);
-    Edit_User->setText(p->user);
-    Edit_Pass->setText(p->password);
-    Port_Edit->setText(p->port);
-    AnonBox->setChecked(p->anonymous);
+    showProfile(*p, {Edit_Name, CheckProxy, Proxy_Edit, Edit_Host, Edit_User, Edit_Pass, Port_Edit, AnonBox});
 }
 
 void TSettForm::ClearEntries() {
@@ -177,12 +168,7 @@ void TSettForm::ClearEntries() {
 }
 
 void TSettForm::FillProfileList() {
-    List_Prof->setUpdatesEnabled(false);
-    List_Prof->clear();
-    const QIcon folder = artwork::listIcon(artwork::Folder);
-    for (const QString& name : FtpSettingsStore().ListProfiles())
-        List_Prof->addItem(new QListWidgetItem(folder, name));
-    List_Prof->setUpdatesEnabled(true);
+    fillProfileList(List_Prof);
     if (FormMain)
         FormMain->FillQuickConnect();
 }
