@@ -10,45 +10,87 @@ namespace tovrix {
 
 namespace {
 
+// The parser reads a line either as bytes (a line of ASCII, the common
+// case, read without decoding) or as decoded text; both go through the
+// same templates. Unit is the view's character type.
+int code(char c) { return static_cast<unsigned char>(c); }
+int code(QChar c) { return c.unicode(); }
+QString text(QByteArrayView v) { return QString::fromLatin1(v); }
+QString text(QStringView v) { return v.toString(); }
+void append(QString& to, QByteArrayView v) { to.append(QLatin1StringView(v)); }
+void append(QString& to, QStringView v) { to.append(v); }
+
 // Cuts the next field off the front of rest: the text up to and including
 // the first blank. rest then starts after that blank and the blanks and
 // control characters that follow it. Without a blank the field is empty
 // and rest stays as it is.
-QStringView cutField(QStringView& rest) {
-    const qsizetype blank = rest.indexOf(u' ');
-    if (blank < 0)
+template <typename View>
+View cutField(View& rest) {
+    qsizetype blank = 0;
+    while (blank < rest.size() && code(rest[blank]) != ' ')
+        ++blank;
+    if (blank == rest.size())
         return {};
-    const QStringView field = rest.first(blank + 1);
+    const View field = rest.first(blank + 1);
     qsizetype next = blank;
-    while (next < rest.size() && rest[next].unicode() <= 32)
+    while (next < rest.size() && code(rest[next]) <= 32)
         ++next;
     rest = rest.sliced(next);
     return field;
 }
 
-bool isDigits(QStringView s) {
-    if (s.isEmpty())
-        return false;
-    for (const QChar c : s)
-        if (c < u'0' || c > u'9')
+// The number the digits spell, or -1 when s is empty or holds anything
+// else; at most 18 digits are read.
+template <typename View>
+qint64 number(View s) {
+    if (s.isEmpty() || s.size() > 18)
+        return -1;
+    qint64 n = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const int c = code(s[i]);
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+template <typename View>
+bool isDigits(View s) {
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (code(s[i]) < '0' || code(s[i]) > '9')
             return false;
-    return true;
+    return !s.isEmpty();
+}
+
+bool oneOf(int c, const char* set) {
+    for (; *set; ++set)
+        if (c == *set)
+            return true;
+    return false;
 }
 
 // "drwxr-xr-x": the kind of entry, then nine permission letters, and one
 // mark a server may add for an access list or extended attributes.
-bool isMode(QStringView s) {
+template <typename View>
+bool isMode(View s) {
     if (s.size() != 10 && s.size() != 11)
         return false;
-    if (!QStringView(u"-dlbcpsD").contains(s[0]))
+    if (!oneOf(code(s[0]), "-dlbcpsD"))
         return false;
     for (qsizetype i = 1; i < 10; ++i)
-        if (!QStringView(u"-rwxsStTlL").contains(s[i]))
+        if (!oneOf(code(s[i]), "-rwxsStTlL"))
             return false;
-    return s.size() == 10 || QStringView(u"+@.").contains(s[10]);
+    return s.size() == 10 || oneOf(code(s[10]), "+@.");
 }
 
 // Month names follow the server's language: any word with a letter.
+bool isMonth(QByteArrayView s) {
+    for (const char c : s)
+        if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+            return true;
+    return false;
+}
 bool isMonth(QStringView s) {
     for (const QChar c : s)
         if (c.isLetter())
@@ -56,65 +98,105 @@ bool isMonth(QStringView s) {
     return false;
 }
 
-bool isDay(QStringView s) {
-    return s.size() <= 2 && isDigits(s) && s.toInt() >= 1 && s.toInt() <= 31;
+template <typename View>
+bool isDay(View s) {
+    const qint64 day = s.size() <= 2 ? number(s) : -1;
+    return day >= 1 && day <= 31;
 }
 
 // "12:30" for a recent entry, "1999" for an older one.
-bool isTimeOrYear(QStringView s) {
+template <typename View>
+bool isTimeOrYear(View s) {
     if (s.size() == 4 && isDigits(s))
         return true;
-    const qsizetype colon = s.indexOf(u':');
+    qsizetype colon = 0;
+    while (colon < s.size() && code(s[colon]) != ':')
+        ++colon;
     if (colon < 1 || colon > 2 || s.size() != colon + 3)
         return false;
-    const QStringView hours = s.first(colon), minutes = s.sliced(colon + 1);
-    return isDigits(hours) && isDigits(minutes) && hours.toInt() < 24 && minutes.toInt() < 60;
+    const qint64 hours = number(s.first(colon)), minutes = number(s.sliced(colon + 1));
+    return hours >= 0 && hours < 24 && minutes >= 0 && minutes < 60;
 }
 
 // A field without the blank it was cut with.
-QStringView bare(QStringView field) {
+template <typename View>
+View bare(View field) {
     return field.isEmpty() ? field : field.chopped(1);
 }
 
+template <typename View>
+bool contains(View s, char c) {
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (code(s[i]) == c)
+            return true;
+    return false;
+}
+
+template <typename View>
+bool equals(View s, const char* ascii) {
+    qsizetype i = 0;
+    for (; ascii[i]; ++i)
+        if (i >= s.size() || code(s[i]) != ascii[i])
+            return false;
+    return i == s.size();
+}
+
+template <typename View>
+bool equals(View s, const QString& t) {
+    if (s.size() != t.size())
+        return false;
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (code(s[i]) != t[i].unicode())
+            return false;
+    return true;
+}
+
 // Reads one line into an entry; false for a line that is not one.
-bool readEntry(QStringView line, RemoteEntry& entry, bool& directory) {
-    QStringView rest = line;
-    const QStringView mode = cutField(rest);
+template <typename View>
+bool readEntry(View line, RemoteEntry& entry, bool& directory, QString& previousMode) {
+    View rest = line;
+    const View mode = cutField(rest);
     for (int skipped = 0; skipped < 3; ++skipped) // link count, owner, group
         cutField(rest);
-    const QStringView size = cutField(rest);
-    const QStringView month = cutField(rest);
-    const QStringView day = cutField(rest);
-    const QStringView timeOrYear = cutField(rest);
-    const QStringView name = rest;
+    const View size = cutField(rest);
+    const View month = cutField(rest);
+    const View day = cutField(rest);
+    const View timeOrYear = cutField(rest);
+    const View name = rest;
     if (!isMode(bare(mode)) || !isDigits(bare(size)) || !isMonth(bare(month)) || !isDay(bare(day))
         || !isTimeOrYear(bare(timeOrYear)) || name.isEmpty())
         return false;
 
-    const QChar kind = mode[0];
-    directory = kind == u'd' || kind == u'l';
+    const int kind = code(mode[0]);
+    directory = kind == 'd' || kind == 'l';
     // The entry's own name: a link's before its arrow. A slash or a NUL
     // cannot be part of a name in one folder, nor can a file be "." or
     // "..": such a line is not what it claims to be.
-    QStringView own = name;
-    if (kind == u'l') {
-        const qsizetype arrow = name.indexOf(u" -> ");
-        if (arrow >= 0)
-            own = name.first(arrow);
+    View own = name;
+    if (kind == 'l') {
+        for (qsizetype i = 0; i + 4 <= name.size(); ++i) {
+            if (equals(name.sliced(i, 4), " -> ")) {
+                own = name.first(i);
+                break;
+            }
+        }
     }
-    if (own.isEmpty() || own.contains(u'/') || own.contains(QChar(0)))
+    if (own.isEmpty() || contains(own, '/') || contains(own, '\0'))
         return false;
-    if (!directory && (own == u"." || own == u".."))
+    if (!directory && (equals(own, ".") || equals(own, "..")))
         return false;
 
-    entry.caption = name.toString();
-    entry.size = size.toString();
-    QString date;
-    date.reserve(month.size() + day.size() + timeOrYear.size() + 3);
-    for (const QStringView part : {month, day, timeOrYear})
-        date.append(part).append(u' ');
-    entry.date = date;
-    entry.attributes = mode.toString();
+    entry.caption = text(name);
+    entry.size = text(size);
+    entry.date.reserve(month.size() + day.size() + timeOrYear.size() + 3);
+    for (const View part : {month, day, timeOrYear}) {
+        append(entry.date, part);
+        entry.date.append(QLatin1Char(' '));
+    }
+    // Most entries share their permissions: they share the text too.
+    if (!equals(mode, previousMode))
+        previousMode = text(mode);
+    entry.attributes = previousMode;
     entry.webFile = !directory && IsWebFile(entry.caption);
     return true;
 }
@@ -123,22 +205,39 @@ bool readEntry(QStringView line, RemoteEntry& entry, bool& directory) {
 
 RemoteListing ParseRemoteListing(const QByteArray& listing) {
     RemoteListing result;
+    // Room for every line, by the kind its first letter gives.
+    qsizetype lines = 0, folders = 0;
+    for (qsizetype i = 0; i < listing.size(); ++i) {
+        if (i == 0 || listing[i - 1] == '\n' || listing[i - 1] == '\r') {
+            ++lines;
+            folders += listing[i] == 'd' || listing[i] == 'l';
+        }
+    }
+    result.directories.reserve(folders);
+    result.files.reserve(lines - folders);
+
+    QString previousMode;
     const char* const data = listing.constData();
     const qsizetype end = listing.size();
     qsizetype start = 0;
     while (start < end) {
         qsizetype stop = start;
-        while (stop < end && data[stop] != '\r' && data[stop] != '\n')
-            ++stop;
+        bool ascii = true;
+        for (; stop < end && data[stop] != '\r' && data[stop] != '\n'; ++stop)
+            ascii = ascii && static_cast<unsigned char>(data[stop]) < 0x80;
         if (stop > start) {
-            const QString line = ftp::DecodeText(QByteArray::fromRawData(data + start, stop - start));
+            const QByteArrayView bytes(data + start, stop - start);
             RemoteEntry entry;
             bool directory = false;
-            if (readEntry(line, entry, directory))
+            // A line that is not ASCII is UTF-8 when valid, else Latin-1.
+            const bool read = ascii ? readEntry(bytes, entry, directory, previousMode)
+                                    : readEntry(QStringView(ftp::DecodeText(bytes.toByteArray())), entry,
+                                                directory, previousMode);
+            if (read)
                 (directory ? result.directories : result.files).append(std::move(entry));
         }
         // CR LF is one line end; a CR or an LF alone is one too.
-        if (stop < end && data[stop] == '\r' && stop + 1 < end && data[stop + 1] == '\n')
+        if (stop + 1 < end && data[stop] == '\r' && data[stop + 1] == '\n')
             ++stop;
         start = stop + 1;
     }
