@@ -19,6 +19,19 @@ void makeDigitsOnly(QLineEdit* edit);
 // focused while it is checked, disabled and silver otherwise.
 void setProxyField(QLineEdit* edit, bool useProxy);
 
+// The controls both profile dialogs have, made and wired: "Anonymous
+// Login" puts "anonymous" into the user field, "Use Proxy" enables the
+// proxy field (disabled at first), the port takes digits only and starts
+// at "21", and the profile list picks one name.
+struct ProfileControls {
+    QCheckBox* anonymous;
+    QCheckBox* proxy;
+    QLineEdit* proxyName;
+    QLineEdit* port;
+    QListWidget* profiles;
+};
+ProfileControls makeProfileControls(QLineEdit* user);
+
 // The fields that show a profile.
 struct ProfileFields {
     QLineEdit* name;

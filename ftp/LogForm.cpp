@@ -36,15 +36,12 @@ TLogForm::TLogForm(TFormMain& main) : QDialog(&main), main_(main) {
     User_Edit = named(new QLineEdit, "User_Edit");
     Pass_Edit = named(new QLineEdit, "Pass_Edit");
     Pass_Edit->setEchoMode(QLineEdit::Password);
-    AnonBox = named(new QCheckBox(QStringLiteral("Anonymous Login")), "AnonBox");
-    CheckProxy = named(new QCheckBox(QStringLiteral("Use Proxy")), "CheckProxy");
-    Proxy_Edit = named(new QLineEdit, "Proxy_Edit");
-    Port_Edit = named(new QLineEdit(QStringLiteral("21")), "Port_Edit");
-    makeDigitsOnly(Port_Edit);
-    List_Prof = named(new QListWidget, "List_Prof");
-    List_Prof->setViewMode(QListView::ListMode);
-    List_Prof->setSelectionMode(QAbstractItemView::SingleSelection);
-    List_Prof->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const ProfileControls shared = makeProfileControls(User_Edit);
+    AnonBox = shared.anonymous;
+    CheckProxy = shared.proxy;
+    Proxy_Edit = shared.proxyName;
+    Port_Edit = shared.port;
+    List_Prof = shared.profiles;
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Profile :"), Edit_Name);
@@ -83,12 +80,6 @@ TLogForm::TLogForm(TFormMain& main) : QDialog(&main), main_(main) {
         LoadSelectedProfile();
         AcceptLogin();
     });
-    connect(AnonBox, &QCheckBox::toggled, this, [this](bool on) {
-        if (on)
-            User_Edit->setText(QStringLiteral("anonymous"));
-    });
-    connect(CheckProxy, &QCheckBox::toggled, this, [this](bool on) { setProxyField(Proxy_Edit, on); });
-    setProxyField(Proxy_Edit, false);
 
     FillProfileList();
 }

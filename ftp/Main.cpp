@@ -151,6 +151,9 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
 
     Dir1->selectFolder(QCoreApplication::applicationDirPath());
     restoreSettings();
+    // The local list follows the tree from here on; filled once for the
+    // folder chosen above.
+    connect(Dir1, &ShellFolderTree::folderChanged, this, &TFormMain::Dir1Change);
     FillQuickConnect();
     SetLocalFiles();
     SetControls();
@@ -283,7 +286,6 @@ void TFormMain::buildPanes() {
     for (FileListView* list : {List1, RemoteDirs, RemoteFiles})
         connect(list, &FileListView::selectionChanged, this, &TFormMain::SetControls);
     connect(RemoteDirs, &FileListView::doubleClicked, this, &TFormMain::RemoteDirsDblClick);
-    connect(Dir1, &ShellFolderTree::folderChanged, this, &TFormMain::Dir1Change);
 }
 
 void TFormMain::buildStatusBar() {

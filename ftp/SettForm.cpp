@@ -31,15 +31,12 @@ TSettForm::TSettForm(QWidget* parent) : QDialog(parent) {
     Edit_Pass = named(new QLineEdit, "Edit_Pass");
     Edit_Pass->setEchoMode(QLineEdit::Password);
     Edit_Host = named(new QLineEdit, "Edit_Host");
-    AnonBox = named(new QCheckBox(QStringLiteral("Anonymous Login")), "AnonBox");
-    CheckProxy = named(new QCheckBox(QStringLiteral("Use Proxy")), "CheckProxy");
-    Proxy_Edit = named(new QLineEdit, "Proxy_Edit");
-    Port_Edit = named(new QLineEdit(QStringLiteral("21")), "Port_Edit");
-    makeDigitsOnly(Port_Edit);
-    List_Prof = named(new QListWidget, "List_Prof");
-    List_Prof->setViewMode(QListView::ListMode);
-    List_Prof->setSelectionMode(QAbstractItemView::SingleSelection);
-    List_Prof->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const ProfileControls shared = makeProfileControls(Edit_User);
+    AnonBox = shared.anonymous;
+    CheckProxy = shared.proxy;
+    Proxy_Edit = shared.proxyName;
+    Port_Edit = shared.port;
+    List_Prof = shared.profiles;
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Profile Name:"), Edit_Name);
@@ -83,12 +80,6 @@ TSettForm::TSettForm(QWidget* parent) : QDialog(parent) {
     // Cancel, Esc and the close box all end the dialog with Cancel.
     connect(ButCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(List_Prof, &QListWidget::itemClicked, this, &TSettForm::List_ProfClick);
-    connect(AnonBox, &QCheckBox::toggled, this, [this](bool on) {
-        if (on)
-            Edit_User->setText(QStringLiteral("anonymous"));
-    });
-    connect(CheckProxy, &QCheckBox::toggled, this, [this](bool on) { setProxyField(Proxy_Edit, on); });
-    setProxyField(Proxy_Edit, false);
 
     FillProfileList();
 }

@@ -81,8 +81,7 @@ class TestMainWindow : public QObject {
 private slots:
     void init() {
         home_ = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", (home_->path() + "/config").toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", (home_->path() + "/cache").toLocal8Bit());
+        ftptest::useHome(home_->path());
     }
     void cleanup() { window_.reset(); }
 

@@ -74,8 +74,7 @@ private slots:
     void initTestCase() {
         OLV_REQUIRE_INSTALLED(!testsupport::PyFtpdServer::pythonWithPyftpdlib().isEmpty(),
                               "python3-pyftpdlib is not installed: no tests against a real FTP server");
-        qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", (home_.path() + "/cache").toLocal8Bit());
+        ftptest::useHome(home_.path());
         const QDir root(root_.path());
         root.mkpath("site folder/images");
         testsupport::writeFile(root.filePath("index.html"), "<html></html>");
