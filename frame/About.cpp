@@ -1,6 +1,7 @@
 #include "frame/About.h"
 
 #include "frame/Artwork.h"
+#include "platform/Application.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setStyleSheet(QStringLiteral("TFormAbout { background: black; } QLabel { color: white; }"));
     setFixedSize(442, 224);
+    platform::centreOnScreen(*this);
 
     AboutImg = label(this, "AboutImg", QString());
     AboutImg->setPixmap(artwork::banner(442, 75));

@@ -3,6 +3,7 @@
 
 #include "frame/Documents.h"
 
+#include "frame/BusyCursor.h"
 #include "frame/EditorOptions.h"
 #include "frame/HtmlLexer.h"
 #include "frame/ImageForm.h"
@@ -10,12 +11,12 @@
 #include "frame/Projects.h"
 #include "frame/Registryset.h"
 #include "platform/Application.h"
+#include "platform/ShellFolderTree.h"
 #include "platform/SyntaxMemo.h"
 #include "platform/Ui.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QListView>
@@ -53,14 +54,6 @@ namespace {
 
 const QColor kPanelGrey(128, 128, 128);   // no document open
 const QColor kPanelSilver(192, 192, 192); // documents open
-
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // A tab shows the file name; "&" would be taken for an accelerator.
 QString tabText(const QString& path) {

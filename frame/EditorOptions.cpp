@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
@@ -33,9 +34,15 @@ const char kSample[] =
     "<% Response.Write(\"asp\") %> <CFOUTPUT>#name#</CFOUTPUT>\n"
     "</BODY>\n</HTML>\n";
 
+// The colour inside a black and a white ring, so that its edge shows on
+// any button whatever the colour (white on a white button, black on a dark
+// one).
 QIcon swatch(const QColor& colour) {
     QPixmap pixmap(16, 16);
-    pixmap.fill(colour);
+    pixmap.fill(Qt::black);
+    QPainter painter(&pixmap);
+    painter.fillRect(pixmap.rect().adjusted(1, 1, -1, -1), Qt::white);
+    painter.fillRect(pixmap.rect().adjusted(2, 2, -2, -2), colour);
     return QIcon(pixmap);
 }
 
@@ -46,7 +53,7 @@ EditorOptions readEditorOptions(const platform::SyntaxMemo& editor, const HtmlLe
     o.tabWidth = editor.tabWidth();
     o.autoIndent = editor.autoIndent();
     o.wordWrap = editor.wrapMode() != QsciScintilla::WrapNone;
-    o.rightMargin = editor.edgeMode() == QsciScintilla::EdgeNone ? 0 : editor.edgeColumn();
+    o.rightMargin = editor.rightMargin();
     o.styles = lexer.styles();
     return o;
 }
@@ -55,9 +62,7 @@ void applyEditorOptions(const EditorOptions& o, platform::SyntaxMemo& editor, Ht
     editor.setTabWidth(o.tabWidth);
     editor.setAutoIndent(o.autoIndent);
     editor.setWrapMode(o.wordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
-    editor.setEdgeMode(o.rightMargin > 0 ? QsciScintilla::EdgeLine : QsciScintilla::EdgeNone);
-    if (o.rightMargin > 0)
-        editor.setEdgeColumn(o.rightMargin);
+    editor.setRightMargin(o.rightMargin);
     lexer.setStyles(o.styles);
 }
 

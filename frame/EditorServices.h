@@ -68,6 +68,42 @@ public:
     // closed without inserting anything.
     virtual void FocusEditor() = 0;
 
+    // ---- scripts ----
+
+    // Writes a JavaScript wizard's script into the current page or into a
+    // library, with what starts it. Returns whether the script was written,
+    // so a caller adds its own hooks (a form's onSubmit) only then.
+    //
+    //   toLibrary    false: into the page's script block in its HEAD, made
+    //                before "</HEAD>" when missing. true: the author picks
+    //                an open .js document, a file or a new one (in the
+    //                project's js-bin folder while a project is open); the
+    //                code goes before its "//end_lib", the library is
+    //                saved, and the page names it before "</HEAD>" once.
+    //   addBodyEvent for "onLoad" and "onUnload": the BODY tag runs the
+    //                LoadFunctions() or UnloadFunctions() function; the
+    //                attribute is added once.
+    //   eventKind    "onLoad", "onUnload" or "other", letter case included.
+    //   callLine     for "onLoad" and "onUnload": one statement ending in
+    //                CR LF; it becomes the first line of that function, so
+    //                later scripts' calls run first. Unused for "other".
+    //   bodyHtml     HTML for the author's caret (a link, a form), or "";
+    //                a selection is not replaced.
+    //   scriptCode   the script's functions, ending in a line break; they
+    //                go before the load or unload function, or for "other"
+    //                before the block's end.
+    //
+    // Nothing is written when there is no place for the script: a page
+    // without "</HEAD>" (and no block or function to take it) gets the "No
+    // Head Section" box; a library without "//end_lib" gets a warning. The
+    // author's cancelling the library choice writes nothing. Returns false
+    // in each of these cases, while no document is open, and for any other
+    // eventKind (no script goes in then, only bodyHtml and the library's
+    // reference).
+    virtual bool SetScript(bool toLibrary, bool addBodyEvent, const QString& eventKind,
+                           const QString& callLine, const QString& bodyHtml,
+                           const QString& scriptCode) = 0;
+
     // ---- paths and files ----
 
     // The open project file, "" when no project is open.

@@ -1,10 +1,12 @@
 #include "frame/ImageForm.h"
 
+#include "frame/BusyCursor.h"
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Named.h"
 #include "platform/ShellFolderTree.h"
 
+#include "platform/Application.h"
 #include "platform/Jpeg.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
@@ -14,18 +16,20 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -117,15 +121,40 @@ const Filter kFilters[] = {
     {"Icon Files(*.ico)", "*.ico"},
 };
 
-// The hourglass for as long as a picture loads.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 } // namespace
+
+QString TNameBox::shownText() const
+{
+    if (hasFocus())
+        return text();
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, textArea().width());
+}
+
+// Where QLineEdit draws its text.
+QRect TNameBox::textArea() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QMargins margins = textMargins();
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+        .adjusted(margins.left() + 2, margins.top(), -margins.right() - 2, -margins.bottom());
+}
+
+void TNameBox::paintEvent(QPaintEvent* event)
+{
+    const QString shown = shownText();
+    if (shown == text()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.drawText(textArea(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+}
 
 TImageForm::TImageForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -138,10 +167,7 @@ TImageForm::TImageForm(QWidget* parent)
     for (const Filter& f : kFilters)
         Filter1->addItem(QLatin1String(f.text), QLatin1String(f.mask));
 
-    files_ = new QFileSystemModel(this);
-    files_->setFilter(QDir::Files);
-    files_->setNameFilterDisables(false);
-    files_->setReadOnly(true);
+    files_ = new FolderFiles(QDir::Files, {}, this);
 
     PTSplitter1 = named(new QSplitter(Qt::Vertical, this), "PTSplitter1");
     Dir1 = named(new ShellFolderTree, "Dir1");
@@ -157,7 +183,7 @@ TImageForm::TImageForm(QWidget* parent)
     Image1 = named(new QLabel(Panel1), "Image1");
     clearPreview();
 
-    Editname = named(new QLineEdit(this), "Editname");
+    Editname = named(new TNameBox(this), "Editname");
     Editwidth = named(new QLineEdit(this), "Editwidth");
     Editheight = named(new QLineEdit(this), "Editheight");
     Editwidth->setFixedWidth(48);
@@ -166,6 +192,12 @@ TImageForm::TImageForm(QWidget* parent)
     ButtonOK->setDefault(true);
     ButtonCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "ButtonCancel");
     ButtonHelp = named(new QPushButton(QStringLiteral("&Help"), this), "ButtonHelp");
+    // Buttons as narrow as their captions leave the name box room for a
+    // name.
+    for (QPushButton* button : {ButtonOK, ButtonCancel, ButtonHelp}) {
+        const QString caption = button->text().remove(QLatin1Char('&'));
+        button->setMaximumWidth(button->fontMetrics().horizontalAdvance(caption) + 24);
+    }
 
     Stat1 = named(new QStatusBar(this), "Stat1");
     Stat1->setSizeGripEnabled(false);
@@ -189,6 +221,7 @@ TImageForm::TImageForm(QWidget* parent)
         boxes->addWidget(edit);
     };
     labelled("Filename:", Editname);
+    boxes->setStretchFactor(Editname, 1);
     labelled("Width:", Editwidth);
     labelled("Height:", Editheight);
     boxes->addWidget(ButtonOK);
@@ -200,6 +233,8 @@ TImageForm::TImageForm(QWidget* parent)
     form->addLayout(boxes);
     form->addWidget(Stat1);
     setFixedSize(592, 413);
+    // Shown again and again, wherever the author last left it.
+    platform::centreOnScreen(*this);
 
     connect(ButtonOK, &QPushButton::clicked, this, &TImageForm::ButtonOKClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &TImageForm::reject);
@@ -222,7 +257,7 @@ void TImageForm::LoadImageA(const QString& path)
 {
     bool shown;
     {
-        WaitCursor wait;
+        const BusyCursor busy; // while the picture loads
         shown = showPicture(path);
     }
     if (!shown)
@@ -346,8 +381,7 @@ void TImageForm::File1Click()
 
 void TImageForm::Dir1Change()
 {
-    const QString folder = SelectedFolder();
-    File1->setRootIndex(files_->setRootPath(folder));
+    files_->showFolder(*File1, SelectedFolder());
 }
 
 void TImageForm::showEvent(QShowEvent* event)

@@ -4,17 +4,17 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 
+class FolderFiles;
 class QComboBox;
-class QFileSystemModel;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QListView;
 class QPushButton;
 class QSplitter;
@@ -57,6 +57,22 @@ Results afterOk(const Results& before, const OkInput& input);
 Results afterCancel(const Results& before);
 
 } // namespace imagepicker
+
+// The picker's name box. A name too long for the box shows elided in the
+// middle, both ends in view, while the box is not being edited.
+class TNameBox : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+    // The text as the box shows it while not being edited.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect textArea() const;
+};
 
 // The one image previewer and picker of the program, created at start-up and
 // shown modally again and again. Callers show it through platform::Ui and
@@ -113,13 +129,13 @@ private:
     void setResults(const imagepicker::Results& r);
 
     QComboBox* Filter1;
-    QLineEdit* Editname;
+    TNameBox* Editname;
     QLineEdit* Editwidth;
     QLineEdit* Editheight;
     QSplitter* PTSplitter1;
     ShellFolderTree* Dir1;
     QListView* File1;
-    QFileSystemModel* files_;
+    FolderFiles* files_;
     QFrame* Panel1;
     QLabel* Image1;
     QPushButton* ButtonOK;

@@ -24,32 +24,6 @@ const Notice kNoHeadForStyle{
 const Notice kFormNotFound{QStringLiteral("Couldn't find Form"),
                            QStringLiteral("Quillomatic could not find a Form with that name!"), 0};
 
-// One start tag of the page: "<" at start, its ">" at end.
-struct Tag {
-    int start = -1;
-    int end = -1;
-    QString text;
-};
-
-// The first tag from `from` on whose text begins with opening ("<FORM")
-// and goes on with a blank, "/" or ">", so "<FORMAT" is no FORM tag. A tag
-// ends at the first ">" after its start. start is -1 when there is none.
-Tag nextTag(const platform::SyntaxMemo& editor, const QString& opening, int from) {
-    for (;;) {
-        const int start = editor.find(opening, from);
-        if (start < 0)
-            return {};
-        const int end = editor.find(kTagEnd, start);
-        if (end < 0)
-            return {};
-        const QString text = editor.textRange(start, end - start + 1);
-        const QChar after = text.at(opening.size());
-        if (after.isSpace() || after == QLatin1Char('/') || after == QLatin1Char('>'))
-            return {start, end, text};
-        from = start + 1;
-    }
-}
-
 bool stopsName(QChar c) {
     return c.isSpace() || c == QLatin1Char('=') || c == QLatin1Char('>') || c == QLatin1Char('/');
 }
@@ -126,6 +100,22 @@ constexpr FieldKind kFieldKinds[] = {
 };
 
 } // namespace
+
+Tag nextTag(const platform::SyntaxMemo& editor, const QString& opening, int from) {
+    for (;;) {
+        const int start = editor.find(opening, from);
+        if (start < 0)
+            return {};
+        const int end = editor.find(kTagEnd, start);
+        if (end < 0)
+            return {};
+        const QString text = editor.textRange(start, end - start + 1);
+        const QChar after = text.at(opening.size());
+        if (after.isSpace() || after == QLatin1Char('/') || after == QLatin1Char('>'))
+            return {start, end, text};
+        from = start + 1;
+    }
+}
 
 Outcome setStyle(platform::SyntaxMemo& editor, bool includeStyleTag, const QString& css) {
     if (!includeStyleTag) {

@@ -27,6 +27,17 @@ struct Notice {
     bool operator==(const Notice&) const = default;
 };
 
+// One start tag of the page: "<" at start, its ">" at end.
+struct Tag {
+    int start = -1;
+    int end = -1;
+    QString text;
+};
+// The first tag from `from` on whose text begins with opening ("<FORM")
+// and goes on with a blank, "/" or ">", so "<FORMAT" is no FORM tag. A tag
+// ends at the first ">" after its start. start is -1 when there is none.
+Tag nextTag(const platform::SyntaxMemo& editor, const QString& opening, int from);
+
 // What an operation leaves for the window to do.
 struct Outcome {
     std::optional<Notice> notice;

@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
-#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,6 +38,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <stdexcept>
 #include <QVBoxLayout>
 
@@ -161,6 +161,7 @@ try : QMainWindow(parent), launchers_(launchers) {
     syncViewTicks();
     show();
     EnforceDockRule();
+    fitToolbarRows();
 } catch (...) {
     // A window that failed to build (a faulty registration) leaves nothing
     // pointing at it.
@@ -278,11 +279,7 @@ void TFrameForm::buildExplorer() {
     filterLayout->setContentsMargins(2, 2, 2, 2);
     filterLayout->addWidget(Filter1);
 
-    fileModel_ = new QFileSystemModel(this);
-    fileModel_->setFilter(QDir::Files | QDir::Hidden);
-    fileModel_->setNameFilterDisables(false);
-    fileModel_->setNameFilters({QStringLiteral("*.html")});
-    fileModel_->setReadOnly(true);
+    fileModel_ = new FolderFiles(QDir::Files | QDir::Hidden, {QStringLiteral("*.html")}, this);
 
     PTSplitter1 = named(new QSplitter(Qt::Vertical, TabExplore), "PTSplitter1");
     PTSplitter1->setChildrenCollapsible(false);
@@ -294,7 +291,7 @@ void TFrameForm::buildExplorer() {
     FList1->setMinimumHeight(80);
     PTSplitter1->setSizes({96, 200});
     connect(Dir1, &ShellFolderTree::folderChanged, this, [this](const QString& folder) {
-        FList1->setRootIndex(fileModel_->setRootPath(folder));
+        fileModel_->showFolder(*FList1, folder);
     });
     connect(Filter1, &QComboBox::currentIndexChanged, this, &TFrameForm::Filter1Change);
 
@@ -377,8 +374,7 @@ void TFrameForm::setUpEditor() {
     Editor->setIndentationWidth(1);
     Editor->setTabWidth(4);
     Editor->setIndentationsUseTabs(true);
-    Editor->setEdgeMode(QsciScintilla::EdgeLine);
-    Editor->setEdgeColumn(80);
+    Editor->setRightMargin(80);
     Editor->setWrapMode(QsciScintilla::WrapNone);
     Editor->setMarginType(0, QsciScintilla::NumberMargin);
     Editor->setMarginLineNumbers(0, true);
@@ -606,6 +602,39 @@ void TFrameForm::EnforceDockRule() {
         insertToolBarBreak(ToolbarTabs);
     if (after)
         insertToolBarBreak(after);
+}
+
+// A toolbar that its row squeezes hides its last buttons behind an overflow
+// arrow: it starts a row of its own instead, the toolbars keeping their
+// order. A maximised window is left alone, as its final width may not have
+// come yet.
+void TFrameForm::fitToolbarRows() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    QToolBar* const bars[] = {TbComFiles, ToolbarProj, ToolbarEdit, ToolbarExtra};
+    const auto docked = [this](const QToolBar* bar) {
+        return !bar->isHidden() && !bar->isFloating() && toolBarArea(bar) != Qt::NoToolBarArea;
+    };
+    // Each break makes one more toolbar the first of its row, so this ends.
+    for (;;) {
+        layout()->activate();
+        QToolBar* squeezed = nullptr;
+        for (QToolBar* bar : bars) {
+            if (!docked(bar) || bar->width() >= bar->sizeHint().width())
+                continue;
+            const bool firstInRow = std::none_of(std::begin(bars), std::end(bars), [&](const QToolBar* other) {
+                return other != bar && docked(other) && toolBarArea(other) == toolBarArea(bar)
+                       && sameRow(other, bar) && other->x() < bar->x();
+            });
+            if (!firstInRow) {
+                squeezed = bar;
+                break;
+            }
+        }
+        if (!squeezed)
+            return;
+        insertToolBarBreak(squeezed);
+    }
 }
 
 // ---------------------------------------------------------------- help

@@ -10,13 +10,13 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 class QAction;
 class QComboBox;
 class QDockWidget;
-class QFileSystemModel;
 class QFrame;
 class QLabel;
 class QListView;
@@ -30,11 +30,17 @@ class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class FolderFiles;
 class HtmlLexer;
 class ShellFolderTree;
 
 namespace insertion {
 struct Outcome;
+}
+namespace scriptengine {
+struct LibraryPlan;
+struct Result;
+struct Script;
 }
 namespace platform {
 class FileObject;
@@ -146,6 +152,13 @@ public:
     void SetFormFunction(const QString& attributeText, const QString& formName) override;
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
     void FocusEditor() override;
+    // The script engine (frame/FrameScripts.cpp, frame/ScriptEngine.h).
+    bool SetScript(bool toLibrary, bool addBodyEvent, const QString& eventKind,
+                   const QString& callLine, const QString& bodyHtml,
+                   const QString& scriptCode) override;
+    // Makes the tab of the document with exactly this path current; false
+    // when no tab has it.
+    bool PutonTop(const QString& path);
     QString ProjectFilePath() const override;
     QString ProjectScriptFolderUrl() const override;
     void CopyFileW(const QString& path) override;
@@ -309,8 +322,12 @@ private:
     void toggleToolWindow(const char* menuItem);
     void syncViewTicks();
     void scheduleDockRule();
+    void fitToolbarRows();
     bool documentOpen() const;
     void report(const insertion::Outcome& outcome);
+    std::optional<QString> askLibrary();
+    scriptengine::Result libraryScript(const scriptengine::Script& script, const QString& chosen);
+    bool openLibrary(const scriptengine::LibraryPlan& plan);
     void setUpDocuments();
     void setDocumentLook(bool open);
     void showNoDocument();
@@ -328,7 +345,7 @@ private:
 
     const commands::Registry& launchers_;
     commands::CommandSet commands_;
-    QFileSystemModel* fileModel_ = nullptr;
+    FolderFiles* fileModel_ = nullptr;
     QLabel* statusPanels_[3] = {};
     bool dockRulePending_ = false;
     QColor colorD1_ = Qt::black; // the colour dialog's last choice

@@ -1,6 +1,7 @@
 #include "frame/Startup.h"
 
 #include "frame/ImageForm.h"
+#include "frame/JSLibrary.h"
 #include "frame/MDIFrame.h"
 #include "frame/Splash.h"
 #include "platform/Application.h"
@@ -38,8 +39,9 @@ namespace {
 void createWholeRunForms(const commands::Registry& launchers) {
     new TFrameForm(launchers); // sets FrameForm; deletes itself, and the forms below, when closed
     // FindForm (TFindForm) and FormRep (TFormRep) are created here, with the
-    // search commands; then FormJSLib (TFormJSLib) with the script library
-    // dialog.
+    // search commands.
+    FormJSLib = new TFormJSLib(FrameForm);
+    FormJSLib->projectFile = [] { return FrameForm ? FrameForm->ProjectFile : QString(); };
     ImageForm = new TImageForm(FrameForm);
     ImageForm->projectFile = [] { return FrameForm ? FrameForm->ProjectFile : QString(); };
 }

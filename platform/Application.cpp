@@ -3,6 +3,8 @@
 #include "platform/Icons.h"
 #include "platform/Ui.h"
 
+#include <QScreen>
+#include <QWidget>
 #include <exception>
 
 namespace platform {
@@ -46,6 +48,14 @@ void Application::reportException(const QString& message) {
         qCritical("Error while reporting \"%s\": %s", qPrintable(message), e.what());
     } catch (...) {
         qCritical("Error while reporting \"%s\"", qPrintable(message));
+    }
+}
+
+void centreOnScreen(QWidget& window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(), window.size());
+        r.moveCenter(screen->availableGeometry().center());
+        window.move(r.topLeft());
     }
 }
 

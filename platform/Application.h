@@ -23,4 +23,9 @@ public:
     static void reportException(const QString& message);
 };
 
+// Moves window, at its present size, to the middle of the primary screen's
+// free area. Done before the first showing, it also keeps a dialog from
+// being centred on its parent.
+void centreOnScreen(QWidget& window);
+
 } // namespace platform

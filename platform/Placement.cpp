@@ -1,18 +1,10 @@
 #include "platform/Placement.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "platform/Application.h"
+
 #include <QWidget>
 
 namespace platform {
-
-void centreOnScreen(QWidget& widget, const QSize& size) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(), size);
-        r.moveCenter(screen->availableGeometry().center());
-        widget.move(r.topLeft());
-    }
-}
 
 void placeWindow(QWidget& window, bool maximised, const std::optional<QRect>& bounds,
                  const QSize& designedSize) {
@@ -23,7 +15,7 @@ void placeWindow(QWidget& window, bool maximised, const std::optional<QRect>& bo
         window.resize(bounds->size());
     } else {
         window.resize(designedSize);
-        centreOnScreen(window, designedSize);
+        centreOnScreen(window);
     }
 }
 

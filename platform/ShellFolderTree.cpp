@@ -53,3 +53,32 @@ void ShellFolderTree::keyPressEvent(QKeyEvent* event) {
     following_ = false;
     QTreeView::keyPressEvent(event);
 }
+
+FolderFiles::FolderFiles(QDir::Filters filter, const QStringList& masks, QObject* parent)
+    : QSortFilterProxyModel(parent), files_(new QFileSystemModel(this)) {
+    files_->setFilter(filter);
+    files_->setNameFilterDisables(false);
+    files_->setNameFilters(masks);
+    files_->setReadOnly(true);
+    setSourceModel(files_);
+}
+
+void FolderFiles::showFolder(QAbstractItemView& list, const QString& folder) {
+    folder_ = files_->setRootPath(folder);
+    invalidateRowsFilter();
+    list.setRootIndex(mapFromSource(folder_));
+}
+
+void FolderFiles::setNameFilters(const QStringList& masks) {
+    files_->setNameFilters(masks);
+}
+
+QString FolderFiles::filePath(const QModelIndex& index) const {
+    return files_->filePath(mapToSource(index));
+}
+
+// The shown folder's folders are left out; those above it stay, for the
+// list's root to be found.
+bool FolderFiles::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    return sourceParent != folder_ || !files_->isDir(files_->index(sourceRow, 0, sourceParent));
+}

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QDir>
+#include <QPersistentModelIndex>
+#include <QSortFilterProxyModel>
 #include <QString>
 #include <QTreeView>
 
+class QAbstractItemView;
 class QFileSystemModel;
 
 // The folder tree of the file system, for the explorer and the dialogs that
@@ -30,4 +34,27 @@ private:
 
     QFileSystemModel* folders_;
     bool following_ = false;
+};
+
+// The files of one folder, for a list view. A file-system model goes on
+// listing the folders that it passed on the way to an earlier folder,
+// whatever its filter; this model leaves every folder out.
+class FolderFiles : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    // filter as for QFileSystemModel::setFilter; masks hide the files that
+    // match none of them.
+    FolderFiles(QDir::Filters filter, const QStringList& masks, QObject* parent = nullptr);
+
+    // Lists folder's files in list, whose model this is.
+    void showFolder(QAbstractItemView& list, const QString& folder);
+    void setNameFilters(const QStringList& masks);
+    QString filePath(const QModelIndex& index) const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    QFileSystemModel* files_;
+    QPersistentModelIndex folder_;
 };

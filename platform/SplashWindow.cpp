@@ -1,6 +1,6 @@
 #include "platform/SplashWindow.h"
 
-#include "platform/Placement.h"
+#include "platform/Application.h"
 
 namespace platform {
 
@@ -15,7 +15,7 @@ SplashWindow::SplashWindow(const QSize& size)
     pal.setColor(QPalette::Window, Qt::black);
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
-    centreOnScreen(*this, size);
+    centreOnScreen(*this);
 }
 
 } // namespace platform

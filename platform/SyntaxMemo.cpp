@@ -1,6 +1,7 @@
 #include "platform/SyntaxMemo.h"
 
 #include <Qsci/qscicommandset.h>
+#include <Qsci/qscilexer.h>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QDragEnterEvent>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -82,8 +84,7 @@ SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
     setIndentationsUseTabs(true);
     setTabIndents(false); // Tab always goes on to the next tab column
 
-    setEdgeMode(EdgeLine);
-    setEdgeColumn(80);
+    setRightMargin(80);
 
     setMarginType(0, NumberMargin);
     setMarginsFont(font);
@@ -154,6 +155,37 @@ int SyntaxMemo::toChar(long byte) const {
 
 void SyntaxMemo::updateLineNumberWidth() {
     setMarginWidth(0, QString(QString::number(lines()).size() + 1, QLatin1Char('0')));
+}
+
+// ---- appearance ----
+
+void SyntaxMemo::setRightMargin(int column) {
+    rightMargin_ = std::max(column, 0);
+    placeRightMargin();
+}
+
+void SyntaxMemo::setLexer(QsciLexer* lexer) {
+    QsciScintilla::setLexer(lexer);
+    if (lexer)
+        connect(lexer, &QsciLexer::fontChanged, this, &SyntaxMemo::placeRightMargin,
+                Qt::UniqueConnection);
+    placeRightMargin();
+}
+
+// Scintilla counts the edge column in blanks of its default style, whose
+// font may not be the text's and whose blank is narrower than the text's
+// characters in a proportional font: the column is converted.
+void SyntaxMemo::placeRightMargin() {
+    if (rightMargin_ == 0) {
+        setEdgeMode(EdgeNone);
+        return;
+    }
+    constexpr int kSample = 100;
+    const QByteArray blanks(kSample, ' '), zeros(kSample, '0');
+    const double blank = double(SendScintilla(SCI_TEXTWIDTH, uintptr_t(STYLE_DEFAULT), blanks.constData()));
+    const double column = double(SendScintilla(SCI_TEXTWIDTH, uintptr_t(0), zeros.constData()));
+    setEdgeColumn(blank > 0 && column > 0 ? int(std::lround(rightMargin_ * column / blank)) : rightMargin_);
+    setEdgeMode(EdgeLine);
 }
 
 // ---- documents ----

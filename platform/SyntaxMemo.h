@@ -154,6 +154,16 @@ public:
     int namedBookmarkPosition(const QString& name) const; // -1 for none
     void gotoNamedBookmark(const QString& name);
 
+    // ---- appearance ----
+
+    // The margin line after column (0 for none). It stands where that many
+    // characters of the text end, whatever the fonts: in a proportional
+    // font a column is as wide as the digit "0".
+    void setRightMargin(int column);
+    int rightMargin() const { return rightMargin_; }
+    // Also places the margin again whenever the lexer's fonts change.
+    void setLexer(QsciLexer* lexer = nullptr) override;
+
     // ---- other ----
 
     // The menu for a right click in place of QScintilla's own (not owned).
@@ -187,9 +197,11 @@ private:
     void replaceBytes(long from, long to, const QByteArray& utf8);
     void trackEdit(int position, int type, int length);
     void updateLineNumberWidth();
+    void placeRightMargin();
 
     FileObject file_; // path, format and bookmarks of the shown document
     QPointer<QMenu> contextMenu_;
+    int rightMargin_ = 0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(SyntaxMemo::FindFlags)

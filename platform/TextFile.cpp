@@ -1,11 +1,14 @@
 #include "platform/TextFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -87,11 +90,23 @@ bool loadTextFile(const QString& path, TextFileContent& content, QString* error)
             *error = QStringLiteral("Cannot open \"%1\": %2").arg(path, reason);
         return false;
     };
-    if (QFileInfo(path).isDir())
-        return fail(QStringLiteral("it is a folder, not a file."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without waiting and checked before reading: a named pipe or a
+    // device would hold the program up until something writes to it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(qt_error_string(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        return fail(folder ? QStringLiteral("it is a folder, not a file.")
+                           : QStringLiteral("it is not a regular file (a pipe, socket or device)."));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return fail(file.errorString());
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());

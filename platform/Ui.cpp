@@ -1,11 +1,13 @@
 #include "platform/Ui.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTextBoundaryFinder>
 
 #include <array>
 #include <utility>
@@ -60,7 +62,56 @@ QMessageBox::Icon toQt(Ui::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+constexpr QChar kWordJoiner(0x2060);
+
+// Shows box with text whose paths break only between names; what is copied
+// from the box is the text without the marks.
+int execMessageBox(QMessageBox& box, const QString& text) {
+    box.setText(keepNamesWhole(text));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto unmark = [clipboard](QClipboard::Mode mode) {
+        const QString copied = clipboard->text(mode);
+        if (copied.contains(kWordJoiner))
+            clipboard->setText(QString(copied).remove(kWordJoiner), mode);
+    };
+    QObject::connect(clipboard, &QClipboard::dataChanged, &box, [unmark] { unmark(QClipboard::Clipboard); });
+    QObject::connect(clipboard, &QClipboard::selectionChanged, &box,
+                     [unmark] { unmark(QClipboard::Selection); });
+    return box.exec();
+}
+
 } // namespace
+
+QString keepNamesWhole(const QString& text) {
+    QString marked;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text[end].isSpace())
+            ++end;
+        const QString word = text.mid(start, end - start);
+        if (word.contains(QLatin1Char('/'))) {
+            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, word);
+            qsizetype from = 0;
+            for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < word.size();
+                 at = breaks.toNextBoundary()) {
+                marked += QStringView(word).mid(from, at - from);
+                if (word[at - 1] != QLatin1Char('/'))
+                    marked += kWordJoiner;
+                from = at;
+            }
+            marked += QStringView(word).mid(from);
+        } else {
+            marked += word;
+        }
+        start = end;
+        while (end < text.size() && text[end].isSpace())
+            ++end;
+        marked += QStringView(text).mid(start, end - start);
+        start = end;
+    }
+    return marked;
+}
 
 Ui& Ui::instance() {
     static QtUi qtUi;
@@ -111,18 +162,18 @@ Ui::Button QtUi::messageBox(const QString& caption, const QString& text, Icon ic
                             Button defaultButton) {
     if (buttons == NoButton)
         buttons = Ok;
-    QMessageBox box(toQt(icon), caption, text, toQt(buttons), dialogParent());
+    QMessageBox box(toQt(icon), caption, QString(), toQt(buttons), dialogParent());
     if (defaultButton != NoButton)
         box.setDefaultButton(toQt(defaultButton));
     box.setEscapeButton(toQt(escapeButton(buttons)));
-    const Button answer = fromQt(box.exec());
+    const Button answer = fromQt(execMessageBox(box, text));
     return answer == NoButton ? escapeButton(buttons) : answer;
 }
 
 void QtUi::showMessage(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), QString(),
                     QMessageBox::Ok, dialogParent());
-    box.exec();
+    execMessageBox(box, text);
 }
 
 bool QtUi::inputQuery(const QString& caption, const QString& prompt, QString& value, bool password) {
@@ -148,8 +199,10 @@ QStringList QtUi::openFileNames(const QString& caption, const QString& dir, cons
 }
 
 QString QtUi::saveFileName(const QString& caption, const QString& dir, const QString& filter,
-                           QString* selectedFilter) {
-    return QFileDialog::getSaveFileName(dialogParent(), caption, dir, filter, selectedFilter);
+                           QString* selectedFilter, bool confirmOverwrite) {
+    return QFileDialog::getSaveFileName(
+        dialogParent(), caption, dir, filter, selectedFilter,
+        confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtUi::folderName(const QString& caption, const QString& dir) {

@@ -54,8 +54,10 @@ public:
                                  QString* selectedFilter = nullptr) = 0;
     virtual QStringList openFileNames(const QString& caption, const QString& dir,
                                       const QString& filter, QString* selectedFilter = nullptr) = 0;
+    // confirmOverwrite false: an existing file is taken without a question
+    // (for a file that is added to, not replaced).
     virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
-                                 QString* selectedFilter = nullptr) = 0;
+                                 QString* selectedFilter = nullptr, bool confirmOverwrite = true) = 0;
     virtual QString folderName(const QString& caption, const QString& dir) = 0;
     // Nothing on Cancel.
     virtual std::optional<QColor> pickColor(const QColor& initial) = 0;
@@ -78,6 +80,11 @@ public:
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Ui::Buttons)
 
+// The text with invisible word joiners (U+2060) wherever a name in a path
+// could be broken at the end of a line, so that wrapping breaks a path only
+// after a "/". A path is a run of non-blank characters holding a "/".
+QString keepNamesWhole(const QString& text);
+
 // "HTML Files (*.html)|*.html|All Files (*.*)|*.*" -> Qt's
 // "HTML Files (*.html);;All Files (*)".
 QString qtFilter(const QString& pipeFilter);
@@ -95,7 +102,7 @@ public:
     QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter,
                               QString* selectedFilter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
-                         QString* selectedFilter) override;
+                         QString* selectedFilter, bool confirmOverwrite) override;
     QString folderName(const QString& caption, const QString& dir) override;
     std::optional<QColor> pickColor(const QColor& initial) override;
     void beep() override;

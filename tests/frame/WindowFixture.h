@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/ImageForm.h"
+#include "frame/JSLibrary.h"
 #include "frame/MDIFrame.h"
 #include "frame/Projects.h"
 
@@ -22,7 +23,9 @@ public:
     }
     ~WindowFixture() {
         delete window;
-        ImageForm = nullptr; // a child of the window, when a test made one
+        // Children of the window, when a test made them.
+        ImageForm = nullptr;
+        FormJSLib = nullptr;
     }
     WindowFixture(const WindowFixture&) = delete;
     WindowFixture& operator=(const WindowFixture&) = delete;

@@ -12,8 +12,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
-#include <QFileSystemModel>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QListView>
 #include <QListWidget>
 #include <QPointer>
@@ -24,6 +26,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
+#include <sys/stat.h>
 #include "tests/support/Files.h"
 
 using platform::Ui;
@@ -305,6 +308,10 @@ private slots:
         QCOMPARE(ui.asked().last().icon, Ui::Icon::Error);
         ui.expectMessage(Ui::Ok, path("sub"));
         w_->OpenDocument(path("sub"));
+        // A named pipe is refused without waiting for a writer.
+        QCOMPARE(mkfifo(QFile::encodeName(path("pipe.html")).constData(), 0600), 0);
+        ui.expectMessage(Ui::Ok, "not a regular file");
+        w_->OpenDocument(path("pipe.html"));
         QCOMPARE(tabs().size(), 4);
         QCOMPARE(w_->CurrentFile->path(), path("c.html"));
         QCOMPARE(w_->Editor->text(), "c");
@@ -339,17 +346,24 @@ private slots:
         ImageForm = new TImageForm(w_);
         w_->SelectFolder(files_->path());
         w_->Filter1->setCurrentText("All Files (*.*)");
-        auto* model = static_cast<QFileSystemModel*>(w_->FList1->model());
-        QTRY_VERIFY(model->index(logo).isValid() && model->index(b).isValid());
+        const auto item = [this](const QString& file) {
+            const QAbstractItemModel* model = w_->FList1->model();
+            const QModelIndex folder = w_->FList1->rootIndex();
+            for (int row = 0; row < model->rowCount(folder); ++row)
+                if (model->index(row, 0, folder).data().toString() == QFileInfo(file).fileName())
+                    return model->index(row, 0, folder);
+            return QModelIndex();
+        };
+        QTRY_VERIFY(item(logo).isValid() && item(b).isValid());
         int previews = 0;
         ui.expectDialog([&](QDialog&) {
             previews += ImageForm->ViewOnly;
             return int(QDialog::Rejected);
         });
-        w_->FList1->setCurrentIndex(model->index(logo));
+        w_->FList1->setCurrentIndex(item(logo));
         w_->FList1DblClick();
         QCOMPARE(previews, 1);
-        w_->FList1->setCurrentIndex(model->index(b));
+        w_->FList1->setCurrentIndex(item(b));
         w_->FList1DblClick();
         QCOMPARE(currentTab(), "b.txt");
         QCOMPARE(tabs().size(), 2);
@@ -478,6 +492,91 @@ private slots:
         QCOMPARE(w_->Editor->tabWidth(), 6);
         QCOMPARE(loadHtmlStyles()[anchor], expected);
     }
+
+    // The margin line stands after the column set in Editor Options, in
+    // whatever font the text is drawn.
+    void rightMarginStandsAtItsColumn_data() {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<int>("column");
+        const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        QFont large = desktop;
+        large.setPointSize(desktop.pointSize() * 2);
+        QTest::newRow("desktop font") << desktop << 80;
+        QTest::newRow("fixed-pitch font") << QFontDatabase::systemFont(QFontDatabase::FixedFont) << 80;
+        QTest::newRow("large desktop font") << large << 40;
+    }
+    void rightMarginStandsAtItsColumn() {
+        QFETCH(QFont, font);
+        QFETCH(int, column);
+        open("wide.html", QByteArray(column + 20, '0'));
+        for (int style = 0; style < HtmlClassCount; ++style)
+            w_->SyntaxMemoParser1->setFont(font, style);
+        ScriptedUi ui;
+        ui.expectDialog(
+            [column](QDialog& d) {
+                d.findChild<QSpinBox*>("RightMargin")->setValue(column);
+                d.findChild<QPushButton*>("ButtonOK")->click();
+                return d.result();
+            },
+            "FormEditorOptions");
+        w_->Command("EditorProperties1")->trigger();
+        QCOMPARE(w_->Editor->rightMargin(), column);
+
+        w_->ToolWinEx->hide();
+        w_->resize(1800, 400);
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_));
+        const QColor edge(255, 0, 255);
+        w_->Editor->setEdgeColor(edge);
+        const QImage shot = w_->Editor->viewport()->grab().toImage();
+        // Below the one line of text only the margin line is drawn.
+        const int y = shot.height() - 5;
+        int drawnAt = -1;
+        for (int x = 0; x < shot.width() && drawnAt < 0; ++x)
+            if (shot.pixelColor(x, y) == edge)
+                drawnAt = x;
+        const auto xOf = [this](int pos) {
+            return int(w_->Editor->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, long(pos)));
+        };
+        QVERIFY2(std::abs(drawnAt - xOf(column)) <= 3,
+                 qPrintable(QString("line at %1, column %2 at %3").arg(drawnAt).arg(column).arg(xOf(column))));
+    }
+};
+
+// The Editor Options dialog on its own.
+class TestEditorOptionsDialog : public QObject {
+    Q_OBJECT
+private slots:
+    // A colour swatch shows its edge on the button whatever the colour,
+    // also white on a white button.
+    void swatchesShowTheirEdge_data() {
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("white") << QColor(Qt::white);
+        QTest::newRow("black") << QColor(Qt::black);
+        QTest::newRow("the button's own") << QPushButton().palette().color(QPalette::Button);
+    }
+    void swatchesShowTheirEdge() {
+        QFETCH(QColor, colour);
+        EditorOptions options;
+        options.styles[0].text = colour;
+        options.styles[0].background = colour;
+        TFormEditorOptions dialog(options);
+        for (QPushButton* button : {dialog.ButtonTextColor, dialog.ButtonBackColor}) {
+            const QImage image = button->icon().pixmap(16, 16).toImage();
+            const QColor ground = button->palette().color(QPalette::Button);
+            QCOMPARE(image.pixelColor(8, 8), colour);
+            // The outer ring, or the one inside it, stands out from the
+            // button all round.
+            const auto standsOut = [&](int ring) {
+                for (int i = ring; i < 16 - ring; ++i)
+                    for (const QPoint p : {QPoint(i, ring), QPoint(i, 15 - ring), QPoint(ring, i), QPoint(15 - ring, i)})
+                        if (std::abs(qGray(image.pixel(p)) - qGray(ground.rgb())) < 96)
+                            return false;
+                return true;
+            };
+            QVERIFY2(standsOut(0) || standsOut(1), qPrintable(button->objectName()));
+        }
+    }
 };
 
 // The rules that need no window.
@@ -511,8 +610,10 @@ private slots:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TestDocumentTabs tabs;
+    TestEditorOptionsDialog options;
     TestDocumentRules rules;
-    return QTest::qExec(&tabs, argc, argv) | QTest::qExec(&rules, argc, argv);
+    return QTest::qExec(&tabs, argc, argv) | QTest::qExec(&options, argc, argv)
+           | QTest::qExec(&rules, argc, argv);
 }
 
 #include "tst_document_tabs.moc"

@@ -1,8 +1,9 @@
 #include "frame/About.h"
 #include "frame/MDIFrame.h"
 #include "frame/Registryset.h"
-#include "platform/ShellFolderTree.h"
 #include "frame/Startup.h"
+#include "platform/Icons.h"
+#include "platform/ShellFolderTree.h"
 #include "platform/SingleInstance.h"
 #include "platform/SyntaxMemo.h"
 #include "tests/support/ScriptedUi.h"
@@ -43,6 +44,30 @@ bool wizardsAlone(TFrameForm* w) {
     return true;
 }
 
+// The shown toolbar buttons that their toolbar has no room for.
+QStringList buttonsBehindArrow(TFrameForm* w) {
+    w->layout()->activate();
+    QStringList hidden;
+    for (const QToolBar* bar : w->findChildren<QToolBar*>()) {
+        if (!bar->isVisible())
+            continue;
+        for (QAction* action : bar->actions())
+            if (action->isVisible() && !bar->widgetForAction(action)->isVisible())
+                hidden << bar->objectName() + '/' + action->objectName();
+    }
+    return hidden;
+}
+
+// The names in the explorer's file list, sorted.
+QStringList listedFiles(const TFrameForm* w) {
+    QStringList names;
+    const QModelIndex root = w->FList1->rootIndex();
+    for (int i = 0; i < w->FList1->model()->rowCount(root); ++i)
+        names << w->FList1->model()->index(i, 0, root).data().toString();
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 // The main window against a fresh settings folder per test.
@@ -62,6 +87,8 @@ class TestFrameWindow : public QObject {
     }
 
 private slots:
+    // The layout is judged with the pictures the program shows.
+    void initTestCase() { platform::useIconTheme(); }
     void init() {
         config_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
@@ -89,7 +116,17 @@ private slots:
         QCOMPARE(w->toolBarArea(w->ToolbarTabs), Qt::TopToolBarArea);
         QCOMPARE(w->toolBarArea(w->ToolbarExtra), Qt::TopToolBarArea);
         QVERIFY(w->ToolbarTabs->y() < w->TbComFiles->y());
-        QVERIFY(sameRow(w->TbComFiles, w->ToolbarExtra));
+        // Every button shows, none behind an overflow arrow, and the
+        // toolbars keep their order, row by row.
+        for (int page = 0; page < w->Pagebar->count(); ++page) {
+            w->Pagebar->setCurrentIndex(page);
+            QVERIFY2(buttonsBehindArrow(w).isEmpty(), qPrintable(buttonsBehindArrow(w).join(' ')));
+        }
+        QList<QToolBar*> order{w->ToolbarExtra, w->ToolbarEdit, w->TbComFiles, w->ToolbarProj};
+        std::sort(order.begin(), order.end(), [](const QToolBar* a, const QToolBar* b) {
+            return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+        });
+        QCOMPARE(order, QList<QToolBar*>({w->TbComFiles, w->ToolbarProj, w->ToolbarEdit, w->ToolbarExtra}));
 
         // No document yet: the tabs and the editor are hidden.
         QVERIFY(w->OpenFilesTab->isHidden());
@@ -182,7 +219,8 @@ private slots:
         // The File toolbar dropped onto the Wizards toolbar's row.
         w->removeToolBarBreak(w->TbComFiles);
         QTRY_VERIFY(wizardsAlone(w));
-        QVERIFY(sameRow(w->ToolbarProj, w->ToolbarExtra));
+        // Back at the head of the row of the toolbars that followed it.
+        QVERIFY(sameRow(w->TbComFiles, w->ToolbarEdit));
 
         // The Wizards toolbar dropped onto the row of the others.
         w->addToolBar(Qt::TopToolBarArea, w->ToolbarTabs);
@@ -270,7 +308,13 @@ private slots:
         ScriptedUi ui;
         auto check = [](QDialog& d, bool byCloseBox) {
             auto text = [&](const char* name) { return d.findChild<QLabel*>(name)->text(); };
+            d.show();
             [&] {
+                // In the middle of the screen, give or take the window
+                // frame, not of the main window.
+                QVERIFY(QTest::qWaitForWindowExposed(&d));
+                const QPoint screenCentre = d.screen()->availableGeometry().center();
+                QVERIFY((d.geometry().center() - screenCentre).manhattanLength() <= 12);
                 QCOMPARE(d.windowTitle(), "About Quillomatic");
                 QCOMPARE(text("LabelA"), "Quillomatic Version:");
                 QCOMPARE(text("LabelV"), "3.1.0.2");
@@ -289,6 +333,7 @@ private slots:
         ui.expectDialog([&](QDialog& d) { return results[0] = check(d, false); }, "About Quillomatic");
         ui.expectDialog([&](QDialog& d) { return results[1] = check(d, true); }, "About Quillomatic");
         TFrameForm* w = openWindow();
+        w->move(0, 0);
         w->Command("AboutQuillomatic1")->trigger();
         w->Command("AboutQuillomatic2")->trigger();
         QCOMPARE(results[0], int(QDialog::Rejected));
@@ -323,14 +368,7 @@ private slots:
         QDir(folder.path()).mkdir("sub.html");
         TFrameForm* w = openWindow();
         w->SelectFolder(folder.path());
-        auto listed = [w] {
-            QStringList names;
-            const QModelIndex root = w->FList1->rootIndex();
-            for (int i = 0; i < w->FList1->model()->rowCount(root); ++i)
-                names << w->FList1->model()->index(i, 0, root).data().toString();
-            names.sort();
-            return names;
-        };
+        auto listed = [w] { return listedFiles(w); };
         QCOMPARE(w->Filter1->count(), 11);
         QCOMPARE(w->Filter1->currentText(), "HTML Files (*.html)");
         QTRY_COMPARE(listed(), QStringList{"a.html"});
@@ -338,6 +376,22 @@ private slots:
         QTRY_COMPARE(listed(), QStringList({"run.cgi", "tool.pl"}));
         w->Filter1->setCurrentText("All Files (*.*)");
         QTRY_COMPARE(listed(), QStringList({"README", "a.html", "b.txt", "run.cgi", "tool.pl"}));
+
+    }
+
+    // Shown first, then left for its parent, a sub-folder stays out of the
+    // list.
+    void explorerListsFilesOnlyAfterASubFolder() {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath("sub.html/deeper"));
+        QFile(folder.filePath("a.html")).open(QIODevice::WriteOnly);
+        QFile(folder.filePath("sub.html/inner.html")).open(QIODevice::WriteOnly);
+        TFrameForm* w = openWindow();
+        auto listed = [w] { return listedFiles(w); };
+        w->SelectFolder(folder.filePath("sub.html"));
+        QTRY_COMPARE(listed(), QStringList{"inner.html"});
+        w->SelectFolder(folder.path());
+        QTRY_COMPARE(listed(), QStringList{"a.html"});
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include "tests/support/Files.h"
@@ -209,6 +210,42 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // The name box shows a usual name whole and a long one elided in the
+    // middle, both ends in view; the text itself stays whole.
+    void nameBoxShowsTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("usual") << "i100x50.gif" << true;
+        QTest::newRow("long") << "a-rather-long-picture-name-for-the-site-banner.gif" << false;
+    }
+    void nameBoxShowsTheName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, whole);
+        QTemporaryDir dir;
+        writeFile(dir.filePath(name), kGif);
+        ScriptedUi ui;
+        TImageForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.LoadImageA(dir.filePath(name));
+        auto* box = control<TNameBox>(form, "Editname");
+        QCOMPARE(box->text(), name);
+        const QString shown = box->shownText();
+        QVERIFY(box->fontMetrics().horizontalAdvance(shown) < box->contentsRect().width());
+        if (whole) {
+            QCOMPARE(shown, name);
+        } else {
+            QVERIFY2(shown.contains(QChar(0x2026)) && shown.startsWith(name.left(3))
+                         && shown.endsWith(name.right(4)),
+                     qPrintable(shown));
+            // Being edited, it shows the text itself.
+            box->setFocus();
+            QCOMPARE(box->shownText(), name);
+        }
+    }
+
     // A file that is gone or not a picture gives the message, never a crash;
     // the boxes keep the last picture's values and the cursor is restored.
     void brokenFiles_data()
@@ -276,6 +313,11 @@ private slots:
         QTRY_COMPARE(listed(), (QStringList{"large.jpg", "wide.jpg"}));
         filter->setCurrentIndex(0);
         QTRY_COMPARE(listed(), all);
+        // Back from a sub-folder to its parent: still files only.
+        form.SelectFolder(pic("sub"));
+        QTRY_COMPARE(listed(), QStringList());
+        form.SelectFolder(pictures_.path());
+        QTRY_COMPARE(listed(), all);
 
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -288,6 +330,22 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(bitmap).center());
         QCOMPARE(text(form, "Editname"), QStringLiteral("small.bmp"));
         QCOMPARE(preview(form), QRect(164, 146, 100, 50));
+    }
+
+    // The picker shows in the middle of the screen, give or take the window
+    // frame, not of its owner.
+    void centredOnTheScreen()
+    {
+        ScriptedUi ui;
+        QWidget owner;
+        owner.setGeometry(0, 0, 200, 150);
+        owner.show();
+        TImageForm form(&owner);
+        pick(ui, form, [](TImageForm& f) {
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            const QPoint screenCentre = f.screen()->availableGeometry().center();
+            QVERIFY((f.geometry().center() - screenCentre).manhattanLength() <= 12);
+        });
     }
 
     // OK hands on the reference, the path and the sizes and remembers the

@@ -1,6 +1,7 @@
 #include "frame/EditorServices.h"
 #include "frame/Insertion.h"
 #include "platform/SyntaxMemo.h"
+#include "tests/support/MarkedPage.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,33 +9,10 @@
 
 using insertion::CopyPlan;
 using platform::SyntaxMemo;
+using testsupport::loadMarked;
+using testsupport::shownMarked;
 
 namespace {
-
-// Pages are written with their caret and selection: "|" is the caret with
-// nothing selected, "[...]" a selection. Expected pages name the caret only.
-void load(SyntaxMemo& editor, QString page) {
-    const qsizetype open = page.indexOf(QLatin1Char('['));
-    if (open >= 0) {
-        const qsizetype close = page.indexOf(QLatin1Char(']'));
-        page.remove(close, 1).remove(open, 1);
-        editor.setText(page);
-        editor.selectRange(int(open), int(close - open - 1));
-    } else {
-        const qsizetype caret = page.indexOf(QLatin1Char('|'));
-        page.remove(caret, 1);
-        editor.setText(page);
-        editor.setCaretPosition(int(caret));
-    }
-}
-
-QString shown(const SyntaxMemo& editor) {
-    QString page = editor.text();
-    if (editor.selectionLength() > 0)
-        return page.insert(editor.selectionStart() + editor.selectionLength(), QLatin1Char(']'))
-            .insert(editor.selectionStart(), QLatin1Char('['));
-    return page.insert(editor.caretPosition(), QLatin1Char('|'));
-}
 
 struct Names : FieldNameReceiver {
     QStringList names;
@@ -141,7 +119,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, focus);
 
-        load(editor_, page);
+        loadMarked(editor_, page);
         insertion::Outcome outcome;
         if (operation == "style")
             outcome = insertion::setStyle(editor_, true, text);
@@ -154,7 +132,7 @@ private slots:
         else
             outcome = insertion::setFormFunction(editor_, text, QStringLiteral("order"));
 
-        QCOMPARE(shown(editor_), expected);
+        QCOMPARE(shownMarked(editor_), expected);
         QCOMPARE(outcome.notice ? outcome.notice->caption : QString(), message);
         if (outcome.notice)
             QCOMPARE(outcome.notice->kind, 0);
@@ -162,7 +140,7 @@ private slots:
     }
 
     void messages() {
-        load(editor_, QStringLiteral("<P>|"));
+        loadMarked(editor_, QStringLiteral("<P>|"));
         QCOMPARE(insertion::setStyle(editor_, true, QStringLiteral("P {}")).notice->text,
                  "Quillomatic could not find a HEAD tag. Style tags need to go in the head section.");
         QCOMPARE(insertion::setFormFunction(editor_, QStringLiteral(" x"), QStringLiteral("f")).notice->text,
@@ -171,7 +149,7 @@ private slots:
 
     // The frame set replaces the start and end tags as one step to undo.
     void framesUndoAsOne() {
-        load(editor_, kPage);
+        loadMarked(editor_, kPage);
         insertion::insertFrame(editor_, QStringLiteral("<FRAMESET>\r\n"));
         editor_.undo();
         QCOMPARE(editor_.text(), QString(kPage).remove(QLatin1Char('|')));
@@ -181,12 +159,12 @@ private slots:
     void emptyFormName() {
         Names receiver;
         for (int reader = 0; reader < 2; ++reader) {
-            load(editor_, QStringLiteral("<FORM name=\"\">[x]</FORM>"));
+            loadMarked(editor_, QStringLiteral("<FORM name=\"\">[x]</FORM>"));
             const insertion::Outcome outcome =
                 reader ? insertion::findFormName(editor_, QString(), receiver)
                        : insertion::setFormFunction(editor_, QStringLiteral(" x"), QString());
             QCOMPARE(outcome, insertion::Outcome());
-            QCOMPARE(shown(editor_), "<FORM name=\"\">[x]</FORM>");
+            QCOMPARE(shownMarked(editor_), "<FORM name=\"\">[x]</FORM>");
         }
         QVERIFY(receiver.names.isEmpty());
     }
@@ -234,14 +212,14 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(bool, notFound);
 
-        load(editor_, page + QLatin1Char('|'));
+        loadMarked(editor_, page + QLatin1Char('|'));
         Names receiver;
         const insertion::Outcome outcome = insertion::findFormName(editor_, form, receiver);
         QCOMPARE(receiver.names, names);
         QCOMPARE(outcome.notice.has_value(), notFound);
         if (notFound)
             QCOMPARE(outcome.notice->caption, "Couldn't find Form");
-        QCOMPARE(shown(editor_), QLatin1Char('|') + page);
+        QCOMPARE(shownMarked(editor_), QLatin1Char('|') + page);
     }
 
     void unixPath_data() {

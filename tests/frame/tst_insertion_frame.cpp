@@ -67,12 +67,16 @@ private slots:
             testsupport::RecordingEditor fake;
             fake.projectFile = QStringLiteral("/site/site.qpj");
             fake.answerColor(QStringLiteral("#00FF00"));
+            fake.scriptWritten = false;
             EditorServices& services = EditorServices::instance();
             services.SetStyle(true, QStringLiteral("P {}\r\n"));
             QCOMPARE(services.PickColor(), "#00FF00");
             QCOMPARE(services.UnixPath(QStringLiteral("/site/images/a.gif")), "images/a.gif");
+            QVERIFY(!services.SetScript(true, false, "other", "", "<A>", "function a(){}\r\n"));
             QCOMPARE(fake.calls, (QList<testsupport::RecordingEditor::Call>{
-                                     {"SetStyle", {"true", "P {}\r\n"}}, {"PickColor", {}}}));
+                                     {"SetStyle", {"true", "P {}\r\n"}},
+                                     {"PickColor", {}},
+                                     {"SetScript", {"true", "false", "other", "", "<A>", "function a(){}\r\n"}}}));
         }
         QCOMPARE(EditorServices::installed(), static_cast<EditorServices*>(window_.data()));
     }

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include "tests/support/Files.h"
 
 using namespace platform;
@@ -112,6 +113,13 @@ private slots:
         QVERIFY(error.contains("missing.html"));
         QVERIFY(!loadTextFile(dir_.path(), content, &error));
         QVERIFY(error.contains("folder"));
+        // Refused at once, never waited on: a pipe nothing writes to, a device.
+        const QString pipe = dir_.filePath("pipe.html");
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        for (const QString& path : {pipe, QStringLiteral("/dev/zero")}) {
+            QVERIFY(!loadTextFile(path, content, &error));
+            QVERIFY2(error.contains(path) && error.contains("not a regular file"), qPrintable(error));
+        }
         QCOMPARE(content.text, QString("unchanged"));
         QVERIFY(!saveFileAtomically(dir_.filePath("no/such/folder.html"), "x", &error));
         QVERIFY(!error.isEmpty());

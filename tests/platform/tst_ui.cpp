@@ -4,7 +4,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QProcess>
+#include <QClipboard>
+#include <QMessageBox>
 #include <QTest>
+#include <QTextBoundaryFinder>
+#include <QTimer>
 
 using platform::Ui;
 using testsupport::ScriptedUi;
@@ -170,6 +174,60 @@ private slots:
         QFETCH(Ui::Buttons, buttons);
         QFETCH(Ui::Button, answer);
         QCOMPARE(Ui::escapeButton(buttons), answer);
+    }
+
+    // Wrapping may break a path only after a "/", never inside a name; the
+    // marks are invisible and nothing else changes.
+    void pathsBreakOnlyBetweenNames_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("hyphens and digits")
+            << "The file [ /home/ann/my-web-site/2024-photos/index.html ] does not exist.";
+        QTest::newRow("punctuation in names")
+            << "Cannot open \"/srv/www/x!y?z/en|de/a_(b)/p+q%20.v2~\": it is not a regular file.";
+        QTest::newRow("relative path") << "Copy js-bin/menu-bar.js to the site-root?";
+        QTest::newRow("no path") << "Do you want to save the changes to my-page.html ?";
+    }
+    void pathsBreakOnlyBetweenNames() {
+        QFETCH(QString, text);
+        const QString marked = platform::keepNamesWhole(text);
+        QCOMPARE(QString(marked).remove(QChar(0x2060)), text);
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, marked);
+        QStringList linesAt;
+        for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < marked.size(); at = breaks.toNextBoundary()) {
+            // Inside a word that holds a path: only right after a "/".
+            const qsizetype wordStart = marked.lastIndexOf(QLatin1Char(' '), at - 1) + 1;
+            const qsizetype wordEnd = marked.indexOf(QLatin1Char(' '), at);
+            const QString word = marked.mid(wordStart, wordEnd < 0 ? -1 : wordEnd - wordStart);
+            if (marked[at - 1] != QLatin1Char(' ') && word.contains(QLatin1Char('/')))
+                QVERIFY2(marked[at - 1] == QLatin1Char('/'), qPrintable(marked.left(at)));
+            linesAt << marked.left(at).remove(QChar(0x2060));
+        }
+        // Every "/" inside a path still lets a line end after it.
+        for (qsizetype i = 0; i + 1 < text.size(); ++i)
+            if (text[i] == QLatin1Char('/') && !text[i + 1].isSpace())
+                QVERIFY2(linesAt.contains(text.left(i + 1)), qPrintable(text.left(i + 1)));
+        if (!text.contains(QLatin1Char('/')))
+            QCOMPARE(marked, text);
+    }
+
+    // The Qt message box shows the marked text; what is copied from it is
+    // the text as it was.
+    void qtMessageBoxKeepsNamesWhole() {
+        const QString text = "The file [ /home/ann/my-web-site/index.html ] does not exist.";
+        QString shown, copied;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shown = box->text();
+            QGuiApplication::clipboard()->setText(shown);
+            copied = QGuiApplication::clipboard()->text();
+            box->accept();
+        });
+        platform::QtUi qt;
+        static_cast<Ui&>(qt).messageBox("Error opening file", text, Ui::Icon::Error, Ui::Ok);
+        QCOMPARE(shown, platform::keepNamesWhole(text));
+        QVERIFY(shown != text);
+        QCOMPARE(copied, text);
     }
 
     void filtersInQtForm_data() {

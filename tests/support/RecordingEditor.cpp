@@ -6,6 +6,15 @@
 
 namespace testsupport {
 
+namespace {
+
+// Booleans as the calls record them.
+QString flag(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
 RecordingEditor::RecordingEditor() : previous_(EditorServices::installed()) {
     EditorServices::install(this);
 }
@@ -52,8 +61,7 @@ void RecordingEditor::InsertStyle(const QString& css) {
 }
 
 void RecordingEditor::SetStyle(bool includeStyleTag, const QString& css) {
-    calls.append({QStringLiteral("SetStyle"),
-                  {includeStyleTag ? QStringLiteral("true") : QStringLiteral("false"), css}});
+    calls.append({QStringLiteral("SetStyle"), {flag(includeStyleTag), css}});
 }
 
 void RecordingEditor::InsertFrame(const QString& text) {
@@ -70,6 +78,14 @@ void RecordingEditor::SetFormFunction(const QString& attributeText, const QStrin
 
 void RecordingEditor::FocusEditor() {
     calls.append({QStringLiteral("FocusEditor"), {}});
+}
+
+bool RecordingEditor::SetScript(bool toLibrary, bool addBodyEvent, const QString& eventKind,
+                                const QString& callLine, const QString& bodyHtml,
+                                const QString& scriptCode) {
+    calls.append({QStringLiteral("SetScript"),
+                  {flag(toLibrary), flag(addBodyEvent), eventKind, callLine, bodyHtml, scriptCode}});
+    return scriptWritten;
 }
 
 void RecordingEditor::FindFormName(const QString& formName, FieldNameReceiver& receiver) {

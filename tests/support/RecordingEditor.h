@@ -33,6 +33,7 @@ public:
     int fontIndex = 0;      // what ReadFontIndex gives; WriteFontIndex sets it
     QStringList fieldNames; // what FindFormName hands to its receiver
     QPixmap wizardPicture;
+    bool scriptWritten = true; // what SetScript returns
 
     // Answers to the questions, taken in order.
     RecordingEditor& answerColor(const QString& text);    // "" answers Cancel
@@ -48,6 +49,9 @@ public:
     void SetFormFunction(const QString& attributeText, const QString& formName) override;
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
     void FocusEditor() override;
+    bool SetScript(bool toLibrary, bool addBodyEvent, const QString& eventKind,
+                   const QString& callLine, const QString& bodyHtml,
+                   const QString& scriptCode) override;
     QString ProjectFilePath() const override;
     QString ProjectScriptFolderUrl() const override;
     void CopyFileW(const QString& path) override;

@@ -169,7 +169,7 @@ QStringList ScriptedUi::openFileNames(const QString& caption, const QString& dir
 }
 
 QString ScriptedUi::saveFileName(const QString& caption, const QString& dir, const QString&,
-                                 QString*) {
+                                 QString*, bool) {
     const auto answer = take({Kind::SaveFile, caption, dir, Icon::None, {}});
     return answer ? answer->paths.value(0) : QString();
 }

@@ -71,7 +71,7 @@ public:
     QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter,
                               QString* selectedFilter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
-                         QString* selectedFilter) override;
+                         QString* selectedFilter, bool confirmOverwrite) override;
     QString folderName(const QString& caption, const QString& dir) override;
     std::optional<QColor> pickColor(const QColor& initial) override;
     void beep() override;

@@ -1,0 +1,226 @@
+#include "frame/ScriptEngine.h"
+
+#include "frame/NewDocuments.h"
+#include "frame/Projects.h"
+#include "platform/SyntaxMemo.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace scriptengine {
+
+namespace {
+
+const QString kBlockStart = QStringLiteral("<SCRIPT language=\"JavaScript1.2\">\r\n<!--Hide Script\r\n");
+const QString kEndMarker = QStringLiteral("//End Script-->");
+const QString kBlockEndAfterFunction = QStringLiteral("}\r\n//End Script-->\r\n</SCRIPT>\r\n");
+const QString kBlockEndAfterCode = QStringLiteral("\r\n//End Script-->\r\n</SCRIPT>\r\n");
+const QString kFunctionEnd = QStringLiteral("}\r\n");
+const QString kCodeEnd = QStringLiteral("\r\n");
+const QString kHeadEnd = QStringLiteral("</HEAD>");
+const QString kReferenceStart = QStringLiteral("<SCRIPT language=\"JavaScript1.2\" src=\"");
+const QString kProjectFolder = projects::kScriptFolder + QLatin1Char('/');
+const QString kReferenceFinderEnd = QStringLiteral("\">");
+const QString kReferenceEnd = QStringLiteral("\">\r\n</SCRIPT>\r\n");
+
+// The load or unload function of a page or library and its BODY hook.
+struct Function {
+    QString header; // "function LoadFunctions(){\r\n"
+    QString finder; // the header without "function " and the line break
+    QString hook;   // the BODY attribute, with its leading blank
+};
+const Function kLoad{QStringLiteral("function LoadFunctions(){\r\n"), QStringLiteral("LoadFunctions(){"),
+                     QStringLiteral(" onLoad=\"LoadFunctions()\"")};
+const Function kUnload{QStringLiteral("function UnloadFunctions(){\r\n"),
+                       QStringLiteral("UnloadFunctions(){"),
+                       QStringLiteral(" onUnload=\"UnloadFunctions()\"")};
+const int kFunctionWord = 9; // "function "
+
+const Function* functionOf(Event event) {
+    switch (event) {
+    case Event::Load:
+        return &kLoad;
+    case Event::Unload:
+        return &kUnload;
+    case Event::Other:
+    case Event::None:
+        break;
+    }
+    return nullptr;
+}
+
+const QString& endMarker(Target target) {
+    return target == Target::Page ? kEndMarker : templates::kLibraryEnd;
+}
+
+// The function's finder, from the top. "UnloadFunctions(){" holds
+// "loadFunctions(){", which a search that ignores case takes for the load
+// function's finder.
+int findFunction(const platform::SyntaxMemo& text, const Function& function) {
+    const int un = 2; // "Un"
+    for (int from = 0;;) {
+        const int at = text.find(function.finder, from);
+        if (at < un || text.find(kUnload.finder, at - un) != at - un)
+            return at;
+        from = at + 1;
+    }
+}
+
+// The start of the line after the one on which the function's header ends,
+// however that line ends; the text's end when no line follows.
+int firstBodyLine(const platform::SyntaxMemo& text, int function, const Function& kind) {
+    const QString all = text.text();
+    const qsizetype lineEnd = all.indexOf(QLatin1Char('\n'), function + kind.finder.size());
+    return lineEnd < 0 ? int(all.size()) : int(lineEnd) + 1;
+}
+
+// The open path that names the same file as path, or "".
+QString openPath(const QStringList& openPaths, const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    for (const QString& open : openPaths)
+        if (QDir::cleanPath(open) == clean)
+            return open;
+    return QString();
+}
+
+QString referenceFinder(const QString& libraryName, bool projectOpen) {
+    return kReferenceStart + (projectOpen ? kProjectFolder : QString()) + libraryName
+           + kReferenceFinderEnd;
+}
+
+QString libraryReference(const QString& libraryName, bool projectOpen) {
+    return kReferenceStart + (projectOpen ? kProjectFolder : QString()) + libraryName + kReferenceEnd;
+}
+
+} // namespace
+
+const insertion::Notice kNoHeadSection{
+    QStringLiteral("No Head Section"),
+    QStringLiteral("There is no HEAD section in your document. Please put in a head section and try again"),
+    0};
+const insertion::Notice kNoLibraryEnd{
+    QStringLiteral("No Library End"),
+    QStringLiteral("There is no //end_lib line in your JavaScript library. Please put it at the end of "
+                   "the library and try again"),
+    0};
+
+Event eventOf(const QString& eventKind) {
+    if (eventKind == QLatin1String("onLoad"))
+        return Event::Load;
+    if (eventKind == QLatin1String("onUnload"))
+        return Event::Unload;
+    if (eventKind == QLatin1String("other"))
+        return Event::Other;
+    return Event::None;
+}
+
+bool hasPlace(const platform::SyntaxMemo& text, Event event, Target target) {
+    if (event == Event::None)
+        return true;
+    const Function* function = functionOf(event);
+    return (function && findFunction(text, *function) >= 0) || text.find(endMarker(target), 0) >= 0
+           || (target == Target::Page && text.find(kHeadEnd, 0) >= 0);
+}
+
+void writeScript(platform::SyntaxMemo& text, Event event, Target target, const QString& callLine,
+                 const QString& scriptCode) {
+    if (event == Event::None)
+        return;
+    const Function* function = functionOf(event);
+    if (function) {
+        if (const int at = findFunction(text, *function); at >= 0) {
+            // The call line first: the code goes in before it.
+            text.insertAt(firstBodyLine(text, at, *function), callLine);
+            text.insertAt(std::max(at - kFunctionWord, 0), scriptCode + kCodeEnd);
+            return;
+        }
+    }
+    const QString newFunction =
+        function ? scriptCode + function->header + callLine : scriptCode;
+    if (const int marker = text.find(endMarker(target), 0); marker >= 0) {
+        text.insertAt(marker, function ? newFunction + kFunctionEnd : scriptCode + kCodeEnd);
+        return;
+    }
+    if (target == Target::Library)
+        return;
+    if (const int head = text.find(kHeadEnd, 0); head >= 0)
+        text.insertAt(head, kBlockStart + newFunction
+                                + (function ? kBlockEndAfterFunction : kBlockEndAfterCode));
+}
+
+void addBodyHook(platform::SyntaxMemo& page, Event event) {
+    const Function* function = functionOf(event);
+    if (!function)
+        return;
+    const insertion::Tag body = insertion::nextTag(page, QStringLiteral("<BODY"), 0);
+    if (body.start < 0)
+        return;
+    const int present = page.find(function->hook.mid(1), body.start);
+    if (present >= 0 && present < body.end)
+        return;
+    page.insertAt(body.start + 5, function->hook); // after "<BODY"
+}
+
+bool canReference(const platform::SyntaxMemo& page, const QString& libraryName, bool projectOpen) {
+    return page.find(referenceFinder(libraryName, projectOpen), 0) >= 0
+           || page.find(kHeadEnd, 0) >= 0;
+}
+
+Result setPageScript(platform::SyntaxMemo& page, const Script& script) {
+    // Nothing goes in before the script is sure of its place.
+    if (!hasPlace(page, script.event, Target::Page))
+        return {kNoHeadSection, false};
+    const int caret = page.selectionStart();
+    page.beginUndoAction();
+    page.addNamedBookmark(kCaretMark, caret);
+    page.insertAt(caret, script.bodyHtml);
+    if (script.addBodyEvent)
+        addBodyHook(page, script.event);
+    writeScript(page, script.event, Target::Page, script.callLine, script.scriptCode);
+    page.endUndoAction();
+    return {std::nullopt, script.event != Event::None};
+}
+
+void finishLibraryPage(platform::SyntaxMemo& page, const Script& script, const QString& libraryName,
+                       bool projectOpen) {
+    page.beginUndoAction();
+    page.addNamedBookmark(kCaretMark, page.selectionStart());
+    if (page.find(referenceFinder(libraryName, projectOpen), 0) < 0) {
+        if (const int head = page.find(kHeadEnd, 0); head >= 0)
+            page.insertAt(head, libraryReference(libraryName, projectOpen));
+    }
+    if (script.addBodyEvent)
+        addBodyHook(page, script.event);
+    page.insertAt(page.namedBookmarkPosition(kCaretMark), script.bodyHtml);
+    page.endUndoAction();
+}
+
+bool isLibraryPath(const QString& path) {
+    return QFileInfo(path).fileName().endsWith(QLatin1String(".js"));
+}
+
+LibraryPlan planLibrary(const QString& libraryFile, const QString& pagePath,
+                        const QString& projectFile, const QStringList& openPaths) {
+    using Step = LibraryPlan::Step;
+    const QString scripts = projectFile.isEmpty()
+                                ? QString()
+                                : QDir(projects::projectFolder(projectFile)).filePath(projects::kScriptFolder);
+    QString chosen = libraryFile;
+    if (openPath(openPaths, chosen).isEmpty() && QFileInfo(chosen).isRelative())
+        chosen = QDir(scripts.isEmpty() ? QFileInfo(pagePath).absolutePath() : scripts).filePath(chosen);
+    const QString path = scripts.isEmpty() ? chosen : QDir(scripts).filePath(QFileInfo(chosen).fileName());
+    if (const QString open = openPath(openPaths, path); !open.isEmpty())
+        return {Step::ShowTab, open, QString()};
+    if (QFileInfo(path).isFile())
+        return {Step::Open, path, QString()};
+    if (QDir::cleanPath(path) != QDir::cleanPath(chosen) && QFileInfo(chosen).isFile()) {
+        // A file that the project would not copy into js-bin (not a
+        // script by its name) is written where it is.
+        if (QDir::cleanPath(projects::memberFor(projectFile, chosen).copyPath) != QDir::cleanPath(path))
+            return {Step::Open, chosen, QString()};
+        return {Step::CopyIn, path, chosen};
+    }
+    return {Step::Create, path, QString()};
+}
+
+} // namespace scriptengine

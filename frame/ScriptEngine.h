@@ -1,0 +1,115 @@
+#pragma once
+
+// Where a JavaScript wizard's script goes, as plain functions over the
+// editor; the main window's SetScript chooses the library and applies them.
+//
+// A page keeps its scripts in one SCRIPT block in its HEAD, recognised by
+// its last line "//End Script-->". Scripts that run when the page loads or
+// is left are called from the functions LoadFunctions() and
+// UnloadFunctions(), which the BODY tag runs through its onLoad and
+// onUnload attributes; each new call line becomes the first line of its
+// function, and each script's code goes just before the function's header.
+// A library holds the same code and functions before its last line
+// "//end_lib", and the page names it in a SCRIPT tag before "</HEAD>".
+// Searches ignore letter case; text is inserted with CR LF line breaks.
+
+#include "frame/Insertion.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+class SyntaxMemo;
+}
+
+namespace scriptengine {
+
+// When a script runs: the wizards say "onLoad", "onUnload" or "other",
+// letter case included; any other text writes no script.
+enum class Event { Load, Unload, Other, None };
+Event eventOf(const QString& eventKind);
+
+// Where the code goes: the page's script block (made before "</HEAD>" when
+// the page has none) or a library.
+enum class Target { Page, Library };
+
+// A wizard's script as it hands it over.
+struct Script {
+    Event event = Event::None;
+    bool addBodyEvent = false; // hook the load or unload function to the BODY tag
+    QString callLine;          // one line ending in CR LF; unused for Other
+    QString bodyHtml;          // for the author's caret; may be empty
+    QString scriptCode;        // the functions, ending in a line break
+};
+
+// The caret mark: a named bookmark of the page that follows the text
+// inserted before it, so the HTML lands where the author's caret was.
+inline const QString kCaretMark = QStringLiteral("tag_insert");
+
+extern const insertion::Notice kNoHeadSection;
+extern const insertion::Notice kNoLibraryEnd;
+
+// Whether the text has a place for a script of this event: its load or
+// unload function, the end marker of the target, or, for a page, its
+// "</HEAD>". Event None needs no place.
+bool hasPlace(const platform::SyntaxMemo& text, Event event, Target target);
+
+// Writes callLine into the load or unload function and scriptCode before
+// it, making the function (and, in a page, the block) when missing; for
+// Other only scriptCode, before the end marker. Nothing without a place.
+void writeScript(platform::SyntaxMemo& text, Event event, Target target, const QString& callLine,
+                 const QString& scriptCode);
+
+// Adds the hook that runs the load or unload function to the first BODY
+// start tag, right after "<BODY", unless that tag has it already. Nothing
+// for Other and None, or without a BODY tag.
+void addBodyHook(platform::SyntaxMemo& page, Event event);
+
+// The page names a library in a SCRIPT tag whose src is "js-bin/" and the
+// file name inside a project, the bare file name otherwise. Whether the page names the library already, or has a "</HEAD>" to name
+// it before.
+bool canReference(const platform::SyntaxMemo& page, const QString& libraryName, bool projectOpen);
+
+// The page mode of SetScript: the mark at the selection start, bodyHtml
+// there, the hook when asked, and the script into the page. A page with no
+// place for the script is left exactly as it was and gets the notice.
+// written tells whether a script went in.
+struct Result {
+    std::optional<insertion::Notice> notice;
+    bool written = false;
+    bool operator==(const Result&) const = default;
+};
+Result setPageScript(platform::SyntaxMemo& page, const Script& script);
+
+// The page's part once its library holds the script: the reference unless
+// the page has it, the hook when asked, and bodyHtml where the caret was,
+// as one step to undo. Check canReference first.
+void finishLibraryPage(platform::SyntaxMemo& page, const Script& script, const QString& libraryName,
+                       bool projectOpen);
+
+// Whether an open document is offered as a library: its file name ends in
+// ".js", in that letter case.
+bool isLibraryPath(const QString& path);
+
+// What becomes of the library name that the author chose (a path from the
+// list or the browse dialog, or a typed name). A name without a folder is
+// taken in the project's js-bin folder, or without a project in the page's
+// folder. Inside a project the library written is always the one in js-bin
+// that the page names: a file chosen elsewhere is copied in first. A name
+// that is open or exists is added to, never made anew.
+struct LibraryPlan {
+    enum class Step {
+        ShowTab, // path is open in a tab
+        Open,    // path exists
+        CopyIn,  // source joins the project, which copies it to path
+        Create,  // a new library at path
+    };
+    Step step = Step::Create;
+    QString path; // the library written
+    QString source;
+    bool operator==(const LibraryPlan&) const = default;
+};
+LibraryPlan planLibrary(const QString& libraryFile, const QString& pagePath,
+                        const QString& projectFile, const QStringList& openPaths);
+
+} // namespace scriptengine

@@ -1,0 +1,268 @@
+#include "frame/ScriptEngine.h"
+#include "platform/SyntaxMemo.h"
+#include "tests/support/MarkedPage.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include "tests/support/Files.h"
+
+using platform::SyntaxMemo;
+using scriptengine::Event;
+using scriptengine::Script;
+using scriptengine::Target;
+using testsupport::loadMarked;
+using testsupport::shownMarked;
+
+namespace {
+
+// The scripts that the cases hand over, by letter, as the wizards build
+// them: U runs when the page is left, L and M when it loads, O from a link.
+// X names an event that no wizard uses.
+Script script(QChar letter) {
+    switch (letter.toLatin1()) {
+    case 'U':
+        return {Event::Unload, true, "bye();\r\n", "", "function bye(){\r\n  alert('bye');\r\n}\r\n"};
+    case 'L':
+        return {Event::Load, true, "hello();\r\n", "",
+                "function hello(){\r\n  window.status='hi';\r\n}\r\n"};
+    case 'M':
+        return {Event::Load, true, "tick();\r\n", "<FORM name=\"clock\"></FORM>",
+                "function tick(){\r\n}\r\n"};
+    case 'O':
+        return {Event::Other, false, "", "<A href=\"javascript:ask()\">Ask</A>",
+                "function ask(){\r\n  return confirm('Sure?');\r\n}\r\n"};
+    default:
+        return {Event::None, true, "x();\r\n", "<B>x</B>", "function x(){}\r\n"};
+    }
+}
+
+// The author's caret for every script after the first: before "world".
+void caretBeforeWorld(SyntaxMemo& editor) {
+    editor.setCaretPosition(int(editor.text().indexOf(QLatin1String("world"))));
+}
+
+const QString kPage = QStringLiteral("<HTML>\n<HEAD>\n<TITLE>Home</TITLE>\n</HEAD>\n"
+                                     "<BODY bgcolor=\"#FFFFFF\">\nHello |world\n</BODY>\n</HTML>\n");
+const QString kBlockStart = QStringLiteral("<SCRIPT language=\"JavaScript1.2\">\n<!--Hide Script\n");
+const QString kBlockEnd = QStringLiteral("//End Script-->\n</SCRIPT>\n");
+const QString kBye = QStringLiteral("function bye(){\n  alert('bye');\n}\n");
+const QString kHello = QStringLiteral("function hello(){\n  window.status='hi';\n}\n");
+const QString kTick = QStringLiteral("function tick(){\n}\n");
+const QString kAsk = QStringLiteral("function ask(){\n  return confirm('Sure?');\n}\n");
+const QString kUnloadFunction = QStringLiteral("function UnloadFunctions(){\nbye();\n}\n");
+const QString kBothHooks =
+    QStringLiteral("<BODY onLoad=\"LoadFunctions()\" onUnload=\"UnloadFunctions()\" bgcolor=\"#FFFFFF\">\n");
+
+// node judges a script as it would a file of its own; an empty result is
+// a pass, else its complaint.
+QString nodeRejects(const QString& code) {
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (node.isEmpty())
+        return QStringLiteral("node is missing (Debian package nodejs)");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("script.js"));
+    testsupport::writeFile(file, code.toUtf8());
+    QProcess check;
+    check.start(node, {QStringLiteral("--check"), file});
+    if (!check.waitForFinished(30000))
+        return QStringLiteral("node did not finish");
+    return check.exitCode() == 0 ? QString() : QString::fromUtf8(check.readAllStandardError());
+}
+
+} // namespace
+
+// The script engine on fixture pages in a real editor. Scripts come in
+// with CR LF; the editor holds LF.
+class TestScriptEngine : public QObject {
+    Q_OBJECT
+
+    SyntaxMemo page_;
+    SyntaxMemo library_;
+
+    // Hands the scripts to the page one after the other; the result of the
+    // last one.
+    scriptengine::Result intoPage(const QString& scripts) {
+        scriptengine::Result result;
+        for (qsizetype i = 0; i < scripts.size(); ++i) {
+            if (i > 0)
+                caretBeforeWorld(page_);
+            result = scriptengine::setPageScript(page_, script(scripts.at(i)));
+        }
+        return result;
+    }
+
+private slots:
+    void page_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("scripts");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<bool>("refused"); // the "No Head Section" box
+
+        QTest::newRow("unload, then load, into a page without a block")
+            << kPage << "UL"
+            << "<HTML>\n<HEAD>\n<TITLE>Home</TITLE>\n" + kBlockStart + kBye + kUnloadFunction + kHello
+                   + "function LoadFunctions(){\nhello();\n}\n|" + kBlockEnd + "</HEAD>\n" + kBothHooks
+                   + "Hello world\n</BODY>\n</HTML>\n"
+            << true << false;
+        QTest::newRow("a third script: its call runs first, its code before the header")
+            << kPage << "ULM"
+            << "<HTML>\n<HEAD>\n<TITLE>Home</TITLE>\n" + kBlockStart + kBye + kUnloadFunction + kHello
+                   + kTick + "\n|function LoadFunctions(){\ntick();\nhello();\n}\n" + kBlockEnd
+                   + "</HEAD>\n" + kBothHooks
+                   + "Hello <FORM name=\"clock\"></FORM>world\n</BODY>\n</HTML>\n"
+            << true << false;
+        QTest::newRow("other, before the end marker; its HTML at the caret")
+            << kPage << "UO"
+            << "<HTML>\n<HEAD>\n<TITLE>Home</TITLE>\n" + kBlockStart + kBye + kUnloadFunction + kAsk
+                   + "\n|" + kBlockEnd
+                   + "</HEAD>\n<BODY onUnload=\"UnloadFunctions()\" bgcolor=\"#FFFFFF\">\n"
+                     "Hello <A href=\"javascript:ask()\">Ask</A>world\n</BODY>\n</HTML>\n"
+            << true << false;
+        QTest::newRow("other opens a block; the selection stays after the HTML")
+            << "<HEAD>\n</HEAD>\n<BODY>Hello [world]</BODY>" << "O"
+            << "<HEAD>\n" + kBlockStart + kAsk + "\n" + kBlockEnd
+                   + "|</HEAD>\n<BODY>Hello <A href=\"javascript:ask()\">Ask</A>world</BODY>"
+            << true << false;
+        QTest::newRow("hook right after a lower-case tag's name, and not twice")
+            << "<html><head></head><body text=\"red\">Hello |world</body></html>" << "LM"
+            << "<html><head>" + kBlockStart + kHello + kTick
+                   + "\n|function LoadFunctions(){\ntick();\nhello();\n}\n" + kBlockEnd
+                   + "</head><body onLoad=\"LoadFunctions()\" text=\"red\">"
+                     "Hello <FORM name=\"clock\"></FORM>world</body></html>"
+            << true << false;
+        QTest::newRow("the hook's text in the body is no hook")
+            << "<HEAD></HEAD><BODY><PRE>onLoad=\"LoadFunctions()\"</PRE>|world</BODY>" << "L"
+            << "<HEAD>" + kBlockStart + kHello + "function LoadFunctions(){\nhello();\n}\n" + kBlockEnd
+                   + "|</HEAD><BODY onLoad=\"LoadFunctions()\"><PRE>onLoad=\"LoadFunctions()\"</PRE>world</BODY>"
+            << true << false;
+        QTest::newRow("a load function at the very top")
+            << "LoadFunctions(){\nold();\n}\n<BODY>|world</BODY>" << "L"
+            << kHello + "\n|LoadFunctions(){\nhello();\nold();\n}\n<BODY onLoad=\"LoadFunctions()\">world</BODY>"
+            << true << false;
+        QTest::newRow("no head section: nothing changes")
+            << "<HTML><BODY>Hello [world]</BODY></HTML>" << "M"
+            << "<HTML><BODY>Hello [world]</BODY></HTML>" << false << true;
+        QTest::newRow("an event no wizard names: only the HTML")
+            << kPage << "X"
+            << "<HTML>\n<HEAD>\n<TITLE>Home</TITLE>\n</HEAD>\n<BODY bgcolor=\"#FFFFFF\">\n"
+               "Hello <B>x</B>|world\n</BODY>\n</HTML>\n"
+            << false << false;
+    }
+    void page() {
+        QFETCH(QString, page);
+        QFETCH(QString, scripts);
+        QFETCH(QString, expected);
+        QFETCH(bool, written);
+        QFETCH(bool, refused);
+
+        loadMarked(page_, page);
+        const scriptengine::Result result = intoPage(scripts);
+        QCOMPARE(shownMarked(page_), expected);
+        QCOMPARE(result.written, written);
+        QCOMPARE(result.notice, refused ? std::optional(scriptengine::kNoHeadSection) : std::nullopt);
+    }
+
+    void noHeadMessage() {
+        QCOMPARE(scriptengine::kNoHeadSection,
+                 (insertion::Notice{"No Head Section",
+                                    "There is no HEAD section in your document. Please put in a head "
+                                    "section and try again",
+                                    0}));
+    }
+
+    void eventKinds() {
+        QCOMPARE(scriptengine::eventOf("onLoad"), Event::Load);
+        QCOMPARE(scriptengine::eventOf("onUnload"), Event::Unload);
+        QCOMPARE(scriptengine::eventOf("other"), Event::Other);
+        QCOMPARE(scriptengine::eventOf("onload"), Event::None);
+        QCOMPARE(scriptengine::eventOf(""), Event::None);
+    }
+
+    // One undo takes back the whole script, and the caret mark stays as a
+    // bookmark of the page.
+    void oneStepToUndo() {
+        loadMarked(page_, kPage);
+        scriptengine::setPageScript(page_, script('M'));
+        QVERIFY(page_.namedBookmarks().contains(scriptengine::kCaretMark));
+        page_.undo();
+        QCOMPARE(page_.text(), QString(kPage).remove(QLatin1Char('|')));
+    }
+
+    // The library's part and the page's part, as the window runs them for
+    // each script: the page names the library once, and the HTML goes where
+    // the caret was although the head and the BODY tag grew before it.
+    void library_data() {
+        QTest::addColumn<bool>("project");
+        QTest::addColumn<QString>("src");
+        QTest::newRow("in a project") << true << "js-bin/menu.js";
+        QTest::newRow("no project") << false << "menu.js";
+    }
+    void library() {
+        QFETCH(bool, project);
+        QFETCH(QString, src);
+
+        loadMarked(library_, QStringLiteral("//begin_lib\n|\n//end_lib"));
+        loadMarked(page_, kPage);
+        for (const QChar letter : {QLatin1Char('L'), QLatin1Char('O'), QLatin1Char('M')}) {
+            const Script s = script(letter);
+            caretBeforeWorld(page_);
+            QVERIFY(scriptengine::canReference(page_, "menu.js", project));
+            QVERIFY(scriptengine::hasPlace(library_, s.event, Target::Library));
+            scriptengine::writeScript(library_, s.event, Target::Library, s.callLine, s.scriptCode);
+            scriptengine::finishLibraryPage(page_, s, "menu.js", project);
+        }
+        QCOMPARE(library_.text(), "//begin_lib\n\n" + kHello + kTick
+                                      + "\nfunction LoadFunctions(){\ntick();\nhello();\n}\n" + kAsk
+                                      + "\n//end_lib");
+        QCOMPARE(shownMarked(page_),
+                 "<HTML>\n<HEAD>\n<TITLE>Home</TITLE>\n<SCRIPT language=\"JavaScript1.2\" src=\"" + src
+                     + "\">\n</SCRIPT>\n</HEAD>\n<BODY onLoad=\"LoadFunctions()\" bgcolor=\"#FFFFFF\">\n"
+                       "Hello <A href=\"javascript:ask()\">Ask</A><FORM name=\"clock\"></FORM>|world\n"
+                       "</BODY>\n</HTML>\n");
+    }
+
+    void libraryPlaces() {
+        loadMarked(library_, QStringLiteral("|function LoadFunctions(){\n}\n"));
+        QVERIFY(scriptengine::hasPlace(library_, Event::Load, Target::Library));
+        QVERIFY(!scriptengine::hasPlace(library_, Event::Unload, Target::Library));
+        QVERIFY(!scriptengine::hasPlace(library_, Event::Other, Target::Library));
+        // A page's head is no place in a library.
+        loadMarked(library_, QStringLiteral("|</HEAD>"));
+        QVERIFY(!scriptengine::hasPlace(library_, Event::Other, Target::Library));
+
+        loadMarked(page_, QStringLiteral("<SCRIPT language=\"JavaScript1.2\" src=\"menu.js\">|"));
+        QVERIFY(scriptengine::canReference(page_, "MENU.JS", false));
+        QVERIFY(!scriptengine::canReference(page_, "menu.js", true));
+        QVERIFY(!scriptengine::canReference(page_, "other.js", false));
+    }
+
+    // The block that the engine builds, and a library, with every kind of
+    // script in them, are JavaScript.
+    void blocksParse() {
+        if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty() && !qEnvironmentVariableIsSet("CI"))
+            QSKIP("node is missing (Debian package nodejs)");
+        loadMarked(page_, kPage);
+        intoPage(QStringLiteral("ULMO"));
+        const QString text = page_.text();
+        const qsizetype start = text.indexOf(QLatin1String("<!--Hide Script"));
+        const qsizetype end = text.indexOf(QLatin1String("</SCRIPT>"));
+        QVERIFY(start >= 0 && end > start);
+        const QString block = text.mid(start, end - start);
+        QCOMPARE(nodeRejects(block), QString());
+
+        loadMarked(library_, QStringLiteral("//begin_lib\n<!-- made here -->\n\n|\n//end_lib"));
+        for (const QChar letter : QStringLiteral("ULMO")) {
+            const Script s = script(letter);
+            scriptengine::writeScript(library_, s.event, Target::Library, s.callLine, s.scriptCode);
+        }
+        QCOMPARE(nodeRejects(library_.text()), QString());
+        // The check itself tells a broken script.
+        QVERIFY(!nodeRejects(QStringLiteral("function LoadFunctions(){\n")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScriptEngine)
+#include "tst_script_engine.moc"
