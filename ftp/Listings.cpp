@@ -12,7 +12,7 @@ namespace {
 
 // The parser reads a line either as bytes (a line of ASCII, the common
 // case, read without decoding) or as decoded text; both go through the
-// same templates. Unit is the view's character type.
+// same templates, which reach the characters through these.
 int code(char c) { return static_cast<unsigned char>(c); }
 int code(QChar c) { return c.unicode(); }
 QString text(QByteArrayView v) { return QString::fromLatin1(v); }
