@@ -1,21 +1,71 @@
 #include "ftp/FileListView.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QListView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace tovrix {
 
-FileListView::FileListView(const QList<Column>& columns, QWidget* parent)
-    : QWidget(parent), model_(new QStandardItemModel(0, int(columns.size()), this)),
-      stack_(new QStackedWidget(this)), report_(new QTreeView), icons_(new QListView) {
-    for (int c = 0; c < columns.size(); ++c)
-        model_->setHeaderData(c, Qt::Horizontal, columns[c].caption);
+// The items of the list, one row each: caption and picture in the first
+// column, sub-items in the others.
+class FileListView::Model : public QAbstractTableModel {
+public:
+    Model(const QList<Column>& columns, QObject* parent) : QAbstractTableModel(parent) {
+        for (const Column& c : columns)
+            headers_ << c.caption;
+    }
 
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(items_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(headers_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid())
+            return {};
+        const Item& item = items_[index.row()];
+        if (role == Qt::DisplayRole)
+            return index.column() == 0 ? item.caption : item.subItems.value(index.column() - 1);
+        if (role == Qt::DecorationRole && index.column() == 0)
+            return item.icon;
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return headers_.value(section);
+        return {};
+    }
+
+    const Item& item(int row) const {
+        static const Item none;
+        return row >= 0 && row < items_.size() ? items_[row] : none;
+    }
+    void append(Item item) {
+        const int row = int(items_.size());
+        beginInsertRows({}, row, row);
+        items_.append(std::move(item));
+        endInsertRows();
+    }
+    void reset(QList<Item> items) {
+        beginResetModel();
+        items_ = std::move(items);
+        endResetModel();
+    }
+
+private:
+    QStringList headers_;
+    QList<Item> items_;
+};
+
+FileListView::FileListView(const QList<Column>& columns, QWidget* parent)
+    : QWidget(parent), model_(new Model(columns, this)), stack_(new QStackedWidget(this)),
+      report_(new QTreeView), icons_(new QListView) {
     report_->setModel(model_);
     report_->setRootIsDecorated(false);
     report_->setUniformRowHeights(true);
@@ -36,8 +86,7 @@ FileListView::FileListView(const QList<Column>& columns, QWidget* parent)
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,
                 [this, view](const QPoint& at) { showPopup(view, at); });
-        connect(view, &QAbstractItemView::doubleClicked, this,
-                [this](const QModelIndex& index) { emit itemDoubleClicked(index.row()); });
+        view->viewport()->installEventFilter(this);
         stack_->addWidget(view);
     }
     connect(report_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -83,15 +132,19 @@ void FileListView::setViewStyle(ViewStyle style) {
 }
 
 void FileListView::clear() {
-    model_->removeRows(0, model_->rowCount());
+    setItems({});
 }
 
 void FileListView::addItem(const QString& caption, const QIcon& icon, const QStringList& subItems) {
-    QList<QStandardItem*> row;
-    row << new QStandardItem(icon, caption);
-    for (const QString& text : subItems)
-        row << new QStandardItem(text);
-    model_->appendRow(row);
+    model_->append({caption, icon, subItems});
+}
+
+void FileListView::setItems(QList<Item> items) {
+    // A reset drops the selection without a word: tell those that follow it.
+    const bool hadSelection = selectedCount() > 0;
+    model_->reset(std::move(items));
+    if (hadSelection)
+        emit selectionChanged();
 }
 
 int FileListView::count() const {
@@ -99,15 +152,11 @@ int FileListView::count() const {
 }
 
 QString FileListView::caption(int row) const {
-    return model_->index(row, 0).data().toString();
+    return model_->item(row).caption;
 }
 
 QStringList FileListView::subItems(int row) const {
-    QStringList texts;
-    for (int c = 1; c < model_->columnCount(); ++c)
-        if (const QStandardItem* item = model_->item(row, c))
-            texts << item->text();
-    return texts;
+    return model_->item(row).subItems;
 }
 
 int FileListView::selectedCount() const {
@@ -128,6 +177,15 @@ void FileListView::selectRow(int row, bool selected) {
         model_->index(row, 0),
         (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
             | QItemSelectionModel::Rows);
+}
+
+bool FileListView::eventFilter(QObject* watched, QEvent* event) {
+    // Seen before the view takes it; the press before it has already set
+    // the selection, on an item or cleared on empty space.
+    if (event->type() == QEvent::MouseButtonDblClick
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        emit doubleClicked();
+    return QWidget::eventFilter(watched, event);
 }
 
 void FileListView::showPopup(QWidget* view, const QPoint& at) {

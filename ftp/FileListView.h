@@ -1,15 +1,14 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-class QIcon;
 class QListView;
 class QMenu;
 class QStackedWidget;
-class QStandardItemModel;
 class QTreeView;
 
 namespace tovrix {
@@ -25,6 +24,11 @@ public:
         QString caption;
         int width;
     };
+    struct Item {
+        QString caption;
+        QIcon icon;
+        QStringList subItems; // the texts of the other columns
+    };
 
     FileListView(const QList<Column>& columns, QWidget* parent = nullptr);
 
@@ -34,6 +38,9 @@ public:
     void clear();
     // The caption goes in the first column, sub-items in the others.
     void addItem(const QString& caption, const QIcon& icon, const QStringList& subItems = {});
+    // Replaces all items at once: the views redraw once, however many
+    // there are.
+    void setItems(QList<Item> items);
     int count() const;
     QString caption(int row) const;
     QStringList subItems(int row) const;
@@ -50,12 +57,18 @@ public:
 
 signals:
     void selectionChanged();
-    void itemDoubleClicked(int row);
+    // A double click anywhere in the list, on an item or not; the
+    // selection is the one the click left.
+    void doubleClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class Model;
     void showPopup(QWidget* view, const QPoint& at);
 
-    QStandardItemModel* model_;
+    Model* model_;
     QStackedWidget* stack_;
     QTreeView* report_;
     QListView* icons_;

@@ -1,9 +1,13 @@
 #include "ftp/FormFields.h"
 
+#include "ftp/Artwork.h"
 #include "ftp/Main.h"
+#include "platform/Named.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRegularExpressionValidator>
 
 namespace tovrix {
@@ -49,6 +53,47 @@ void setProxyField(QLineEdit* edit, bool useProxy) {
     edit->setPalette(pal);
     if (useProxy)
         edit->setFocus();
+}
+
+ProfileControls makeProfileControls(QLineEdit* user) {
+    ProfileControls c;
+    c.anonymous = named(new QCheckBox(QStringLiteral("Anonymous Login")), "AnonBox");
+    c.proxy = named(new QCheckBox(QStringLiteral("Use Proxy")), "CheckProxy");
+    c.proxyName = named(new QLineEdit, "Proxy_Edit");
+    c.port = named(new QLineEdit(QStringLiteral("21")), "Port_Edit");
+    makeDigitsOnly(c.port);
+    c.profiles = named(new QListWidget, "List_Prof");
+    c.profiles->setViewMode(QListView::ListMode);
+    c.profiles->setSelectionMode(QAbstractItemView::SingleSelection);
+    c.profiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QObject::connect(c.anonymous, &QCheckBox::toggled, user, [user](bool on) {
+        if (on)
+            user->setText(QStringLiteral("anonymous"));
+    });
+    QObject::connect(c.proxy, &QCheckBox::toggled, c.proxyName,
+                     [field = c.proxyName](bool on) { setProxyField(field, on); });
+    setProxyField(c.proxyName, false);
+    return c;
+}
+
+void showProfile(const SiteProfile& p, const ProfileFields& f) {
+    f.name->setText(p.name);
+    f.proxy->setChecked(p.proxy);
+    f.proxyName->setText(p.proxyName);
+    f.host->setText(p.host);
+    f.user->setText(p.user);
+    f.password->setText(p.password);
+    f.port->setText(p.port);
+    f.anonymous->setChecked(p.anonymous);
+}
+
+void fillProfileList(QListWidget* list) {
+    list->setUpdatesEnabled(false);
+    list->clear();
+    const QIcon folder = artwork::listIcon(artwork::Folder);
+    for (const QString& name : FtpSettingsStore().ListProfiles())
+        list->addItem(new QListWidgetItem(folder, name));
+    list->setUpdatesEnabled(true);
 }
 
 } // namespace tovrix

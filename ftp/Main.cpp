@@ -30,6 +30,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -93,6 +94,11 @@ const ToolbarToggle kToolbarToggles[] = {
 // missing here is shown disabled; adding the line enables it.
 std::span<const TFormMain::HandlerBinding> TFormMain::Handlers() {
     static const HandlerBinding kHandlers[] = {
+        {"Connect1Click", &TFormMain::Connect1Click},
+        {"QuickConnect1Click", &TFormMain::QuickConnect1Click},
+        {"Disconnect1Click", &TFormMain::Disconnect1Click},
+        {"RefreshRemoteListing1Click", &TFormMain::RefreshRemoteListing1Click},
+        {"RefreshLocalListing1Click", &TFormMain::RefreshLocalListing1Click},
         {"Exit1Click", &TFormMain::Exit1Click},
         {"Profiles1Click", &TFormMain::Profiles1Click},
         {"QuickConnectBar1Click", &TFormMain::QuickConnectBar1Click},
@@ -126,12 +132,16 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     setMinimumSize(kMinimumSize);
     platform::Application::setExceptionHandler([this](const QString& message) { AppException(message); });
 
-    // A per-user folder: the program's own folder is not writable for its
-    // users.
+    // The program's own folder is not writable for its users: the listing
+    // goes to a folder of this run's own in the user's cache, readable by
+    // the user alone and gone with the window.
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
                           + QStringLiteral("/Olvendra");
     QDir().mkpath(cache);
-    ListingFile = cache + QStringLiteral("/FTPDIR.TXT");
+    listingFolder_ = std::make_unique<QTemporaryDir>(cache + QStringLiteral("/tovrix-XXXXXX"));
+    if (!listingFolder_->isValid())
+        listingFolder_ = std::make_unique<QTemporaryDir>();
+    ListingFile = listingFolder_->filePath(QStringLiteral("FTPDIR.TXT"));
 
     setUpClient();
     buildToolbars();
@@ -141,9 +151,11 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
 
     Dir1->selectFolder(QCoreApplication::applicationDirPath());
     restoreSettings();
+    // The local list follows the tree from here on; filled once for the
+    // folder chosen above.
+    connect(Dir1, &ShellFolderTree::folderChanged, this, &TFormMain::Dir1Change);
     FillQuickConnect();
-    // The local file list is filled from the selected folder by the
-    // listing commands.
+    SetLocalFiles();
     SetControls();
     ShowWinsockInfo();
     show();
@@ -159,6 +171,10 @@ TFormMain::~TFormMain() {
     FTPC1->OnDisplayFile = nullptr;
     FTPC1->OnCommand = nullptr;
     FTPC1->OnBgException = nullptr;
+    FTPC1->OnRequestDone = nullptr;
+    FTPC1->OnStateChange = nullptr;
+    FTPC1->OnSessionConnected = nullptr;
+    FTPC1->OnSessionClosed = nullptr;
     platform::Application::setExceptionHandler(nullptr);
     if (FormMain == this)
         FormMain = nullptr;
@@ -182,9 +198,11 @@ void TFormMain::setUpClient() {
     FTPC1->OnBgException = [this](QObject*, const std::exception& e, bool& canClose) {
         FTPC1BgException(e, canClose);
     };
-    // OnRequestDone, OnStateChange, OnSessionConnected, OnSessionClosed and
-    // OnProgress are bound here with the connection and transfer handlers
-    // that answer them.
+    FTPC1->OnRequestDone = [this](QObject*, TFtpRequest rq, quint16 error) { FTPC1RequestDone(rq, error); };
+    FTPC1->OnStateChange = [this](QObject*) { FTPC1StateChange(); };
+    FTPC1->OnSessionConnected = [this](QObject*, quint16 error) { FTPC1SessionConnected(error); };
+    FTPC1->OnSessionClosed = [this](QObject*, quint16 error) { FTPC1SessionClosed(error); };
+    // OnProgress is bound here with the transfer handler that answers it.
 }
 
 void TFormMain::buildToolbars() {
@@ -267,7 +285,7 @@ void TFormMain::buildPanes() {
 
     for (FileListView* list : {List1, RemoteDirs, RemoteFiles})
         connect(list, &FileListView::selectionChanged, this, &TFormMain::SetControls);
-    connect(Dir1, &ShellFolderTree::folderChanged, this, &TFormMain::SetControls);
+    connect(RemoteDirs, &FileListView::doubleClicked, this, &TFormMain::RemoteDirsDblClick);
 }
 
 void TFormMain::buildStatusBar() {
@@ -380,7 +398,11 @@ int TFormMain::ShowMessageBox(const QString& caption, const QString& text, int k
 }
 
 void TFormMain::FTPC1Display(const QString& msg) {
-    Memo1->appendPlainText(msg);
+    Log(msg);
+}
+
+void TFormMain::Log(const QString& line) {
+    Memo1->appendPlainText(line);
 }
 
 void TFormMain::FTPC1Command(const QString& cmd) {
@@ -441,16 +463,18 @@ bool TFormMain::FormCloseQuery() {
                                   Ui::Icon::Warning, Ui::Yes | Ui::Cancel)
         != Ui::Yes)
         return false;
-    try {
-        FTPC1->QuitAsync();
-    } catch (const FtpException&) {
-        // A request is still running: QUIT cannot go out now, so the
-        // connection is dropped instead.
-        FTPC1->AbortAsync();
-    }
+    QuitNow();
     // Lets QUIT leave before the program ends.
     QCoreApplication::processEvents();
     return true;
+}
+
+void TFormMain::QuitNow() {
+    try {
+        FTPC1->QuitAsync();
+    } catch (const FtpException&) {
+        FTPC1->AbortAsync();
+    }
 }
 
 void TFormMain::FormClose() {

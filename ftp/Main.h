@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ftp/FileListView.h"
+#include "ftp/FtpCli.h"
 #include "platform/CommandTable.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <memory>
 #include <span>
 
 class QAction;
@@ -17,10 +19,12 @@ class QPlainTextEdit;
 class QRadioButton;
 class QSplitter;
 class QToolBar;
+class QTemporaryDir;
 class ShellFolderTree;
-class TFtpClient;
 
 namespace tovrix {
+
+struct RemoteListing;
 
 inline const QString kHelpFile = QStringLiteral("Tovrix.hlp");
 
@@ -46,7 +50,9 @@ public:
     QString LoginHost, LoginUser, LoginPassword, LoginPort;
     bool LoginPassive = false;
     QString CurrentRemoteDir;
-    QString ListingFile; // receives the raw remote listing
+    // Receives the raw remote listing; in a folder of this run's own, so
+    // that two running copies never read each other's.
+    QString ListingFile;
     qint64 TransferSize = 0;
     qint64 ResumeOffset = 0;
     bool TransferAborted = false;
@@ -100,12 +106,42 @@ public:
     // The profile names into the quick-connect box, the first selected.
     void FillQuickConnect();
 
+    // Connecting: the login values into FTPC1, then connect and log in,
+    // ask the system type and list the remote folder. Failures reach the
+    // request-done handler.
+    void ConnectToHost();
+    // After reply 530: asks user and password again and logs in with them.
+    void AskLoginAgain();
+
+    // The listings. A remote listing goes through the listing file; the
+    // request-done handler parses it into the two remote lists.
+    void ListRemoteDirectory();
+    void ParseRemoteListing();
+    // Fills the local file list from the folder selected in the tree.
+    void SetLocalFiles();
+    // The listing into a directory list and a file list, replacing their
+    // items.
+    static void FillRemoteLists(const RemoteListing& listing, FileListView& dirs, FileListView& files);
+
     // Client events.
     void FTPC1Display(const QString& msg);
     void FTPC1Command(const QString& cmd);
     void FTPC1BgException(const std::exception& e, bool& canClose);
+    void FTPC1RequestDone(TFtpRequest rqType, quint16 error);
+    void FTPC1StateChange();
+    void FTPC1SessionConnected(quint16 error);
+    void FTPC1SessionClosed(quint16 error);
+
+    // List events.
+    void RemoteDirsDblClick();
+    void Dir1Change();
 
     // Command handlers.
+    void Connect1Click();
+    void QuickConnect1Click();
+    void Disconnect1Click();
+    void RefreshRemoteListing1Click();
+    void RefreshLocalListing1Click();
     void Exit1Click();
     void Profiles1Click();
     void QuickConnectBar1Click();
@@ -146,7 +182,14 @@ private:
     void FormClose();
     void SetViewStyle(FileListView::ViewStyle style);
     void syncToolbarTicks();
+    void Log(const QString& line);
+    // Sends QUIT without waiting for the reply; while a request runs, when
+    // QUIT cannot go out, drops the connection instead.
+    void QuitNow();
+    // The caption and the status bar when no connection stands.
+    void ShowNoConnection();
 
+    std::unique_ptr<QTemporaryDir> listingFolder_;
     commands::CommandSet commands_;
     QLabel* statusPanels_[2] = {};
     int busy_ = 0;

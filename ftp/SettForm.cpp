@@ -31,15 +31,12 @@ TSettForm::TSettForm(QWidget* parent) : QDialog(parent) {
     Edit_Pass = named(new QLineEdit, "Edit_Pass");
     Edit_Pass->setEchoMode(QLineEdit::Password);
     Edit_Host = named(new QLineEdit, "Edit_Host");
-    AnonBox = named(new QCheckBox(QStringLiteral("Anonymous Login")), "AnonBox");
-    CheckProxy = named(new QCheckBox(QStringLiteral("Use Proxy")), "CheckProxy");
-    Proxy_Edit = named(new QLineEdit, "Proxy_Edit");
-    Port_Edit = named(new QLineEdit(QStringLiteral("21")), "Port_Edit");
-    makeDigitsOnly(Port_Edit);
-    List_Prof = named(new QListWidget, "List_Prof");
-    List_Prof->setViewMode(QListView::ListMode);
-    List_Prof->setSelectionMode(QAbstractItemView::SingleSelection);
-    List_Prof->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const ProfileControls shared = makeProfileControls(Edit_User);
+    AnonBox = shared.anonymous;
+    CheckProxy = shared.proxy;
+    Proxy_Edit = shared.proxyName;
+    Port_Edit = shared.port;
+    List_Prof = shared.profiles;
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Profile Name:"), Edit_Name);
@@ -83,12 +80,6 @@ TSettForm::TSettForm(QWidget* parent) : QDialog(parent) {
     // Cancel, Esc and the close box all end the dialog with Cancel.
     connect(ButCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(List_Prof, &QListWidget::itemClicked, this, &TSettForm::List_ProfClick);
-    connect(AnonBox, &QCheckBox::toggled, this, [this](bool on) {
-        if (on)
-            Edit_User->setText(QStringLiteral("anonymous"));
-    });
-    connect(CheckProxy, &QCheckBox::toggled, this, [this](bool on) { setProxyField(Proxy_Edit, on); });
-    setProxyField(Proxy_Edit, false);
 
     FillProfileList();
 }
@@ -154,16 +145,7 @@ void TSettForm::List_ProfClick() {
     const std::optional<SiteProfile> p = FtpSettingsStore().LoadProfile(name);
     if (!p)
         return;
-    // Setting a box runs its handler, as a click would: the proxy field
-    // follows "Use Proxy", and "Anonymous Login" puts in its user name.
-    Edit_Name->setText(p->name);
-    CheckProxy->setChecked(p->proxy);
-    Proxy_Edit->setText(p->proxyName);
-    Edit_Host->setText(p->host);
-    Edit_User->setText(p->user);
-    Edit_Pass->setText(p->password);
-    Port_Edit->setText(p->port);
-    AnonBox->setChecked(p->anonymous);
+    showProfile(*p, {Edit_Name, CheckProxy, Proxy_Edit, Edit_Host, Edit_User, Edit_Pass, Port_Edit, AnonBox});
 }
 
 void TSettForm::ClearEntries() {
@@ -177,12 +159,7 @@ void TSettForm::ClearEntries() {
 }
 
 void TSettForm::FillProfileList() {
-    List_Prof->setUpdatesEnabled(false);
-    List_Prof->clear();
-    const QIcon folder = artwork::listIcon(artwork::Folder);
-    for (const QString& name : FtpSettingsStore().ListProfiles())
-        List_Prof->addItem(new QListWidgetItem(folder, name));
-    List_Prof->setUpdatesEnabled(true);
+    fillProfileList(List_Prof);
     if (FormMain)
         FormMain->FillQuickConnect();
 }

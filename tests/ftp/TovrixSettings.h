@@ -17,4 +17,11 @@ inline void writeTovrixSettings(const QStringList& values) {
         QVERIFY(reg.writeString(v.section('=', 0, 0), v.section('=', 1)));
 }
 
+// Settings and cache folders of the test's own, under home: a window there
+// starts as on a fresh account.
+inline void useHome(const QString& home) {
+    qputenv("XDG_CONFIG_HOME", (home + "/config").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home + "/cache").toLocal8Bit());
+}
+
 } // namespace ftptest

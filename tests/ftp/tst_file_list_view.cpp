@@ -41,6 +41,14 @@ private slots:
         list.setViewStyle(FileListView::vsReport);
         QCOMPARE(list.selectedCount(), 1);
 
+        // Replacing the items drops the selection, and says so.
+        changed.clear();
+        list.setItems({{"d.css", QIcon(), {"1", "Jan  5  12:30 "}}, {"e.pl", QIcon(), {}}});
+        QCOMPARE(list.selectedCount(), 0);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(list.caption(1), "e.pl");
+        QCOMPARE(list.subItems(0), QStringList({"1", "Jan  5  12:30 "}));
+
         list.clear();
         QCOMPARE(list.count(), 0);
         QCOMPARE(list.selectedCount(), 0);

@@ -81,8 +81,7 @@ class TestMainWindow : public QObject {
 private slots:
     void init() {
         home_ = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", (home_->path() + "/config").toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", (home_->path() + "/cache").toLocal8Bit());
+        ftptest::useHome(home_->path());
     }
     void cleanup() { window_.reset(); }
 
@@ -95,8 +94,17 @@ private slots:
         const QPoint screenCentre = w->screen()->availableGeometry().center();
         QVERIFY((w->geometry().center() - screenCentre).manhattanLength() <= 12);
         QCOMPARE(w->SelectedFolder(), QCoreApplication::applicationDirPath());
-        QCOMPARE(w->ListingFile, home_->path() + "/cache/Olvendra/FTPDIR.TXT");
-        QVERIFY(QFileInfo(w->ListingFile).dir().exists());
+        // The listing file lies in a folder of this run's own, which only
+        // the user may enter; a second copy of the program has another.
+        const QFileInfo listingFolder(QFileInfo(w->ListingFile).path());
+        QCOMPARE(QFileInfo(w->ListingFile).fileName(), "FTPDIR.TXT");
+        QCOMPARE(listingFolder.dir().path(), home_->path() + "/cache/Olvendra");
+        QCOMPARE(listingFolder.permissions() & 0x0077, QFile::Permissions());
+        {
+            TFormMain second;
+            QVERIFY(QFileInfo(second.ListingFile).path() != listingFolder.filePath());
+            tovrix::FormMain = w;
+        }
 
         QCOMPARE(w->Memo1->toPlainText(),
                  QString("Initializing Qt Network %1\nStatus: Running").arg(qVersion()));
@@ -116,9 +124,10 @@ private slots:
 
         // Nothing connected, nothing selected, and what is built so far.
         QCOMPARE(enabledCommands(),
-                 QStringList({"Profiles1", "Exit1", "QuickConnectBar1", "MainToolbar1", "TransferModeBar1",
-                              "IconView1", "ListView1", "SmallIcons1", "ReportView1", "AboutTovrix1",
-                              "HelpContents1", "HelpIndex1", "OlvendraOnline1", "TBDelete",
+                 QStringList({"Connect1", "QuickConnect1", "Profiles1", "Exit1", "QuickConnectBar1",
+                              "MainToolbar1", "TransferModeBar1", "IconView1", "ListView1", "SmallIcons1",
+                              "ReportView1", "RefreshLocalListing1", "AboutTovrix1", "HelpContents1",
+                              "HelpIndex1", "OlvendraOnline1", "TBConnect", "TBQuickConnect", "TBDelete",
                               "ToolbarButton971", "TBRename", "TBLgIcons", "TBList", "TBSmIcons",
                               "TBDetails"}));
         for (const char* checked : {"QuickConnectBar1", "MainToolbar1", "TransferModeBar1", "ReportView1",
@@ -137,10 +146,8 @@ private slots:
                               "DownloadFile1Click", "ResumeDownload1Click", "RemoteFile1Click",
                               "RemoteFile2Click", "ViewRemoteFile1Click", "CHMODFile1Click",
                               "LocalDirectory1Click", "LocalDirectory2Click", "Local1Click",
-                              "Connect1Click", "QuickConnect1Click", "Disconnect1Click",
-                              "SendDirectory1Click", "SendCommand1Click", "RefreshRemoteListing1Click",
-                              "RefreshLocalListing1Click", "DirectoryInformation1Click", "Ping1Click",
-                              "DnsLookup1Click", "URLValidation1Click"}));
+                              "SendDirectory1Click", "SendCommand1Click", "DirectoryInformation1Click",
+                              "Ping1Click", "DnsLookup1Click", "URLValidation1Click"}));
     }
 
     // A picture for every button, from the installed theme or drawn.
@@ -275,7 +282,10 @@ private slots:
         TFormMain* w = openWindow();
         bool busyDuring = false;
         Qt::CursorShape cursorDuring = Qt::ArrowCursor;
-        server.onCommand = [&](const QString&) {
+        QString statusDuringPass;
+        server.onCommand = [&](const QString& command) {
+            if (command.startsWith("PASS"))
+                statusDuringPass = w->StatusText(0);
             busyDuring = w->BlockingCallRunning();
             if (const QCursor* c = QApplication::overrideCursor())
                 cursorDuring = c->shape();
@@ -287,9 +297,10 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(w->Memo1->toPlainText().contains("> PASS ****"));
         QVERIFY(!w->Memo1->toPlainText().contains("secret"));
-        QCOMPARE(w->StatusText(0), "Executing Command: PASS ****");
+        QCOMPARE(statusDuringPass, "Executing Command: PASS ****");
+        QCOMPARE(w->StatusText(0), ""); // cleared once the client is ready
         // Commands whose handlers are not built stay off while connected.
-        QVERIFY(!w->Command("Disconnect1")->isEnabled());
+        QVERIFY(!w->Command("SendCommand1")->isEnabled());
 
         ScriptedUi ui;
         ui.expectMessage(Ui::Ok, "broken");

@@ -148,8 +148,8 @@ void ScriptedUi::showMessage(const QString& text) {
 }
 
 bool ScriptedUi::inputQuery(const QString& caption, const QString& prompt, QString& value,
-                            bool /*password*/) {
-    const auto answer = take({Kind::Input, caption, prompt, Icon::None, {}});
+                            bool password) {
+    const auto answer = take({Kind::Input, caption, prompt, Icon::None, {}, password});
     if (!answer || !answer->text)
         return false;
     value = *answer->text;

@@ -29,6 +29,7 @@ public:
         QString text;      // message text, input prompt
         Icon icon = Icon::None;
         Buttons buttons;
+        bool password = false; // an input box that hides what is typed
     };
 
     ScriptedUi();

@@ -41,6 +41,8 @@ def main():
     authorizer.add_user(args.user, args.password, os.path.abspath(args.root), perm="elradfmwMT")
     handler = FTPHandler
     handler.authorizer = authorizer
+    # A refused password is answered at once: the tests try wrong ones.
+    handler.auth_failed_timeout = 0
     if args.rate:
         dtp = ThrottledDTPHandler
         dtp.read_limit = dtp.write_limit = args.rate

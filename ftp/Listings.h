@@ -1,0 +1,61 @@
+#pragma once
+
+// The main window's two listings as plain data: the remote folder's LIST
+// output read into entries, and the files of a local folder. No widgets
+// here; the window puts the entries into its lists.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace tovrix {
+
+// One entry of the remote listing, its texts as the lists show them.
+struct RemoteEntry {
+    QString caption;    // the name; a link's is "name -> target"
+    QString size;       // the size column, with one trailing blank
+    QString date;       // month, day and time or year, each followed by two blanks
+    QString attributes; // the permissions, with one trailing blank
+    bool webFile = false;
+    bool operator==(const RemoteEntry&) const = default;
+};
+
+struct RemoteListing {
+    QList<RemoteEntry> directories; // folders and links, in listing order
+    QList<RemoteEntry> files;       // everything else
+};
+
+// Reads a LIST reply in the long ls layout: permissions, link count,
+// owner, group, size, month, day, time or year, then the name (blanks
+// inside kept). A line ends at CR, LF or CR LF. A line that is not such an
+// entry (the total, a message, a device, a name that no single folder can
+// hold) is skipped. Text is UTF-8 where a line is valid UTF-8, otherwise
+// Latin-1.
+RemoteListing ParseRemoteListing(const QByteArray& listing);
+
+// The folder a double click on a remote directory's caption changes to:
+// the target of a link ("www -> public_html" gives "public_html"),
+// otherwise the caption itself.
+QString DirectoryTarget(const QString& caption);
+
+// Names that get the web file picture: those holding one of the site's
+// file extensions, compared case-sensitively.
+bool IsWebFile(const QString& name);
+
+// One file of a local folder.
+struct LocalFile {
+    QString name;
+    qint64 size = 0;
+    QDateTime modified;
+};
+
+// The files of a folder, hidden ones included, by name; folders and empty
+// files are left out.
+QList<LocalFile> ListLocalFiles(const QString& folder);
+
+// A local time stamp in the short formats of the user's locale: the date
+// alone at exactly midnight, otherwise date and time.
+QString LocalDateText(const QDateTime& stamp);
+
+} // namespace tovrix

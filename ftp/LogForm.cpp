@@ -1,0 +1,142 @@
+#include "ftp/LogForm.h"
+
+#include "ftp/FormFields.h"
+#include "ftp/FtpCli.h"
+#include "ftp/FtpSettings.h"
+#include "ftp/Main.h"
+#include "ftp/SettForm.h"
+#include "platform/Help.h"
+#include "platform/Named.h"
+#include "platform/Ui.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tovrix {
+
+TLogForm::TLogForm(TFormMain& main) : QDialog(&main), main_(main) {
+    setObjectName(QStringLiteral("LogForm"));
+    setWindowTitle(QStringLiteral("User Login"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    Edit_Name = named(new QLineEdit, "Edit_Name");
+    Edit_Name->setReadOnly(true);
+    Edit_Name->setFocusPolicy(Qt::NoFocus);
+    QPalette silver = Edit_Name->palette();
+    silver.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+    Edit_Name->setPalette(silver);
+    Host_Edit = named(new QLineEdit, "Host_Edit");
+    User_Edit = named(new QLineEdit, "User_Edit");
+    Pass_Edit = named(new QLineEdit, "Pass_Edit");
+    Pass_Edit->setEchoMode(QLineEdit::Password);
+    const ProfileControls shared = makeProfileControls(User_Edit);
+    AnonBox = shared.anonymous;
+    CheckProxy = shared.proxy;
+    Proxy_Edit = shared.proxyName;
+    Port_Edit = shared.port;
+    List_Prof = shared.profiles;
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Profile :"), Edit_Name);
+    fields->addRow(QStringLiteral("Host :"), Host_Edit);
+    fields->addRow(QStringLiteral("Username :"), User_Edit);
+    fields->addRow(QStringLiteral("Password :"), Pass_Edit);
+    fields->addRow(AnonBox);
+    fields->addRow(CheckProxy);
+    fields->addRow(QStringLiteral("Proxy:"), Proxy_Edit);
+    fields->addRow(QStringLiteral("Port:"), Port_Edit);
+    auto* group = new QGroupBox(QStringLiteral("Login to remote host"));
+    auto* groupLayout = new QHBoxLayout(group);
+    groupLayout->addLayout(fields, 3);
+    groupLayout->addWidget(List_Prof, 2);
+
+    Button1 = named(new QPushButton(QStringLiteral("C&onnect")), "Button1");
+    Button3 = named(new QPushButton(QStringLiteral("&Profiles")), "Button3");
+    ButHelp = named(new QPushButton(QStringLiteral("&Help")), "ButHelp");
+    Button2 = named(new QPushButton(QStringLiteral("&Cancel")), "Button2");
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {Button1, Button3, ButHelp, Button2}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+
+    connect(Button1, &QPushButton::clicked, this, &TLogForm::AcceptLogin);
+    connect(Button2, &QPushButton::clicked, this, &TLogForm::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TLogForm::Button3Click);
+    connect(ButHelp, &QPushButton::clicked, this,
+            [] { platform::Help::instance().showTopic(kHelpFile, QStringLiteral("IDH_login")); });
+    connect(List_Prof, &QListWidget::itemClicked, this, &TLogForm::LoadSelectedProfile);
+    connect(List_Prof, &QListWidget::itemDoubleClicked, this, [this] {
+        LoadSelectedProfile();
+        AcceptLogin();
+    });
+
+    FillProfileList();
+}
+
+void TLogForm::showEvent(QShowEvent* event) {
+    LoginCancelled = true;
+    QDialog::showEvent(event);
+}
+
+void TLogForm::FillProfileList() {
+    fillProfileList(List_Prof);
+}
+
+void TLogForm::LoadSelectedProfile() {
+    const QList<QListWidgetItem*> selected = List_Prof->selectedItems();
+    if (selected.isEmpty())
+        return;
+    if (const std::optional<SiteProfile> p = FtpSettingsStore().LoadProfile(selected.first()->text()))
+        showProfile(*p, {Edit_Name, CheckProxy, Proxy_Edit, Host_Edit, User_Edit, Pass_Edit, Port_Edit, AnonBox});
+}
+
+void TLogForm::AcceptLogin() {
+    if (Host_Edit->text().isEmpty() || User_Edit->text().isEmpty() || Pass_Edit->text().isEmpty()) {
+        TFormMain::ShowMessageBox(QStringLiteral("Login Error"),
+                                  QStringLiteral("You must provide a username, password and host address "
+                                                 "to connect"),
+                                  0);
+        return;
+    }
+    LoginCancelled = false;
+    // Through a proxy the proxy is the host, on the port typed, and the
+    // site goes with the user name; otherwise the standard port.
+    if (CheckProxy->isChecked()) {
+        main_.LoginHost = Proxy_Edit->text();
+        main_.LoginUser = User_Edit->text() + QLatin1Char('@') + Host_Edit->text();
+        main_.LoginPort = Port_Edit->text();
+        main_.LoginPassive = true;
+    } else {
+        main_.LoginHost = Host_Edit->text();
+        main_.LoginUser = User_Edit->text();
+        main_.LoginPort = QStringLiteral("21");
+        main_.LoginPassive = false;
+    }
+    main_.LoginPassword = Pass_Edit->text();
+    reject();
+}
+
+void TLogForm::Button2Click() {
+    main_.FTPC1->Abort();
+    LoginCancelled = true;
+    reject();
+}
+
+void TLogForm::Button3Click() {
+    TSettForm settings(this);
+    platform::Ui::instance().execDialog(settings);
+    FillProfileList();
+}
+
+} // namespace tovrix

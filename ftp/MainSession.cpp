@@ -1,0 +1,284 @@
+// TFormMain: connecting and logging in, the client's events, and the
+// remote and local listings.
+
+#include "ftp/Artwork.h"
+#include "ftp/FtpSettings.h"
+#include "ftp/Listings.h"
+#include "ftp/LogForm.h"
+#include "ftp/Main.h"
+#include "platform/ShellFolderTree.h"
+#include "platform/Ui.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QHash>
+#include <QScopeGuard>
+
+namespace tovrix {
+
+// ------------------------------------------------------------- connecting
+
+void TFormMain::Connect1Click() {
+    TLogForm form(*this);
+    platform::Ui::instance().execDialog(form);
+    if (!form.LoginCancelled)
+        ConnectToHost();
+}
+
+void TFormMain::QuickConnect1Click() {
+    const std::optional<LoginValues> login = FtpSettingsStore().LoadQuickConnect(ComboQuick->currentText());
+    if (!login)
+        return;
+    LoginHost = login->host;
+    LoginUser = login->user;
+    LoginPassword = login->password;
+    LoginPort = login->port;
+    LoginPassive = login->passive;
+    ConnectToHost();
+}
+
+void TFormMain::ConnectToHost() {
+    FTPC1->HostName = LoginHost;
+    FTPC1->UserName = LoginUser;
+    FTPC1->PassWord = LoginPassword;
+    FTPC1->Port = LoginPort;
+    FTPC1->Passive = LoginPassive;
+    // Each call that fails is reported by the request-done handler; the
+    // ones after it then fail at once for want of a connection.
+    Blocking(&TFtpClient::Connect);
+    Blocking(&TFtpClient::Syst);
+    ListRemoteDirectory();
+}
+
+void TFormMain::Disconnect1Click() {
+    if (!FTPC1->Connected()) {
+        ShowMessageBox(QStringLiteral("Cannot Execute command"), QStringLiteral("You are already diconnected!"),
+                       0);
+        return;
+    }
+    QuitNow();
+}
+
+void TFormMain::AskLoginAgain() {
+    platform::Ui& ui = platform::Ui::instance();
+    ui.beep();
+    QString user, password;
+    ui.inputQuery(QStringLiteral("Invalid Login"), QStringLiteral("Please enter your username"), user);
+    ui.inputQuery(QStringLiteral("Invalid Login"), QStringLiteral("Please enter your password"), password,
+                  true);
+    if (!user.isEmpty() && !password.isEmpty()) {
+        LoginUser = user;
+        LoginPassword = password;
+        FTPC1->UserName = user;
+        Blocking(&TFtpClient::User);
+        FTPC1->PassWord = password;
+        Blocking(&TFtpClient::Pass);
+        return;
+    }
+    ShowMessageBox(QStringLiteral("Invalid Login"),
+                   QStringLiteral("You can not connect to the remote host: Invalid Username and Password"), 0);
+    // A session that is not logged in answers every further request with
+    // 530, which would ask again: it ends here, as the box says.
+    if (FTPC1->Connected())
+        Blocking(&TFtpClient::Quit);
+}
+
+// ---------------------------------------------------------- client events
+
+void TFormMain::FTPC1RequestDone(TFtpRequest rqType, quint16 error) {
+    if (error != 0) {
+        if (error == 530) {
+            AskLoginAgain();
+        } else if (FTPC1->ErrorMessage().isEmpty()) {
+            Log(QStringLiteral("Error: Timed out!"));
+            ShowMessageBox(QStringLiteral("Connection Timeout"),
+                           QStringLiteral("The connection timed out while waiting for a response from the "
+                                          "server.\nPlease try again or contact your server administrator"),
+                           0);
+        } else {
+            Log(QStringLiteral("Error: ") + FTPC1->ErrorMessage());
+            ResumeOffset = 0;
+        }
+        return;
+    }
+    switch (rqType) {
+    case ftpCwdAsync:
+        Log(QStringLiteral("Directory is \"") + FTPC1->HostDirName + QLatin1Char('"'));
+        ListRemoteDirectory();
+        break;
+    case ftpMkdAsync:
+    case ftpRmdAsync:
+    case ftpRenAsync:
+    case ftpCDupAsync:
+        ListRemoteDirectory();
+        break;
+    case ftpDirAsync:
+        ParseRemoteListing();
+        Blocking(&TFtpClient::Pwd);
+        break;
+    case ftpGetAsync:
+        ProgressActive = false;
+        SetLocalFiles();
+        break;
+    case ftpPutAsync:
+        ProgressActive = false;
+        break;
+    case ftpSizeAsync:
+        TransferSize = FTPC1->SizeResult();
+        Log(QStringLiteral("File size is %1 bytes").arg(TransferSize));
+        break;
+    case ftpPwdAsync:
+        CurrentRemoteDir = FTPC1->DirResult();
+        SetStatusText(1, QStringLiteral("Current Directory - ") + CurrentRemoteDir);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormMain::ShowNoConnection() {
+    setWindowTitle(QStringLiteral("Tovrix - No Connection"));
+    SetStatusText(1, QStringLiteral("Disconnected"));
+}
+
+void TFormMain::FTPC1StateChange() {
+    const QString address = QStringLiteral(" - IP (") + FTPC1->DnsResult() + QLatin1Char(')');
+    switch (FTPC1->State()) {
+    case ftpNotConnected:
+        Log(QStringLiteral("..Disconnected"));
+        ShowNoConnection();
+        break;
+    case ftpReady:
+        Log(QStringLiteral("..Ready"));
+        SetStatusText(0, QString());
+        break;
+    case ftpDnsLookup:
+        Log(QStringLiteral("..Looking for DNS"));
+        break;
+    case ftpConnected:
+        Log(QStringLiteral("..Connected to: ") + FTPC1->HostName + address);
+        setWindowTitle(QStringLiteral("Tovrix - Connected to: ") + FTPC1->HostName + address);
+        break;
+    case ftpAbort:
+        // An abort, also the one that ends a time-out, drops the connection.
+        Log(QStringLiteral("..Command aborted"));
+        ResumeOffset = 0;
+        ShowNoConnection();
+        break;
+    case ftpWaitingBanner:
+        Log(QStringLiteral("..Received response from: IP (") + FTPC1->DnsResult() + QLatin1Char(')'));
+        break;
+    case ftpWaitingResponse:
+        Log(QStringLiteral("..Waiting for response"));
+        break;
+    case ftpInternalReady:
+    case ftpInternalAbort:
+        break;
+    }
+}
+
+void TFormMain::FTPC1SessionConnected(quint16 error) {
+    RemoteFiles->setEnabled(true);
+    RemoteDirs->setEnabled(true);
+    SetControls();
+    if (error != 0)
+        Log(QStringLiteral("Session Connected, error = %1").arg(error));
+}
+
+void TFormMain::FTPC1SessionClosed(quint16 error) {
+    RemoteFiles->clear();
+    RemoteDirs->clear();
+    RemoteFiles->setEnabled(false);
+    RemoteDirs->setEnabled(false);
+    SetControls();
+    if (error != 0)
+        Log(QStringLiteral("Error: ") + FTPC1->ErrorMessage());
+}
+
+// ---------------------------------------------------------------- listings
+
+void TFormMain::ListRemoteDirectory() {
+    ProgressActive = false;
+    QFile::remove(ListingFile);
+    FTPC1->LocalFileName = ListingFile;
+    FTPC1->HostFileName.clear();
+    Blocking(&TFtpClient::Dir);
+}
+
+void TFormMain::ParseRemoteListing() {
+    // A listing ends whatever drag was pending.
+    const auto emptyDragList = qScopeGuard([this] { DragList.clear(); });
+    if (!FTPC1->Connected()) {
+        ShowMessageBox(QStringLiteral("No Connection"),
+                       QStringLiteral("Tovrix can not get a directory listing because there is no connection "
+                                      "to a remote host!"),
+                       0);
+        return;
+    }
+    QFile file(ListingFile);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    FillRemoteLists(tovrix::ParseRemoteListing(bytes), *RemoteDirs, *RemoteFiles);
+}
+
+void TFormMain::FillRemoteLists(const RemoteListing& listing, FileListView& dirs, FileListView& files) {
+    const QIcon folder = artwork::listIcon(artwork::Folder);
+    const QIcon webFile = artwork::listIcon(artwork::WebFile);
+    const QIcon plainFile = artwork::listIcon(artwork::PlainFile);
+    QList<FileListView::Item> items;
+    items.reserve(listing.directories.size());
+    for (const RemoteEntry& e : listing.directories)
+        items.append({e.caption, folder, {}});
+    dirs.setItems(std::move(items));
+    items.clear();
+    items.reserve(listing.files.size());
+    for (const RemoteEntry& e : listing.files)
+        items.append({e.caption, e.webFile ? webFile : plainFile, {e.size, e.date, e.attributes}});
+    files.setItems(std::move(items));
+}
+
+void TFormMain::RemoteDirsDblClick() {
+    const QStringList selected = RemoteDirs->selectedCaptions();
+    if (selected.isEmpty()) {
+        platform::Ui::instance().showMessage(QStringLiteral("You must click on the folder to change directories."));
+        return;
+    }
+    FTPC1->HostDirName = DirectoryTarget(selected.first());
+    Blocking(&TFtpClient::Cwd);
+}
+
+void TFormMain::RefreshRemoteListing1Click() {
+    ListRemoteDirectory();
+}
+
+void TFormMain::SetLocalFiles() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    const QString folder = SelectedFolder();
+    // One picture per kind of file, as the desktop shows it.
+    const QFileIconProvider provider;
+    QHash<QString, QIcon> pictures;
+    QList<FileListView::Item> items;
+    for (const LocalFile& f : ListLocalFiles(folder)) {
+        const QFileInfo info(folder + QLatin1Char('/') + f.name);
+        const QString kind = info.suffix().toLower();
+        auto picture = pictures.find(kind);
+        if (picture == pictures.end())
+            picture = pictures.insert(kind, provider.icon(info));
+        items.append({f.name, *picture, {QString::number(f.size), LocalDateText(f.modified)}});
+    }
+    List1->setItems(std::move(items));
+}
+
+void TFormMain::Dir1Change() {
+    SetLocalFiles();
+    SetControls();
+}
+
+void TFormMain::RefreshLocalListing1Click() {
+    Dir1->viewport()->update();
+    SetLocalFiles();
+}
+
+} // namespace tovrix

@@ -1,0 +1,410 @@
+// Tovrix's main window connecting, logging in and listing against the
+// scripted server: Quick Connect and the login dialog, the log, caption
+// and status texts, a refused password, following folders and links,
+// disconnecting, failures; and the local file list.
+
+#include "ProtocolRunner.h"
+#include "TovrixSettings.h"
+#include "ftp/FtpSettings.h"
+#include "ftp/LogForm.h"
+#include "ftp/Main.h"
+#include "platform/ShellFolderTree.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <memory>
+
+using namespace ftptest;
+using namespace testsupport;
+using platform::Ui;
+using tovrix::FileListView;
+using tovrix::TFormMain;
+using tovrix::TLogForm;
+
+namespace {
+
+const QByteArray kListing = "total 3\r\n"
+                            "drwxr-xr-x   2 ann  web      4096 Jan  5 12:30 cgi-bin\r\n"
+                            "-rw-r--r--   1 ann  web      1234 Mar 10  2021 My Page.html\r\n"
+                            "lrwxrwxrwx   1 ann  web        11 Jan  5 12:30 www -> public_html\r\n"
+                            "-rw-r--r--   1 ann  web         9 Jan  5 09:05 logo.png\r\n";
+const QByteArray kSubListing = "-rw-r--r--   1 ann  web        42 Feb  1 08:00 index.html\r\n";
+
+// PASV, LIST sending the listing, PWD naming the folder.
+QList<FtpStep> listingSteps(const QByteArray& listing, const QByteArray& folder) {
+    return {{PasvOk()},
+            {Reply("150 Here comes the listing\r\n"), SendData(listing), CloseData(), Reply("226 Done\r\n")},
+            {Reply("257 \"" + folder + "\" is the current directory\r\n")}};
+}
+
+const FtpStep kSyst{Reply("215 UNIX Type: L8\r\n")};
+const FtpStep kBye{Reply("221 Goodbye\r\n"), CloseControl()};
+
+// A Quick Connect profile for the scripted server, in passive mode.
+void saveProfile(quint16 port) {
+    tovrix::SiteProfile p;
+    p.name = "Site";
+    p.host = "127.0.0.1";
+    p.user = "user";
+    p.password = "secret";
+    p.port = QString::number(port);
+    p.passive = true;
+    QVERIFY(tovrix::FtpSettingsStore().SaveProfile(p));
+}
+
+QStringList captions(const FileListView* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->caption(row);
+    return texts;
+}
+
+// Double-clicks the row of the remote directory list, or empty space
+// below the items for -1.
+void doubleClick(FileListView* list, int row) {
+    QTreeView* view = list->reportView();
+    const QPoint at = row >= 0 ? view->visualRect(view->model()->index(row, 0)).center()
+                               : QPoint(5, view->viewport()->height() - 5);
+    // A double click starts with a press, which sets the selection.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+class TestSession : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<TFormMain> window_;
+
+    TFormMain* openWindow() {
+        window_ = std::make_unique<TFormMain>();
+        return window_.get();
+    }
+    QString log() const { return window_->Memo1->toPlainText(); }
+    bool enabled(const char* command) const { return window_->Command(command)->isEnabled(); }
+
+    // Quick Connect to the server with the profile above; the caller's
+    // script lists "/www" with kListing after login.
+    TFormMain* quickConnected(const ScriptedFtpServer& server) {
+        saveProfile(server.port());
+        TFormMain* w = openWindow();
+        w->Command("QuickConnect1")->trigger();
+        return w;
+    }
+
+private slots:
+    void init() {
+        home_ = std::make_unique<QTemporaryDir>();
+        useHome(home_->path());
+    }
+    void cleanup() { window_.reset(); }
+
+    // Connect, list, follow a link, refresh, disconnect: the commands sent,
+    // the two lists, the log, the caption and the status bar.
+    void quickConnectAndMoveAround() {
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www")
+                                          + QList<FtpStep>{{Reply("250 Directory changed\r\n")}}
+                                          + listingSteps(kSubListing, "/www/public_html")
+                                          + listingSteps(kSubListing, "/www/public_html") + QList<FtpStep>{kBye}));
+        ScriptedUi ui; // fails the test on any question not expected
+        TFormMain* w = quickConnected(server);
+        QCOMPARE(server.commands(), AfterLogin({"SYST", "PASV", "LIST", "PWD"}));
+        QCOMPARE(w->windowTitle(), "Tovrix - Connected to: 127.0.0.1 - IP (127.0.0.1)");
+        QCOMPARE(w->StatusText(1), "Current Directory - /www");
+        QCOMPARE(w->CurrentRemoteDir, "/www");
+        for (const char* line : {"..Looking for DNS", "..Received response from: IP (127.0.0.1)",
+                                 "..Connected to: 127.0.0.1 - IP (127.0.0.1)", "..Waiting for response",
+                                 "..Ready", "> PASS ****"})
+            QVERIFY2(log().split('\n').contains(line), line);
+        for (const QString& text : {log(), w->windowTitle(), w->StatusText(0), w->StatusText(1)})
+            QVERIFY(!text.contains("secret"));
+
+        QVERIFY(w->RemoteDirs->isEnabled() && w->RemoteFiles->isEnabled());
+        QCOMPARE(captions(w->RemoteDirs), (QStringList{"cgi-bin", "www -> public_html"}));
+        QCOMPARE(captions(w->RemoteFiles), (QStringList{"My Page.html", "logo.png"}));
+        QCOMPARE(w->RemoteFiles->subItems(0), (QStringList{"1234 ", "Mar  10  2021  ", "-rw-r--r-- "}));
+        QVERIFY(QFile::exists(w->ListingFile));
+        QVERIFY(enabled("Disconnect1") && enabled("RefreshRemoteListing1") && !enabled("Connect1")
+                && !enabled("TBConnect") && enabled("QuickConnect1"));
+
+        // A link leads to its target; the listing that follows ends with PWD.
+        doubleClick(w->RemoteDirs, 1);
+        QCOMPARE(server.commands().mid(6), (QStringList{"CWD public_html", "PASV", "LIST", "PWD"}));
+        QVERIFY(log().contains("Directory is \"public_html\""));
+        QCOMPARE(w->StatusText(1), "Current Directory - /www/public_html");
+        QCOMPARE(captions(w->RemoteDirs), QStringList());
+        QCOMPARE(captions(w->RemoteFiles), QStringList{"index.html"});
+
+        w->Command("RefreshRemoteListing1")->trigger();
+        QCOMPARE(server.commands().mid(10), (QStringList{"PASV", "LIST", "PWD"}));
+
+        // Nothing selected: a word, and no request.
+        ui.expectPlainMessage("You must click on the folder to change directories.");
+        doubleClick(w->RemoteDirs, -1);
+        QVERIFY(ui.allAnswered());
+
+        w->Command("Disconnect1")->trigger();
+        QTRY_COMPARE(w->windowTitle(), "Tovrix - No Connection");
+        QCOMPARE(server.commands().last(), "QUIT");
+        QCOMPARE(w->StatusText(1), "Disconnected");
+        QVERIFY(log().split('\n').contains("..Disconnected"));
+        QCOMPARE(w->RemoteFiles->count() + w->RemoteDirs->count(), 0);
+        QVERIFY(!w->RemoteDirs->isEnabled() && !w->RemoteFiles->isEnabled());
+        QVERIFY(enabled("Connect1") && !enabled("Disconnect1"));
+    }
+
+    void quickConnectWithoutAProfile() {
+        ScriptedUi ui;
+        ui.expectMessage(Ui::Ok, "There is no profile name to connect to!");
+        TFormMain* w = openWindow();
+        w->Command("QuickConnect1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QVERIFY(!log().contains("..Looking for DNS"));
+    }
+
+    void loginValues_data() {
+        QTest::addColumn<bool>("proxy");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("passive");
+        // Without a proxy the standard port and active mode, whatever the
+        // port box holds.
+        QTest::newRow("direct") << false << "site.example" << "ann" << "21" << false;
+        QTest::newRow("through a proxy") << true << "proxy.example" << "ann@site.example" << "2121" << true;
+    }
+    void loginValues() {
+        QFETCH(bool, proxy);
+        TFormMain* w = openWindow();
+        TLogForm form(*w);
+        form.Host_Edit->setText("site.example");
+        form.User_Edit->setText("ann");
+        form.Pass_Edit->setText("pw");
+        form.CheckProxy->setChecked(proxy);
+        form.Proxy_Edit->setText("proxy.example");
+        form.Port_Edit->setText("2121");
+        QCOMPARE(form.Pass_Edit->echoMode(), QLineEdit::Password);
+        form.Button1->click();
+        QVERIFY(!form.LoginCancelled);
+        QTEST(w->LoginHost, "host");
+        QTEST(w->LoginUser, "user");
+        QCOMPARE(w->LoginPassword, "pw");
+        QTEST(w->LoginPort, "port");
+        QTEST(w->LoginPassive, "passive");
+    }
+
+    void loginNeedsHostUserAndPassword() {
+        TFormMain* w = openWindow();
+        for (const char* empty : {"Host_Edit", "User_Edit", "Pass_Edit"}) {
+            TLogForm form(*w);
+            for (QLineEdit* edit : {form.Host_Edit, form.User_Edit, form.Pass_Edit})
+                edit->setText(edit->objectName() == empty ? "" : "x");
+            ScriptedUi ui;
+            ui.expectMessage(Ui::Ok, "You must provide a username, password and host address to connect");
+            form.Button1->click();
+            QVERIFY(form.LoginCancelled);
+            QCOMPARE(ui.asked().first().caption, "Login Error");
+        }
+    }
+
+    // A profile picked in the dialog fills it; a double click connects.
+    void loginDialogTakesAProfile() {
+        tovrix::SiteProfile p;
+        p.name = "Mirror";
+        p.proxy = true;
+        p.proxyName = "proxy.example";
+        p.host = "mirror.example";
+        p.user = "ann";
+        p.password = "pw";
+        p.port = "2121";
+        p.anonymous = true;
+        QVERIFY(tovrix::FtpSettingsStore().SaveProfile(p));
+        TFormMain* w = openWindow();
+        TLogForm form(*w);
+        QCOMPARE(form.List_Prof->count(), 1);
+        QListWidgetItem* item = form.List_Prof->item(0);
+        item->setSelected(true);
+        emit form.List_Prof->itemDoubleClicked(item);
+        QCOMPARE(form.Edit_Name->text(), "Mirror");
+        QCOMPARE(form.Host_Edit->text(), "mirror.example");
+        QVERIFY(form.Proxy_Edit->isEnabled());
+        QCOMPARE(form.Proxy_Edit->text(), "proxy.example");
+        QCOMPARE(form.User_Edit->text(), "anonymous"); // the Anonymous box puts it in last
+        QCOMPARE(form.Port_Edit->text(), "2121");
+        QVERIFY(!form.LoginCancelled);
+        QCOMPARE(w->LoginUser, "anonymous@mirror.example");
+    }
+
+    // Closing the dialog without Connect connects nothing; Connect through
+    // a proxy logs in as user@host in passive mode on the port typed.
+    void connectThroughTheLoginDialog() {
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/")));
+        TFormMain* w = openWindow();
+        ScriptedUi ui;
+        ui.expectDialog(
+            [](QDialog& d) {
+                QTest::keyClick(&d, Qt::Key_Escape);
+                return d.result();
+            },
+            "LogForm");
+        ui.expectDialog(
+            [&](QDialog& d) {
+                auto& form = static_cast<TLogForm&>(d);
+                form.Host_Edit->setText("site.example");
+                form.User_Edit->setText("ann");
+                form.Pass_Edit->setText("pw");
+                form.CheckProxy->setChecked(true);
+                form.Proxy_Edit->setText("127.0.0.1");
+                form.Port_Edit->setText(QString::number(server.port()));
+                form.Button1->click();
+                return d.result();
+            },
+            "LogForm");
+        w->Command("Connect1")->trigger();
+        QVERIFY(!log().contains("..Looking for DNS"));
+        w->Command("TBConnect")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(server.commands(), (QStringList{"USER ann@site.example", "PASS pw", "SYST", "PASV", "LIST", "PWD"}));
+        QCOMPARE(captions(w->RemoteDirs), (QStringList{"cgi-bin", "www -> public_html"}));
+    }
+
+    // Reply 530 asks for user and password again, the password masked, and
+    // logs in with them; the listing follows.
+    void refusedPasswordAsksAgain() {
+        ScriptedFtpServer server(QList<FtpStep>{{Reply("220 Ready\r\n")},
+                                                {Reply("331 Password required\r\n")},
+                                                {Reply("530 Login incorrect\r\n")},
+                                                {Reply("331 Password required\r\n")},
+                                                {Reply("230 Logged in\r\n")},
+                                                kSyst}
+                                 + listingSteps(kListing, "/"));
+        ScriptedUi ui;
+        ui.expectBeep();
+        ui.expectInput("ann", "Please enter your username");
+        ui.expectInput("right", "Please enter your password");
+        TFormMain* w = quickConnected(server);
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(ui.beeps(), 1);
+        QCOMPARE(ui.asked()[0].caption, "Invalid Login");
+        QVERIFY(!ui.asked()[0].password);
+        QVERIFY(ui.asked()[1].password);
+        QCOMPARE(server.commands(), (QStringList{"USER user", "PASS secret", "USER ann", "PASS right", "SYST",
+                                                 "PASV", "LIST", "PWD"}));
+        QCOMPARE(w->LoginUser, "ann");
+        QVERIFY(!log().contains("right"));
+        QCOMPARE(captions(w->RemoteFiles), (QStringList{"My Page.html", "logo.png"}));
+    }
+
+    // Leaving a box empty gives up: the session that is not logged in ends,
+    // and nothing asks again.
+    void refusedPasswordGivenUp_data() {
+        QTest::addColumn<std::optional<QString>>("user");
+        QTest::addColumn<std::optional<QString>>("password");
+        QTest::newRow("no user") << std::optional<QString>("") << std::optional<QString>("pw");
+        QTest::newRow("password cancelled") << std::optional<QString>("ann") << std::optional<QString>();
+    }
+    void refusedPasswordGivenUp() {
+        QFETCH(std::optional<QString>, user);
+        QFETCH(std::optional<QString>, password);
+        ScriptedFtpServer server(QList<FtpStep>{{Reply("220 Ready\r\n")},
+                                                {Reply("331 Password required\r\n")},
+                                                {Reply("530 Login incorrect\r\n")},
+                                                kBye});
+        ScriptedUi ui;
+        ui.expectInput(user, "username");
+        ui.expectInput(password, "password");
+        ui.expectMessage(Ui::Ok, "You can not connect to the remote host: Invalid Username and Password");
+        TFormMain* w = quickConnected(server);
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(ui.asked().last().caption, "Invalid Login");
+        QCOMPARE(server.commands(), (QStringList{"USER user", "PASS secret", "QUIT"}));
+        QTRY_COMPARE(w->windowTitle(), "Tovrix - No Connection");
+        QVERIFY(enabled("Connect1"));
+    }
+
+    // A failed request is logged with the server's reply and starts nothing
+    // more; only reply 530 itself asks for a login.
+    void failedRequestIsLogged() {
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/")
+                                          + QList<FtpStep>{{Reply("550 No such folder\r\n")},
+                                                           {Reply("5301 Odd reply\r\n")}}));
+        ScriptedUi ui; // fails the test on a login prompt
+        TFormMain* w = quickConnected(server);
+        doubleClick(w->RemoteDirs, 0);
+        QCOMPARE(server.commands().last(), "CWD cgi-bin");
+        QVERIFY(log().split('\n').contains("Error: 550 No such folder"));
+        QVERIFY(!log().contains("Directory is"));
+
+        doubleClick(w->RemoteDirs, 0);
+        QCOMPARE(server.commands().last(), "CWD cgi-bin");
+        QVERIFY(log().split('\n').contains("Error: 5301 Odd reply"));
+        QCOMPARE(captions(w->RemoteDirs), (QStringList{"cgi-bin", "www -> public_html"}));
+    }
+
+    // A server that stops answering: after the time-out the caption and the
+    // status bar say the connection is gone, and the remote lists are empty.
+    void timeOutDropsTheConnection() {
+        ScriptedFtpServer server(LoggedIn({kSyst, {PasvOk()}}));
+        ScriptedUi ui; // the time-out is logged, not boxed
+        saveProfile(server.port());
+        TFormMain* w = openWindow();
+        w->FTPC1->Timeout = 1;
+        w->Command("QuickConnect1")->trigger();
+        QCOMPARE(server.commands().last(), "LIST");
+        QVERIFY(log().split('\n').contains("Error: 426 Timeout"));
+        QVERIFY(log().split('\n').contains("..Command aborted"));
+        QCOMPARE(w->windowTitle(), "Tovrix - No Connection");
+        QCOMPARE(w->StatusText(1), "Disconnected");
+        QVERIFY(!w->RemoteFiles->isEnabled());
+        QVERIFY(enabled("Connect1"));
+    }
+
+    void listingAndDisconnectWithoutAConnection() {
+        TFormMain* w = openWindow();
+        w->RemoteFiles->addItem("kept.html", QIcon());
+        ScriptedUi ui;
+        ui.expectMessage(Ui::Ok, "Tovrix can not get a directory listing because there is no connection to a "
+                                 "remote host!");
+        ui.expectMessage(Ui::Ok, "You are already diconnected!");
+        w->ParseRemoteListing();
+        w->Disconnect1Click();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(captions(w->RemoteFiles), QStringList{"kept.html"});
+    }
+
+    // The local list follows the folder chosen in the tree and the refresh
+    // command.
+    void localFileList() {
+        QTemporaryDir site, other;
+        writeFile(site.filePath("index.html"), "12345");
+        writeFile(site.filePath("empty.txt"), "");
+        QDir(site.path()).mkdir("images");
+        writeFile(other.filePath("a.css"), "p{}");
+        ftptest::writeTovrixSettings({"Path=" + site.path()});
+        TFormMain* w = openWindow();
+        QCOMPARE(captions(w->List1), QStringList{"index.html"});
+        const QFileInfo info(site.filePath("index.html"));
+        QCOMPARE(w->List1->subItems(0),
+                 (QStringList{"5", QLocale::system().toString(info.lastModified(), QLocale::ShortFormat)}));
+
+        w->SelectFolder(other.path());
+        QCOMPARE(captions(w->List1), QStringList{"a.css"});
+        writeFile(other.filePath("b.js"), "x");
+        QCOMPARE(captions(w->List1), QStringList{"a.css"});
+        w->Command("RefreshLocalListing1")->trigger();
+        QCOMPARE(captions(w->List1), (QStringList{"a.css", "b.js"}));
+    }
+};
+
+QTEST_MAIN(TestSession)
+#include "tst_session.moc"
