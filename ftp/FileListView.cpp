@@ -1,15 +1,34 @@
 #include "ftp/FileListView.h"
 
 #include <QAbstractTableModel>
+#include <QDropEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QListView>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTreeView>
+#include <QUuid>
 #include <QVBoxLayout>
 
 namespace tovrix {
+
+namespace {
+
+// A drag between the lists carries the source's key in this format, and
+// nothing else: other programs take nothing from it, and a drop that does
+// not carry the key of a list alive in this run is refused.
+const QString kDragFormat = QStringLiteral("application/x-olvendra-tovrix-list");
+
+QHash<QByteArray, FileListView*>& liveLists() {
+    static QHash<QByteArray, FileListView*> lists;
+    return lists;
+}
+
+} // namespace
 
 // The items of the list, one row each: caption and picture in the first
 // column, sub-items in the others.
@@ -42,6 +61,17 @@ public:
         return {};
     }
 
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        const Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        return dragData && index.isValid() ? f | Qt::ItemIsDragEnabled : f;
+    }
+    QStringList mimeTypes() const override { return {kDragFormat}; }
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
+    // Asked by a view as a drag starts.
+    QMimeData* mimeData(const QModelIndexList&) const override { return dragData ? dragData() : nullptr; }
+
+    std::function<QMimeData*()> dragData;
+
     const Item& item(int row) const {
         static const Item none;
         return row >= 0 && row < items_.size() ? items_[row] : none;
@@ -65,7 +95,9 @@ private:
 
 FileListView::FileListView(const QList<Column>& columns, QWidget* parent)
     : QWidget(parent), model_(new Model(columns, this)), stack_(new QStackedWidget(this)),
-      report_(new QTreeView), icons_(new QListView) {
+      report_(new QTreeView), icons_(new QListView),
+      dragKey_(QUuid::createUuid().toByteArray(QUuid::WithoutBraces)) {
+    liveLists().insert(dragKey_, this);
     report_->setModel(model_);
     report_->setRootIsDecorated(false);
     report_->setUniformRowHeights(true);
@@ -96,6 +128,10 @@ FileListView::FileListView(const QList<Column>& columns, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(stack_);
     setViewStyle(vsReport);
+}
+
+FileListView::~FileListView() {
+    liveLists().remove(dragKey_);
 }
 
 void FileListView::setViewStyle(ViewStyle style) {
@@ -179,12 +215,79 @@ void FileListView::selectRow(int row, bool selected) {
             | QItemSelectionModel::Rows);
 }
 
+void FileListView::setDragEnabled(bool enabled) {
+    if (enabled)
+        model_->dragData = [this] {
+            emit dragStarted();
+            auto* data = new QMimeData;
+            data->setData(kDragFormat, dragKey_);
+            return data;
+        };
+    else
+        model_->dragData = nullptr;
+    report_->setDragEnabled(enabled);
+    icons_->setDragEnabled(enabled);
+}
+
+void FileListView::setDropFilter(std::function<bool(FileListView*)> accepts) {
+    acceptsDrop_ = std::move(accepts);
+    report_->viewport()->setAcceptDrops(bool(acceptsDrop_));
+    icons_->viewport()->setAcceptDrops(bool(acceptsDrop_));
+}
+
+FileListView* FileListView::dragSource(const QMimeData* data) {
+    return data && data->hasFormat(kDragFormat) ? liveLists().value(data->data(kDragFormat)) : nullptr;
+}
+
+FileListView* FileListView::dropSource(const QMimeData* data) const {
+    FileListView* source = dragSource(data);
+    return source && acceptsDrop_ && acceptsDrop_(source) ? source : nullptr;
+}
+
 bool FileListView::eventFilter(QObject* watched, QEvent* event) {
-    // Seen before the view takes it; the press before it has already set
-    // the selection, on an item or cleared on empty space.
-    if (event->type() == QEvent::MouseButtonDblClick
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-        emit doubleClicked();
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        // Seen before the view takes it; the press before it has already
+        // set the selection, on an item or cleared on empty space.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            emit doubleClicked();
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        // The lists keep their order: a drop is taken by the list as a
+        // whole, never placed between items.
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (dropSource(drag->mimeData())) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QPointer<FileListView> source = dropSource(drop->mimeData());
+        if (!source) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        // What the drop starts (transfers that wait for the server) runs
+        // once the drag has ended, not inside it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, source] {
+                if (source)
+                    emit dropped(source);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+    default:
+        break;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

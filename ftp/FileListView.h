@@ -6,8 +6,11 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QListView;
 class QMenu;
+class QMimeData;
 class QStackedWidget;
 class QTreeView;
 
@@ -31,6 +34,7 @@ public:
     };
 
     FileListView(const QList<Column>& columns, QWidget* parent = nullptr);
+    ~FileListView() override;
 
     ViewStyle viewStyle() const { return style_; }
     void setViewStyle(ViewStyle style);
@@ -48,6 +52,15 @@ public:
     QStringList selectedCaptions() const;
     void selectRow(int row, bool selected = true);
 
+    // Items can be dragged out, onto the lists of this run only:
+    // dragStarted() comes as a drag starts, the dragged items selected.
+    void setDragEnabled(bool enabled);
+    // Drags from a list of this run that accepts(source) takes may be
+    // dropped here; dropped(source) follows once the drag has ended.
+    void setDropFilter(std::function<bool(FileListView* source)> accepts);
+    // The list a drag comes from, when it is a list of this run.
+    static FileListView* dragSource(const QMimeData* data);
+
     // Shown on a right click over the list.
     void setPopupMenu(QMenu* menu) { popup_ = menu; }
     QMenu* popupMenu() const { return popup_; }
@@ -60,6 +73,8 @@ signals:
     // A double click anywhere in the list, on an item or not; the
     // selection is the one the click left.
     void doubleClicked();
+    void dragStarted();
+    void dropped(FileListView* source);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +82,8 @@ protected:
 private:
     class Model;
     void showPopup(QWidget* view, const QPoint& at);
+    // The list a drag comes from, when this one takes its drop.
+    FileListView* dropSource(const QMimeData* data) const;
 
     Model* model_;
     QStackedWidget* stack_;
@@ -74,6 +91,9 @@ private:
     QListView* icons_;
     QMenu* popup_ = nullptr;
     ViewStyle style_ = vsReport;
+    std::function<bool(FileListView*)> acceptsDrop_;
+    // What a drag from this list carries: a key that only this list has.
+    QByteArray dragKey_;
 };
 
 } // namespace tovrix

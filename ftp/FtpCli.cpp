@@ -703,6 +703,12 @@ void TCustomFtpCli::SizeAsync()
     if (!CheckReady())
         return;
     FSizeResult = 0;
+    // A size is that of a transfer in the server's type: alone, SIZE first
+    // sets the engine's type, as a transfer does.
+    if (!Rq && ControlConnected && ServerType != TypeChar) {
+        HighLevelAsync(ftpSizeAsync, {ftpFctSize});
+        return;
+    }
     StartCommand(ftpFctSize, ftpSizeAsync, QStringLiteral("SIZE ") + HostFileName, {213});
 }
 
@@ -792,9 +798,10 @@ void TCustomFtpCli::HighLevelAsync(TFtpRequest RqType, TFtpFctSet Steps)
         HandleError(QStringLiteral("FTP component not ready"));
         return;
     }
-    // A file moves in the type the engine is set to, whatever type the
-    // server starts a session in.
-    for (const TFtpFct step : {ftpFctGet, ftpFctPut, ftpFctAppend}) {
+    // A file moves, and is measured, in the type the engine is set to,
+    // whatever type the server starts a session in (some servers refuse
+    // SIZE in ASCII type).
+    for (const TFtpFct step : {ftpFctGet, ftpFctPut, ftpFctAppend, ftpFctSize}) {
         if (Steps.Contains(step) && ServerType != TypeChar)
             Steps.Include(ftpFctTypeSet);
     }

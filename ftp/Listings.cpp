@@ -257,6 +257,15 @@ bool IsWebFile(const QString& name) {
     return false;
 }
 
+bool IsPlainFileName(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
 QList<LocalFile> ListLocalFiles(const QString& folder) {
     QList<LocalFile> files;
     if (folder.isEmpty())

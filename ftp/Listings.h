@@ -43,6 +43,11 @@ QString DirectoryTarget(const QString& caption);
 // file extensions, compared case-sensitively.
 bool IsWebFile(const QString& name);
 
+// Whether a remote name can be joined to a local folder as one file in
+// it: not empty, not "." or "..", and without "/", "\", NUL or any other
+// control character.
+bool IsPlainFileName(const QString& name);
+
 // One file of a local folder.
 struct LocalFile {
     QString name;

@@ -97,6 +97,10 @@ std::span<const TFormMain::HandlerBinding> TFormMain::Handlers() {
         {"Connect1Click", &TFormMain::Connect1Click},
         {"QuickConnect1Click", &TFormMain::QuickConnect1Click},
         {"Disconnect1Click", &TFormMain::Disconnect1Click},
+        {"UploadFile1Click", &TFormMain::UploadFile1Click},
+        {"DownloadFile1Click", &TFormMain::DownloadFile1Click},
+        {"ResumeDownload1Click", &TFormMain::ResumeDownload1Click},
+        {"SendDirectory1Click", &TFormMain::SendDirectory1Click},
         {"RefreshRemoteListing1Click", &TFormMain::RefreshRemoteListing1Click},
         {"RefreshLocalListing1Click", &TFormMain::RefreshLocalListing1Click},
         {"Exit1Click", &TFormMain::Exit1Click},
@@ -175,6 +179,7 @@ TFormMain::~TFormMain() {
     FTPC1->OnStateChange = nullptr;
     FTPC1->OnSessionConnected = nullptr;
     FTPC1->OnSessionClosed = nullptr;
+    FTPC1->OnProgress = nullptr;
     platform::Application::setExceptionHandler(nullptr);
     if (FormMain == this)
         FormMain = nullptr;
@@ -202,7 +207,7 @@ void TFormMain::setUpClient() {
     FTPC1->OnStateChange = [this](QObject*) { FTPC1StateChange(); };
     FTPC1->OnSessionConnected = [this](QObject*, quint16 error) { FTPC1SessionConnected(error); };
     FTPC1->OnSessionClosed = [this](QObject*, quint16 error) { FTPC1SessionClosed(error); };
-    // OnProgress is bound here with the transfer handler that answers it.
+    FTPC1->OnProgress = [this](QObject*, qint64 count, bool& abort) { FTPC1Progress(count, abort); };
 }
 
 void TFormMain::buildToolbars() {
@@ -286,6 +291,15 @@ void TFormMain::buildPanes() {
     for (FileListView* list : {List1, RemoteDirs, RemoteFiles})
         connect(list, &FileListView::selectionChanged, this, &TFormMain::SetControls);
     connect(RemoteDirs, &FileListView::doubleClicked, this, &TFormMain::RemoteDirsDblClick);
+    // Files move by dragging them from one file list to the other.
+    for (FileListView* list : {List1, RemoteFiles}) {
+        list->setDragEnabled(true);
+        list->setDropFilter([this](FileListView* source) { return ListDragOver(source); });
+    }
+    connect(List1, &FileListView::dragStarted, this, &TFormMain::List1StartDrag);
+    connect(RemoteFiles, &FileListView::dragStarted, this, &TFormMain::RemoteFilesStartDrag);
+    connect(List1, &FileListView::dropped, this, &TFormMain::List1DragDrop);
+    connect(RemoteFiles, &FileListView::dropped, this, &TFormMain::RemoteFilesDragDrop);
 }
 
 void TFormMain::buildStatusBar() {

@@ -5,6 +5,7 @@
 #include "platform/CommandTable.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -25,6 +26,7 @@ class ShellFolderTree;
 namespace tovrix {
 
 struct RemoteListing;
+class TSendForm;
 
 inline const QString kHelpFile = QStringLiteral("Tovrix.hlp");
 
@@ -57,6 +59,8 @@ public:
     qint64 ResumeOffset = 0;
     bool TransferAborted = false;
     bool ProgressActive = false;
+    // The progress window of the transfer running, while there is one.
+    QPointer<TSendForm> SendForm;
 
     // Components.
     TFtpClient* FTPC1 = nullptr;
@@ -123,6 +127,19 @@ public:
     // items.
     static void FillRemoteLists(const RemoteListing& listing, FileListView& dirs, FileListView& files);
 
+    // Transfers of one file, each with its progress window. Failures reach
+    // the request-done handler.
+    void SendAFile(const QString& localPath, const QString& remoteName);
+    void ReceiveAFile(const QString& remoteName, const QString& localPath);
+    void ResumeAFile(const QString& remoteName, const QString& localPath);
+    // Uploads the files named in DragList, or the files (not the folders)
+    // of DragFolder; then lists the remote folder.
+    void SendDragFiles();
+    void SendDragDir();
+    // Where a remote file goes in a local folder, or empty (after a box
+    // naming the file) when its name is not a plain file name.
+    QString LocalPathFor(const QString& folder, const QString& remoteName);
+
     // Client events.
     void FTPC1Display(const QString& msg);
     void FTPC1Command(const QString& cmd);
@@ -131,15 +148,28 @@ public:
     void FTPC1StateChange();
     void FTPC1SessionConnected(quint16 error);
     void FTPC1SessionClosed(quint16 error);
+    // Moves the progress window; answers abort once Cancel was pressed.
+    void FTPC1Progress(qint64 count, bool& abort);
 
     // List events.
     void RemoteDirsDblClick();
     void Dir1Change();
+    void List1StartDrag();
+    void RemoteFilesStartDrag();
+    // Both file lists take drags from either of them, while no blocking
+    // call runs.
+    bool ListDragOver(FileListView* source) const;
+    void List1DragDrop();
+    void RemoteFilesDragDrop();
 
     // Command handlers.
     void Connect1Click();
     void QuickConnect1Click();
     void Disconnect1Click();
+    void UploadFile1Click();
+    void DownloadFile1Click();
+    void ResumeDownload1Click();
+    void SendDirectory1Click();
     void RefreshRemoteListing1Click();
     void RefreshLocalListing1Click();
     void Exit1Click();
@@ -188,6 +218,13 @@ private:
     void QuitNow();
     // The caption and the status bar when no connection stands.
     void ShowNoConnection();
+    // A download, resumed or not, with its progress window.
+    void ReceiveFile(const QString& remoteName, const QString& localPath, bool resume);
+    // The progress window for one file, shown; the transfer ends with it.
+    std::unique_ptr<TSendForm> OpenProgress(const QString& caption, const QString& remoteName,
+                                            const QString& localPath, qint64 start);
+    // Sends TYPE for the mode of the transfer mode bar.
+    void SetTransferType();
 
     std::unique_ptr<QTemporaryDir> listingFolder_;
     commands::CommandSet commands_;

@@ -140,13 +140,12 @@ private slots:
     // The commands still to be built; each one that comes alive leaves this list.
     void unbuiltCommands() {
         QCOMPARE(TFormMain::UnbuiltHandlers(),
-                 QStringList({"UploadFile1Click", "LocalFile1Click", "LocalFile2Click", "ViewLocalFile1Click",
+                 QStringList({"LocalFile1Click", "LocalFile2Click", "ViewLocalFile1Click",
                               "ChangeDirectory1Click", "Remote1Click", "UpDirectory1Click",
                               "RemoteDirectory1Click", "RemoteDirectory2Click", "CHMODDirectory1Click",
-                              "DownloadFile1Click", "ResumeDownload1Click", "RemoteFile1Click",
-                              "RemoteFile2Click", "ViewRemoteFile1Click", "CHMODFile1Click",
+                              "RemoteFile1Click", "RemoteFile2Click", "ViewRemoteFile1Click", "CHMODFile1Click",
                               "LocalDirectory1Click", "LocalDirectory2Click", "Local1Click",
-                              "SendDirectory1Click", "SendCommand1Click", "DirectoryInformation1Click",
+                              "SendCommand1Click", "DirectoryInformation1Click",
                               "Ping1Click", "DnsLookup1Click", "URLValidation1Click"}));
     }
 

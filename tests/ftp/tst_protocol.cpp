@@ -115,16 +115,18 @@ const QList<ProtocolCase>& Cases()
          AfterLogin({"PWD"}),
          {},
          [](const Outcome& out) { QCOMPARE(out.cli.DirResult(), QStringLiteral("/a \"b\" c")); }},
+        // SIZE is measured in the engine's type: the server is set to it
+        // first, once a session.
         {"SIZE beyond 4 GiB",
-         LoggedIn({{Reply("213 5000000000\r\n")}}),
+         LoggedIn({{Reply("200 Type set to I\r\n")}, {Reply("213 5000000000\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::SizeAsync, 0}},
-         AfterLogin({"SIZE big.iso"}),
+         AfterLogin({"TYPE I", "SIZE big.iso"}),
          [](C& cli, const QString&) { cli.HostFileName = "big.iso"; },
          [](const Outcome& out) { QCOMPARE(out.cli.SizeResult(), Q_INT64_C(5000000000)); }},
-        {"SIZE refused",
-         LoggedIn({{Reply("550 No such file\r\n")}}),
-         {{&C::ConnectAsync, 0}, {&C::SizeAsync, 550}},
-         AfterLogin({"SIZE big.iso"}),
+        {"SIZE in ASCII type after a TYPE, then refused",
+         LoggedIn({{Reply("200 Type set to A\r\n")}, {Reply("213 12\r\n")}, {Reply("550 No such file\r\n")}}),
+         {{&C::ConnectAsync, 0}, {&C::TypeAsciiAsync, 0}, {&C::SizeAsync, 0}, {&C::SizeAsync, 550}},
+         AfterLogin({"TYPE A", "SIZE big.iso", "SIZE big.iso"}),
          [](C& cli, const QString&) { cli.HostFileName = "big.iso"; },
          [](const Outcome& out) {
              QCOMPARE(out.cli.SizeResult(), 0);

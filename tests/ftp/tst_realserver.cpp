@@ -2,7 +2,7 @@
 // test on 127.0.0.1): listings, downloads, uploads, appends and resumes in
 // active and passive mode, byte for byte, and the file commands. pyftpdlib
 // starts a session in ASCII type, as many servers do: binary files arrive
-// unchanged because the client sets the type itself.
+// unchanged and SIZE is answered because the client sets the type itself.
 
 #include "ProtocolRunner.h"
 #include "tests/support/PyFtpdServer.h"
@@ -115,10 +115,12 @@ private slots:
         c.HostFileName = name;
         c.LocalFileName = local(name);
         QVERIFY(c.Binary());
+        // pyftpdlib refuses SIZE in ASCII type: the first SIZE of the
+        // session sets the type.
+        QVERIFY2(c.Size(), qPrintable(c.ErrorMessage()));
+        QCOMPARE(c.SizeResult(), bytes.size());
         QVERIFY2(c.Get(), qPrintable(c.ErrorMessage()));
         QCOMPARE(ReadFile(c.LocalFileName), bytes);
-        QVERIFY(c.Size());
-        QCOMPARE(c.SizeResult(), bytes.size());
 
         // A raw command may change the type: the next transfer sets it again.
         c.LocalFileName = "TYPE A";

@@ -1,0 +1,318 @@
+// TFormMain: uploads, downloads and resumed downloads, of one file or a
+// series, each file with the progress window; drag and drop between the
+// two file lists.
+
+#include "ftp/Listings.h"
+#include "ftp/Main.h"
+#include "ftp/Transfer.h"
+#include "platform/Ui.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace tovrix {
+
+namespace {
+
+// A folder as file names are appended to it: ending in "/". No folder
+// stays empty, so that nothing lands in the root.
+QString withSlash(const QString& folder) {
+    return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// A question of a series, after a beep: true for Yes and Yes to All; Yes
+// to All also ends the asking.
+bool askYesNoAll(const QString& text, bool& asking) {
+    using platform::Ui;
+    Ui& ui = Ui::instance();
+    ui.beep();
+    switch (ui.messageBox(QStringLiteral("Warning"), text, Ui::Icon::Warning, Ui::Yes | Ui::No | Ui::YesToAll)) {
+    case Ui::Yes: return true;
+    case Ui::No: return false;
+    default: asking = false; return true;
+    }
+}
+
+} // namespace
+
+// ------------------------------------------------------------- one file
+
+std::unique_ptr<TSendForm> TFormMain::OpenProgress(const QString& caption, const QString& remoteName,
+                                                   const QString& localPath, qint64 start) {
+    auto form = std::make_unique<TSendForm>(*this);
+    form->setWindowTitle(caption);
+    form->SetBarMaximum(TransferSize);
+    form->TotalBytes = TransferSize;
+    form->SetBarPosition(start);
+    form->RemLabel->setText(CurrentRemoteDir + u'/' + remoteName);
+    form->LocLabel->setText(form->LocLabel->fontMetrics().elidedText(localPath, Qt::ElideMiddle, 225));
+    form->show();
+    SendForm = form.get();
+    return form;
+}
+
+void TFormMain::SetTransferType() {
+    Blocking(Radio1->isChecked() ? &TFtpClient::TypeBinary : &TFtpClient::TypeAscii);
+    Blocking(&TFtpClient::TypeSet);
+}
+
+void TFormMain::SendAFile(const QString& localPath, const QString& remoteName) {
+    const QFileInfo file(localPath);
+    if (!file.exists()) {
+        ShowMessageBox(QStringLiteral("File doesn't exist!"),
+                       QStringLiteral("The file selected file does not exist on your local drive!"), 0);
+        return;
+    }
+    // An empty file shows the total of the one before it.
+    if (file.size() != 0)
+        TransferSize = file.size();
+    const auto progress = OpenProgress(QStringLiteral("Sending File: ") + QFileInfo(remoteName).fileName(),
+                                       remoteName, localPath, 0);
+    FTPC1->LocalFileName = localPath;
+    FTPC1->HostDirName = CurrentRemoteDir;
+    FTPC1->HostFileName = remoteName;
+    SetTransferType();
+    ProgressActive = true;
+    Blocking(&TFtpClient::Put);
+}
+
+void TFormMain::ReceiveAFile(const QString& remoteName, const QString& localPath) {
+    ReceiveFile(remoteName, localPath, false);
+}
+
+void TFormMain::ResumeAFile(const QString& remoteName, const QString& localPath) {
+    ReceiveFile(remoteName, localPath, true);
+    ResumeOffset = 0;
+}
+
+void TFormMain::ReceiveFile(const QString& remoteName, const QString& localPath, bool resume) {
+    FTPC1->HostFileName = remoteName;
+    // The size asked is the size in the type the file moves in. When SIZE
+    // fails, the total stays that of the file before.
+    FTPC1->SetBinary(Radio1->isChecked());
+    Blocking(&TFtpClient::Size);
+    const auto progress = OpenProgress(QStringLiteral("Receiving File: ") + remoteName, remoteName, localPath,
+                                       resume ? ResumeOffset : 0);
+    SetTransferType();
+    ProgressActive = true;
+    FTPC1->LocalFileName = localPath;
+    // A resume appends to the local file from its present size.
+    Blocking(resume ? &TFtpClient::RestGet : &TFtpClient::Get);
+}
+
+void TFormMain::FTPC1Progress(qint64 count, bool& abort) {
+    if (TransferAborted) {
+        abort = true;
+        ResumeOffset = 0;
+        return;
+    }
+    abort = false;
+    if (ProgressActive && SendForm) {
+        SendForm->SetBarPosition(count);
+        SendForm->BytesDone = count;
+        SendForm->SetLabels();
+    }
+}
+
+QString TFormMain::LocalPathFor(const QString& folder, const QString& remoteName) {
+    if (IsPlainFileName(remoteName))
+        return withSlash(folder) + remoteName;
+    QString shown = remoteName;
+    for (QChar& c : shown)
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    ShowMessageBox(QStringLiteral("File Download Error"),
+                   QStringLiteral("The file \"") + shown
+                       + QStringLiteral("\" is not downloaded: its name can not be used for a file on your "
+                                        "local drive."),
+                   0);
+    return {};
+}
+
+// --------------------------------------------------------------- commands
+
+void TFormMain::UploadFile1Click() {
+    const QStringList selected = List1->selectedCaptions();
+    if (selected.isEmpty()) {
+        ShowMessageBox(QStringLiteral("No selected file!"), QStringLiteral("You didn't select any files to upload!"),
+                       0);
+        return;
+    }
+    const QString folder = withSlash(SelectedFolder());
+    bool asking = true;
+    bool keepName = false;
+    for (const QString& caption : selected) {
+        QString remoteName = caption;
+        if (asking)
+            keepName = askYesNoAll(QStringLiteral("Do you want the file \"") + remoteName
+                                       + QStringLiteral("\" to have the same name on the remote host?"),
+                                   asking);
+        // Cancel keeps the name.
+        if (!keepName)
+            remoteName = platform::Ui::instance().inputBox(
+                QStringLiteral("New File Name"), QStringLiteral("Please type in a new name for the file."),
+                remoteName);
+        if (TransferAborted)
+            break;
+        if (!remoteName.isEmpty())
+            SendAFile(folder + caption, remoteName);
+    }
+    TransferAborted = false;
+    ListRemoteDirectory();
+}
+
+void TFormMain::DownloadFile1Click() {
+    QString target = withSlash(SelectedFolder());
+    const QStringList selected = RemoteFiles->selectedCaptions();
+    if (selected.isEmpty()) {
+        ShowMessageBox(QStringLiteral("File Download Error"),
+                       QStringLiteral("You didn't select any files to download!"), 0);
+        return;
+    }
+    bool asking = true;
+    bool here = false;
+    for (const QString& name : selected) {
+        if (asking)
+            here = askYesNoAll(QStringLiteral("Do you want the selected file(files) to be saved in the "
+                                              "directory \" ")
+                                   + target + QStringLiteral(" ?"),
+                               asking);
+        if (!here)
+            target = withSlash(platform::Ui::instance().folderName(QStringLiteral("Select Directory"), target));
+        if (TransferAborted)
+            break;
+        if (target.isEmpty())
+            continue;
+        const QString localPath = LocalPathFor(target, name);
+        if (!localPath.isEmpty())
+            ReceiveAFile(name, localPath);
+    }
+    TransferAborted = false;
+    SetLocalFiles();
+}
+
+void TFormMain::ResumeDownload1Click() {
+    const QString folder = withSlash(SelectedFolder());
+    const QStringList selected = RemoteFiles->selectedCaptions();
+    if (selected.size() != 1) {
+        ShowMessageBox(QStringLiteral("Resume Error"),
+                       selected.isEmpty()
+                           ? QStringLiteral("You didn't select any files to download!")
+                           : QStringLiteral("You can only resume the download of one file at a time!"),
+                       0);
+        return;
+    }
+    const QString& name = selected.first();
+    const QString localPath = LocalPathFor(folder, name);
+    if (localPath.isEmpty())
+        return;
+    const QFileInfo local(localPath);
+    if (folder.isEmpty() || !local.exists()) {
+        ShowMessageBox(QStringLiteral("Resume Error"),
+                       QStringLiteral("Tovrix can not find the file on your local drive.\nMake sure it is in "
+                                      "the selected directory"),
+                       0);
+        return;
+    }
+    if (local.size() != 0)
+        ResumeOffset = local.size();
+    ResumeAFile(name, localPath);
+    TransferAborted = false;
+    SetLocalFiles();
+}
+
+void TFormMain::SendDirectory1Click() {
+    const QString folder = SelectedFolder();
+    if (folder.isEmpty())
+        return;
+    DragKind = QStringLiteral("remoteDir");
+    TransferAborted = false;
+    DragFolder = withSlash(folder);
+    SendDragDir();
+}
+
+void TFormMain::SendDragDir() {
+    const QDir folder(DragFolder);
+    if (DragFolder.isEmpty() || !folder.exists())
+        return;
+    // The folder's own files only: sub-folders are not entered, and
+    // devices, pipes and sockets are not files to send.
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (TransferAborted)
+            break;
+        if (entry.isFile())
+            SendAFile(DragFolder + entry.fileName(), entry.fileName());
+    }
+    TransferAborted = false;
+    ListRemoteDirectory();
+}
+
+void TFormMain::SendDragFiles() {
+    if (DragList.isEmpty())
+        return;
+    const QStringList paths = DragList;
+    for (const QString& path : paths) {
+        if (TransferAborted)
+            break;
+        SendAFile(path, QFileInfo(path).fileName());
+    }
+    TransferAborted = false;
+    DragList.clear();
+    ListRemoteDirectory();
+}
+
+// ---------------------------------------------------------- drag and drop
+
+void TFormMain::List1StartDrag() {
+    const QString folder = SelectedFolder();
+    if (folder.isEmpty())
+        return;
+    DragKind = QStringLiteral("list");
+    TransferAborted = false;
+    DragList.clear();
+    // Not connected: the drag carries nothing to upload.
+    if (!RemoteFiles->isEnabled())
+        return;
+    for (const QString& caption : List1->selectedCaptions())
+        DragList << withSlash(folder) + caption;
+}
+
+void TFormMain::RemoteFilesStartDrag() {
+    DragKind = QStringLiteral("remote");
+    TransferAborted = false;
+    DragList = RemoteFiles->selectedCaptions();
+}
+
+bool TFormMain::ListDragOver(FileListView* source) const {
+    return (source == List1 || source == RemoteFiles) && !BlockingCallRunning();
+}
+
+void TFormMain::RemoteFilesDragDrop() {
+    if (DragKind == QLatin1String("list"))
+        SendDragFiles();
+    else if (DragKind == QLatin1String("remoteDir"))
+        SendDragDir();
+}
+
+void TFormMain::List1DragDrop() {
+    if (DragKind == QLatin1String("list"))
+        return;
+    const QString folder = SelectedFolder();
+    const QStringList names = DragList;
+    for (const QString& name : names) {
+        if (TransferAborted)
+            break;
+        if (folder.isEmpty())
+            continue;
+        const QString localPath = LocalPathFor(folder, name);
+        if (!localPath.isEmpty())
+            ReceiveAFile(name, localPath);
+    }
+    TransferAborted = false;
+    DragList.clear();
+    SetLocalFiles();
+}
+
+} // namespace tovrix
