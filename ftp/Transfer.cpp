@@ -22,9 +22,10 @@ QString twoDigits(qint64 n) {
     return QString::number(n).rightJustified(2, QLatin1Char('0'));
 }
 
-// done * 100 / total without overflow for any 64-bit size.
+// done * 100 / total, exact and without overflow for any 64-bit size.
 qint64 percentOf(qint64 done, qint64 total) {
-    return done <= LLONG_MAX / 100 ? done * 100 / total : done / (total / 100);
+    __extension__ using Wide = __int128;
+    return qint64(Wide(done) * 100 / total);
 }
 
 } // namespace

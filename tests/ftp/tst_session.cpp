@@ -5,6 +5,7 @@
 
 #include "ProtocolRunner.h"
 #include "TovrixSettings.h"
+#include "WindowSession.h"
 #include "ftp/FtpSettings.h"
 #include "ftp/LogForm.h"
 #include "ftp/Main.h"
@@ -39,34 +40,7 @@ const QByteArray kListing = "total 3\r\n"
                             "-rw-r--r--   1 ann  web         9 Jan  5 09:05 logo.png\r\n";
 const QByteArray kSubListing = "-rw-r--r--   1 ann  web        42 Feb  1 08:00 index.html\r\n";
 
-// PASV, LIST sending the listing, PWD naming the folder.
-QList<FtpStep> listingSteps(const QByteArray& listing, const QByteArray& folder) {
-    return {{PasvOk()},
-            {Reply("150 Here comes the listing\r\n"), SendData(listing), CloseData(), Reply("226 Done\r\n")},
-            {Reply("257 \"" + folder + "\" is the current directory\r\n")}};
-}
-
-const FtpStep kSyst{Reply("215 UNIX Type: L8\r\n")};
 const FtpStep kBye{Reply("221 Goodbye\r\n"), CloseControl()};
-
-// A Quick Connect profile for the scripted server, in passive mode.
-void saveProfile(quint16 port) {
-    tovrix::SiteProfile p;
-    p.name = "Site";
-    p.host = "127.0.0.1";
-    p.user = "user";
-    p.password = "secret";
-    p.port = QString::number(port);
-    p.passive = true;
-    QVERIFY(tovrix::FtpSettingsStore().SaveProfile(p));
-}
-
-QStringList captions(const FileListView* list) {
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts << list->caption(row);
-    return texts;
-}
 
 // Double-clicks the row of the remote directory list, or empty space
 // below the items for -1.

@@ -6,6 +6,7 @@
 
 #include "ProtocolRunner.h"
 #include "TovrixSettings.h"
+#include "WindowSession.h"
 #include "ftp/FtpSettings.h"
 #include "ftp/Main.h"
 #include "tests/support/Files.h"
@@ -23,18 +24,12 @@
 #include <memory>
 
 using platform::Ui;
+using ftptest::captions;
 using testsupport::ScriptedUi;
 using tovrix::FileListView;
 using tovrix::TFormMain;
 
 namespace {
-
-QStringList captions(const FileListView* list) {
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts << list->caption(row);
-    return texts;
-}
 
 // Caption, then the sub-items, one text per item.
 QStringList items(const FileListView* list) {
@@ -53,18 +48,8 @@ class TestSessionRealServer : public QObject {
     testsupport::PyFtpdServer server_;
     std::unique_ptr<TFormMain> window_;
 
-    void saveProfile(const QString& password, bool passive) {
-        tovrix::SiteProfile p;
-        p.name = "Site";
-        p.host = "127.0.0.1";
-        p.user = "user";
-        p.password = password;
-        p.port = QString::number(server_.port());
-        p.passive = passive;
-        QVERIFY(tovrix::FtpSettingsStore().SaveProfile(p));
-    }
     TFormMain* connected(const QString& password, bool passive) {
-        saveProfile(password, passive);
+        ftptest::saveProfile(server_.port(), passive, password);
         window_ = std::make_unique<TFormMain>();
         window_->Command("QuickConnect1")->trigger();
         return window_.get();

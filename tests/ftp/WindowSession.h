@@ -1,0 +1,43 @@
+#pragma once
+
+// For the tests that drive Tovrix's main window through a session: a Quick
+// Connect profile, the scripted steps of a listing, and a list's captions.
+
+#include "ProtocolRunner.h"
+#include "ftp/FileListView.h"
+#include "ftp/FtpSettings.h"
+
+#include <QTest>
+
+namespace ftptest {
+
+// The Quick Connect profile "Site": user "user" on 127.0.0.1 at port.
+inline void saveProfile(quint16 port, bool passive = true, const QString& password = QStringLiteral("secret")) {
+    tovrix::SiteProfile p;
+    p.name = "Site";
+    p.host = "127.0.0.1";
+    p.user = "user";
+    p.password = password;
+    p.port = QString::number(port);
+    p.passive = passive;
+    QVERIFY(tovrix::FtpSettingsStore().SaveProfile(p));
+}
+
+inline QStringList captions(const tovrix::FileListView* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->caption(row);
+    return texts;
+}
+
+// PASV, LIST sending the listing, PWD naming the folder.
+inline QList<FtpStep> listingSteps(const QByteArray& listing, const QByteArray& folder) {
+    using namespace testsupport;
+    return {{PasvOk()},
+            {Reply("150 Here comes the listing\r\n"), SendData(listing), CloseData(), Reply("226 Done\r\n")},
+            {Reply("257 \"" + folder + "\" is the current directory\r\n")}};
+}
+
+inline const FtpStep kSyst{testsupport::Reply("215 UNIX Type: L8\r\n")};
+
+} // namespace ftptest
