@@ -240,7 +240,8 @@ FileListView* FileListView::dragSource(const QMimeData* data) {
 }
 
 FileListView* FileListView::dropSource(const QMimeData* data) const {
-    FileListView* source = dragSource(data);
+    // A disabled list takes no input, drops included.
+    FileListView* source = isEnabled() ? dragSource(data) : nullptr;
     return source && acceptsDrop_ && acceptsDrop_(source) ? source : nullptr;
 }
 

@@ -44,6 +44,15 @@ qint64 SystemSendQueue(const QTcpSocket* socket)
     return queued;
 }
 
+// Makes closing the socket a reset: what the system still holds for the
+// peer is dropped instead of sent.
+void ResetOnClose(const QTcpSocket* socket)
+{
+    const linger reset{1, 0};
+    if (socket->socketDescriptor() >= 0)
+        setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+}
+
 // Lets go of an object that may be inside one of its own notifications:
 // silenced now, deleted from the event loop.
 void DiscardLater(QObject* object)
@@ -337,8 +346,13 @@ bool TCustomFtpCli::Progress()
         return true;
     FailTransferLater(426, QStringLiteral("426 Operation aborted."));
     TriggerDisplay(QStringLiteral("! Abort requested"));
-    if (rq)
-        CloseDataConnection();
+    if (!rq)
+        return false;
+    // An upload stops now: the server hears of the end at once, not after
+    // the system's queue has drained, which a slow link takes long to do.
+    if (rq->Transfer == Request::Upload && rq->DataSocket)
+        ResetOnClose(rq->DataSocket);
+    CloseDataConnection();
     return false;
 }
 

@@ -1,0 +1,467 @@
+// Tovrix's main window moving files against the scripted server: uploads
+// with their name questions, Upload Directory, downloads with their folder
+// questions, resume, Cancel in the progress window, drag and drop between
+// the file lists, and remote names that are refused as local file names.
+
+#include "ProtocolRunner.h"
+#include "TovrixSettings.h"
+#include "WindowSession.h"
+#include "ftp/Main.h"
+#include "ftp/Transfer.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <memory>
+
+using namespace ftptest;
+using namespace testsupport;
+using platform::Ui;
+using tovrix::FileListView;
+using tovrix::TFormMain;
+
+namespace {
+
+const QByteArray kListing = "-rw-r--r--   1 ann  web      1000 Jan  5 12:30 page.html\r\n"
+                            "-rw-r--r--   1 ann  web         9 Jan  5 09:05 logo.png\r\n"
+                            "-rw-r--r--   1 ann  web         5 Jan  5 09:05 notes.txt\r\n";
+const QStringList kListed{"PASV", "LIST", "PWD"};
+const FtpStep kTypeOk{Reply("200 Type set\r\n")};
+
+// What a connection sends before a command of the test: the login, SYST
+// and the listing of "/www".
+constexpr int kConnecting = 6;
+
+// One upload: TYPE twice (the mode's command, then TYPE again), PASV,
+// STOR taking the data at the rate given.
+QList<FtpStep> uploadSteps(int bytesPerSecond = 0, const QByteArray& reply = "226 Done\r\n") {
+    return {kTypeOk, kTypeOk, {PasvOk()}, {Reply("150 Go ahead\r\n"), ReceiveData(bytesPerSecond), Reply(reply)}};
+}
+QStringList uploadCommands(const QString& name) {
+    return {"TYPE I", "TYPE I", "PASV", "STOR " + name};
+}
+
+// One download: SIZE (the session's first sets the type before it), TYPE
+// twice, PASV, REST when resuming, RETR sending bytes.
+QList<FtpStep> downloadSteps(qint64 size, const QByteArray& bytes, bool firstOfSession, bool resume = false) {
+    QList<FtpStep> steps;
+    if (firstOfSession)
+        steps << kTypeOk;
+    steps << FtpStep{Reply("213 " + QByteArray::number(size) + "\r\n")} << kTypeOk << kTypeOk << FtpStep{PasvOk()};
+    if (resume)
+        steps << FtpStep{Reply("350 Restarting\r\n")};
+    steps << FtpStep{Reply("150 Here it comes\r\n"), SendData(bytes), CloseData(), Reply("226 Done\r\n")};
+    return steps;
+}
+QStringList downloadCommands(const QString& name, bool firstOfSession, qint64 restAt = 0) {
+    QStringList commands;
+    if (firstOfSession)
+        commands << "TYPE I";
+    commands << "SIZE " + name << "TYPE I" << "TYPE I" << "PASV";
+    if (restAt > 0)
+        commands << QString("REST %1").arg(restAt);
+    return commands << "RETR " + name;
+}
+
+// The progress window as a transfer command reached the server.
+struct Seen {
+    QString title, remote, local;
+    qint64 total;
+    int barMaximum, barValue;
+};
+
+// Sends a drag with data over the list's items, then drops it when the
+// list takes it; true when the drop was taken.
+bool dragOnto(FileListView* list, const QMimeData* data) {
+    QWidget* viewport = list->reportView()->viewport();
+    const QPoint at(10, 10);
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &drop);
+    return drop.isAccepted();
+}
+
+// What a drag from the list carries, its selected items dragged: the list
+// hears of the drag as it starts.
+std::unique_ptr<QMimeData> dragFrom(FileListView* list) {
+    QTreeView* view = list->reportView();
+    return std::unique_ptr<QMimeData>(view->model()->mimeData(view->selectionModel()->selectedRows()));
+}
+
+} // namespace
+
+class TestTransfers : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<QTemporaryDir> local_; // the folder selected in the tree
+    std::unique_ptr<TFormMain> window_;
+    QList<Seen> seen_;
+
+    QString local(const QString& name) const { return local_->filePath(name); }
+    QString log() const { return window_->Memo1->toPlainText(); }
+
+    TFormMain* openWindow() {
+        window_ = std::make_unique<TFormMain>();
+        return window_.get();
+    }
+    // Connected to the server with Quick Connect; the progress window is
+    // recorded at each transfer command.
+    TFormMain* connected(ScriptedFtpServer& server) {
+        saveProfile(server.port());
+        TFormMain* w = openWindow();
+        w->Command("QuickConnect1")->trigger();
+        server.onCommand = [this, w](const QString& command) {
+            if (w->SendForm && (command.startsWith("STOR ") || command.startsWith("RETR ")))
+                seen_ << Seen{w->SendForm->windowTitle(),         w->SendForm->RemLabel->text(),
+                              w->SendForm->LocLabel->text(),      w->SendForm->TotalBytes,
+                              w->SendForm->ProgBar1->maximum(),   w->SendForm->ProgBar1->value()};
+        };
+        return w;
+    }
+    // What the server received after connecting.
+    static QStringList sent(const ScriptedFtpServer& server) { return server.commands().mid(kConnecting); }
+
+    void selectLocal(const QStringList& names) {
+        for (const QString& name : names)
+            window_->List1->selectRow(int(captions(window_->List1).indexOf(name)));
+    }
+    void selectRemote(const QStringList& names) {
+        for (const QString& name : names)
+            window_->RemoteFiles->selectRow(int(captions(window_->RemoteFiles).indexOf(name)));
+    }
+
+private slots:
+    void init() {
+        home_ = std::make_unique<QTemporaryDir>();
+        local_ = std::make_unique<QTemporaryDir>();
+        useHome(home_->path());
+        writeTovrixSettings({"Path=" + local_->path()});
+        seen_.clear();
+    }
+    void cleanup() { window_.reset(); }
+
+    // Each file is asked about; No asks for a name, where an empty one
+    // skips the file and Cancel keeps the name. The remote listing follows.
+    void uploadAskingForNames() {
+        writeFile(local("a.html"), QByteArray(1000, 'a'));
+        writeFile(local("b.css"), QByteArray(500, 'b'));
+        writeFile(local("c.js"), QByteArray(300, 'c'));
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www") + uploadSteps()
+                                          + uploadSteps() + listingSteps(kListing, "/www")));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        selectLocal({"a.html", "b.css", "c.js"});
+        ui.expectBeep()
+            .expectMessage(Ui::No, "Do you want the file \"a.html\" to have the same name on the remote host?")
+            .expectInput("", "Please type in a new name for the file.");
+        ui.expectBeep().expectMessage(Ui::No, "\"b.css\"").expectInput("new b.css");
+        ui.expectBeep().expectMessage(Ui::No, "\"c.js\"").expectInput(std::nullopt);
+        w->Command("UploadFile1")->trigger();
+        QVERIFY(ui.allAnswered());
+        const ScriptedUi::Question& question = ui.asked()[0];
+        QCOMPARE(question.caption, "Warning");
+        QCOMPARE(question.icon, Ui::Icon::Warning);
+        QCOMPARE(question.buttons, Ui::Yes | Ui::No | Ui::YesToAll);
+        QCOMPARE(ui.asked()[1].caption, "New File Name");
+
+        QCOMPARE(sent(server), uploadCommands("new b.css") + uploadCommands("c.js") + kListed);
+        QCOMPARE(server.dataReceived(), QByteArray(500, 'b') + QByteArray(300, 'c'));
+        QCOMPARE(seen_.size(), 2);
+        QCOMPARE(seen_[0].title, "Sending File: new b.css");
+        QCOMPARE(seen_[0].remote, "/www/new b.css");
+        QCOMPARE(seen_[0].total, 500);
+        QCOMPARE(seen_[0].barMaximum, 500);
+        QVERIFY(seen_[0].local.endsWith("b.css"));
+        QVERIFY(!w->SendForm);
+        QVERIFY(!log().contains("Error"));
+    }
+
+    // Yes to All: every file under its own name, no more questions.
+    void uploadYesToAll() {
+        writeFile(local("a.html"), "aaa");
+        writeFile(local("b.css"), "bb");
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www") + uploadSteps()
+                                          + uploadSteps() + listingSteps(kListing, "/www")));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        selectLocal({"a.html", "b.css"});
+        ui.expectMessage(Ui::YesToAll, "\"a.html\"");
+        w->Command("TBUpload")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(sent(server), uploadCommands("a.html") + uploadCommands("b.css") + kListed);
+        QCOMPARE(server.dataReceived(), "aaabb");
+    }
+
+    // Cancel during the second of five uploads stops it; the question comes
+    // once more for the third, then the series ends with a listing.
+    void cancelStopsTheSeries() {
+        for (int i = 1; i <= 5; ++i)
+            writeFile(local(QString("f%1.bin").arg(i)), QByteArray(i == 2 ? 4 << 20 : 100, char('0' + i)));
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www") + uploadSteps()
+                                          + uploadSteps(100000, "426 Transfer aborted\r\n")
+                                          + listingSteps(kListing, "/www")));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        const auto record = server.onCommand;
+        server.onCommand = [&](const QString& command) {
+            record(command);
+            if (command == "STOR f2.bin")
+                QTimer::singleShot(50, w, [w] { w->SendForm->Button1->click(); });
+        };
+        selectLocal({"f1.bin", "f2.bin", "f3.bin", "f4.bin", "f5.bin"});
+        for (const char* name : {"f1.bin", "f2.bin", "f3.bin"})
+            ui.expectMessage(Ui::Yes, name);
+        w->Command("UploadFile1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(sent(server), uploadCommands("f1.bin") + uploadCommands("f2.bin") + kListed);
+        QVERIFY(log().contains("\nError: 426 "));
+        // The upload stopped at once: what the system still held for the
+        // server was dropped, not sent at the server's pace.
+        QVERIFY(server.dataReceived().size() < 100 + (1 << 20));
+        QVERIFY(!w->TransferAborted);
+    }
+
+    // Upload Directory sends the folder's files, an empty one too, and not
+    // its sub-folders; an empty file shows the total of the file before.
+    void uploadDirectory() {
+        writeFile(local("a.html"), QByteArray(1000, 'a'));
+        writeFile(local("empty.txt"), "");
+        QVERIFY(QDir(local_->path()).mkpath("sub"));
+        writeFile(local("sub/inner.txt"), "inner");
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www") + uploadSteps()
+                                          + uploadSteps() + listingSteps(kListing, "/www")));
+        ScriptedUi ui; // no questions
+        TFormMain* w = connected(server);
+        w->Command("SendDirectory1")->trigger();
+        QCOMPARE(sent(server), uploadCommands("a.html") + uploadCommands("empty.txt") + kListed);
+        QCOMPARE(server.dataReceived(), QByteArray(1000, 'a'));
+        QCOMPARE(w->DragKind, "remoteDir");
+        QCOMPARE(w->DragFolder, local_->path() + "/");
+        QCOMPARE(seen_.size(), 2);
+        QCOMPARE(seen_[1].title, "Sending File: empty.txt");
+        QCOMPARE(seen_[1].total, 1000);
+    }
+
+    // No for a file asks for a folder: Cancel skips the file (and the next
+    // question names no folder), a folder chosen takes it and the rest.
+    void downloadAskingForTheFolder() {
+        QTemporaryDir other;
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www")
+                                          + downloadSteps(9, "123456789", true) + downloadSteps(5, "notes", false)));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        selectRemote({"page.html", "logo.png", "notes.txt"});
+        ui.expectBeep()
+            .expectMessage(Ui::No, "Do you want the selected file(files) to be saved in the directory \" "
+                                       + local_->path() + "/ ?")
+            .expectFolder("");
+        ui.expectBeep()
+            .expectMessage(Ui::No, "Do you want the selected file(files) to be saved in the directory \"  ?")
+            .expectFolder(other.path());
+        ui.expectBeep().expectMessage(Ui::Yes, "directory \" " + other.path() + "/ ?");
+        w->Command("DownloadFile1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(ui.asked()[1].caption, "Select Directory");
+        QCOMPARE(ui.asked()[1].text, local_->path() + "/");
+
+        QCOMPARE(sent(server), downloadCommands("logo.png", true) + downloadCommands("notes.txt", false));
+        QCOMPARE(readFile(other.filePath("logo.png")), "123456789");
+        QCOMPARE(readFile(other.filePath("notes.txt")), "notes");
+        QVERIFY(!QFile::exists(local("page.html")));
+        QVERIFY(log().split('\n').contains("File size is 9 bytes"));
+        QCOMPARE(seen_.size(), 2);
+        QCOMPARE(seen_[0].title, "Receiving File: logo.png");
+        QCOMPARE(seen_[0].remote, "/www/logo.png");
+        QCOMPARE(seen_[0].total, 9);
+        QCOMPARE(seen_[0].barValue, 0);
+    }
+
+    // Resume asks SIZE and appends what follows the local file's bytes;
+    // the bar starts where the local file ends.
+    void resumeDownload() {
+        writeFile(local("page.html"), QByteArray(400, 'p'));
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www")
+                                          + downloadSteps(1000, QByteArray(600, 'q'), true, true)));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        selectRemote({"page.html"});
+        w->Command("ResumeDownload1")->trigger();
+        QCOMPARE(sent(server), downloadCommands("page.html", true, 400));
+        QCOMPARE(readFile(local("page.html")), QByteArray(400, 'p') + QByteArray(600, 'q'));
+        QCOMPARE(seen_.size(), 1);
+        QCOMPARE(seen_[0].barValue, 400);
+        QCOMPARE(seen_[0].barMaximum, 1000);
+        QCOMPARE(w->ResumeOffset, 0);
+        QCOMPARE(w->List1->subItems(0).first(), "1000");
+    }
+
+    // Local files dragged onto the remote list are uploaded; remote files
+    // dragged onto the local list are downloaded into the folder selected.
+    // Drags from anywhere else are refused.
+    void dragAndDrop() {
+        writeFile(local("a.html"), "aaa");
+        writeFile(local("b.css"), "bb");
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www") + uploadSteps()
+                                          + uploadSteps() + listingSteps(kListing, "/www")
+                                          + downloadSteps(9, "123456789", false)));
+        ScriptedUi ui; // no questions
+        TFormMain* w = connected(server);
+
+        selectLocal({"a.html", "b.css"});
+        const auto local = dragFrom(w->List1);
+        QCOMPARE(w->DragKind, "list");
+        QCOMPARE(w->DragList, (QStringList{local_->filePath("a.html"), local_->filePath("b.css")}));
+        QVERIFY(dragOnto(w->RemoteFiles, local.get()));
+        QTRY_COMPARE(sent(server), uploadCommands("a.html") + uploadCommands("b.css") + kListed);
+        QCOMPARE(server.dataReceived(), "aaabb");
+        QVERIFY(w->DragList.isEmpty());
+
+        selectRemote({"logo.png"});
+        const auto remote = dragFrom(w->RemoteFiles);
+        QCOMPARE(w->DragKind, "remote");
+        QCOMPARE(w->DragList, QStringList{"logo.png"});
+        QVERIFY(dragOnto(w->List1, remote.get()));
+        QTRY_COMPARE(readFile(local_->filePath("logo.png")), "123456789");
+        QCOMPARE(sent(server).mid(11), downloadCommands("logo.png", false));
+        QVERIFY(captions(w->List1).contains("logo.png"));
+
+        // Files of another program, a made-up key, a list that drags
+        // nothing.
+        const qsizetype commands = server.commands().size();
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile("/etc/hostname")});
+        QMimeData forged;
+        forged.setData("application/x-olvendra-tovrix-list", "{not-a-list}");
+        for (const QMimeData* data : {&files, &forged})
+            for (FileListView* list : {w->List1, w->RemoteFiles})
+                QVERIFY(!dragOnto(list, data));
+        QVERIFY(!dragFrom(w->RemoteDirs));
+        QTest::qWait(20);
+        QCOMPARE(server.commands().size(), commands);
+    }
+
+    // Not connected: the remote list takes no drop, and a drag of local
+    // files carries nothing to upload.
+    void dropWithoutAConnection() {
+        writeFile(local("a.html"), "aaa");
+        ScriptedUi ui;
+        TFormMain* w = openWindow();
+        selectLocal({"a.html"});
+        const auto data = dragFrom(w->List1);
+        QCOMPARE(w->DragKind, "list");
+        QVERIFY(w->DragList.isEmpty());
+        QVERIFY(!dragOnto(w->RemoteFiles, data.get()));
+        w->RemoteFilesDragDrop();
+        QCOMPARE(w->TransferSize, 0);
+    }
+
+    // A remote name that cannot be one file in the local folder is never
+    // joined to it: the download is refused, naming the file, by command,
+    // by resume and by drop.
+    void unsafeRemoteNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("up a folder") << "../up.txt" << "../up.txt" << "download";
+        QTest::newRow("backslash") << "..\\up.txt" << "..\\up.txt" << "download";
+        QTest::newRow("dot dot") << ".." << ".." << "download";
+        QTest::newRow("dot") << "." << "." << "download";
+        QTest::newRow("absolute") << "/etc/passwd" << "/etc/passwd" << "download";
+        QTest::newRow("line break") << "a\nb.txt" << "a\uFFFDb.txt" << "download";
+        QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << "a\uFFFDb" << "download";
+        QTest::newRow("escape") << "a\x1b[2Jb" << "a\uFFFD[2Jb" << "download";
+        QTest::newRow("resume") << "../up.txt" << "../up.txt" << "resume";
+        QTest::newRow("drop") << "sub/up.txt" << "sub/up.txt" << "drop";
+    }
+    void unsafeRemoteNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QFETCH(QString, route);
+        // The folder selected lies in one of the test's own, so that nothing
+        // written beside it goes unseen.
+        const QString site = local("site");
+        QVERIFY(QDir(local_->path()).mkpath("site/sub"));
+        writeTovrixSettings({"Path=" + site});
+        ScriptedUi ui;
+        TFormMain* w = openWindow();
+        w->RemoteFiles->addItem(name, QIcon());
+        w->RemoteFiles->selectRow(0);
+        if (route == "download")
+            ui.expectMessage(Ui::Yes, "Do you want the selected file(files) to be saved");
+        ui.expectMessage(Ui::Ok, "The file \"" + shown + "\" is not downloaded: its name can not be used for a "
+                                 "file on your local drive.");
+        if (route == "download")
+            w->DownloadFile1Click();
+        else if (route == "resume")
+            w->ResumeDownload1Click();
+        else {
+            w->RemoteFilesStartDrag();
+            w->List1DragDrop();
+        }
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(ui.asked().last().caption, "File Download Error");
+        QCOMPARE(w->TransferSize, 0); // no download began
+        const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QCOMPARE(QDir(site).entryList(all), QStringList{"sub"});
+        QCOMPARE(QDir(site + "/sub").entryList(all), QStringList());
+        QCOMPARE(QDir(local_->path()).entryList(all), QStringList{"site"});
+    }
+
+    // What the commands say when there is nothing to move.
+    void nothingToMove_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("remoteSelected");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("upload") << "UploadFile1Click" << QStringList() << "No selected file!"
+                                << "You didn't select any files to upload!";
+        QTest::newRow("download") << "DownloadFile1Click" << QStringList() << "File Download Error"
+                                  << "You didn't select any files to download!";
+        QTest::newRow("resume, no file") << "ResumeDownload1Click" << QStringList() << "Resume Error"
+                                         << "You didn't select any files to download!";
+        QTest::newRow("resume, two files") << "ResumeDownload1Click" << QStringList{"a.html", "b.html"}
+                                           << "Resume Error"
+                                           << "You can only resume the download of one file at a time!";
+        QTest::newRow("resume, no local file") << "ResumeDownload1Click" << QStringList{"a.html"} << "Resume Error"
+                                               << "Tovrix can not find the file on your local drive.\nMake sure it "
+                                                  "is in the selected directory";
+    }
+    void nothingToMove() {
+        QFETCH(QString, command);
+        QFETCH(QStringList, remoteSelected);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        ScriptedUi ui;
+        TFormMain* w = openWindow();
+        for (const QString& name : remoteSelected) {
+            w->RemoteFiles->addItem(name, QIcon());
+            w->RemoteFiles->selectRow(w->RemoteFiles->count() - 1);
+        }
+        ui.expectMessage(Ui::Ok, text);
+        for (const TFormMain::HandlerBinding& h : TFormMain::Handlers())
+            if (command == h.name)
+                (w->*h.handler)();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(ui.asked().first().caption, caption);
+        QCOMPARE(ui.asked().first().text, text);
+        QCOMPARE(w->TransferSize, 0);
+    }
+};
+
+QTEST_MAIN(TestTransfers)
+#include "tst_transfers.moc"
