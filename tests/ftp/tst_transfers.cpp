@@ -355,16 +355,23 @@ private slots:
         QCOMPARE(server.commands().size(), commands);
     }
 
-    // Not connected: the remote list takes no drop, and a drag of local
-    // files carries nothing to upload.
+    // Not connected: a drag of local files, started with the mouse,
+    // carries nothing to upload, and the remote list takes no drop.
     void dropWithoutAConnection() {
         writeFile(local("a.html"), "aaa");
         ScriptedUi ui;
         TFormMain* w = openWindow();
-        selectLocal({"a.html"});
-        const auto data = dragFrom(w->List1);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTreeView* view = w->List1->reportView();
+        const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(view->viewport(), at + QPoint(30, 30));
+        QTest::mouseMove(view->viewport(), at + QPoint(60, 60));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at + QPoint(60, 60));
         QCOMPARE(w->DragKind, "list");
         QVERIFY(w->DragList.isEmpty());
+
+        const auto data = dragFrom(w->List1);
         QVERIFY(!dragOnto(w->RemoteFiles, data.get()));
         w->RemoteFilesDragDrop();
         QCOMPARE(w->TransferSize, 0);
