@@ -218,6 +218,9 @@ private:
     void QuitNow();
     // The caption and the status bar when no connection stands.
     void ShowNoConnection();
+    // Downloads the remote file into folder; nothing without a folder or
+    // for a name that LocalPathFor refuses.
+    void ReceiveInto(const QString& folder, const QString& remoteName);
     // A download, resumed or not, with its progress window.
     void ReceiveFile(const QString& remoteName, const QString& localPath, bool resume);
     // The progress window for one file, shown; the transfer ends with it.

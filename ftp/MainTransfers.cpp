@@ -131,6 +131,14 @@ QString TFormMain::LocalPathFor(const QString& folder, const QString& remoteName
     return {};
 }
 
+void TFormMain::ReceiveInto(const QString& folder, const QString& remoteName) {
+    if (folder.isEmpty())
+        return;
+    const QString localPath = LocalPathFor(folder, remoteName);
+    if (!localPath.isEmpty())
+        ReceiveAFile(remoteName, localPath);
+}
+
 // --------------------------------------------------------------- commands
 
 void TFormMain::UploadFile1Click() {
@@ -183,11 +191,7 @@ void TFormMain::DownloadFile1Click() {
             target = withSlash(platform::Ui::instance().folderName(QStringLiteral("Select Directory"), target));
         if (TransferAborted)
             break;
-        if (target.isEmpty())
-            continue;
-        const QString localPath = LocalPathFor(target, name);
-        if (!localPath.isEmpty())
-            ReceiveAFile(name, localPath);
+        ReceiveInto(target, name);
     }
     TransferAborted = false;
     SetLocalFiles();
@@ -304,11 +308,7 @@ void TFormMain::List1DragDrop() {
     for (const QString& name : names) {
         if (TransferAborted)
             break;
-        if (folder.isEmpty())
-            continue;
-        const QString localPath = LocalPathFor(folder, name);
-        if (!localPath.isEmpty())
-            ReceiveAFile(name, localPath);
+        ReceiveInto(folder, name);
     }
     TransferAborted = false;
     DragList.clear();
