@@ -136,9 +136,6 @@ public:
     // of DragFolder; then lists the remote folder.
     void SendDragFiles();
     void SendDragDir();
-    // Where a remote file goes in a local folder, or empty (after a box
-    // naming the file) when its name is not a plain file name.
-    QString LocalPathFor(const QString& folder, const QString& remoteName);
 
     // Client events.
     void FTPC1Display(const QString& msg);
@@ -218,12 +215,15 @@ private:
     void QuitNow();
     // The caption and the status bar when no connection stands.
     void ShowNoConnection();
+    // Where a remote file goes in a local folder, or empty (after a box
+    // naming the file) when its name is not a plain file name.
+    QString LocalPathFor(const QString& folder, const QString& remoteName);
     // Downloads the remote file into folder; nothing without a folder or
     // for a name that LocalPathFor refuses.
     void ReceiveInto(const QString& folder, const QString& remoteName);
     // A download, resumed or not, with its progress window.
     void ReceiveFile(const QString& remoteName, const QString& localPath, bool resume);
-    // The progress window for one file, shown; the transfer ends with it.
+    // The progress window for one file, shown until the pointer goes.
     std::unique_ptr<TSendForm> OpenProgress(const QString& caption, const QString& remoteName,
                                             const QString& localPath, qint64 start);
     // Sends TYPE for the mode of the transfer mode bar.

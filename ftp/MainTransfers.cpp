@@ -17,7 +17,7 @@ namespace tovrix {
 namespace {
 
 // A folder as file names are appended to it: ending in "/". No folder
-// stays empty, so that nothing lands in the root.
+// stays empty: never the root.
 QString withSlash(const QString& folder) {
     return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
 }
