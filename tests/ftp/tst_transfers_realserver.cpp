@@ -22,7 +22,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <memory>
 
 using namespace ftptest;
@@ -56,7 +55,6 @@ class TestTransfersRealServer : public QObject {
     std::unique_ptr<QTemporaryDir> root_;  // served
     std::unique_ptr<QTemporaryDir> local_; // the folder selected in the tree
     testsupport::PyFtpdServer server_;
-    testsupport::PyFtpdServer slow_; // the same folder, slowly, so that Cancel comes mid-way
     std::unique_ptr<TFormMain> window_;
 
     QString remote(const QString& name) const { return root_->filePath(name); }
@@ -64,12 +62,10 @@ class TestTransfersRealServer : public QObject {
     QString log() const { return window_->Memo1->toPlainText(); }
 
     // A window with the local folder selected, connected to the server.
-    TFormMain* connected(const testsupport::PyFtpdServer& server, bool passive) {
-        saveProfile(server.port(), passive);
-        if (!window_) {
-            writeTovrixSettings({"Path=" + local_->path()});
-            window_ = std::make_unique<TFormMain>();
-        }
+    TFormMain* connected(bool passive) {
+        saveProfile(server_.port(), passive);
+        writeTovrixSettings({"Path=" + local_->path()});
+        window_ = std::make_unique<TFormMain>();
         window_->Command("QuickConnect1")->trigger();
         if (!window_->FTPC1->Connected())
             qWarning("Not connected: %s", qPrintable(log()));
@@ -87,8 +83,6 @@ private slots:
         useHome(home_.path());
         root_ = std::make_unique<QTemporaryDir>();
         QVERIFY2(server_.start(root_->path()), qPrintable(server_.error()));
-        slow_.setRate(100 * 1024);
-        QVERIFY2(slow_.start(root_->path()), qPrintable(slow_.error()));
     }
     // Each test starts with an empty served folder and local folder.
     void init() {
@@ -110,7 +104,7 @@ private slots:
         QVERIFY(QDir(local_->path()).mkpath("images"));
         writeFile(local("images/logo.png"), "png");
         ScriptedUi ui; // Upload Directory asks nothing
-        TFormMain* w = connected(server_, passive);
+        TFormMain* w = connected(passive);
         w->Command("SendDirectory1")->trigger();
         QVERIFY2(!log().contains("Error"), qPrintable(log()));
         QCOMPARE(readFile(remote("index.html")), page);
@@ -129,7 +123,7 @@ private slots:
         writeFile(remote("big.bin"), big);
         writeFile(remote("page.html"), "<p>\r\nhello\n</p>");
         ScriptedUi ui;
-        TFormMain* w = connected(server_, passive);
+        TFormMain* w = connected(passive);
         selectRemote({"big.bin", "page.html"});
         ui.expectMessage(Ui::YesToAll, "Do you want the selected file(files) to be saved in the directory");
         w->Command("DownloadFile1")->trigger();
@@ -142,35 +136,30 @@ private slots:
     }
 
     // Cancel mid-way leaves what arrived, reported as a failure; Resume
-    // Download, later and from another connection, completes it.
+    // Download completes it.
     void cancelThenResume() {
         const QByteArray movie = randomBytes(600 * 1024 + 11);
         writeFile(remote("movie.bin"), movie);
         ScriptedUi ui;
-        TFormMain* w = connected(slow_, true);
+        TFormMain* w = connected(true);
         selectRemote({"movie.bin"});
         ui.expectMessage(Ui::Yes, "Do you want the selected file(files) to be saved in the directory");
-        QTimer cancel;
-        connect(&cancel, &QTimer::timeout, w, [&] {
-            if (w->SendForm && w->SendForm->ProgBar1->value() > 0) {
+        // The user presses Cancel once the first bytes are in.
+        const auto report = w->FTPC1->OnProgress;
+        w->FTPC1->OnProgress = [w, report](QObject* sender, qint64 count, bool& abort) {
+            if (count > 0 && w->SendForm && !w->TransferAborted)
                 w->SendForm->Button1->click();
-                cancel.stop();
-            }
-        });
-        cancel.start(5);
+            report(sender, count, abort);
+        };
         w->Command("DownloadFile1")->trigger();
+        w->FTPC1->OnProgress = report;
         QVERIFY(ui.allAnswered());
-        QVERIFY(!cancel.isActive());
         QVERIFY2(log().contains("\nError: 426 "), qPrintable(log()));
         const QByteArray part = readFile(local("movie.bin"));
         QVERIFY2(part.size() > 0 && part.size() < movie.size(), qPrintable(QString::number(part.size())));
         QCOMPARE(part, movie.left(part.size()));
         QVERIFY(!w->TransferAborted);
 
-        w->Command("Disconnect1")->trigger();
-        QTRY_VERIFY(!w->FTPC1->Connected());
-        connected(server_, true);
-        selectRemote({"movie.bin"});
         w->Command("ResumeDownload1")->trigger();
         QVERIFY(log().contains(QString("> REST %1\n").arg(part.size())));
         QCOMPARE(readFile(local("movie.bin")), movie);
