@@ -30,9 +30,9 @@ struct DrawnPicture {
 };
 
 // A command's picture by the name its row gives: painted when drawn names
-// it, else the theme's picture of that name; as commandIcon above. Drawn
-// when a button first shows it, so that start-up does not wait for
-// pictures that are not on screen.
+// it, else the theme's picture of that name; it shows what commandIcon
+// above shows. Each size is drawn when a button first shows it, so that
+// start-up does not wait for pictures, or sizes, that are not on screen.
 QIcon commandIcon(const QString& name, std::span<const DrawnPicture> drawn);
 
 } // namespace platform
