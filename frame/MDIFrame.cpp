@@ -67,12 +67,27 @@ const QString kExplorerFilter = QStringLiteral(
     "Bitmaps (*.bmp)|*.bmp|Icon Files (*.ico)|*.ico|Text Files (*.txt)|*.txt|"
     "CGI/Perl Files|*.cgi;*.pl|All Files (*.*)|*.*");
 
+// Small buttons set close together, so that the four toolbars of the
+// second row fit the window's designed width. Set on the layout: a style
+// sheet would send every button's polish through the style-sheet engine.
+class TightToolBar : public QToolBar {
+public:
+    TightToolBar(const QString& caption, QWidget* parent) : QToolBar(caption, parent) {
+        layout()->setSpacing(0);
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QToolBar::changeEvent(event);
+        // A new style puts its own spacing back.
+        if (event->type() == QEvent::StyleChange)
+            layout()->setSpacing(0);
+    }
+};
+
 QToolBar* newToolbar(QWidget* parent, const char* name, const QString& caption) {
-    auto* bar = named(new QToolBar(caption, parent), name);
+    auto* bar = named(new TightToolBar(caption, parent), name);
     bar->setIconSize(QSize(16, 16));
-    // Small buttons set close together, so that the four toolbars of the
-    // second row fit the window's designed width.
-    bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; }"));
     return bar;
 }
 
