@@ -181,9 +181,16 @@ void SyntaxMemo::setRightMargin(int column) {
 void SyntaxMemo::setLexer(QsciLexer* lexer) {
     QsciScintilla::setLexer(lexer);
     if (lexer)
-        connect(lexer, &QsciLexer::fontChanged, this, &SyntaxMemo::placeRightMargin,
+        connect(lexer, &QsciLexer::fontChanged, this, &SyntaxMemo::lexerFontChanged,
                 Qt::UniqueConnection);
     placeRightMargin();
+}
+
+// The margin is measured in style 0 and the default style only; a lexer
+// setting all its styles one by one would otherwise measure it each time.
+void SyntaxMemo::lexerFontChanged(const QFont&, int style) {
+    if (style == 0 || style == STYLE_DEFAULT)
+        placeRightMargin();
 }
 
 // Scintilla counts the edge column in blanks of its default style, whose

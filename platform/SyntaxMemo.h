@@ -198,6 +198,7 @@ private:
     void trackEdit(int position, int type, int length);
     void updateLineNumberWidth();
     void placeRightMargin();
+    void lexerFontChanged(const QFont& font, int style);
 
     FileObject file_; // path, format and bookmarks of the shown document
     QPointer<QMenu> contextMenu_;
