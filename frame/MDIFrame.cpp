@@ -15,6 +15,7 @@
 #include "platform/Ui.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -39,6 +40,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <QVBoxLayout>
 
@@ -108,6 +110,32 @@ QString menuText(const QString& path) {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// Until the main window is complete, a key or mouse press anywhere
+// completes it first, so that the command it reaches is there.
+class RestOnInput : public QObject {
+public:
+    RestOnInput(QObject* parent, std::function<void()> buildRest)
+        : QObject(parent), buildRest_(std::move(buildRest)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
+            buildRest_();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> buildRest_;
+};
+
 // A node's position over all nodes of its tree, from 0 at the top, whether
 // or not its parents are expanded.
 int absoluteIndex(const QTreeWidgetItem& node) {
@@ -126,7 +154,7 @@ bool sameRow(const QToolBar* a, const QToolBar* b) {
 
 } // namespace
 
-TFrameForm::TFrameForm(const commands::Registry& launchers, QWidget* parent)
+TFrameForm::TFrameForm(const commands::Registry& launchers, QWidget* parent, Build build)
 try : QMainWindow(parent), launchers_(launchers) {
     FrameForm = this;
     EditorServices::install(this);
@@ -143,7 +171,6 @@ try : QMainWindow(parent), launchers_(launchers) {
     buildStatusBar();
     buildHiddenControls();
     buildCommands();
-    bindTrees();
     setUpEditor();
     setUpDocuments();
 
@@ -169,10 +196,15 @@ try : QMainWindow(parent), launchers_(launchers) {
     restorePlacement();
     restoreState(EditorSettingsStore().LoadToolbarPositions(), kToolbarStateVersion);
     SyntaxMemoParser1->setStyles(loadHtmlStyles());
-    LoadRecentFiles();
-    LoadExternals();
     // Not yet here: the custom buttons' captions and visibility.
 
+    if (build == Build::Whole) {
+        buildRest();
+    } else {
+        restOnInput_ = new RestOnInput(this, [this] { buildRest(); });
+        qApp->installEventFilter(restOnInput_);
+        connect(Pagebar, &QTabWidget::currentChanged, this, &TFrameForm::buildRest);
+    }
     syncViewTicks();
     show();
     EnforceDockRule();
@@ -199,7 +231,9 @@ TFrameForm::~TFrameForm() {
                                                                             : 0;
     if (*p.windowState == 0)
         p.bounds = QRect(pos(), size());
-    p.directory = SelectedFolder();
+    // A window closed before it was complete never showed another folder;
+    // nothing is built while it is taken down.
+    p.directory = restToBuild_ ? startFolder_ : SelectedFolder();
     p.tabWidth = Page1->width();
     EditorSettingsStore().SaveSettings(p);
     if (FrameForm == this)
@@ -211,7 +245,40 @@ TFrameForm::~TFrameForm() {
 void TFrameForm::restorePlacement() {
     const FramePlacement p = EditorSettingsStore().LoadSettings();
     platform::placeWindow(*this, p.windowState && *p.windowState != 0, p.bounds, kDesignedSize);
-    SelectFolder(p.directory.isEmpty() ? QDir::homePath() : p.directory);
+    startFolder_ = p.directory.isEmpty() ? QDir::homePath() : p.directory;
+}
+
+bool TFrameForm::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && restToBuild_ && !restScheduled_) {
+        restScheduled_ = true;
+        QTimer::singleShot(0, this, &TFrameForm::buildRest);
+    }
+    return QMainWindow::event(event);
+}
+
+// What the first paint does not show, then the state of every command.
+void TFrameForm::buildRest() {
+    if (!restToBuild_)
+        return;
+    restToBuild_ = false;
+    if (restOnInput_) {
+        qApp->removeEventFilter(restOnInput_);
+        restOnInput_->deleteLater();
+        restOnInput_ = nullptr;
+    }
+    commands_.buildRest();
+    // The command wins its key over the editor; a key whose command is not
+    // built yet keeps the editor's own meaning.
+    for (const commands::Row& row : commands::table())
+        if (*row.shortcut && commands_.isBuilt(QLatin1String(row.name)))
+            Editor->releaseKey(commands_.command(QLatin1String(row.name))->shortcut()[0]);
+    bindTrees();
+    Image1->setPixmap(artwork::sidePicture());
+    SelectFolder(startFolder_);
+    UpdateEditCommands();
+    LoadRecentFiles();
+    LoadExternals();
+    syncViewTicks();
 }
 
 void TFrameForm::closeEvent(QCloseEvent* event) {
@@ -374,7 +441,6 @@ void TFrameForm::buildStatusBar() {
 
 void TFrameForm::buildHiddenControls() {
     Image1 = named(new QLabel(this), "Image1");
-    Image1->setPixmap(artwork::sidePicture());
     tmpMemo = named(new QPlainTextEdit(this), "tmpMemo");
     tmpMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     TreeBox = named(new QListWidget(this), "TreeBox");
@@ -409,8 +475,10 @@ void TFrameForm::setUpEditor() {
 
 // --------------------------------------------------------------- commands
 
+// The buttons of the Wizards toolbar's hidden pages wait with the menus'
+// contents.
 void TFrameForm::buildCommands() {
-    commands_.build(
+    commands_.buildShown(
         *this, commands::table(),
         [this](const QString& handler) -> commands::CommandSet::Run {
             const commands::Registry::Binding* bound = launchers_.find(handler);
@@ -418,12 +486,9 @@ void TFrameForm::buildCommands() {
                 return {};
             return [this, launcher = bound->launcher, number = bound->number] { launch(launcher, number); };
         },
-        [](const commands::Row& row) { return artwork::commandIcon(QLatin1String(row.icon)); });
-    // The command wins its key over the editor; a key whose command is not
-    // built yet keeps the editor's own meaning.
-    for (const commands::Row& row : commands::table())
-        if (*row.shortcut && commands_.isBuilt(QLatin1String(row.name)))
-            Editor->releaseKey(Command(QLatin1String(row.name))->shortcut()[0]);
+        [](const commands::Row& row) { return artwork::commandIcon(QLatin1String(row.icon)); },
+        {QStringLiteral("ToolSS"), QStringLiteral("ScriptBar"), QStringLiteral("ToolCH"),
+         QStringLiteral("ToolCJ")});
 }
 
 // Each registered tree is filled once; a double-click on a node runs its
@@ -464,10 +529,12 @@ void TFrameForm::launch(const commands::Launcher& launcher, int number, const QT
 }
 
 QAction* TFrameForm::Command(const QString& name) const {
+    const_cast<TFrameForm*>(this)->buildRest();
     return commands_.command(name);
 }
 
 QMenu* TFrameForm::Menu(const QString& name) const {
+    const_cast<TFrameForm*>(this)->buildRest();
     return commands_.menu(name);
 }
 
@@ -475,13 +542,25 @@ void TFrameForm::SetCommandEnabled(const QString& name, bool enabled) {
     commands_.setEnabled(name, enabled);
 }
 
+void TFrameForm::SetCommandVisible(const QString& name, bool visible) {
+    if (QAction* action = commands_.command(name))
+        action->setVisible(visible);
+}
+
+void TFrameForm::SetCommandCaption(const QString& name, const QString& caption) {
+    if (QAction* action = commands_.command(name))
+        action->setText(caption);
+}
+
 // ------------------------------------------------------- explorer, status
 
 QString TFrameForm::SelectedFolder() const {
+    const_cast<TFrameForm*>(this)->buildRest();
     return Dir1->selectedFolder();
 }
 
 void TFrameForm::SelectFolder(const QString& path) {
+    buildRest();
     Dir1->selectFolder(path);
 }
 
@@ -568,11 +647,13 @@ void TFrameForm::EditToolbar1Click() { toggleToolWindow("EditToolbar1"); }
 void TFrameForm::BrowseToolbar1Click() { toggleToolWindow("BrowseToolbar1"); }
 
 // A tool window that is tabified or whose window is minimised reports itself
-// invisible without being hidden: the ticks follow only hiding.
+// invisible without being hidden: the ticks follow only hiding. The View
+// menu's items may be still to be built: they get their ticks then.
 void TFrameForm::syncViewTicks() {
     for (const ViewToggle& t : kViewToggles) {
         const QWidget* window = findChild<QWidget*>(QLatin1String(t.window));
-        Command(QLatin1String(t.item))->setChecked(!window->isHidden());
+        if (QAction* item = commands_.command(QLatin1String(t.item)))
+            item->setChecked(!window->isHidden());
     }
 }
 

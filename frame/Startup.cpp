@@ -37,7 +37,9 @@ namespace {
 
 // The forms that live for the whole run, in this order.
 void createWholeRunForms(const commands::Registry& launchers) {
-    new TFrameForm(launchers); // sets FrameForm; deletes itself, and the forms below, when closed
+    // Sets FrameForm; deletes itself, and the forms below, when closed. It
+    // paints before it is complete, so that start-up ends sooner.
+    new TFrameForm(launchers, nullptr, TFrameForm::Build::PaintFirst);
     // FindForm (TFindForm) and FormRep (TFormRep) are created here, with the
     // search commands.
     FormJSLib = new TFormJSLib(FrameForm);

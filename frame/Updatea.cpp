@@ -103,9 +103,9 @@ void CommandStateUpdater::UpdateCommands(TFrameForm& form, const CommandInputs& 
     for (auto it = state.enabled.cbegin(); it != state.enabled.cend(); ++it)
         form.SetCommandEnabled(it.key(), it.value());
     for (auto it = state.visible.cbegin(); it != state.visible.cend(); ++it)
-        form.Command(it.key())->setVisible(it.value());
+        form.SetCommandVisible(it.key(), it.value());
     for (auto it = state.captions.cbegin(); it != state.captions.cend(); ++it)
-        form.Command(it.key())->setText(it.value());
+        form.SetCommandCaption(it.key(), it.value());
 }
 
 void TFrameForm::UpdateEditCommands() {

@@ -23,87 +23,117 @@ T* required(T* found, const char* what, const char* name) {
 
 void CommandSet::build(QMainWindow& window, std::span<const Row> table, const Binder& bind,
                        const Icons& icons) {
+    buildShown(window, table, bind, icons, {});
+    buildRest();
+}
+
+void CommandSet::buildShown(QMainWindow& window, std::span<const Row> table, Binder bind, Icons icons,
+                            const QStringList& laterToolbars) {
+    window_ = &window;
+    bind_ = std::move(bind);
+    icons_ = std::move(icons);
     window.menuBar()->setObjectName(QLatin1String(kMenuBar));
-    QHash<QString, QToolBar*> toolbars;
     for (QToolBar* bar : window.findChildren<QToolBar*>())
-        toolbars.insert(bar->objectName(), bar);
-
+        toolbars_.insert(bar->objectName(), bar);
     for (const Row& row : table) {
-        const QString name = QLatin1String(row.name);
         const QString place = QLatin1String(row.place);
-        QAction* action = nullptr;
-        switch (row.kind) {
-        case Kind::Menu: {
-            auto* menu = new QMenu(QLatin1String(row.caption), &window);
-            menu->setObjectName(name);
-            if (place == QLatin1String(kMenuBar))
-                window.menuBar()->addMenu(menu);
-            else
-                required(menus_.value(place), "menu", row.place)->addMenu(menu);
-            menus_.insert(name, menu);
-            action = menu->menuAction();
-            break;
-        }
-        case Kind::Popup: {
-            auto* menu = new QMenu(&window);
-            menu->setObjectName(name);
-            menus_.insert(name, menu);
-            continue;
-        }
-        case Kind::Separator:
-            if (QMenu* menu = menus_.value(place))
-                menu->addSeparator();
-            else
-                required(toolbars.value(place), "menu or toolbar", row.place)->addSeparator();
-            continue;
-        case Kind::Item:
-            action = new QAction(QLatin1String(row.caption), &window);
-            required(menus_.value(place), "menu", row.place)->addAction(action);
-            break;
-        case Kind::Button: {
-            QToolBar* bar = required(toolbars.value(place), "toolbar", row.place);
-            action = new QAction(&window);
-            bar->addAction(action);
-            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
-            button->setObjectName(name);
-            if (row.flags & TextOnly) {
-                button->setFixedWidth(kTextButtonWidth);
-            } else {
-                action->setText(QLatin1String(row.hint));
-                action->setIcon(icons(row));
-            }
-            if (*row.arrowMenu) {
-                button->setMenu(required(menus_.value(QLatin1String(row.arrowMenu)), "pop-up menu",
-                                         row.arrowMenu));
-                button->setPopupMode(row.flags & DropDown ? QToolButton::InstantPopup
-                                                          : QToolButton::MenuButtonPopup);
-            }
-            break;
-        }
-        }
-        action->setObjectName(name);
-        if (*row.shortcut)
-            action->setShortcut(QKeySequence(QLatin1String(row.shortcut), QKeySequence::PortableText));
-        // Hints are tooltips only: a status tip would cover the status
-        // bar's panels while the mouse rests on the command.
-        if (*row.hint)
-            action->setToolTip(QLatin1String(row.hint));
-        if (row.flags & Checked) {
-            action->setCheckable(true);
-            action->setChecked(true);
-        }
-        if (row.flags & Hidden)
-            action->setVisible(false);
-        commands_.insert(name, action);
+        const bool shown = row.kind == Kind::Popup
+                           || (row.kind == Kind::Menu && place == QLatin1String(kMenuBar))
+                           || ((row.kind == Kind::Button || row.kind == Kind::Separator)
+                               && toolbars_.contains(place) && !laterToolbars.contains(place));
+        if (shown)
+            buildRow(row);
+        else
+            rest_.push_back(&row);
+    }
+}
 
-        if (!*row.handler)
-            continue;
-        if (Run run = bind(QLatin1String(row.handler))) {
-            QObject::connect(action, &QAction::triggered, &window, [run = std::move(run)] { run(); });
+void CommandSet::buildRest() {
+    // Taken first: a row that throws leaves no half-built rest behind.
+    const std::vector<const Row*> rest = std::move(rest_);
+    rest_.clear();
+    for (const Row* row : rest)
+        buildRow(*row);
+    bind_ = nullptr;
+    icons_ = nullptr;
+}
+
+void CommandSet::buildRow(const Row& row) {
+    QMainWindow& window = *window_;
+    const QString name = QLatin1String(row.name);
+    const QString place = QLatin1String(row.place);
+    QAction* action = nullptr;
+    switch (row.kind) {
+    case Kind::Menu: {
+        auto* menu = new QMenu(QLatin1String(row.caption), &window);
+        menu->setObjectName(name);
+        if (place == QLatin1String(kMenuBar))
+            window.menuBar()->addMenu(menu);
+        else
+            required(menus_.value(place), "menu", row.place)->addMenu(menu);
+        menus_.insert(name, menu);
+        action = menu->menuAction();
+        break;
+    }
+    case Kind::Popup: {
+        auto* menu = new QMenu(&window);
+        menu->setObjectName(name);
+        menus_.insert(name, menu);
+        return;
+    }
+    case Kind::Separator:
+        if (QMenu* menu = menus_.value(place))
+            menu->addSeparator();
+        else
+            required(toolbars_.value(place), "menu or toolbar", row.place)->addSeparator();
+        return;
+    case Kind::Item:
+        action = new QAction(QLatin1String(row.caption), &window);
+        required(menus_.value(place), "menu", row.place)->addAction(action);
+        break;
+    case Kind::Button: {
+        QToolBar* bar = required(toolbars_.value(place), "toolbar", row.place);
+        action = new QAction(&window);
+        bar->addAction(action);
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        button->setObjectName(name);
+        if (row.flags & TextOnly) {
+            button->setFixedWidth(kTextButtonWidth);
         } else {
-            action->setEnabled(false);
-            unbuilt_.insert(action);
+            action->setText(QLatin1String(row.hint));
+            action->setIcon(icons_(row));
         }
+        if (*row.arrowMenu) {
+            button->setMenu(required(menus_.value(QLatin1String(row.arrowMenu)), "pop-up menu",
+                                     row.arrowMenu));
+            button->setPopupMode(row.flags & DropDown ? QToolButton::InstantPopup
+                                                      : QToolButton::MenuButtonPopup);
+        }
+        break;
+    }
+    }
+    action->setObjectName(name);
+    if (*row.shortcut)
+        action->setShortcut(QKeySequence(QLatin1String(row.shortcut), QKeySequence::PortableText));
+    // Hints are tooltips only: a status tip would cover the status
+    // bar's panels while the mouse rests on the command.
+    if (*row.hint)
+        action->setToolTip(QLatin1String(row.hint));
+    if (row.flags & Checked) {
+        action->setCheckable(true);
+        action->setChecked(true);
+    }
+    if (row.flags & Hidden)
+        action->setVisible(false);
+    commands_.insert(name, action);
+
+    if (!*row.handler)
+        return;
+    if (Run run = bind_(QLatin1String(row.handler))) {
+        QObject::connect(action, &QAction::triggered, &window, [run = std::move(run)] { run(); });
+    } else {
+        action->setEnabled(false);
+        unbuilt_.insert(action);
     }
 }
 

@@ -24,11 +24,13 @@
 #include <QStringList>
 #include <functional>
 #include <span>
+#include <vector>
 
 class QAction;
 class QIcon;
 class QMainWindow;
 class QMenu;
+class QToolBar;
 
 namespace commands {
 
@@ -102,6 +104,18 @@ public:
     // named kMenuBar. Actions and menus belong to the window.
     void build(QMainWindow& window, std::span<const Row> table, const Binder& bind,
                const Icons& icons);
+    // build in two steps, for a window that paints before it is complete:
+    // buildShown makes what the window shows at once (the menu bar's menus,
+    // the pop-up menus, empty, and the buttons of the toolbars but those of
+    // laterToolbars); buildRest the rest (what the menus hold, and the
+    // buttons of laterToolbars), in table order. Until then the rest is
+    // not there: command and menu do not find it, setEnabled passes it by.
+    // table, bind and icons are kept until buildRest.
+    void buildShown(QMainWindow& window, std::span<const Row> table, Binder bind, Icons icons,
+                    const QStringList& laterToolbars);
+    void buildRest();
+    // False between buildShown and buildRest.
+    bool complete() const { return rest_.empty(); }
 
     // A menu item, sub-menu (its menu action) or toolbar button by name.
     QAction* command(const QString& name) const { return commands_.value(name); }
@@ -115,6 +129,13 @@ public:
     void setEnabled(const QString& name, bool enabled);
 
 private:
+    void buildRow(const Row& row);
+
+    QMainWindow* window_ = nullptr;
+    Binder bind_;
+    Icons icons_;
+    QHash<QString, QToolBar*> toolbars_;
+    std::vector<const Row*> rest_;
     QHash<QString, QAction*> commands_;
     QHash<QString, QMenu*> menus_;
     QSet<const QAction*> unbuilt_;

@@ -5,9 +5,22 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTimer>
 
-ShellFolderTree::ShellFolderTree(QWidget* parent)
-    : QTreeView(parent), folders_(new QFileSystemModel(this)) {
+ShellFolderTree::ShellFolderTree(QWidget* parent) : QTreeView(parent) {
+    header()->hide();
+    setEditTriggers(NoEditTriggers);
+    connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { following_ = false; });
+}
+
+// The model is made, and starts reading the file system in the
+// background, only when the tree is first painted or asked about a folder:
+// a tree that no one looks at costs nothing, and a window's first paint
+// does not wait for the file system.
+void ShellFolderTree::start() {
+    if (folders_)
+        return;
+    folders_ = new QFileSystemModel(this);
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     folders_->setReadOnly(true);
     folders_->setRootPath(QDir::rootPath());
@@ -15,21 +28,20 @@ ShellFolderTree::ShellFolderTree(QWidget* parent)
     setRootIndex(folders_->index(QDir::rootPath()));
     for (int column = 1; column < folders_->columnCount(); ++column)
         hideColumn(column);
-    header()->hide();
-    setEditTriggers(NoEditTriggers);
 
     connect(folders_, &QFileSystemModel::rowsInserted, this, &ShellFolderTree::follow);
     connect(folders_, &QFileSystemModel::layoutChanged, this, &ShellFolderTree::follow);
-    connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { following_ = false; });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { emit folderChanged(folders_->filePath(current)); });
 }
 
 QString ShellFolderTree::selectedFolder() const {
+    const_cast<ShellFolderTree*>(this)->start();
     return folders_->filePath(currentIndex());
 }
 
 void ShellFolderTree::selectFolder(const QString& path) {
+    start();
     const QModelIndex index = folders_->index(path);
     if (!index.isValid() || !folders_->isDir(index))
         return;
@@ -46,6 +58,9 @@ void ShellFolderTree::follow() {
 bool ShellFolderTree::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel)
         following_ = false;
+    // Started once this paint is done.
+    if (event->type() == QEvent::Paint && !folders_)
+        QTimer::singleShot(0, this, &ShellFolderTree::start);
     return QTreeView::viewportEvent(event);
 }
 
