@@ -7,6 +7,7 @@
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Help.h"
+#include "platform/Icons.h"
 #include "platform/Named.h"
 #include "platform/Placement.h"
 #include "platform/Shell.h"
@@ -42,6 +43,7 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 #include <QVBoxLayout>
 
 TFrameForm* FrameForm = nullptr;
@@ -69,21 +71,42 @@ const QString kExplorerFilter = QStringLiteral(
     "Bitmaps (*.bmp)|*.bmp|Icon Files (*.ico)|*.ico|Text Files (*.txt)|*.txt|"
     "CGI/Perl Files|*.cgi;*.pl|All Files (*.*)|*.*");
 
+// The Wizards toolbar's pages and the toolbars they hold; the first is the
+// one shown at start.
+struct WizardPage {
+    QWidget* TFrameForm::*page;
+    const char* name;
+    const char* caption;
+    QToolBar* TFrameForm::*bar;
+    const char* barName;
+};
+const WizardPage kWizardPages[] = {
+    {&TFrameForm::TabH, "TabH", "HTML", &TFrameForm::ToolBH, "ToolBH"},
+    {&TFrameForm::TabS, "TabS", "Style Sheets", &TFrameForm::ToolSS, "ToolSS"},
+    {&TFrameForm::TabJ, "TabJ", "JavaScript", &TFrameForm::ScriptBar, "ScriptBar"},
+    {&TFrameForm::TabCH, "TabCH", "Custom HTML", &TFrameForm::ToolCH, "ToolCH"},
+    {&TFrameForm::TabCJ, "TabCJ", "Custom JavaScript", &TFrameForm::ToolCJ, "ToolCJ"},
+};
+
 // Small buttons set close together, so that the four toolbars of the
 // second row fit the window's designed width. Set on the layout: a style
 // sheet would send every button's polish through the style-sheet engine.
 class TightToolBar : public QToolBar {
 public:
-    TightToolBar(const QString& caption, QWidget* parent) : QToolBar(caption, parent) {
-        layout()->setSpacing(0);
-    }
+    TightToolBar(const QString& caption, QWidget* parent) : QToolBar(caption, parent) { tighten(); }
 
 protected:
     void changeEvent(QEvent* event) override {
         QToolBar::changeEvent(event);
         // A new style puts its own spacing back.
         if (event->type() == QEvent::StyleChange)
-            layout()->setSpacing(0);
+            tighten();
+    }
+
+private:
+    void tighten() {
+        layout()->setContentsMargins(0, 0, 0, 0);
+        layout()->setSpacing(0);
     }
 };
 
@@ -160,7 +183,7 @@ try : QMainWindow(parent), launchers_(launchers) {
     EditorServices::install(this);
     setObjectName(QStringLiteral("FrameForm"));
     setWindowTitle(QStringLiteral("Quillomatic"));
-    setWindowIcon(QIcon(artwork::programIcon(32)));
+    setWindowIcon(platform::iconMadeLater([] { return QIcon(artwork::programIcon(32)); }));
     setMinimumSize(kMinimumSize);
     setAttribute(Qt::WA_DeleteOnClose);
     setDockOptions(AnimatedDocks | AllowTabbedDocks);
@@ -169,7 +192,6 @@ try : QMainWindow(parent), launchers_(launchers) {
     buildExplorer();
     buildEditorPanel();
     buildStatusBar();
-    buildHiddenControls();
     buildCommands();
     setUpEditor();
     setUpDocuments();
@@ -266,6 +288,13 @@ void TFrameForm::buildRest() {
         restOnInput_->deleteLater();
         restOnInput_ = nullptr;
     }
+    for (const WizardPage& p : kWizardPages)
+        if (!(this->*p.bar))
+            this->*p.bar = pageToolbar(this->*p.page, p.barName);
+    ToolCH->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolCJ->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    buildExplorerTrees();
+    buildHiddenControls();
     commands_.buildRest();
     // The command wins its key over the editor; a key whose command is not
     // built yet keeps the editor's own meaning.
@@ -273,12 +302,20 @@ void TFrameForm::buildRest() {
         if (*row.shortcut && commands_.isBuilt(QLatin1String(row.name)))
             Editor->releaseKey(commands_.command(QLatin1String(row.name))->shortcut()[0]);
     bindTrees();
-    Image1->setPixmap(artwork::sidePicture());
     SelectFolder(startFolder_);
     UpdateEditCommands();
     LoadRecentFiles();
     LoadExternals();
     syncViewTicks();
+    for (const std::function<void()>& then : std::exchange(whenComplete_, {}))
+        then();
+}
+
+void TFrameForm::WhenComplete(std::function<void()> then) {
+    if (restToBuild_)
+        whenComplete_.push_back(std::move(then));
+    else
+        then();
 }
 
 void TFrameForm::closeEvent(QCloseEvent* event) {
@@ -298,27 +335,12 @@ void TFrameForm::buildToolbars() {
     Pagebar = named(new QTabWidget(ToolbarTabs), "Pagebar");
     Pagebar->setDocumentMode(true);
     Pagebar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    struct Page {
-        QWidget** page;
-        const char* name;
-        const char* caption;
-        QToolBar** bar;
-        const char* barName;
-    };
-    const Page pages[] = {
-        {&TabH, "TabH", "HTML", &ToolBH, "ToolBH"},
-        {&TabS, "TabS", "Style Sheets", &ToolSS, "ToolSS"},
-        {&TabJ, "TabJ", "JavaScript", &ScriptBar, "ScriptBar"},
-        {&TabCH, "TabCH", "Custom HTML", &ToolCH, "ToolCH"},
-        {&TabCJ, "TabCJ", "Custom JavaScript", &ToolCJ, "ToolCJ"},
-    };
-    for (const Page& p : pages) {
-        *p.page = named(new QWidget, p.name);
-        *p.bar = pageToolbar(*p.page, p.barName);
-        Pagebar->addTab(*p.page, QLatin1String(p.caption));
+    // The hidden pages get their toolbars with the rest of the window.
+    for (const WizardPage& p : kWizardPages) {
+        this->*p.page = named(new QWidget, p.name);
+        Pagebar->addTab(this->*p.page, QLatin1String(p.caption));
     }
-    ToolCH->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ToolCJ->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBH = pageToolbar(TabH, "ToolBH");
     Pagebar->setCurrentIndex(0);
     ToolbarTabs->addWidget(Pagebar);
     addToolBar(Qt::TopToolBarArea, ToolbarTabs);
@@ -383,7 +405,20 @@ void TFrameForm::buildExplorer() {
     exploreLayout->addWidget(PanFilter);
     exploreLayout->addWidget(PTSplitter1, 1);
 
-    // The trees stay empty until the project and generator commands fill them.
+    // The other pages get their trees with the rest of the window.
+    Page1->addTab(TabExplore, QStringLiteral("Explore"));
+    Page1->addTab(TabProj, QStringLiteral("Projects"));
+    Page1->addTab(TabJava, QStringLiteral("JavaScript"));
+    Page1->addTab(TabHTML, QStringLiteral("HTML"));
+    Page1->setCurrentIndex(0);
+    Page1->setUsesScrollButtons(false);
+    ToolWinEx->setWidget(Page1);
+    addDockWidget(Qt::LeftDockWidgetArea, ToolWinEx);
+}
+
+// The trees of the explorer's hidden pages, empty until the project
+// commands and the registered fillers fill them.
+void TFrameForm::buildExplorerTrees() {
     auto tree = [](QWidget* page, const char* name) {
         auto* t = named(new QTreeWidget(page), name);
         t->setHeaderHidden(true);
@@ -397,15 +432,6 @@ void TFrameForm::buildExplorer() {
     connect(TreeProj, &QTreeWidget::itemDoubleClicked, this, &TFrameForm::TreeProjDblClick);
     TreeJava = tree(TabJava, "TreeJava");
     TreeHTML = tree(TabHTML, "TreeHTML");
-
-    Page1->addTab(TabExplore, QStringLiteral("Explore"));
-    Page1->addTab(TabProj, QStringLiteral("Projects"));
-    Page1->addTab(TabJava, QStringLiteral("JavaScript"));
-    Page1->addTab(TabHTML, QStringLiteral("HTML"));
-    Page1->setCurrentIndex(0);
-    Page1->setUsesScrollButtons(false);
-    ToolWinEx->setWidget(Page1);
-    addDockWidget(Qt::LeftDockWidgetArea, ToolWinEx);
 }
 
 void TFrameForm::buildEditorPanel() {
@@ -441,6 +467,7 @@ void TFrameForm::buildStatusBar() {
 
 void TFrameForm::buildHiddenControls() {
     Image1 = named(new QLabel(this), "Image1");
+    Image1->setPixmap(artwork::sidePicture());
     tmpMemo = named(new QPlainTextEdit(this), "tmpMemo");
     tmpMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     TreeBox = named(new QListWidget(this), "TreeBox");
@@ -475,8 +502,8 @@ void TFrameForm::setUpEditor() {
 
 // --------------------------------------------------------------- commands
 
-// The buttons of the Wizards toolbar's hidden pages wait with the menus'
-// contents.
+// The menus' contents and the buttons of the Wizards toolbar's hidden pages
+// come with the rest of the window.
 void TFrameForm::buildCommands() {
     commands_.buildShown(
         *this, commands::table(),
@@ -486,9 +513,7 @@ void TFrameForm::buildCommands() {
                 return {};
             return [this, launcher = bound->launcher, number = bound->number] { launch(launcher, number); };
         },
-        [](const commands::Row& row) { return artwork::commandIcon(QLatin1String(row.icon)); },
-        {QStringLiteral("ToolSS"), QStringLiteral("ScriptBar"), QStringLiteral("ToolCH"),
-         QStringLiteral("ToolCJ")});
+        [](const commands::Row& row) { return artwork::commandIcon(QLatin1String(row.icon)); });
 }
 
 // Each registered tree is filled once; a double-click on a node runs its

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -80,6 +81,9 @@ public:
     explicit TFrameForm(const commands::Registry& launchers = frame::ownLaunchers(),
                         QWidget* parent = nullptr, Build build = Build::Whole);
     ~TFrameForm() override;
+
+    // Runs then once the window is complete: at once when it is.
+    void WhenComplete(std::function<void()> then);
 
     // Members shared by the window's commands.
     bool HasBrowserControl = false; // no web-browser control on this platform
@@ -328,6 +332,7 @@ private:
     void buildRest();
     void buildToolbars();
     void buildExplorer();
+    void buildExplorerTrees();
     void buildEditorPanel();
     void buildStatusBar();
     void buildHiddenControls();
@@ -366,6 +371,7 @@ private:
     bool restScheduled_ = false;  // after the first paint
     QObject* restOnInput_ = nullptr;
     QString startFolder_;         // the explorer's first folder
+    std::vector<std::function<void()>> whenComplete_;
     FolderFiles* fileModel_ = nullptr;
     QLabel* statusPanels_[3] = {};
     bool dockRulePending_ = false;

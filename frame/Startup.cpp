@@ -35,17 +35,20 @@ QString projectPathFromArguments(const QStringList& arguments) {
 
 namespace {
 
-// The forms that live for the whole run, in this order.
+// The forms that live for the whole run, in this order. The main window
+// paints before it is complete, so that start-up ends sooner; the hidden
+// forms come with the rest of it, before any command can reach them.
 void createWholeRunForms(const commands::Registry& launchers) {
-    // Sets FrameForm; deletes itself, and the forms below, when closed. It
-    // paints before it is complete, so that start-up ends sooner.
+    // Sets FrameForm; deletes itself, and the forms below, when closed.
     new TFrameForm(launchers, nullptr, TFrameForm::Build::PaintFirst);
-    // FindForm (TFindForm) and FormRep (TFormRep) are created here, with the
-    // search commands.
-    FormJSLib = new TFormJSLib(FrameForm);
-    FormJSLib->projectFile = [] { return FrameForm ? FrameForm->ProjectFile : QString(); };
-    ImageForm = new TImageForm(FrameForm);
-    ImageForm->projectFile = [] { return FrameForm ? FrameForm->ProjectFile : QString(); };
+    FrameForm->WhenComplete([] {
+        // FindForm (TFindForm) and FormRep (TFormRep) are created here, with
+        // the search commands.
+        FormJSLib = new TFormJSLib(FrameForm);
+        FormJSLib->projectFile = [] { return FrameForm ? FrameForm->ProjectFile : QString(); };
+        ImageForm = new TImageForm(FrameForm);
+        ImageForm->projectFile = [] { return FrameForm ? FrameForm->ProjectFile : QString(); };
+    });
 }
 
 } // namespace

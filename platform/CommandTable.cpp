@@ -23,24 +23,22 @@ T* required(T* found, const char* what, const char* name) {
 
 void CommandSet::build(QMainWindow& window, std::span<const Row> table, const Binder& bind,
                        const Icons& icons) {
-    buildShown(window, table, bind, icons, {});
+    buildShown(window, table, bind, icons);
     buildRest();
 }
 
-void CommandSet::buildShown(QMainWindow& window, std::span<const Row> table, Binder bind, Icons icons,
-                            const QStringList& laterToolbars) {
+void CommandSet::buildShown(QMainWindow& window, std::span<const Row> table, Binder bind, Icons icons) {
     window_ = &window;
     bind_ = std::move(bind);
     icons_ = std::move(icons);
     window.menuBar()->setObjectName(QLatin1String(kMenuBar));
-    for (QToolBar* bar : window.findChildren<QToolBar*>())
-        toolbars_.insert(bar->objectName(), bar);
+    findToolbars();
     for (const Row& row : table) {
         const QString place = QLatin1String(row.place);
         const bool shown = row.kind == Kind::Popup
                            || (row.kind == Kind::Menu && place == QLatin1String(kMenuBar))
                            || ((row.kind == Kind::Button || row.kind == Kind::Separator)
-                               && toolbars_.contains(place) && !laterToolbars.contains(place));
+                               && toolbars_.contains(place));
         if (shown)
             buildRow(row);
         else
@@ -49,13 +47,19 @@ void CommandSet::buildShown(QMainWindow& window, std::span<const Row> table, Bin
 }
 
 void CommandSet::buildRest() {
-    // Taken first: a row that throws leaves no half-built rest behind.
+    // Taken first, so that a row that throws is not built again.
     const std::vector<const Row*> rest = std::move(rest_);
     rest_.clear();
+    findToolbars();
     for (const Row* row : rest)
         buildRow(*row);
     bind_ = nullptr;
     icons_ = nullptr;
+}
+
+void CommandSet::findToolbars() {
+    for (QToolBar* bar : window_->findChildren<QToolBar*>())
+        toolbars_.insert(bar->objectName(), bar);
 }
 
 void CommandSet::buildRow(const Row& row) {

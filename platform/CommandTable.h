@@ -106,13 +106,12 @@ public:
                const Icons& icons);
     // build in two steps, for a window that paints before it is complete:
     // buildShown makes what the window shows at once (the menu bar's menus,
-    // the pop-up menus, empty, and the buttons of the toolbars but those of
-    // laterToolbars); buildRest the rest (what the menus hold, and the
-    // buttons of laterToolbars), in table order. Until then the rest is
-    // not there: command and menu do not find it, setEnabled passes it by.
+    // the pop-up menus, empty, and the buttons of the toolbars it has by
+    // then); buildRest the rest (what the menus hold, and the buttons of
+    // toolbars made since), in table order. Until then the rest is not
+    // there: command and menu do not find it, setEnabled passes it by.
     // table, bind and icons are kept until buildRest.
-    void buildShown(QMainWindow& window, std::span<const Row> table, Binder bind, Icons icons,
-                    const QStringList& laterToolbars);
+    void buildShown(QMainWindow& window, std::span<const Row> table, Binder bind, Icons icons);
     void buildRest();
     // False between buildShown and buildRest.
     bool complete() const { return rest_.empty(); }
@@ -129,6 +128,7 @@ public:
     void setEnabled(const QString& name, bool enabled);
 
 private:
+    void findToolbars();
     void buildRow(const Row& row);
 
     QMainWindow* window_ = nullptr;

@@ -127,6 +127,44 @@ private:
     std::shared_ptr<Made> made_;
 };
 
+// An icon made when something first asks it for a picture or its sizes;
+// from then on the icon that make returned.
+class MadeLaterEngine : public QIconEngine {
+public:
+    explicit MadeLaterEngine(std::function<QIcon()> make)
+        : make_(std::make_shared<std::function<QIcon()>>(std::move(make))),
+          icon_(std::make_shared<QIcon>()) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        // At a ratio of 1: the caller has already scaled size.
+        return made().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return made().actualSize(size, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        made().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return made().availableSizes(mode, state);
+    }
+    bool isNull() override { return made().isNull(); }
+    QIconEngine* clone() const override { return new MadeLaterEngine(*this); }
+
+private:
+    const QIcon& made() {
+        if (*make_) {
+            *icon_ = (*make_)();
+            *make_ = nullptr;
+        }
+        return *icon_;
+    }
+
+    // Shared with copies, so that the icon is made once.
+    std::shared_ptr<std::function<QIcon()>> make_;
+    std::shared_ptr<QIcon> icon_;
+};
+
 QPixmap painted(void (*paint)(QPainter&), int size) {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
@@ -172,6 +210,10 @@ QIcon commandIcon(const QString& name, std::span<const DrawnPicture> drawn) {
     return QIcon(new CommandIconEngine([name] { return QIcon::hasThemeIcon(name); }, [name](int size) {
         return QIcon::fromTheme(name).pixmap(QSize(size, size), 1.0);
     }));
+}
+
+QIcon iconMadeLater(std::function<QIcon()> make) {
+    return QIcon(new MadeLaterEngine(std::move(make)));
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <functional>
 #include <span>
 
 class QPainter;
@@ -34,5 +35,10 @@ struct DrawnPicture {
 // above shows. Each size is drawn when a button first shows it, so that
 // start-up does not wait for pictures, or sizes, that are not on screen.
 QIcon commandIcon(const QString& name, std::span<const DrawnPicture> drawn);
+
+// An icon that make makes when something first asks it for a picture:
+// a window's icon, say, which the window system may ask for only later,
+// or never.
+QIcon iconMadeLater(std::function<QIcon()> make);
 
 } // namespace platform
