@@ -128,7 +128,7 @@ private:
 };
 
 // An icon made when something first asks it for a picture or its sizes;
-// from then on the icon that make returned.
+// from then on the icon that make returned. Never null.
 class MadeLaterEngine : public QIconEngine {
 public:
     explicit MadeLaterEngine(std::function<QIcon()> make)
@@ -148,7 +148,8 @@ public:
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return made().availableSizes(mode, state);
     }
-    bool isNull() override { return made().isNull(); }
+    // Not made to answer this: setting a window's icon asks it.
+    bool isNull() override { return false; }
     QIconEngine* clone() const override { return new MadeLaterEngine(*this); }
 
 private:

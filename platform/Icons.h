@@ -38,7 +38,7 @@ QIcon commandIcon(const QString& name, std::span<const DrawnPicture> drawn);
 
 // An icon that make makes when something first asks it for a picture:
 // a window's icon, say, which the window system may ask for only later,
-// or never.
+// or never. It counts as not null without being made.
 QIcon iconMadeLater(std::function<QIcon()> make);
 
 } // namespace platform

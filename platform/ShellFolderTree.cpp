@@ -70,26 +70,36 @@ void ShellFolderTree::keyPressEvent(QKeyEvent* event) {
 }
 
 FolderFiles::FolderFiles(QDir::Filters filter, const QStringList& masks, QObject* parent)
-    : QSortFilterProxyModel(parent), files_(new QFileSystemModel(this)) {
-    files_->setFilter(filter);
-    files_->setNameFilterDisables(false);
-    files_->setNameFilters(masks);
-    files_->setReadOnly(true);
-    setSourceModel(files_);
+    : QSortFilterProxyModel(parent), filter_(filter), masks_(masks) {}
+
+// Made when the list first shows a folder: a model starts a thread of its
+// own, which a list that shows nothing yet need not wait for.
+QFileSystemModel& FolderFiles::files() {
+    if (!files_) {
+        files_ = new QFileSystemModel(this);
+        files_->setFilter(filter_);
+        files_->setNameFilterDisables(false);
+        files_->setNameFilters(masks_);
+        files_->setReadOnly(true);
+        setSourceModel(files_);
+    }
+    return *files_;
 }
 
 void FolderFiles::showFolder(QAbstractItemView& list, const QString& folder) {
-    folder_ = files_->setRootPath(folder);
+    folder_ = files().setRootPath(folder);
     invalidateRowsFilter();
     list.setRootIndex(mapFromSource(folder_));
 }
 
 void FolderFiles::setNameFilters(const QStringList& masks) {
-    files_->setNameFilters(masks);
+    masks_ = masks;
+    if (files_)
+        files_->setNameFilters(masks);
 }
 
 QString FolderFiles::filePath(const QModelIndex& index) const {
-    return files_->filePath(mapToSource(index));
+    return files_ ? files_->filePath(mapToSource(index)) : QString();
 }
 
 // The shown folder's folders are left out; those above it stay, for the

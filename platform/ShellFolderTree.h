@@ -57,6 +57,10 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
-    QFileSystemModel* files_;
+    QFileSystemModel& files();
+
+    QDir::Filters filter_;
+    QStringList masks_;
+    QFileSystemModel* files_ = nullptr;
     QPersistentModelIndex folder_;
 };
