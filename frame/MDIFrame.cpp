@@ -193,8 +193,7 @@ try : QMainWindow(parent), launchers_(launchers) {
     buildEditorPanel();
     buildStatusBar();
     buildCommands();
-    setUpEditor();
-    setUpDocuments();
+    setDocumentLook(false);
 
     OFD = {QString(),
            QStringLiteral("HTML Files (*.html)|*.html|HTM Files (*.htm)|*.htm|JavaScript Files "
@@ -217,7 +216,6 @@ try : QMainWindow(parent), launchers_(launchers) {
 
     restorePlacement();
     restoreState(EditorSettingsStore().LoadToolbarPositions(), kToolbarStateVersion);
-    SyntaxMemoParser1->setStyles(loadHtmlStyles());
     // Not yet here: the custom buttons' captions and visibility.
 
     if (build == Build::Whole) {
@@ -295,6 +293,7 @@ void TFrameForm::buildRest() {
     ToolCJ->setToolButtonStyle(Qt::ToolButtonTextOnly);
     buildExplorerTrees();
     buildHiddenControls();
+    buildEditor();
     commands_.buildRest();
     // The command wins its key over the editor; a key whose command is not
     // built yet keeps the editor's own meaning.
@@ -319,6 +318,8 @@ void TFrameForm::WhenComplete(std::function<void()> then) {
 }
 
 void TFrameForm::closeEvent(QCloseEvent* event) {
+    // The close asks about the documents, through the whole window.
+    buildRest();
     if (!FormCloseQuery()) {
         event->ignore();
         return;
@@ -441,14 +442,22 @@ void TFrameForm::buildEditorPanel() {
 
     OpenFilesTab = named(new QTabBar(PanelEditor), "OpenFilesTab");
     OpenFilesTab->setExpanding(false);
-    Editor = named(new platform::SyntaxMemo(PanelEditor), "Editor");
 
     auto* layout = new QVBoxLayout(PanelEditor);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     layout->addWidget(OpenFilesTab);
-    layout->addWidget(Editor, 1);
     setCentralWidget(PanelEditor);
+}
+
+// The editor, hidden until a document opens, comes with the rest of the
+// window.
+void TFrameForm::buildEditor() {
+    Editor = named(new platform::SyntaxMemo(PanelEditor), "Editor");
+    static_cast<QVBoxLayout*>(PanelEditor->layout())->addWidget(Editor, 1);
+    setUpEditor();
+    setUpDocuments();
+    SyntaxMemoParser1->setStyles(loadHtmlStyles());
 }
 
 void TFrameForm::buildStatusBar() {

@@ -334,6 +334,7 @@ private:
     void buildExplorer();
     void buildExplorerTrees();
     void buildEditorPanel();
+    void buildEditor();
     void buildStatusBar();
     void buildHiddenControls();
     void buildCommands();

@@ -111,9 +111,13 @@ void CommandStateUpdater::UpdateCommands(TFrameForm& form, const CommandInputs& 
 void TFrameForm::UpdateEditCommands() {
     CommandInputs in;
     in.noDocument = OpenFilesTab->count() == 0;
-    in.selection = Editor->hasSelectedText();
-    in.canUndo = Editor->isUndoAvailable();
-    in.canRedo = Editor->isRedoAvailable();
+    // Without a document the editor's state counts for nothing (and while
+    // the window paints for the first time there is no editor yet).
+    if (!in.noDocument) {
+        in.selection = Editor->hasSelectedText();
+        in.canUndo = Editor->isUndoAvailable();
+        in.canRedo = Editor->isRedoAvailable();
+    }
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     in.clipboardText = clip && clip->hasText();
     in.projectOpen = !ProjectFile.isEmpty();
