@@ -286,9 +286,13 @@ void TFrameForm::buildRest() {
         restOnInput_->deleteLater();
         restOnInput_ = nullptr;
     }
-    for (const WizardPage& p : kWizardPages)
-        if (!(this->*p.bar))
-            this->*p.bar = pageToolbar(this->*p.page, p.barName);
+    for (const WizardPage& p : kWizardPages) {
+        if (this->*p.bar)
+            continue;
+        this->*p.bar = pageToolbar(this->*p.page, p.barName);
+        // Shown with its page, also when that page is being shown now.
+        (this->*p.bar)->show();
+    }
     ToolCH->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolCJ->setToolButtonStyle(Qt::ToolButtonTextOnly);
     buildExplorerTrees();
