@@ -66,57 +66,48 @@ void CommandSet::buildRow(const Row& row) {
     QMainWindow& window = *window_;
     const QString name = QLatin1String(row.name);
     const QString place = QLatin1String(row.place);
-    QAction* action = nullptr;
-    switch (row.kind) {
-    case Kind::Menu: {
-        auto* menu = new QMenu(QLatin1String(row.caption), &window);
-        menu->setObjectName(name);
-        if (place == QLatin1String(kMenuBar))
-            window.menuBar()->addMenu(menu);
-        else
-            required(menus_.value(place), "menu", row.place)->addMenu(menu);
-        menus_.insert(name, menu);
-        action = menu->menuAction();
-        break;
-    }
-    case Kind::Popup: {
-        auto* menu = new QMenu(&window);
-        menu->setObjectName(name);
-        menus_.insert(name, menu);
+    if (row.kind == Kind::Popup) {
+        auto* popup = new QMenu(&window);
+        popup->setObjectName(name);
+        menus_.insert(name, popup);
         return;
     }
-    case Kind::Separator:
-        if (QMenu* menu = menus_.value(place))
-            menu->addSeparator();
+    if (row.kind == Kind::Separator) {
+        if (QMenu* holder = menus_.value(place))
+            holder->addSeparator();
         else
             required(toolbars_.value(place), "menu or toolbar", row.place)->addSeparator();
         return;
-    case Kind::Item:
-        action = new QAction(QLatin1String(row.caption), &window);
-        required(menus_.value(place), "menu", row.place)->addAction(action);
-        break;
-    case Kind::Button: {
-        QToolBar* bar = required(toolbars_.value(place), "toolbar", row.place);
-        action = new QAction(&window);
-        bar->addAction(action);
-        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
-        button->setObjectName(name);
-        if (row.flags & TextOnly) {
-            button->setFixedWidth(kTextButtonWidth);
-        } else {
-            action->setText(QLatin1String(row.hint));
-            action->setIcon(icons_(row));
-        }
-        if (*row.arrowMenu) {
-            button->setMenu(required(menus_.value(QLatin1String(row.arrowMenu)), "pop-up menu",
-                                     row.arrowMenu));
-            button->setPopupMode(row.flags & DropDown ? QToolButton::InstantPopup
-                                                      : QToolButton::MenuButtonPopup);
-        }
-        break;
     }
+
+    QToolBar* bar = nullptr;
+    QMenu* parentMenu = nullptr;
+    QMenu* arrowMenu = nullptr;
+    if (row.kind == Kind::Button) {
+        bar = required(toolbars_.value(place), "toolbar", row.place);
+        if (*row.arrowMenu)
+            arrowMenu = required(menus_.value(QLatin1String(row.arrowMenu)), "pop-up menu", row.arrowMenu);
+    } else if (place != QLatin1String(kMenuBar) || row.kind != Kind::Menu) {
+        parentMenu = required(menus_.value(place), "menu", row.place);
+    }
+
+    // The action is complete before it joins its menu or toolbar: every
+    // change after that is passed on to the widget that shows it.
+    QMenu* menu = nullptr;
+    QAction* action = nullptr;
+    if (row.kind == Kind::Menu) {
+        menu = new QMenu(QLatin1String(row.caption), &window);
+        menu->setObjectName(name);
+        menus_.insert(name, menu);
+        action = menu->menuAction();
+    } else {
+        action = new QAction(QLatin1String(row.caption), &window);
     }
     action->setObjectName(name);
+    if (row.kind == Kind::Button && !(row.flags & TextOnly)) {
+        action->setText(QLatin1String(row.hint));
+        action->setIcon(icons_(row));
+    }
     if (*row.shortcut)
         action->setShortcut(QKeySequence(QLatin1String(row.shortcut), QKeySequence::PortableText));
     // Hints are tooltips only: a status tip would cover the status
@@ -129,15 +120,33 @@ void CommandSet::buildRow(const Row& row) {
     }
     if (row.flags & Hidden)
         action->setVisible(false);
+    if (*row.handler) {
+        if (Run run = bind_(QLatin1String(row.handler))) {
+            QObject::connect(action, &QAction::triggered, &window, [run = std::move(run)] { run(); });
+        } else {
+            action->setEnabled(false);
+            unbuilt_.insert(action);
+        }
+    }
     commands_.insert(name, action);
 
-    if (!*row.handler)
-        return;
-    if (Run run = bind_(QLatin1String(row.handler))) {
-        QObject::connect(action, &QAction::triggered, &window, [run = std::move(run)] { run(); });
+    if (bar) {
+        bar->addAction(action);
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        button->setObjectName(name);
+        if (row.flags & TextOnly)
+            button->setFixedWidth(kTextButtonWidth);
+        if (arrowMenu) {
+            button->setMenu(arrowMenu);
+            button->setPopupMode(row.flags & DropDown ? QToolButton::InstantPopup
+                                                      : QToolButton::MenuButtonPopup);
+        }
+    } else if (menu && !parentMenu) {
+        window.menuBar()->addMenu(menu);
+    } else if (menu) {
+        parentMenu->addMenu(menu);
     } else {
-        action->setEnabled(false);
-        unbuilt_.insert(action);
+        parentMenu->addAction(action);
     }
 }
 
