@@ -29,14 +29,15 @@ void CommandSet::build(QMainWindow& window, std::span<const Row> table, const Bi
 
 void CommandSet::buildShown(QMainWindow& window, std::span<const Row> table, Binder bind, Icons icons) {
     window_ = &window;
+    table_ = table;
     bind_ = std::move(bind);
     icons_ = std::move(icons);
     window.menuBar()->setObjectName(QLatin1String(kMenuBar));
     findToolbars();
+    buildingShown_ = true;
     for (const Row& row : table) {
         const QString place = QLatin1String(row.place);
-        const bool shown = row.kind == Kind::Popup
-                           || (row.kind == Kind::Menu && place == QLatin1String(kMenuBar))
+        const bool shown = (row.kind == Kind::Menu && place == QLatin1String(kMenuBar))
                            || ((row.kind == Kind::Button || row.kind == Kind::Separator)
                                && toolbars_.contains(place));
         if (shown)
@@ -44,6 +45,7 @@ void CommandSet::buildShown(QMainWindow& window, std::span<const Row> table, Bin
         else
             rest_.push_back(&row);
     }
+    buildingShown_ = false;
 }
 
 void CommandSet::buildRest() {
@@ -53,8 +55,22 @@ void CommandSet::buildRest() {
     findToolbars();
     for (const Row* row : rest)
         buildRow(*row);
+    for (const auto& [button, name] : std::exchange(arrows_, {}))
+        button->setMenu(popup(name));
     bind_ = nullptr;
     icons_ = nullptr;
+}
+
+// The pop-up menu of that name, made now when it is still to come.
+QMenu* CommandSet::popup(const char* name) {
+    if (QMenu* made = menus_.value(QLatin1String(name)))
+        return made;
+    for (const Row& row : table_)
+        if (row.kind == Kind::Popup && qstrcmp(row.name, name) == 0) {
+            buildRow(row);
+            return menus_.value(QLatin1String(name));
+        }
+    return required<QMenu>(nullptr, "pop-up menu", name);
 }
 
 void CommandSet::findToolbars() {
@@ -67,9 +83,11 @@ void CommandSet::buildRow(const Row& row) {
     const QString name = QLatin1String(row.name);
     const QString place = QLatin1String(row.place);
     if (row.kind == Kind::Popup) {
-        auto* popup = new QMenu(&window);
-        popup->setObjectName(name);
-        menus_.insert(name, popup);
+        if (menus_.contains(name)) // made early for a drop-down button
+            return;
+        auto* made = new QMenu(&window);
+        made->setObjectName(name);
+        menus_.insert(name, made);
         return;
     }
     if (row.kind == Kind::Separator) {
@@ -82,11 +100,8 @@ void CommandSet::buildRow(const Row& row) {
 
     QToolBar* bar = nullptr;
     QMenu* parentMenu = nullptr;
-    QMenu* arrowMenu = nullptr;
     if (row.kind == Kind::Button) {
         bar = required(toolbars_.value(place), "toolbar", row.place);
-        if (*row.arrowMenu)
-            arrowMenu = required(menus_.value(QLatin1String(row.arrowMenu)), "pop-up menu", row.arrowMenu);
     } else if (place != QLatin1String(kMenuBar) || row.kind != Kind::Menu) {
         parentMenu = required(menus_.value(place), "menu", row.place);
     }
@@ -136,10 +151,16 @@ void CommandSet::buildRow(const Row& row) {
         button->setObjectName(name);
         if (row.flags & TextOnly)
             button->setFixedWidth(kTextButtonWidth);
-        if (arrowMenu) {
-            button->setMenu(arrowMenu);
+        if (*row.arrowMenu) {
             button->setPopupMode(row.flags & DropDown ? QToolButton::InstantPopup
                                                       : QToolButton::MenuButtonPopup);
+            // A split button looks the same with its menu or without, so
+            // that menu can come with the rest; a drop-down button shows
+            // whether it has one.
+            if (buildingShown_ && !(row.flags & DropDown))
+                arrows_.push_back({button, row.arrowMenu});
+            else
+                button->setMenu(popup(row.arrowMenu));
         }
     } else if (menu && !parentMenu) {
         window.menuBar()->addMenu(menu);
