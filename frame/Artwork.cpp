@@ -19,12 +19,16 @@ namespace {
 // The largest bold font, up to maxPixels, whose text fits into box (7
 // pixels when none does). Every size tried loads a font through
 // fontconfig, so the size is estimated from one measurement and then
-// checked next to it, and each answer is kept for the next picture.
+// checked next to it, and each answer is kept for the next picture. The
+// measurement is taken with the font of the last answer, already loaded,
+// when that settles whether maxPixels fits: a text too wide at a smaller
+// size is too wide at a larger one.
 QFont fittedFont(const QString& text, const QRectF& box, int maxPixels) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setBold(true);
     static QHash<QString, int> fitted;
+    static int lastFitted = 0;
     const QString key = QStringLiteral("%1|%2|%3").arg(box.width()).arg(maxPixels).arg(text);
     int px = fitted.value(key);
     if (px == 0) {
@@ -34,9 +38,14 @@ QFont fittedFont(const QString& text, const QRectF& box, int maxPixels) {
         };
         const int minPixels = 7;
         px = std::max(maxPixels, minPixels);
-        const qreal width = advance(px);
+        int measured = lastFitted;
+        qreal width = 0;
+        if (measured <= 0 || measured >= px || (width = advance(measured)) <= box.width()) {
+            measured = px;
+            width = advance(px);
+        }
         if (width > box.width()) {
-            px = std::clamp(int(px * box.width() / width), minPixels, px - 1);
+            px = std::clamp(int(measured * box.width() / width), minPixels, px - 1);
             while (px < maxPixels - 1 && advance(px + 1) <= box.width())
                 ++px;
             while (px > minPixels && advance(px) > box.width())
@@ -44,6 +53,7 @@ QFont fittedFont(const QString& text, const QRectF& box, int maxPixels) {
         }
         fitted.insert(key, px);
     }
+    lastFitted = px;
     font.setPixelSize(px);
     return font;
 }

@@ -83,7 +83,9 @@ int TFrameForm::DocumentCount() const {
 }
 
 void TFrameForm::setDocumentLook(bool open) {
-    Editor->setVisible(open);
+    // No editor yet while the window paints for the first time.
+    if (Editor)
+        Editor->setVisible(open);
     OpenFilesTab->setVisible(open);
     QPalette pal = PanelEditor->palette();
     pal.setColor(QPalette::Window, open ? kPanelSilver : kPanelGrey);

@@ -244,7 +244,6 @@ TImageForm::TImageForm(QWidget* parent)
     connect(Dir1, &ShellFolderTree::folderChanged, this, &TImageForm::Dir1Change);
 
     Filter1Change();
-    SelectFolder(QDir::homePath());
 }
 
 TImageForm::~TImageForm()
@@ -301,13 +300,25 @@ void TImageForm::clearPreview()
     Image1->setGeometry(0, 0, 0, 0);
 }
 
+// The form opens at the home folder. A hidden form need not read it: the
+// tree reads it when the form is first shown or asked about a folder.
+void TImageForm::openAtHome()
+{
+    if (!atHome_)
+        return;
+    atHome_ = false;
+    Dir1->selectFolder(QDir::homePath());
+}
+
 void TImageForm::SelectFolder(const QString& folder)
 {
+    openAtHome();
     Dir1->selectFolder(folder);
 }
 
 QString TImageForm::SelectedFolder() const
 {
+    const_cast<TImageForm*>(this)->openAtHome();
     return Dir1->selectedFolder();
 }
 
@@ -386,6 +397,7 @@ void TImageForm::Dir1Change()
 
 void TImageForm::showEvent(QShowEvent* event)
 {
+    openAtHome();
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();

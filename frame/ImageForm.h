@@ -123,6 +123,7 @@ protected:
 
 private:
     void FormShow();
+    void openAtHome();
     bool showPicture(const QString& path);
     void clearPreview();
     imagepicker::Results results() const;
@@ -144,6 +145,7 @@ private:
     QStatusBar* Stat1;
     QLabel* statPath_;
     QLabel* statSize_;
+    bool atHome_ = true; // the home folder is still to be selected
 };
 
 // The program's one picker, created at start-up by the main window.

@@ -7,6 +7,7 @@
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Help.h"
+#include "platform/Icons.h"
 #include "platform/Named.h"
 #include "platform/Placement.h"
 #include "platform/Shell.h"
@@ -15,6 +16,7 @@
 #include "platform/Ui.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -39,7 +41,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 #include <QVBoxLayout>
 
 TFrameForm* FrameForm = nullptr;
@@ -67,12 +71,48 @@ const QString kExplorerFilter = QStringLiteral(
     "Bitmaps (*.bmp)|*.bmp|Icon Files (*.ico)|*.ico|Text Files (*.txt)|*.txt|"
     "CGI/Perl Files|*.cgi;*.pl|All Files (*.*)|*.*");
 
+// The Wizards toolbar's pages and the toolbars they hold; the first is the
+// one shown at start.
+struct WizardPage {
+    QWidget* TFrameForm::*page;
+    const char* name;
+    const char* caption;
+    QToolBar* TFrameForm::*bar;
+    const char* barName;
+};
+const WizardPage kWizardPages[] = {
+    {&TFrameForm::TabH, "TabH", "HTML", &TFrameForm::ToolBH, "ToolBH"},
+    {&TFrameForm::TabS, "TabS", "Style Sheets", &TFrameForm::ToolSS, "ToolSS"},
+    {&TFrameForm::TabJ, "TabJ", "JavaScript", &TFrameForm::ScriptBar, "ScriptBar"},
+    {&TFrameForm::TabCH, "TabCH", "Custom HTML", &TFrameForm::ToolCH, "ToolCH"},
+    {&TFrameForm::TabCJ, "TabCJ", "Custom JavaScript", &TFrameForm::ToolCJ, "ToolCJ"},
+};
+
+// Small buttons set close together, so that the four toolbars of the
+// second row fit the window's designed width. Set on the layout: a style
+// sheet would send every button's polish through the style-sheet engine.
+class TightToolBar : public QToolBar {
+public:
+    TightToolBar(const QString& caption, QWidget* parent) : QToolBar(caption, parent) { tighten(); }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QToolBar::changeEvent(event);
+        // A new style puts its own spacing back.
+        if (event->type() == QEvent::StyleChange)
+            tighten();
+    }
+
+private:
+    void tighten() {
+        layout()->setContentsMargins(0, 0, 0, 0);
+        layout()->setSpacing(0);
+    }
+};
+
 QToolBar* newToolbar(QWidget* parent, const char* name, const QString& caption) {
-    auto* bar = named(new QToolBar(caption, parent), name);
+    auto* bar = named(new TightToolBar(caption, parent), name);
     bar->setIconSize(QSize(16, 16));
-    // Small buttons set close together, so that the four toolbars of the
-    // second row fit the window's designed width.
-    bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; }"));
     return bar;
 }
 
@@ -93,6 +133,32 @@ QString menuText(const QString& path) {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// Until the main window is complete, a key or mouse press anywhere
+// completes it first, so that the command it reaches is there.
+class RestOnInput : public QObject {
+public:
+    RestOnInput(QObject* parent, std::function<void()> buildRest)
+        : QObject(parent), buildRest_(std::move(buildRest)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
+            buildRest_();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> buildRest_;
+};
+
 // A node's position over all nodes of its tree, from 0 at the top, whether
 // or not its parents are expanded.
 int absoluteIndex(const QTreeWidgetItem& node) {
@@ -111,13 +177,13 @@ bool sameRow(const QToolBar* a, const QToolBar* b) {
 
 } // namespace
 
-TFrameForm::TFrameForm(const commands::Registry& launchers, QWidget* parent)
+TFrameForm::TFrameForm(const commands::Registry& launchers, QWidget* parent, Build build)
 try : QMainWindow(parent), launchers_(launchers) {
     FrameForm = this;
     EditorServices::install(this);
     setObjectName(QStringLiteral("FrameForm"));
     setWindowTitle(QStringLiteral("Quillomatic"));
-    setWindowIcon(QIcon(artwork::programIcon(32)));
+    setWindowIcon(platform::iconMadeLater([] { return QIcon(artwork::programIcon(32)); }));
     setMinimumSize(kMinimumSize);
     setAttribute(Qt::WA_DeleteOnClose);
     setDockOptions(AnimatedDocks | AllowTabbedDocks);
@@ -126,11 +192,8 @@ try : QMainWindow(parent), launchers_(launchers) {
     buildExplorer();
     buildEditorPanel();
     buildStatusBar();
-    buildHiddenControls();
     buildCommands();
-    bindTrees();
-    setUpEditor();
-    setUpDocuments();
+    setDocumentLook(false);
 
     OFD = {QString(),
            QStringLiteral("HTML Files (*.html)|*.html|HTM Files (*.htm)|*.htm|JavaScript Files "
@@ -153,11 +216,15 @@ try : QMainWindow(parent), launchers_(launchers) {
 
     restorePlacement();
     restoreState(EditorSettingsStore().LoadToolbarPositions(), kToolbarStateVersion);
-    SyntaxMemoParser1->setStyles(loadHtmlStyles());
-    LoadRecentFiles();
-    LoadExternals();
     // Not yet here: the custom buttons' captions and visibility.
 
+    if (build == Build::Whole) {
+        buildRest();
+    } else {
+        restOnInput_ = new RestOnInput(this, [this] { buildRest(); });
+        qApp->installEventFilter(restOnInput_);
+        connect(Pagebar, &QTabWidget::currentChanged, this, &TFrameForm::buildRest);
+    }
     syncViewTicks();
     show();
     EnforceDockRule();
@@ -184,7 +251,9 @@ TFrameForm::~TFrameForm() {
                                                                             : 0;
     if (*p.windowState == 0)
         p.bounds = QRect(pos(), size());
-    p.directory = SelectedFolder();
+    // A window closed before it was complete never showed another folder;
+    // nothing is built while it is taken down.
+    p.directory = restToBuild_ ? startFolder_ : SelectedFolder();
     p.tabWidth = Page1->width();
     EditorSettingsStore().SaveSettings(p);
     if (FrameForm == this)
@@ -196,10 +265,65 @@ TFrameForm::~TFrameForm() {
 void TFrameForm::restorePlacement() {
     const FramePlacement p = EditorSettingsStore().LoadSettings();
     platform::placeWindow(*this, p.windowState && *p.windowState != 0, p.bounds, kDesignedSize);
-    SelectFolder(p.directory.isEmpty() ? QDir::homePath() : p.directory);
+    startFolder_ = p.directory.isEmpty() ? QDir::homePath() : p.directory;
+}
+
+bool TFrameForm::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && restToBuild_ && !restScheduled_) {
+        restScheduled_ = true;
+        QTimer::singleShot(0, this, &TFrameForm::buildRest);
+    }
+    return QMainWindow::event(event);
+}
+
+// What the first paint does not show, then the state of every command.
+void TFrameForm::buildRest() {
+    if (!restToBuild_)
+        return;
+    restToBuild_ = false;
+    if (restOnInput_) {
+        qApp->removeEventFilter(restOnInput_);
+        restOnInput_->deleteLater();
+        restOnInput_ = nullptr;
+    }
+    for (const WizardPage& p : kWizardPages) {
+        if (this->*p.bar)
+            continue;
+        this->*p.bar = pageToolbar(this->*p.page, p.barName);
+        // Shown with its page, also when that page is being shown now.
+        (this->*p.bar)->show();
+    }
+    ToolCH->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolCJ->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    buildExplorerTrees();
+    buildHiddenControls();
+    buildEditor();
+    commands_.buildRest();
+    // The command wins its key over the editor; a key whose command is not
+    // built yet keeps the editor's own meaning.
+    for (const commands::Row& row : commands::table())
+        if (*row.shortcut && commands_.isBuilt(QLatin1String(row.name)))
+            Editor->releaseKey(commands_.command(QLatin1String(row.name))->shortcut()[0]);
+    bindTrees();
+    SelectFolder(startFolder_);
+    UpdateEditCommands();
+    LoadRecentFiles();
+    LoadExternals();
+    syncViewTicks();
+    for (const std::function<void()>& then : std::exchange(whenComplete_, {}))
+        then();
+}
+
+void TFrameForm::WhenComplete(std::function<void()> then) {
+    if (restToBuild_)
+        whenComplete_.push_back(std::move(then));
+    else
+        then();
 }
 
 void TFrameForm::closeEvent(QCloseEvent* event) {
+    // The close asks about the documents, through the whole window.
+    buildRest();
     if (!FormCloseQuery()) {
         event->ignore();
         return;
@@ -216,27 +340,12 @@ void TFrameForm::buildToolbars() {
     Pagebar = named(new QTabWidget(ToolbarTabs), "Pagebar");
     Pagebar->setDocumentMode(true);
     Pagebar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    struct Page {
-        QWidget** page;
-        const char* name;
-        const char* caption;
-        QToolBar** bar;
-        const char* barName;
-    };
-    const Page pages[] = {
-        {&TabH, "TabH", "HTML", &ToolBH, "ToolBH"},
-        {&TabS, "TabS", "Style Sheets", &ToolSS, "ToolSS"},
-        {&TabJ, "TabJ", "JavaScript", &ScriptBar, "ScriptBar"},
-        {&TabCH, "TabCH", "Custom HTML", &ToolCH, "ToolCH"},
-        {&TabCJ, "TabCJ", "Custom JavaScript", &ToolCJ, "ToolCJ"},
-    };
-    for (const Page& p : pages) {
-        *p.page = named(new QWidget, p.name);
-        *p.bar = pageToolbar(*p.page, p.barName);
-        Pagebar->addTab(*p.page, QLatin1String(p.caption));
+    // The hidden pages get their toolbars with the rest of the window.
+    for (const WizardPage& p : kWizardPages) {
+        this->*p.page = named(new QWidget, p.name);
+        Pagebar->addTab(this->*p.page, QLatin1String(p.caption));
     }
-    ToolCH->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ToolCJ->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBH = pageToolbar(TabH, "ToolBH");
     Pagebar->setCurrentIndex(0);
     ToolbarTabs->addWidget(Pagebar);
     addToolBar(Qt::TopToolBarArea, ToolbarTabs);
@@ -301,7 +410,20 @@ void TFrameForm::buildExplorer() {
     exploreLayout->addWidget(PanFilter);
     exploreLayout->addWidget(PTSplitter1, 1);
 
-    // The trees stay empty until the project and generator commands fill them.
+    // The other pages get their trees with the rest of the window.
+    Page1->addTab(TabExplore, QStringLiteral("Explore"));
+    Page1->addTab(TabProj, QStringLiteral("Projects"));
+    Page1->addTab(TabJava, QStringLiteral("JavaScript"));
+    Page1->addTab(TabHTML, QStringLiteral("HTML"));
+    Page1->setCurrentIndex(0);
+    Page1->setUsesScrollButtons(false);
+    ToolWinEx->setWidget(Page1);
+    addDockWidget(Qt::LeftDockWidgetArea, ToolWinEx);
+}
+
+// The trees of the explorer's hidden pages, empty until the project
+// commands and the registered fillers fill them.
+void TFrameForm::buildExplorerTrees() {
     auto tree = [](QWidget* page, const char* name) {
         auto* t = named(new QTreeWidget(page), name);
         t->setHeaderHidden(true);
@@ -315,15 +437,6 @@ void TFrameForm::buildExplorer() {
     connect(TreeProj, &QTreeWidget::itemDoubleClicked, this, &TFrameForm::TreeProjDblClick);
     TreeJava = tree(TabJava, "TreeJava");
     TreeHTML = tree(TabHTML, "TreeHTML");
-
-    Page1->addTab(TabExplore, QStringLiteral("Explore"));
-    Page1->addTab(TabProj, QStringLiteral("Projects"));
-    Page1->addTab(TabJava, QStringLiteral("JavaScript"));
-    Page1->addTab(TabHTML, QStringLiteral("HTML"));
-    Page1->setCurrentIndex(0);
-    Page1->setUsesScrollButtons(false);
-    ToolWinEx->setWidget(Page1);
-    addDockWidget(Qt::LeftDockWidgetArea, ToolWinEx);
 }
 
 void TFrameForm::buildEditorPanel() {
@@ -333,14 +446,22 @@ void TFrameForm::buildEditorPanel() {
 
     OpenFilesTab = named(new QTabBar(PanelEditor), "OpenFilesTab");
     OpenFilesTab->setExpanding(false);
-    Editor = named(new platform::SyntaxMemo(PanelEditor), "Editor");
 
     auto* layout = new QVBoxLayout(PanelEditor);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     layout->addWidget(OpenFilesTab);
-    layout->addWidget(Editor, 1);
     setCentralWidget(PanelEditor);
+}
+
+// The editor, hidden until a document opens, comes with the rest of the
+// window.
+void TFrameForm::buildEditor() {
+    Editor = named(new platform::SyntaxMemo(PanelEditor), "Editor");
+    static_cast<QVBoxLayout*>(PanelEditor->layout())->addWidget(Editor, 1);
+    setUpEditor();
+    setUpDocuments();
+    SyntaxMemoParser1->setStyles(loadHtmlStyles());
 }
 
 void TFrameForm::buildStatusBar() {
@@ -394,8 +515,10 @@ void TFrameForm::setUpEditor() {
 
 // --------------------------------------------------------------- commands
 
+// The menus' contents and the buttons of the Wizards toolbar's hidden pages
+// come with the rest of the window.
 void TFrameForm::buildCommands() {
-    commands_.build(
+    commands_.buildShown(
         *this, commands::table(),
         [this](const QString& handler) -> commands::CommandSet::Run {
             const commands::Registry::Binding* bound = launchers_.find(handler);
@@ -404,11 +527,6 @@ void TFrameForm::buildCommands() {
             return [this, launcher = bound->launcher, number = bound->number] { launch(launcher, number); };
         },
         [](const commands::Row& row) { return artwork::commandIcon(QLatin1String(row.icon)); });
-    // The command wins its key over the editor; a key whose command is not
-    // built yet keeps the editor's own meaning.
-    for (const commands::Row& row : commands::table())
-        if (*row.shortcut && commands_.isBuilt(QLatin1String(row.name)))
-            Editor->releaseKey(Command(QLatin1String(row.name))->shortcut()[0]);
 }
 
 // Each registered tree is filled once; a double-click on a node runs its
@@ -449,10 +567,12 @@ void TFrameForm::launch(const commands::Launcher& launcher, int number, const QT
 }
 
 QAction* TFrameForm::Command(const QString& name) const {
+    const_cast<TFrameForm*>(this)->buildRest();
     return commands_.command(name);
 }
 
 QMenu* TFrameForm::Menu(const QString& name) const {
+    const_cast<TFrameForm*>(this)->buildRest();
     return commands_.menu(name);
 }
 
@@ -460,13 +580,25 @@ void TFrameForm::SetCommandEnabled(const QString& name, bool enabled) {
     commands_.setEnabled(name, enabled);
 }
 
+void TFrameForm::SetCommandVisible(const QString& name, bool visible) {
+    if (QAction* action = commands_.command(name))
+        action->setVisible(visible);
+}
+
+void TFrameForm::SetCommandCaption(const QString& name, const QString& caption) {
+    if (QAction* action = commands_.command(name))
+        action->setText(caption);
+}
+
 // ------------------------------------------------------- explorer, status
 
 QString TFrameForm::SelectedFolder() const {
+    const_cast<TFrameForm*>(this)->buildRest();
     return Dir1->selectedFolder();
 }
 
 void TFrameForm::SelectFolder(const QString& path) {
+    buildRest();
     Dir1->selectFolder(path);
 }
 
@@ -553,11 +685,13 @@ void TFrameForm::EditToolbar1Click() { toggleToolWindow("EditToolbar1"); }
 void TFrameForm::BrowseToolbar1Click() { toggleToolWindow("BrowseToolbar1"); }
 
 // A tool window that is tabified or whose window is minimised reports itself
-// invisible without being hidden: the ticks follow only hiding.
+// invisible without being hidden: the ticks follow only hiding. The View
+// menu's items may be still to be built: they get their ticks then.
 void TFrameForm::syncViewTicks() {
     for (const ViewToggle& t : kViewToggles) {
         const QWidget* window = findChild<QWidget*>(QLatin1String(t.window));
-        Command(QLatin1String(t.item))->setChecked(!window->isHidden());
+        if (QAction* item = commands_.command(QLatin1String(t.item)))
+            item->setChecked(!window->isHidden());
     }
 }
 

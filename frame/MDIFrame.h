@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -65,11 +66,24 @@ struct FileDialogSpec {
 class TFrameForm : public QMainWindow, public EditorServices {
     Q_OBJECT
 public:
+    // Whole: the window is complete when the constructor returns.
+    // PaintFirst (the program's start-up): the constructor builds what the
+    // window's first paint shows; the rest (the menus' contents, the
+    // Wizards toolbar's other pages, the trees of the explorer's other
+    // pages, the wizards' side picture, the explorer's folder) follows
+    // once that paint is done, or at once when something reaches for it
+    // first: a command or menu asked for, the explorer's folder or the
+    // side picture, a key or mouse press, another Wizards page shown.
+    enum class Build { Whole, PaintFirst };
+
     // launchers must outlive the window; the program passes every
     // library's, frame's tests get frame's own.
     explicit TFrameForm(const commands::Registry& launchers = frame::ownLaunchers(),
-                        QWidget* parent = nullptr);
+                        QWidget* parent = nullptr, Build build = Build::Whole);
     ~TFrameForm() override;
+
+    // Runs then once the window is complete: at once when it is.
+    void WhenComplete(std::function<void()> then);
 
     // Members shared by the window's commands.
     bool HasBrowserControl = false; // no web-browser control on this platform
@@ -121,6 +135,11 @@ public:
     // Enables or disables a command; one whose handler is not built yet
     // stays disabled.
     void SetCommandEnabled(const QString& name, bool enabled);
+    // Shows or hides a command, sets its caption. These three pass by a
+    // command that is still to be built: the command state is applied
+    // again when it is.
+    void SetCommandVisible(const QString& name, bool visible);
+    void SetCommandCaption(const QString& name, const QString& caption);
     // Handler names of the command table that have no launcher in the
     // program's full registry (every library's). Defined with the
     // program's launcher list (frame/app), so the program and the tests
@@ -305,13 +324,17 @@ public:
     void TBReadyClick();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildRest();
     void buildToolbars();
     void buildExplorer();
+    void buildExplorerTrees();
     void buildEditorPanel();
+    void buildEditor();
     void buildStatusBar();
     void buildHiddenControls();
     void buildCommands();
@@ -345,6 +368,11 @@ private:
 
     const commands::Registry& launchers_;
     commands::CommandSet commands_;
+    bool restToBuild_ = true;     // until buildRest has run
+    bool restScheduled_ = false;  // after the first paint
+    QObject* restOnInput_ = nullptr;
+    QString startFolder_;         // the explorer's first folder
+    std::vector<std::function<void()>> whenComplete_;
     FolderFiles* fileModel_ = nullptr;
     QLabel* statusPanels_[3] = {};
     bool dockRulePending_ = false;

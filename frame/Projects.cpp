@@ -256,8 +256,12 @@ void TFrameForm::OpenProject(const QString& path) {
 }
 
 void TFrameForm::OpenCommandLineProject(const QString& path) {
-    if (!path.isEmpty())
-        OpenProject(path);
+    if (path.isEmpty())
+        return;
+    // Opened while the program starts, perhaps before the window's first
+    // paint: the project needs the whole window.
+    buildRest();
+    OpenProject(path);
 }
 
 void TFrameForm::RefreshProjectTree() {

@@ -35,15 +35,20 @@ QString projectPathFromArguments(const QStringList& arguments) {
 
 namespace {
 
-// The forms that live for the whole run, in this order.
+// The forms that live for the whole run, in this order. The main window
+// paints before it is complete, so that start-up ends sooner; the hidden
+// forms come with the rest of it, before any command can reach them.
 void createWholeRunForms(const commands::Registry& launchers) {
-    new TFrameForm(launchers); // sets FrameForm; deletes itself, and the forms below, when closed
-    // FindForm (TFindForm) and FormRep (TFormRep) are created here, with the
-    // search commands.
-    FormJSLib = new TFormJSLib(FrameForm);
-    FormJSLib->projectFile = [] { return FrameForm ? FrameForm->ProjectFile : QString(); };
-    ImageForm = new TImageForm(FrameForm);
-    ImageForm->projectFile = [] { return FrameForm ? FrameForm->ProjectFile : QString(); };
+    // Sets FrameForm; deletes itself, and the forms below, when closed.
+    new TFrameForm(launchers, nullptr, TFrameForm::Build::PaintFirst);
+    FrameForm->WhenComplete([] {
+        // FindForm (TFindForm) and FormRep (TFormRep) are created here, with
+        // the search commands.
+        FormJSLib = new TFormJSLib(FrameForm);
+        FormJSLib->projectFile = [] { return FrameForm ? FrameForm->ProjectFile : QString(); };
+        ImageForm = new TImageForm(FrameForm);
+        ImageForm->projectFile = [] { return FrameForm ? FrameForm->ProjectFile : QString(); };
+    });
 }
 
 } // namespace

@@ -103,17 +103,21 @@ void CommandStateUpdater::UpdateCommands(TFrameForm& form, const CommandInputs& 
     for (auto it = state.enabled.cbegin(); it != state.enabled.cend(); ++it)
         form.SetCommandEnabled(it.key(), it.value());
     for (auto it = state.visible.cbegin(); it != state.visible.cend(); ++it)
-        form.Command(it.key())->setVisible(it.value());
+        form.SetCommandVisible(it.key(), it.value());
     for (auto it = state.captions.cbegin(); it != state.captions.cend(); ++it)
-        form.Command(it.key())->setText(it.value());
+        form.SetCommandCaption(it.key(), it.value());
 }
 
 void TFrameForm::UpdateEditCommands() {
     CommandInputs in;
     in.noDocument = OpenFilesTab->count() == 0;
-    in.selection = Editor->hasSelectedText();
-    in.canUndo = Editor->isUndoAvailable();
-    in.canRedo = Editor->isRedoAvailable();
+    // Without a document the editor's state counts for nothing (and while
+    // the window paints for the first time there is no editor yet).
+    if (!in.noDocument) {
+        in.selection = Editor->hasSelectedText();
+        in.canUndo = Editor->isUndoAvailable();
+        in.canRedo = Editor->isRedoAvailable();
+    }
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     in.clipboardText = clip && clip->hasText();
     in.projectOpen = !ProjectFile.isEmpty();

@@ -24,11 +24,15 @@
 #include <QStringList>
 #include <functional>
 #include <span>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QIcon;
 class QMainWindow;
 class QMenu;
+class QToolBar;
+class QToolButton;
 
 namespace commands {
 
@@ -102,6 +106,16 @@ public:
     // named kMenuBar. Actions and menus belong to the window.
     void build(QMainWindow& window, std::span<const Row> table, const Binder& bind,
                const Icons& icons);
+    // build in two steps, for a window that paints before it is complete:
+    // buildShown makes what the window shows at once (the menu bar's menus,
+    // empty, and the buttons of the toolbars it has by then); buildRest the
+    // rest (what the menus hold, the pop-up menus, which the split buttons
+    // get then, and the buttons of toolbars made since), in table order.
+    // Until then the rest is not there: command and menu do not find it,
+    // setEnabled passes it by. table, bind and icons are kept until
+    // buildRest; table for the set's whole life.
+    void buildShown(QMainWindow& window, std::span<const Row> table, Binder bind, Icons icons);
+    void buildRest();
 
     // A menu item, sub-menu (its menu action) or toolbar button by name.
     QAction* command(const QString& name) const { return commands_.value(name); }
@@ -115,6 +129,18 @@ public:
     void setEnabled(const QString& name, bool enabled);
 
 private:
+    void findToolbars();
+    void buildRow(const Row& row);
+    QMenu* popup(const char* name);
+
+    QMainWindow* window_ = nullptr;
+    std::span<const Row> table_;
+    bool buildingShown_ = false;
+    std::vector<std::pair<QToolButton*, const char*>> arrows_; // menus to come with the rest
+    Binder bind_;
+    Icons icons_;
+    QHash<QString, QToolBar*> toolbars_;
+    std::vector<const Row*> rest_;
     QHash<QString, QAction*> commands_;
     QHash<QString, QMenu*> menus_;
     QSet<const QAction*> unbuilt_;

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 
 #include <functional>
+#include <iterator>
+#include <memory>
 
 namespace platform {
 
@@ -27,17 +29,36 @@ QPixmap disabledLook(const QPixmap& normal) {
     return QPixmap::fromImage(image);
 }
 
-// An icon made by make when it is first drawn; from then on it is the icon
-// that make returned. Whether it is null (a tool button lays itself out by
-// that) is exists's answer, asked once.
-class DeferredIconEngine : public QIconEngine {
+// The sizes a command picture is made at, each with its disabled look.
+constexpr int kSizes[] = {16, 22, 24, 32};
+
+// Adds one size of a command picture: normal and its disabled look.
+void addSize(QIcon& icon, const QPixmap& normal) {
+    if (normal.isNull())
+        return;
+    icon.addPixmap(normal, QIcon::Normal);
+    icon.addPixmap(disabledLook(normal), QIcon::Disabled);
+}
+
+// A command picture drawn when a button first shows it, and then only at
+// the size asked for: a toolbar shows one size, so making the others (and
+// their disabled looks) up front is wasted work at start-up. What it shows
+// is what the icon of all sizes (commandIcon of a QIcon) shows. Whether it
+// is null (a tool button lays itself out by that) is exists's answer,
+// asked once. Copies share what has been made.
+class CommandIconEngine : public QIconEngine {
 public:
-    DeferredIconEngine(std::function<bool()> exists, std::function<QIcon()> make)
-        : exists_(std::move(exists)), make_(std::move(make)) {}
+    // draw gives the normal picture at one of kSizes; a null pixmap when
+    // there is none at that size.
+    CommandIconEngine(std::function<bool()> exists, std::function<QPixmap(int size)> draw)
+        : made_(std::make_shared<Made>()) {
+        made_->exists = std::move(exists);
+        made_->draw = std::move(draw);
+    }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         // At a ratio of 1: the caller has already scaled size.
-        return made().pixmap(size, 1.0, mode, state);
+        return iconFor(size).pixmap(size, 1.0, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return pixmap(size, mode, state).size();
@@ -48,45 +69,112 @@ public:
         painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return made().availableSizes(mode, state);
+        return allSizes().availableSizes(mode, state);
     }
     bool isNull() override {
-        if (exists_) {
-            null_ = !exists_();
-            exists_ = nullptr;
+        if (made_->exists) {
+            made_->null = !made_->exists();
+            made_->exists = nullptr;
         }
-        return null_;
+        return made_->null;
     }
-    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+    QIconEngine* clone() const override { return new CommandIconEngine(*this); }
+
+private:
+    struct Made {
+        std::function<bool()> exists;
+        bool null = false;
+        std::function<QPixmap(int)> draw;
+        QPixmap normal[std::size(kSizes)];
+        bool drawn[std::size(kSizes)] = {};
+        QIcon one[std::size(kSizes)]; // one size each
+        QIcon all;                    // every size, once something asks for it
+        bool allMade = false;
+    };
+
+    const QPixmap& normal(std::size_t i) {
+        if (!made_->drawn[i]) {
+            made_->normal[i] = made_->draw(kSizes[i]);
+            made_->drawn[i] = true;
+        }
+        return made_->normal[i];
+    }
+
+    // The icon that answers for size: when a picture made for exactly that
+    // size fills it, the icon of all sizes would show that one, unscaled,
+    // so the icon of that size alone gives the same; for any other size,
+    // the icon of all sizes.
+    const QIcon& iconFor(const QSize& size) {
+        for (std::size_t i = 0; i < std::size(kSizes); ++i) {
+            if (size != QSize(kSizes[i], kSizes[i]) || normal(i).size() != size)
+                continue;
+            if (made_->one[i].isNull())
+                addSize(made_->one[i], normal(i));
+            return made_->one[i];
+        }
+        return allSizes();
+    }
+
+    const QIcon& allSizes() {
+        if (!made_->allMade) {
+            for (std::size_t i = 0; i < std::size(kSizes); ++i)
+                addSize(made_->all, normal(i));
+            made_->allMade = true;
+        }
+        return made_->all;
+    }
+
+    std::shared_ptr<Made> made_;
+};
+
+// An icon made when something first asks it for a picture or its sizes;
+// from then on the icon that make returned. Never null.
+class MadeLaterEngine : public QIconEngine {
+public:
+    explicit MadeLaterEngine(std::function<QIcon()> make)
+        : make_(std::make_shared<std::function<QIcon()>>(std::move(make))),
+          icon_(std::make_shared<QIcon>()) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        // At a ratio of 1: the caller has already scaled size.
+        return made().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return made().actualSize(size, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        made().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return made().availableSizes(mode, state);
+    }
+    // Not made to answer this: setting a window's icon asks it.
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new MadeLaterEngine(*this); }
 
 private:
     const QIcon& made() {
-        if (make_) {
-            icon_ = make_();
-            make_ = nullptr;
+        if (*make_) {
+            *icon_ = (*make_)();
+            *make_ = nullptr;
         }
-        return icon_;
+        return *icon_;
     }
 
-    std::function<bool()> exists_;
-    bool null_ = false;
-    std::function<QIcon()> make_;
-    QIcon icon_;
+    // Shared with copies, so that the icon is made once.
+    std::shared_ptr<std::function<QIcon()>> make_;
+    std::shared_ptr<QIcon> icon_;
 };
 
-QIcon paintedIcon(void (*paint)(QPainter&)) {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 16.0, size / 16.0);
-        paint(p);
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
+QPixmap painted(void (*paint)(QPainter&), int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 16.0, size / 16.0);
+    paint(p);
+    p.end();
+    return pm;
 }
 
 } // namespace
@@ -110,24 +198,23 @@ QIcon commandIcon(const QIcon& picture) {
     QIcon icon;
     if (picture.isNull())
         return icon;
-    for (int size : {16, 22, 24, 32}) {
-        const QPixmap normal = picture.pixmap(QSize(size, size), 1.0);
-        if (normal.isNull())
-            continue;
-        icon.addPixmap(normal, QIcon::Normal);
-        icon.addPixmap(disabledLook(normal), QIcon::Disabled);
-    }
+    for (int size : kSizes)
+        addSize(icon, picture.pixmap(QSize(size, size), 1.0));
     return icon;
 }
 
 QIcon commandIcon(const QString& name, std::span<const DrawnPicture> drawn) {
-    auto deferred = [](std::function<bool()> exists, std::function<QIcon()> make) {
-        return QIcon(new DeferredIconEngine(std::move(exists), std::move(make)));
-    };
     for (const DrawnPicture& picture : drawn)
         if (name == QLatin1String(picture.name))
-            return deferred([] { return true; }, [paint = picture.paint] { return commandIcon(paintedIcon(paint)); });
-    return deferred([name] { return QIcon::hasThemeIcon(name); }, [name] { return commandIcon(QIcon::fromTheme(name)); });
+            return QIcon(new CommandIconEngine([] { return true; },
+                                               [paint = picture.paint](int size) { return painted(paint, size); }));
+    return QIcon(new CommandIconEngine([name] { return QIcon::hasThemeIcon(name); }, [name](int size) {
+        return QIcon::fromTheme(name).pixmap(QSize(size, size), 1.0);
+    }));
+}
+
+QIcon iconMadeLater(std::function<QIcon()> make) {
+    return QIcon(new MadeLaterEngine(std::move(make)));
 }
 
 } // namespace platform

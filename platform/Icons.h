@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <functional>
 #include <span>
 
 class QPainter;
@@ -30,9 +31,14 @@ struct DrawnPicture {
 };
 
 // A command's picture by the name its row gives: painted when drawn names
-// it, else the theme's picture of that name; as commandIcon above. Drawn
-// when a button first shows it, so that start-up does not wait for
-// pictures that are not on screen.
+// it, else the theme's picture of that name; it shows what commandIcon
+// above shows. Each size is drawn when a button first shows it, so that
+// start-up does not wait for pictures, or sizes, that are not on screen.
 QIcon commandIcon(const QString& name, std::span<const DrawnPicture> drawn);
+
+// An icon that make makes when something first asks it for a picture:
+// a window's icon, say, which the window system may ask for only later,
+// or never. It counts as not null without being made.
+QIcon iconMadeLater(std::function<QIcon()> make);
 
 } // namespace platform

@@ -5,9 +5,22 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTimer>
 
-ShellFolderTree::ShellFolderTree(QWidget* parent)
-    : QTreeView(parent), folders_(new QFileSystemModel(this)) {
+ShellFolderTree::ShellFolderTree(QWidget* parent) : QTreeView(parent) {
+    header()->hide();
+    setEditTriggers(NoEditTriggers);
+    connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { following_ = false; });
+}
+
+// The model is made, and starts reading the file system in the
+// background, only when the tree is first painted or asked about a folder:
+// a tree that no one looks at costs nothing, and a window's first paint
+// does not wait for the file system.
+void ShellFolderTree::start() {
+    if (folders_)
+        return;
+    folders_ = new QFileSystemModel(this);
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     folders_->setReadOnly(true);
     folders_->setRootPath(QDir::rootPath());
@@ -15,21 +28,20 @@ ShellFolderTree::ShellFolderTree(QWidget* parent)
     setRootIndex(folders_->index(QDir::rootPath()));
     for (int column = 1; column < folders_->columnCount(); ++column)
         hideColumn(column);
-    header()->hide();
-    setEditTriggers(NoEditTriggers);
 
     connect(folders_, &QFileSystemModel::rowsInserted, this, &ShellFolderTree::follow);
     connect(folders_, &QFileSystemModel::layoutChanged, this, &ShellFolderTree::follow);
-    connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { following_ = false; });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { emit folderChanged(folders_->filePath(current)); });
 }
 
 QString ShellFolderTree::selectedFolder() const {
+    const_cast<ShellFolderTree*>(this)->start();
     return folders_->filePath(currentIndex());
 }
 
 void ShellFolderTree::selectFolder(const QString& path) {
+    start();
     const QModelIndex index = folders_->index(path);
     if (!index.isValid() || !folders_->isDir(index))
         return;
@@ -46,6 +58,9 @@ void ShellFolderTree::follow() {
 bool ShellFolderTree::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel)
         following_ = false;
+    // Started once this paint is done.
+    if (event->type() == QEvent::Paint && !folders_)
+        QTimer::singleShot(0, this, &ShellFolderTree::start);
     return QTreeView::viewportEvent(event);
 }
 
@@ -55,26 +70,36 @@ void ShellFolderTree::keyPressEvent(QKeyEvent* event) {
 }
 
 FolderFiles::FolderFiles(QDir::Filters filter, const QStringList& masks, QObject* parent)
-    : QSortFilterProxyModel(parent), files_(new QFileSystemModel(this)) {
-    files_->setFilter(filter);
-    files_->setNameFilterDisables(false);
-    files_->setNameFilters(masks);
-    files_->setReadOnly(true);
-    setSourceModel(files_);
+    : QSortFilterProxyModel(parent), filter_(filter), masks_(masks) {}
+
+// Made when the list first shows a folder: a model starts a thread of its
+// own, which a list that shows nothing yet need not wait for.
+QFileSystemModel& FolderFiles::files() {
+    if (!files_) {
+        files_ = new QFileSystemModel(this);
+        files_->setFilter(filter_);
+        files_->setNameFilterDisables(false);
+        files_->setNameFilters(masks_);
+        files_->setReadOnly(true);
+        setSourceModel(files_);
+    }
+    return *files_;
 }
 
 void FolderFiles::showFolder(QAbstractItemView& list, const QString& folder) {
-    folder_ = files_->setRootPath(folder);
+    folder_ = files().setRootPath(folder);
     invalidateRowsFilter();
     list.setRootIndex(mapFromSource(folder_));
 }
 
 void FolderFiles::setNameFilters(const QStringList& masks) {
-    files_->setNameFilters(masks);
+    masks_ = masks;
+    if (files_)
+        files_->setNameFilters(masks);
 }
 
 QString FolderFiles::filePath(const QModelIndex& index) const {
-    return files_->filePath(mapToSource(index));
+    return files_ ? files_->filePath(mapToSource(index)) : QString();
 }
 
 // The shown folder's folders are left out; those above it stay, for the

@@ -13,6 +13,7 @@ class QFileSystemModel;
 // pick a folder. The model reads and sorts folders in the background, which
 // moves rows about: a folder that the program selects stays in view until
 // the author takes over the tree (click, wheel, scroll bar or keyboard).
+// Nothing is read before the tree is first painted or asked about a folder.
 class ShellFolderTree : public QTreeView {
     Q_OBJECT
 public:
@@ -30,9 +31,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void start();
     void follow();
 
-    QFileSystemModel* folders_;
+    QFileSystemModel* folders_ = nullptr;
     bool following_ = false;
 };
 
@@ -55,6 +57,10 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
-    QFileSystemModel* files_;
+    QFileSystemModel& files();
+
+    QDir::Filters filter_;
+    QStringList masks_;
+    QFileSystemModel* files_ = nullptr;
     QPersistentModelIndex folder_;
 };

@@ -181,17 +181,31 @@ void SyntaxMemo::setRightMargin(int column) {
 void SyntaxMemo::setLexer(QsciLexer* lexer) {
     QsciScintilla::setLexer(lexer);
     if (lexer)
-        connect(lexer, &QsciLexer::fontChanged, this, &SyntaxMemo::placeRightMargin,
+        connect(lexer, &QsciLexer::fontChanged, this, &SyntaxMemo::lexerFontChanged,
                 Qt::UniqueConnection);
     placeRightMargin();
 }
 
+// The margin is measured in style 0 and the default style only; a lexer
+// setting all its styles one by one would otherwise measure it each time.
+void SyntaxMemo::lexerFontChanged(const QFont&, int style) {
+    if (style == 0 || style == STYLE_DEFAULT)
+        placeRightMargin();
+}
+
 // Scintilla counts the edge column in blanks of its default style, whose
 // font may not be the text's and whose blank is narrower than the text's
-// characters in a proportional font: the column is converted.
+// characters in a proportional font: the column is converted. Measuring
+// loads the font of every style, so a hidden editor measures when it is
+// shown.
 void SyntaxMemo::placeRightMargin() {
+    marginToPlace_ = false;
     if (rightMargin_ == 0) {
         setEdgeMode(EdgeNone);
+        return;
+    }
+    if (!isVisible()) {
+        marginToPlace_ = true;
         return;
     }
     constexpr int kSample = 100;
@@ -200,6 +214,12 @@ void SyntaxMemo::placeRightMargin() {
     const double column = double(SendScintilla(SCI_TEXTWIDTH, uintptr_t(0), zeros.constData()));
     setEdgeColumn(blank > 0 && column > 0 ? int(std::lround(rightMargin_ * column / blank)) : rightMargin_);
     setEdgeMode(EdgeLine);
+}
+
+void SyntaxMemo::showEvent(QShowEvent* event) {
+    if (marginToPlace_)
+        placeRightMargin();
+    QsciScintilla::showEvent(event);
 }
 
 // ---- documents ----

@@ -179,6 +179,7 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -198,10 +199,12 @@ private:
     void trackEdit(int position, int type, int length);
     void updateLineNumberWidth();
     void placeRightMargin();
+    void lexerFontChanged(const QFont& font, int style);
 
     FileObject file_; // path, format and bookmarks of the shown document
     QPointer<QMenu> contextMenu_;
     int rightMargin_ = 0;
+    bool marginToPlace_ = false; // measured when shown
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(SyntaxMemo::FindFlags)

@@ -1,4 +1,5 @@
 #include "frame/About.h"
+#include "frame/CommandMap.h"
 #include "frame/MDIFrame.h"
 #include "frame/Registryset.h"
 #include "frame/Startup.h"
@@ -9,6 +10,7 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
@@ -17,6 +19,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -24,6 +28,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <functional>
 #include <memory>
 
 using testsupport::ScriptedUi;
@@ -66,6 +73,65 @@ QStringList listedFiles(const TFrameForm* w) {
         names << w->FList1->model()->index(i, 0, root).data().toString();
     names.sort();
     return names;
+}
+
+// The names of what a menu, pop-up menu or toolbar holds, in order.
+QStringList namesIn(const QWidget* container) {
+    QStringList names;
+    for (const QAction* a : container->actions())
+        names << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+    return names;
+}
+
+// What a finished main window shows and does: every command with its
+// text, key, tip, picture, state and place, the toolbars where they
+// stand, the explorer's folder, the filled trees and the side picture.
+QStringList describe(TFrameForm* w) {
+    QStringList d;
+    for (const commands::Row& row : commands::table()) {
+        if (row.kind == commands::Kind::Separator)
+            continue;
+        const QString name = QLatin1String(row.name);
+        if (row.kind == commands::Kind::Popup) {
+            d << name + ": " + namesIn(w->Menu(name)).join(' ');
+            continue;
+        }
+        const QAction* a = w->Command(name);
+        d << QString("%1 '%2' %3 '%4' picture=%5 enabled=%6 visible=%7 checked=%8 menu=%9")
+                 .arg(name, a->text(), a->shortcut().toString(), a->toolTip())
+                 .arg(!a->icon().isNull())
+                 .arg(a->isEnabled())
+                 .arg(a->isVisible())
+                 .arg(a->isChecked())
+                 .arg(a->menu() ? namesIn(a->menu()).join(' ') : QString());
+    }
+    w->layout()->activate();
+    QStringList bars; // by name: showing a page reorders the widgets
+    for (QToolBar* bar : w->findChildren<QToolBar*>()) {
+        QString line = bar->objectName() + ": " + namesIn(bar).join(' ') + QString(" hidden %1").arg(bar->isHidden());
+        // The Wizards pages' toolbars are laid out when their page shows.
+        if (bar->parentWidget() == w) {
+            const QRect r = bar->geometry();
+            line += QString(" area %1 at %2,%3 %4x%5")
+                        .arg(w->toolBarArea(bar))
+                        .arg(r.x())
+                        .arg(r.y())
+                        .arg(r.width())
+                        .arg(r.height());
+        }
+        bars << line;
+    }
+    bars.sort();
+    d << bars;
+    d << "menu bar: " + namesIn(w->menuBar()).join(' ');
+    d << "folder " + w->SelectedFolder();
+    d << QString("trees %1 %2 %3")
+             .arg(w->TreeJava->topLevelItemCount())
+             .arg(w->TreeHTML->topLevelItemCount())
+             .arg(w->TreeProj->topLevelItemCount());
+    d << QString("side picture %1x%2").arg(w->WizardPicture().width()).arg(w->WizardPicture().height());
+    d << QString("editor hidden %1, tabs hidden %2").arg(w->Editor->isHidden()).arg(w->OpenFilesTab->isHidden());
+    return d;
 }
 
 } // namespace
@@ -133,6 +199,94 @@ private slots:
         QVERIFY(w->Editor->isHidden());
         QCOMPARE(w->StatusText(0), "Quillomatic 3.1 - Olvendra");
         QCOMPARE(w->SelectedFolder(), QDir::homePath());
+    }
+
+    // The program's window paints first and builds the rest then, or when
+    // something reaches for it before: either way it ends up as the window
+    // built whole, with the toolbars and folder that the settings restore.
+    void windowPaintedFirstEndsUpWhole_data() {
+        QTest::addColumn<std::function<void(TFrameForm*)>>("reach");
+        QTest::newRow("first paint") << std::function<void(TFrameForm*)>([](TFrameForm* w) {
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QTRY_VERIFY(w->findChild<QAction*>("Save1"));
+        });
+        QTest::newRow("a command") << std::function<void(TFrameForm*)>([](TFrameForm* w) {
+            QVERIFY(w->Command("Exit1"));
+        });
+        QTest::newRow("a pop-up menu") << std::function<void(TFrameForm*)>([](TFrameForm* w) {
+            QCOMPARE(namesIn(w->Menu("PopTabs")), QStringList({"Save2", "SaveAs2", "Close2"}));
+        });
+        QTest::newRow("the folder") << std::function<void(TFrameForm*)>([](TFrameForm* w) {
+            QVERIFY(!w->SelectedFolder().isEmpty());
+        });
+        QTest::newRow("another Wizards page") << std::function<void(TFrameForm*)>([](TFrameForm* w) {
+            w->Pagebar->setCurrentIndex(2);
+            QCOMPARE(namesIn(w->ScriptBar).size(), 22);
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QTRY_VERIFY(w->ScriptBar->isVisible() && buttonsBehindArrow(w).isEmpty());
+            w->Pagebar->setCurrentIndex(0);
+        });
+        QTest::newRow("a key press") << std::function<void(TFrameForm*)>([](TFrameForm* w) {
+            QApplication::setActiveWindow(w);
+            QTest::keyClick(w, Qt::Key_F, Qt::ControlModifier);
+        });
+        QTest::newRow("a mouse press") << std::function<void(TFrameForm*)>([](TFrameForm* w) {
+            QTest::mousePress(w->Pagebar->tabBar(), Qt::LeftButton, {}, QPoint(1, 1));
+            QTest::mouseRelease(w->Pagebar->tabBar(), Qt::LeftButton, {}, QPoint(1, 1));
+        });
+        QTest::newRow("closing") << std::function<void(TFrameForm*)>([](TFrameForm* w) {
+            QCloseEvent close;
+            // Answered by the window's close query; nothing asks without a
+            // document, and the window stays for the comparison.
+            QCoreApplication::sendEvent(w, &close);
+            w->show();
+        });
+    }
+    void windowPaintedFirstEndsUpWhole() {
+        QFETCH(std::function<void(TFrameForm*)>, reach);
+        QTemporaryDir folder;
+        TFrameForm* w = openWindow();
+        w->addToolBar(Qt::BottomToolBarArea, w->ToolbarProj);
+        w->Command("EditToolbar1")->trigger();
+        w->SelectFolder(folder.path());
+        closeWindow();
+        w = openWindow();
+        const QStringList whole = describe(w);
+        delete w;
+
+        bool complete = false;
+        w = window_ = new TFrameForm(frame::ownLaunchers(), nullptr, TFrameForm::Build::PaintFirst);
+        w->WhenComplete([&complete] { complete = true; });
+        QVERIFY(!complete);
+        QVERIFY(!w->findChild<QAction*>("Save1"));
+        QVERIFY(!w->Editor && !w->TreeJava && !w->ToolSS);
+        reach(w);
+        QVERIFY(complete);
+        QCOMPARE(describe(w), whole);
+        QVERIFY(w->findChild<QToolButton*>("JSB16"));
+        // Once complete, at once.
+        bool again = false;
+        w->WhenComplete([&again] { again = true; });
+        QVERIFY(again);
+    }
+
+    // A menu opened at once after start-up holds its items, and they run
+    // their commands.
+    void menuOpenedBeforeTheRestIsBuilt() {
+        QStringList ran;
+        commands::Registry launchers;
+        frame::registerLaunchers(launchers);
+        launchers.add("Print1Click", [&ran](const commands::Context&) { ran << "Print1Click"; });
+        TFrameForm* w = window_ = new TFrameForm(launchers, nullptr, TFrameForm::Build::PaintFirst);
+        QVERIFY(!w->findChild<QAction*>("Print1"));
+        QApplication::setActiveWindow(w);
+        QMenuBar* bar = w->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().first()).center());
+        auto* file = w->findChild<QMenu*>("File1");
+        QTRY_VERIFY(file->isVisible());
+        QVERIFY(namesIn(file).contains("Print1"));
+        QTest::keyClick(file, Qt::Key_P);
+        QCOMPARE(ran, QStringList{"Print1Click"});
     }
 
     void storedPlacement_data() {

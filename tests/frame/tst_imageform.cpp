@@ -1,5 +1,6 @@
 #include "frame/ImageForm.h"
 #include "platform/Registry.h"
+#include "platform/ShellFolderTree.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QApplication>
@@ -285,6 +286,29 @@ private slots:
         QCOMPARE(text(form, "Editwidth"), QStringLiteral("100"));
         QCOMPARE(preview(form).isEmpty(), previewEmptied);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A new form stands at the home folder however it is first reached:
+    // asked for its folder, shown, or told of a folder that is not there.
+    void opensAtHome_data()
+    {
+        QTest::addColumn<int>("reach");
+        QTest::newRow("asked") << 0;
+        QTest::newRow("shown") << 1;
+        QTest::newRow("missing folder") << 2;
+    }
+    void opensAtHome()
+    {
+        QFETCH(int, reach);
+        TImageForm form;
+        auto* list = control<QListView>(form, "File1");
+        if (reach == 1) {
+            form.show();
+            QCOMPARE(static_cast<FolderFiles*>(list->model())->filePath(list->rootIndex()), QDir::homePath());
+        } else if (reach == 2) {
+            form.SelectFolder(pic("no such folder"));
+        }
+        QCOMPARE(form.SelectedFolder(), QDir::homePath());
     }
 
     // The list shows the chosen folder's files that match the filter, and a
