@@ -2,8 +2,14 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTest>
 
+#include <memory>
 #include <stdexcept>
 
 using platform::Application;
@@ -57,6 +63,63 @@ private slots:
         Thrower thrower;
         QEvent e(QEvent::User);
         QCoreApplication::sendEvent(&thrower, &e);
+    }
+
+    // The application's style draws toolbars pixel for pixel as the plain
+    // style does, whatever their size, side and place in a row, and however
+    // the painter is moved or scaled.
+    void toolbarsLookAsInThePlainStyle_data() {
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<int>("area");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QTransform>("transform");
+        const QTransform none;
+        QTest::newRow("window wide") << QRect(0, 0, 640, 53) << int(Qt::TopToolBarArea)
+                                     << int(QStyleOptionToolBar::OnlyOne) << none;
+        QTest::newRow("first of a row") << QRect(0, 53, 177, 23) << int(Qt::TopToolBarArea)
+                                        << int(QStyleOptionToolBar::Beginning) << none;
+        QTest::newRow("tile edges") << QRect(64, 1, 129, 65) << int(Qt::TopToolBarArea)
+                                    << int(QStyleOptionToolBar::End) << none;
+        QTest::newRow("bottom") << QRect(0, 400, 382, 23) << int(Qt::BottomToolBarArea)
+                                << int(QStyleOptionToolBar::Middle) << none;
+        QTest::newRow("left, tall") << QRect(0, 0, 30, 300) << int(Qt::LeftToolBarArea)
+                                    << int(QStyleOptionToolBar::OnlyOne) << none;
+        QTest::newRow("right") << QRect(600, 10, 40, 200) << int(Qt::RightToolBarArea)
+                               << int(QStyleOptionToolBar::Beginning) << none;
+        QTest::newRow("one pixel") << QRect(5, 5, 1, 1) << int(Qt::TopToolBarArea)
+                                   << int(QStyleOptionToolBar::OnlyOne) << none;
+        QTest::newRow("moved") << QRect(0, 0, 300, 40) << int(Qt::TopToolBarArea)
+                               << int(QStyleOptionToolBar::OnlyOne) << QTransform::fromTranslate(7, 3);
+        QTest::newRow("scaled") << QRect(0, 0, 200, 30) << int(Qt::TopToolBarArea)
+                                << int(QStyleOptionToolBar::OnlyOne) << QTransform::fromScale(1.3, 1.3);
+    }
+
+    void toolbarsLookAsInThePlainStyle() {
+        QFETCH(QRect, rect);
+        QFETCH(int, area);
+        QFETCH(int, line);
+        QFETCH(QTransform, transform);
+        QStyleOptionToolBar option;
+        option.rect = rect;
+        option.palette = QApplication::palette();
+        option.toolBarArea = Qt::ToolBarArea(area);
+        option.positionOfLine = QStyleOptionToolBar::ToolBarPosition(line);
+        option.state = QStyle::State_Enabled;
+        if (option.toolBarArea == Qt::TopToolBarArea || option.toolBarArea == Qt::BottomToolBarArea)
+            option.state |= QStyle::State_Horizontal;
+        const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+        QVERIFY(style);
+        const std::unique_ptr<QStyle> plain(QStyleFactory::create(style->baseStyle()->name()));
+        QVERIFY(plain);
+        auto draw = [&](const QStyle& drawing) {
+            QImage image(700, 500, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setTransform(transform);
+            drawing.drawControl(QStyle::CE_ToolBar, &option, &painter, nullptr);
+            return image;
+        };
+        QCOMPARE(draw(*style), draw(*plain));
     }
 };
 
