@@ -58,11 +58,13 @@ int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
     QApplication::setApplicationName(QStringLiteral("Quillomatic"));
 
     platform::SingleInstanceLock lock(kInstanceLock);
-    if (!claimSingleInstance(lock))
-        return 0;
+    lock.startAcquiring();
 
     try {
+        // Made while the lock is being taken, and shown only once it is.
         auto splash = std::make_unique<TFormSplash>();
+        if (!claimSingleInstance(lock))
+            return 0;
         splash->show();
         splash->repaint();
         createWholeRunForms(launchers());

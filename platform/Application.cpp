@@ -3,7 +3,10 @@
 #include "platform/Icons.h"
 #include "platform/Ui.h"
 
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOption>
 #include <QWidget>
 #include <exception>
 
@@ -16,9 +19,65 @@ Application::ExceptionHandler& installedHandler() {
     return handler;
 }
 
+// The Fusion style draws the lines of a toolbar and of a tab widget's frame
+// a pixel at a time, and the raster engine hands every batch of 96 or more
+// such pixels to its worker threads: for a toolbar as wide as the window
+// that waiting costs far more than the drawing. Drawn in tiles smaller than
+// that, each batch stays on this thread. The tiles cover the plane (the
+// outer ones reach past the element, where a style may draw too), so every
+// pixel is drawn once, as it was.
+class TiledLines : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element != CE_ToolBar || !tiled(option, painter))
+            return QProxyStyle::drawControl(element, option, painter, widget);
+        inTiles(option->rect, painter, [&] { QProxyStyle::drawControl(element, option, painter, widget); });
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_FrameTabWidget || !tiled(option, painter))
+            return QProxyStyle::drawPrimitive(element, option, painter, widget);
+        inTiles(option->rect, painter, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
+    }
+
+private:
+    static constexpr int kTile = 64;
+    static constexpr int kFar = 1 << 20;
+
+    // Only where tiles fall on whole pixels, and over the style known to
+    // draw these elements without clipping of their own.
+    bool tiled(const QStyleOption* option, const QPainter* painter) const {
+        if (!option || !painter || option->rect.isEmpty())
+            return false;
+        const QTransform t = painter->deviceTransform();
+        return t.type() <= QTransform::TxTranslate && t.dx() == qRound(t.dx()) && t.dy() == qRound(t.dy())
+               && baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+    }
+
+    template <typename Draw>
+    static void inTiles(const QRect& r, QPainter* painter, const Draw& draw) {
+        for (int y = r.top(); y <= r.bottom(); y += kTile) {
+            for (int x = r.left(); x <= r.right(); x += kTile) {
+                const QPoint topLeft(x == r.left() ? -kFar : x, y == r.top() ? -kFar : y);
+                const QPoint bottomRight(x + kTile > r.right() ? kFar : x + kTile - 1,
+                                         y + kTile > r.bottom() ? kFar : y + kTile - 1);
+                painter->save();
+                painter->setClipRect(QRect(topLeft, bottomRight), Qt::IntersectClip);
+                draw();
+                painter->restore();
+            }
+        }
+    }
+};
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    setStyle(new TiledLines(style()));
     useIconTheme();
 }
 

@@ -8,7 +8,9 @@ namespace platform {
 
 // The application object of both programs: an exception that escapes an
 // event handler is caught here and handed to the installed handler instead
-// of ending the program.
+// of ending the program. Its style is the platform's, with toolbars and
+// tab widget frames drawn in tiles that keep the raster engine off its
+// worker threads.
 class Application : public QApplication {
     Q_OBJECT
 public:

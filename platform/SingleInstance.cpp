@@ -19,6 +19,17 @@ SingleInstanceLock::SingleInstanceLock(const QString& name) {
 
 SingleInstanceLock::~SingleInstanceLock() = default;
 
-bool SingleInstanceLock::tryAcquire() { return lock_->isLocked() || lock_->tryLock(0); }
+void SingleInstanceLock::startAcquiring() {
+    if (!acquiring_.valid())
+        acquiring_ = std::async(std::launch::async, [lock = lock_.get()] { return lock->tryLock(0); });
+}
+
+bool SingleInstanceLock::tryAcquire() {
+    // A lock the worker found held is asked for again: the other instance
+    // may have ended since.
+    if (acquiring_.valid())
+        acquiring_.get();
+    return lock_->isLocked() || lock_->tryLock(0);
+}
 
 } // namespace platform

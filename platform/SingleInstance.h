@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <future>
 #include <memory>
 
 class QLockFile;
@@ -16,6 +17,9 @@ public:
     SingleInstanceLock(const SingleInstanceLock&) = delete;
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
+    // Starts taking the lock on a worker thread: it waits on the disk, and
+    // the caller can do other work meanwhile. tryAcquire waits for it.
+    void startAcquiring();
     // False while another running instance holds the lock.
     bool tryAcquire();
     QString lockFilePath() const { return path_; }
@@ -23,6 +27,8 @@ public:
 private:
     QString path_;
     std::unique_ptr<QLockFile> lock_;
+    // Destroyed first: its destructor waits for the worker.
+    std::future<bool> acquiring_;
 };
 
 } // namespace platform

@@ -2,8 +2,15 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QTabBar>
 #include <QTest>
 
+#include <memory>
 #include <stdexcept>
 
 using platform::Application;
@@ -57,6 +64,79 @@ private slots:
         Thrower thrower;
         QEvent e(QEvent::User);
         QCoreApplication::sendEvent(&thrower, &e);
+    }
+
+    // The application's style draws toolbars and tab widget frames pixel for
+    // pixel as its plain style does, whatever their size, side and place in
+    // a row, and however the painter is moved or scaled.
+    void linesLookAsInThePlainStyle_data() {
+        QTest::addColumn<bool>("toolbar");
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<int>("side"); // a toolbar's area, a tab frame's shape
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QTransform>("transform");
+        const QTransform none;
+        const int only = QStyleOptionToolBar::OnlyOne;
+        QTest::newRow("window wide") << true << QRect(0, 0, 640, 53) << int(Qt::TopToolBarArea) << only << none;
+        QTest::newRow("first of a row") << true << QRect(0, 53, 177, 23) << int(Qt::TopToolBarArea)
+                                        << int(QStyleOptionToolBar::Beginning) << none;
+        QTest::newRow("tile edges") << true << QRect(64, 1, 129, 65) << int(Qt::TopToolBarArea)
+                                    << int(QStyleOptionToolBar::End) << none;
+        QTest::newRow("bottom") << true << QRect(0, 400, 382, 23) << int(Qt::BottomToolBarArea)
+                                << int(QStyleOptionToolBar::Middle) << none;
+        QTest::newRow("left, tall") << true << QRect(0, 0, 30, 300) << int(Qt::LeftToolBarArea) << only << none;
+        QTest::newRow("right") << true << QRect(600, 10, 40, 200) << int(Qt::RightToolBarArea)
+                               << int(QStyleOptionToolBar::Beginning) << none;
+        QTest::newRow("one pixel") << true << QRect(5, 5, 1, 1) << int(Qt::TopToolBarArea) << only << none;
+        QTest::newRow("moved") << true << QRect(0, 0, 300, 40) << int(Qt::TopToolBarArea) << only
+                               << QTransform::fromTranslate(7, 3);
+        QTest::newRow("scaled") << true << QRect(0, 0, 200, 30) << int(Qt::TopToolBarArea) << only
+                                << QTransform::fromScale(1.3, 1.3);
+        QTest::newRow("tab frame, wide") << false << QRect(0, 30, 640, 60) << int(QTabBar::RoundedNorth) << 0
+                                         << none;
+        QTest::newRow("tab frame, tall") << false << QRect(2, 150, 280, 300) << int(QTabBar::RoundedSouth) << 0
+                                         << none;
+        QTest::newRow("tab frame, west") << false << QRect(10, 10, 129, 129) << int(QTabBar::RoundedWest) << 0
+                                         << QTransform::fromTranslate(-3, 4);
+        QTest::newRow("tab frame, one pixel") << false << QRect(5, 5, 1, 1) << int(QTabBar::RoundedNorth) << 0
+                                              << none;
+    }
+
+    void linesLookAsInThePlainStyle() {
+        QFETCH(bool, toolbar);
+        QFETCH(QRect, rect);
+        QFETCH(int, side);
+        QFETCH(int, line);
+        QFETCH(QTransform, transform);
+        QStyleOptionToolBar bar;
+        bar.toolBarArea = Qt::ToolBarArea(side);
+        bar.positionOfLine = QStyleOptionToolBar::ToolBarPosition(line);
+        bar.state = QStyle::State_Enabled;
+        if (bar.toolBarArea == Qt::TopToolBarArea || bar.toolBarArea == Qt::BottomToolBarArea)
+            bar.state |= QStyle::State_Horizontal;
+        QStyleOptionTabWidgetFrame frame;
+        frame.shape = QTabBar::Shape(side);
+        frame.state = QStyle::State_Enabled;
+        QStyleOption& option = toolbar ? static_cast<QStyleOption&>(bar) : frame;
+        option.rect = rect;
+        option.palette = QApplication::palette();
+
+        const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+        QVERIFY(style);
+        const std::unique_ptr<QStyle> plain(QStyleFactory::create(style->baseStyle()->name()));
+        QVERIFY(plain);
+        auto draw = [&](const QStyle& drawing) {
+            QImage image(700, 500, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setTransform(transform);
+            if (toolbar)
+                drawing.drawControl(QStyle::CE_ToolBar, &option, &painter, nullptr);
+            else
+                drawing.drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, nullptr);
+            return image;
+        };
+        QCOMPARE(draw(*style), draw(*plain));
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <memory>
 
 using platform::Ui;
 using testsupport::RecordingShell;
@@ -117,6 +118,33 @@ private slots:
         stale.close();
         platform::SingleInstanceLock next("quil31exe");
         QVERIFY(next.tryAcquire());
+    }
+
+    // Taken on a worker thread, the lock answers as when taken at once.
+    void singleInstanceLockTakenMeanwhile() {
+        QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        auto first = std::make_unique<platform::SingleInstanceLock>("quil31exe");
+        first->startAcquiring();
+        QVERIFY(first->tryAcquire());
+        platform::SingleInstanceLock second("quil31exe");
+        second.startAcquiring();
+        QVERIFY(!second.tryAcquire());
+        // Found held by the worker, then free when asked: the first instance
+        // has ended in between.
+        platform::SingleInstanceLock third("quil31exe");
+        third.startAcquiring();
+        QTest::qWait(50);
+        first.reset();
+        QVERIFY(third.tryAcquire());
+        // One never asked lets go of its lock when it ends.
+        {
+            platform::SingleInstanceLock abandoned("tovrix");
+            abandoned.startAcquiring();
+        }
+        platform::SingleInstanceLock after("tovrix");
+        QVERIFY(after.tryAcquire());
     }
 };
 
