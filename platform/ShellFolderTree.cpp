@@ -82,14 +82,35 @@ QFileSystemModel& FolderFiles::files() {
         files_->setNameFilters(masks_);
         files_->setReadOnly(true);
         setSourceModel(files_);
+        // Queued: the list is set anew once this model has taken the change.
+        for (auto signal : {&QFileSystemModel::rowsInserted, &QFileSystemModel::rowsRemoved})
+            connect(files_, signal, this, &FolderFiles::findFolderAgain, Qt::QueuedConnection);
+        connect(files_, &QFileSystemModel::layoutChanged, this, &FolderFiles::findFolderAgain,
+                Qt::QueuedConnection);
     }
     return *files_;
 }
 
 void FolderFiles::showFolder(QAbstractItemView& list, const QString& folder) {
+    folderPath_ = folder;
+    list_ = &list;
     folder_ = files().setRootPath(folder);
     invalidateRowsFilter();
     list.setRootIndex(mapFromSource(folder_));
+}
+
+// The file-system model can drop the shown folder's entry while it reads a
+// folder above it again (or when the folder goes away and comes back): the
+// list would go blank for good. Its path finds it again.
+void FolderFiles::findFolderAgain() {
+    if (folder_.isValid() || folderPath_.isEmpty() || !list_)
+        return;
+    const QModelIndex again = files_->index(folderPath_);
+    if (!again.isValid())
+        return;
+    folder_ = again;
+    invalidateRowsFilter();
+    list_->setRootIndex(mapFromSource(folder_));
 }
 
 void FolderFiles::setNameFilters(const QStringList& masks) {

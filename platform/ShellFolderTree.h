@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QTreeView>
@@ -58,9 +59,12 @@ protected:
 
 private:
     QFileSystemModel& files();
+    void findFolderAgain();
 
     QDir::Filters filter_;
     QStringList masks_;
     QFileSystemModel* files_ = nullptr;
     QPersistentModelIndex folder_;
+    QString folderPath_;
+    QPointer<QAbstractItemView> list_;
 };
