@@ -99,9 +99,9 @@ void FolderFiles::showFolder(QAbstractItemView& list, const QString& folder) {
     list.setRootIndex(mapFromSource(folder_));
 }
 
-// The file-system model can drop the shown folder's entry while it reads a
-// folder above it again (or when the folder goes away and comes back): the
-// list would go blank for good. Its path finds it again.
+// The file-system model can let go of the shown folder's entry for a
+// moment, while a folder above it is read again; the list would then stay
+// blank. Its path finds it again once the model shows it.
 void FolderFiles::findFolderAgain() {
     if (folder_.isValid() || folderPath_.isEmpty() || !list_)
         return;
