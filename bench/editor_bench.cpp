@@ -6,7 +6,7 @@
 #include "frame/HtmlLexer.h"
 #include "frame/Startup.h"
 #include "frame/app/ProgramLaunchers.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 
 #include <Qsci/qscilexerhtml.h>
 #include <QApplication>

@@ -8,9 +8,9 @@
 // parse and one for the fill, each "<step>: N entries in T ms". Runs on
 // the offscreen platform unless QT_QPA_PLATFORM names another.
 
-#include "ftp/FileListView.h"
-#include "ftp/Listings.h"
-#include "ftp/Main.h"
+#include "tovrix/FileListView.h"
+#include "tovrix/Listings.h"
+#include "tovrix/Main.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,6 +1,5 @@
-#include "frame/CommandRegistry.h"
+#include "commands/Registry.h"
 
-#include "frame/CommandMap.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>

@@ -12,7 +12,7 @@
 #include "frame/Registryset.h"
 #include "platform/Application.h"
 #include "platform/ShellFolderTree.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 #include "platform/Ui.h"
 
 #include <QDir>

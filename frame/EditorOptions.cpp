@@ -1,7 +1,7 @@
 #include "frame/EditorOptions.h"
 
 #include "frame/HtmlLexer.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 #include "platform/Ui.h"
 
 #include <QCheckBox>

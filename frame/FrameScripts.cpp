@@ -6,7 +6,7 @@
 #include "frame/JSLibrary.h"
 #include "frame/MDIFrame.h"
 #include "frame/ScriptEngine.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 #include "platform/Ui.h"
 
 #include <QCoreApplication>

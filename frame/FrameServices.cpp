@@ -6,7 +6,7 @@
 #include "frame/Insertion.h"
 #include "frame/MDIFrame.h"
 #include "frame/Registryset.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 #include "platform/Ui.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "frame/Insertion.h"
 
 #include "frame/EditorServices.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 
 #include <QFileInfo>
 

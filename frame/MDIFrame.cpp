@@ -12,7 +12,7 @@
 #include "platform/Placement.h"
 #include "platform/Shell.h"
 #include "platform/ShellFolderTree.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 #include "platform/Ui.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/CommandRegistry.h"
+#include "commands/Registry.h"
 #include "frame/EditorServices.h"
 #include "frame/Launchers.h"
 #include "platform/CommandTable.h"

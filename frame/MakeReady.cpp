@@ -3,7 +3,7 @@
 
 #include "frame/MDIFrame.h"
 #include "frame/Projects.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 #include "platform/Ui.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "frame/NewHTMLwiz.h"
 #include "frame/Projects.h"
 #include "platform/ShellFolderTree.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 #include "platform/Ui.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "frame/NewDocuments.h"
 #include "frame/Projects.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "frame/Updatea.h"
 
 #include "frame/MDIFrame.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -4,7 +4,7 @@
 // lists show, and a link's target is a part of its caption.
 
 #include "fuzz/FuzzCheck.h"
-#include "ftp/Listings.h"
+#include "tovrix/Listings.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/CommandRegistry.h"
+#include "commands/Registry.h"
 
 namespace jstree {
 

@@ -3,7 +3,7 @@
 #include "jstree/Javascript.h"
 #include "jstree/JsItems.h"
 
-#include "frame/CommandRegistry.h"
+#include "commands/Registry.h"
 
 #include <QTreeWidget>
 

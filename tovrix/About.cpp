@@ -1,6 +1,6 @@
-#include "ftp/About.h"
+#include "tovrix/About.h"
 
-#include "ftp/Artwork.h"
+#include "tovrix/Artwork.h"
 #include "platform/Maker.h"
 #include "platform/Named.h"
 #include "platform/Shell.h"

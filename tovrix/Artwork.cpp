@@ -1,4 +1,4 @@
-#include "ftp/Artwork.h"
+#include "tovrix/Artwork.h"
 
 #include "platform/Icons.h"
 

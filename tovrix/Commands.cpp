@@ -1,4 +1,4 @@
-#include "ftp/Commands.h"
+#include "tovrix/Commands.h"
 
 #include <array>
 

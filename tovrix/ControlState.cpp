@@ -1,4 +1,4 @@
-#include "ftp/ControlState.h"
+#include "tovrix/ControlState.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "ftp/FileListView.h"
+#include "tovrix/FileListView.h"
 
 #include <QAbstractTableModel>
 #include <QDropEvent>

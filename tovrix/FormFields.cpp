@@ -1,7 +1,7 @@
-#include "ftp/FormFields.h"
+#include "tovrix/FormFields.h"
 
-#include "ftp/Artwork.h"
-#include "ftp/Main.h"
+#include "tovrix/Artwork.h"
+#include "tovrix/Main.h"
 #include "platform/Named.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ftp/FtpSettings.h"
+#include "tovrix/FtpSettings.h"
 
 class QCheckBox;
 class QLineEdit;

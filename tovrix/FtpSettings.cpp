@@ -1,6 +1,6 @@
-#include "ftp/FtpSettings.h"
+#include "tovrix/FtpSettings.h"
 
-#include "ftp/Main.h"
+#include "tovrix/Main.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 

@@ -1,4 +1,4 @@
-#include "ftp/Listings.h"
+#include "tovrix/Listings.h"
 
 #include "ftp/FtpParse.h"
 

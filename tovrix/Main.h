@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ftp/FileListView.h"
+#include "tovrix/FileListView.h"
 #include "ftp/FtpCli.h"
 #include "platform/CommandTable.h"
 

@@ -1,11 +1,11 @@
 // TFormMain: connecting and logging in, the client's events, and the
 // remote and local listings.
 
-#include "ftp/Artwork.h"
-#include "ftp/FtpSettings.h"
-#include "ftp/Listings.h"
-#include "ftp/LogForm.h"
-#include "ftp/Main.h"
+#include "tovrix/Artwork.h"
+#include "tovrix/FtpSettings.h"
+#include "tovrix/Listings.h"
+#include "tovrix/LogForm.h"
+#include "tovrix/Main.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
 

@@ -2,9 +2,9 @@
 // series, each file with the progress window; drag and drop between the
 // two file lists.
 
-#include "ftp/Listings.h"
-#include "ftp/Main.h"
-#include "ftp/Transfer.h"
+#include "tovrix/Listings.h"
+#include "tovrix/Main.h"
+#include "tovrix/Transfer.h"
 #include "platform/Ui.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "ftp/SettForm.h"
+#include "tovrix/SettForm.h"
 
-#include "ftp/Artwork.h"
-#include "ftp/FormFields.h"
-#include "ftp/FtpSettings.h"
-#include "ftp/Main.h"
+#include "tovrix/Artwork.h"
+#include "tovrix/FormFields.h"
+#include "tovrix/FtpSettings.h"
+#include "tovrix/Main.h"
 #include "platform/Help.h"
 #include "platform/Named.h"
 

@@ -1,6 +1,6 @@
-#include "ftp/Splash.h"
+#include "tovrix/Splash.h"
 
-#include "ftp/Artwork.h"
+#include "tovrix/Artwork.h"
 #include "platform/Maker.h"
 
 #include <QFrame>

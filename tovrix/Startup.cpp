@@ -1,7 +1,7 @@
-#include "ftp/Startup.h"
+#include "tovrix/Startup.h"
 
-#include "ftp/Main.h"
-#include "ftp/Splash.h"
+#include "tovrix/Main.h"
+#include "tovrix/Splash.h"
 #include "platform/Application.h"
 
 #include <QElapsedTimer>

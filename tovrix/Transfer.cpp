@@ -1,6 +1,6 @@
-#include "ftp/Transfer.h"
+#include "tovrix/Transfer.h"
 
-#include "ftp/Main.h"
+#include "tovrix/Main.h"
 #include "platform/Application.h"
 #include "platform/Named.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/CommandRegistry.h"
+#include "commands/Registry.h"
 
 // Every launcher of Quillomatic: what each of the program's libraries
 // registers through its <folder>::registerLaunchers. Filled on first use.

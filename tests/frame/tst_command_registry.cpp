@@ -1,7 +1,7 @@
-#include "frame/CommandRegistry.h"
+#include "commands/Registry.h"
 #include "frame/Launchers.h"
 #include "frame/MDIFrame.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 #include "tests/support/Files.h"
 
 #include <QAction>

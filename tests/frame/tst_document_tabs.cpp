@@ -5,7 +5,7 @@
 #include "frame/MDIFrame.h"
 #include "frame/Registryset.h"
 #include "platform/IniFile.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "platform/Icons.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/SingleInstance.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QAction>

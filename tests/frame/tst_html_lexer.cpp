@@ -1,6 +1,6 @@
 #include "frame/HtmlLexer.h"
 #include "platform/Registry.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "frame/EditorServices.h"
 #include "frame/Insertion.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 #include "tests/support/MarkedPage.h"
 
 #include <QFile>

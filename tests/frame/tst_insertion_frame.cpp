@@ -1,7 +1,7 @@
 #include "frame/EditorServices.h"
 #include "frame/ImageForm.h"
 #include "frame/MDIFrame.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
 

@@ -4,7 +4,7 @@
 #include "frame/Projects.h"
 #include "platform/IniFile.h"
 #include "platform/ShellFolderTree.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 #include "WindowFixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"

@@ -1,5 +1,5 @@
 #include "frame/ScriptEngine.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 #include "tests/support/MarkedPage.h"
 
 #include <QProcess>

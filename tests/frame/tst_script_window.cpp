@@ -2,7 +2,7 @@
 #include "frame/MDIFrame.h"
 #include "frame/NewDocuments.h"
 #include "frame/Projects.h"
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 #include "WindowFixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"

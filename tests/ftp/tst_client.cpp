@@ -2,7 +2,7 @@
 // and its re-arming by progress, nested calls, abort from elsewhere and the
 // closing application.
 
-#include "ProtocolRunner.h"
+#include "tests/support/ProtocolRunner.h"
 
 #include <QDir>
 #include <QElapsedTimer>

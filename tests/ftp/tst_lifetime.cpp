@@ -4,7 +4,7 @@
 // in its event loop. Run under AddressSanitizer, any touch of the deleted
 // client fails the suite.
 
-#include "ProtocolRunner.h"
+#include "tests/support/ProtocolRunner.h"
 
 #include <QDir>
 #include <QEventLoop>

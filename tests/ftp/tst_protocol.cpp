@@ -2,7 +2,7 @@
 // greetings, reply splitting, multi-line replies, login, single commands,
 // sequences, lost connections and abort.
 
-#include "ProtocolRunner.h"
+#include "tests/support/ProtocolRunner.h"
 
 #include <QTcpServer>
 #include <QTest>

@@ -4,7 +4,7 @@
 // starts a session in ASCII type, as many servers do: binary files arrive
 // unchanged and SIZE is answered because the client sets the type itself.
 
-#include "ProtocolRunner.h"
+#include "tests/support/ProtocolRunner.h"
 #include "tests/support/PyFtpdServer.h"
 #include "tests/support/Requirements.h"
 

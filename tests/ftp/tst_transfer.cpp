@@ -2,7 +2,7 @@
 // uploads, resume, the meeting of the final reply and the data connection's
 // close, and the failures a transfer must report.
 
-#include "ProtocolRunner.h"
+#include "tests/support/ProtocolRunner.h"
 
 #include <QDir>
 #include <QFile>

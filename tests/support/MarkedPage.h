@@ -4,7 +4,7 @@
 // in the editor: "|" is the caret with nothing selected, "[...]" a
 // selection. Header-only: only tests that link the editor include it.
 
-#include "platform/SyntaxMemo.h"
+#include "editor/SyntaxMemo.h"
 
 #include <QString>
 

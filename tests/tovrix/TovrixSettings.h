@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ftp/FtpSettings.h"
+#include "tovrix/FtpSettings.h"
 #include "platform/Registry.h"
 
 #include <QStringList>

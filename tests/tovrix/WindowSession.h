@@ -3,9 +3,9 @@
 // For the tests that drive Tovrix's main window through a session: a Quick
 // Connect profile, the scripted steps of a listing, and a list's captions.
 
-#include "ProtocolRunner.h"
-#include "ftp/FileListView.h"
-#include "ftp/FtpSettings.h"
+#include "tests/support/ProtocolRunner.h"
+#include "tovrix/FileListView.h"
+#include "tovrix/FtpSettings.h"
 
 #include <QTest>
 

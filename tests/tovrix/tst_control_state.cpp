@@ -1,8 +1,8 @@
 // Which of Tovrix's commands are enabled, as a plain function of the
 // connection, the selections and a running blocking call.
 
-#include "ftp/Commands.h"
-#include "ftp/ControlState.h"
+#include "tovrix/Commands.h"
+#include "tovrix/ControlState.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The file lists of Tovrix's main window: one set of items and one
 // selection, whichever way they are shown.
 
-#include "ftp/FileListView.h"
+#include "tovrix/FileListView.h"
 
 #include <QListView>
 #include <QMenu>

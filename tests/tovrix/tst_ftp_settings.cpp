@@ -1,7 +1,7 @@
 // Tovrix's settings key and its profile file.
 
 #include "TovrixSettings.h"
-#include "ftp/FtpSettings.h"
+#include "tovrix/FtpSettings.h"
 #include "platform/Registry.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"

@@ -2,7 +2,7 @@
 // by hand and as four real servers sent them), the double click's target,
 // and the files of a local folder.
 
-#include "ftp/Listings.h"
+#include "tovrix/Listings.h"
 #include "tests/support/Files.h"
 
 #include <QDir>
@@ -28,7 +28,7 @@ QStringList shown(const RemoteListing& listing) {
 }
 
 QString fixture(const QString& name) {
-    return qEnvironmentVariable("OLV_SOURCE_DIR") + "/tests/ftp/listings/" + name;
+    return qEnvironmentVariable("OLV_SOURCE_DIR") + "/tests/tovrix/listings/" + name;
 }
 
 } // namespace

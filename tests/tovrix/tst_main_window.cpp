@@ -1,12 +1,12 @@
 // Tovrix's main window against fresh settings and cache folders per test.
 
-#include "ProtocolRunner.h"
+#include "tests/support/ProtocolRunner.h"
 #include "TovrixSettings.h"
-#include "ftp/About.h"
-#include "ftp/Artwork.h"
-#include "ftp/Commands.h"
-#include "ftp/FtpSettings.h"
-#include "ftp/Main.h"
+#include "tovrix/About.h"
+#include "tovrix/Artwork.h"
+#include "tovrix/Commands.h"
+#include "tovrix/FtpSettings.h"
+#include "tovrix/Main.h"
 #include "platform/Application.h"
 #include "platform/Icons.h"
 #include "platform/Maker.h"

@@ -1,8 +1,8 @@
 // The Profile Settings dialog against a fresh profile file per test.
 
-#include "ftp/FtpSettings.h"
-#include "ftp/Main.h"
-#include "ftp/SettForm.h"
+#include "tovrix/FtpSettings.h"
+#include "tovrix/Main.h"
+#include "tovrix/SettForm.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 // the bar over 64-bit sizes, and Cancel.
 
 #include "TovrixSettings.h"
-#include "ftp/Main.h"
-#include "ftp/Transfer.h"
+#include "tovrix/Main.h"
+#include "tovrix/Transfer.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -3,12 +3,12 @@
 // and status texts, a refused password, following folders and links,
 // disconnecting, failures; and the local file list.
 
-#include "ProtocolRunner.h"
+#include "tests/support/ProtocolRunner.h"
 #include "TovrixSettings.h"
 #include "WindowSession.h"
-#include "ftp/FtpSettings.h"
-#include "ftp/LogForm.h"
-#include "ftp/Main.h"
+#include "tovrix/FtpSettings.h"
+#include "tovrix/LogForm.h"
+#include "tovrix/Main.h"
 #include "platform/ShellFolderTree.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"

@@ -4,11 +4,11 @@
 // link is followed; a wrong password is asked again; the local list shows
 // the same folder's files.
 
-#include "ProtocolRunner.h"
+#include "tests/support/ProtocolRunner.h"
 #include "TovrixSettings.h"
 #include "WindowSession.h"
-#include "ftp/FtpSettings.h"
-#include "ftp/Main.h"
+#include "tovrix/FtpSettings.h"
+#include "tovrix/Main.h"
 #include "tests/support/Files.h"
 #include "tests/support/PyFtpdServer.h"
 #include "tests/support/Requirements.h"

@@ -3,11 +3,11 @@
 // questions, resume, Cancel in the progress window, drag and drop between
 // the file lists, and remote names that are refused as local file names.
 
-#include "ProtocolRunner.h"
+#include "tests/support/ProtocolRunner.h"
 #include "TovrixSettings.h"
 #include "WindowSession.h"
-#include "ftp/Main.h"
-#include "ftp/Transfer.h"
+#include "tovrix/Main.h"
+#include "tovrix/Transfer.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
 

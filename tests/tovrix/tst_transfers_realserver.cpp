@@ -4,11 +4,11 @@
 // download cancelled in the progress window leaves a partial file that
 // Resume Download completes.
 
-#include "ProtocolRunner.h"
+#include "tests/support/ProtocolRunner.h"
 #include "TovrixSettings.h"
 #include "WindowSession.h"
-#include "ftp/Main.h"
-#include "ftp/Transfer.h"
+#include "tovrix/Main.h"
+#include "tovrix/Transfer.h"
 #include "tests/support/Files.h"
 #include "tests/support/PyFtpdServer.h"
 #include "tests/support/Requirements.h"

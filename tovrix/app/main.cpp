@@ -1,4 +1,4 @@
-#include "ftp/Startup.h"
+#include "tovrix/Startup.h"
 
 int main(int argc, char** argv) {
     return tovrix::run(argc, argv);

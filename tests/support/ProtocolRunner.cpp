@@ -1,4 +1,4 @@
-#include "ProtocolRunner.h"
+#include "tests/support/ProtocolRunner.h"
 
 #include <QDir>
 #include <QFile>
