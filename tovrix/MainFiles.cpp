@@ -26,12 +26,13 @@ using platform::Ui;
 enum class Answer { Act, Skip, Stop };
 
 // One question of a series, after a beep. Yes acts on this item, Yes to
-// All on it and the rest without asking; No, and closing the box, skip
-// it; Cancel ends the series.
+// All on it and the rest without asking, No skips it; Cancel, and closing
+// the box, end the series: nothing is ever done unasked.
 Answer askInSeries(const QString& text, bool& asking) {
     Ui& ui = Ui::instance();
     ui.beep();
-    switch (ui.messageBox(QStringLiteral("Warning"), text, Ui::Icon::Warning, Ui::Yes | Ui::No | Ui::YesToAll)) {
+    switch (ui.messageBox(QStringLiteral("Warning"), text, Ui::Icon::Warning,
+                          Ui::Yes | Ui::No | Ui::YesToAll | Ui::Cancel, Ui::No)) {
     case Ui::Yes: return Answer::Act;
     case Ui::YesToAll: asking = false; return Answer::Act;
     case Ui::No: return Answer::Skip;
