@@ -236,15 +236,18 @@ void SystemPinger::pingByProgram(const Echo& echo, const QString& address) {
             return;
         const QString out = QString::fromLocal8Bit(process->readAllStandardOutput());
         const QString err = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
-        static const QRegularExpression replyLine(QStringLiteral("^(\\d+) bytes from .* time[=<]([0-9.]+) ms"),
-                                                  QRegularExpression::MultilineOption);
+        // The program gives no time for an echo too small to carry one.
+        static const QRegularExpression replyLine(
+            QStringLiteral("^(\\d+) bytes from [^\\n]*?(?: time[=<]([0-9.]+) ms)?$"),
+            QRegularExpression::MultilineOption);
         static const QRegularExpression errorLine(QStringLiteral("^From .*icmp_seq=\\d+ (.+)$"),
                                                   QRegularExpression::MultilineOption);
         if (const QRegularExpressionMatch m = replyLine.match(out); m.hasMatch()) {
             // What the program had to say besides the reply.
             for (const QString& line : err.split(u'\n', Qt::SkipEmptyParts))
                 emit display(line);
-            finish({true, qMax(0, m.captured(1).toInt() - 8), int(m.captured(2).toDouble()), {}});
+            const int time = m.hasCaptured(2) ? int(m.captured(2).toDouble()) : int(run_->clock.elapsed());
+            finish({true, qMax(0, m.captured(1).toInt() - 8), time, {}});
             return;
         }
         if (const QRegularExpressionMatch m = errorLine.match(out); m.hasMatch()) {
@@ -263,6 +266,7 @@ void SystemPinger::pingByProgram(const Echo& echo, const QString& address) {
     // Seconds, to the millisecond; "--" ends the options before the
     // address, which is a numeric one looked up already.
     const QString seconds = QString::number(qMax(1, echo.timeoutMs) / 1000.0, 'f', 3);
+    run_->clock.start();
     process->start(ping, {QStringLiteral("-n"), QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-s"),
                           QString::number(echo.size), QStringLiteral("-t"), QString::number(echo.ttl),
                           QStringLiteral("-W"), seconds, QStringLiteral("--"), address});

@@ -79,7 +79,11 @@ void TFormDns::Button1Click() {
     Button1->setEnabled(false);
     Button2->setEnabled(true);
     Edit2->clear();
-    lookup_ = QHostInfo::lookupHost(Edit1->text(), this, [this](const QHostInfo& info) {
+    const int serial = ++serial_;
+    lookup_ = QHostInfo::lookupHost(Edit1->text(), this, [this, serial](const QHostInfo& info) {
+        // A lookup cancelled may still report: it is over already.
+        if (serial != serial_ || !LookingUp())
+            return;
         lookup_ = -1;
         // An IPv4 address where the name has one, as most people expect.
         QString address;

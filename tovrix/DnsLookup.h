@@ -35,6 +35,7 @@ private:
     void AbortLookup();
 
     int lookup_ = -1;
+    int serial_ = 0; // of the lookup running
 };
 
 } // namespace tovrix

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -181,11 +182,13 @@ void TFormHttp::Http1RequestDone() {
         addEntry(Memo2, QStringLiteral("Request aborted"));
         document_.clear();
     } else if (tooLarge_) {
-        RequestFailed(status, QStringLiteral("The document is larger than %1 MB; it was not fetched.")
-                                  .arg(MaxDocumentSize / (1024 * 1024)));
+        RequestFailed(status, QStringLiteral("The document is larger than %1; it was not fetched.")
+                                  .arg(QLocale::c().formattedDataSize(MaxDocumentSize, 0,
+                                                                      QLocale::DataSizeTraditionalFormat)));
     } else if (reply->error() == QNetworkReply::OperationCanceledError) {
-        RequestFailed(status, QStringLiteral("The server did not answer within %1 seconds.")
-                                  .arg(qMax(1, TransferTimeoutMs / 1000)));
+        // Cancel and the size limit are told apart above: this is the time-out.
+        RequestFailed(status, QStringLiteral("The server did not answer for %1 seconds.")
+                                  .arg(QString::number(TransferTimeoutMs / 1000.0)));
     } else if (status == 0 || status >= 400) {
         // No answer at all gives the network's reason.
         RequestFailed(status, status == 0 ? reply->errorString() : reason);
