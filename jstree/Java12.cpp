@@ -1,10 +1,5 @@
 #include "jstree/Java12.h"
 
-#include "jstree/BuilderParts.h"
-
-#include "frame/QuilHelp.h"
-#include "platform/Ui.h"
-
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace jstree {
@@ -63,7 +57,7 @@ QString dateText(const DateValues& v) {
     return QLatin1String("var ") + v.variable + QLatin1String(" = new Date(") + arguments + QLatin1String(");\r\n");
 }
 
-TFormJava12::TFormJava12(QWidget* parent) : QDialog(parent) {
+TFormJava12::TFormJava12(QWidget* parent) : BuilderDialog(parent) {
     Label1 = newInstruction(this, "Label1",
                             "This dialog will help you create a Date Object with a pre-defined date. Enter a "
                             "variable name to hold the object. Select the format of the date and define the date "
@@ -124,29 +118,19 @@ TFormJava12::TFormJava12(QWidget* parent) : QDialog(parent) {
     }
     grid->setColumnMinimumWidth(2, 24);
 
-    Button1 = newButton(this, "Button1", "&OK");
-    Button2 = newButton(this, "Button2", "&Cancel");
-    Button3 = newButton(this, "Button3", "&Help");
-
     auto* column = new QVBoxLayout;
     column->addWidget(Label1);
     column->addLayout(variable);
     column->addWidget(GroupBox1);
-    column->addLayout(buttonRow(Button3, Button1, Button2));
-    setUpBuilder(*this, "FormJava12", "Create  a Date Object with pre-defined date", column);
+    column->addLayout(buttonRow({"Button3", "Button1", "Button2"}, "IDH_object4", Button3, Button1, Button2));
+    setUp("FormJava12", "Create  a Date Object with pre-defined date", column);
 
     Radio1->setChecked(true);
     for (QRadioButton* r : radios)
         connect(r, &QRadioButton::toggled, this, &TFormJava12::RadioClick);
-    connect(Button1, &QPushButton::clicked, this, &TFormJava12::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("IDH_object4")); });
 
-    const QList<QWidget*> order = {EditVar, Button1, Button2, Button3, Radio1,   Radio2,  Radio3,  Radio4,
-                                   Radio5,  EditMill, ComboMonth, ComboDay, ComboYear, ComboHour, ComboMin,
-                                   ComboSec};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    chainTabOrder({EditVar, Button1, Button2, Button3, Radio1, Radio2, Radio3, Radio4, Radio5, EditMill, ComboMonth,
+                   ComboDay, ComboYear, ComboHour, ComboMin, ComboSec});
 }
 
 DateValues TFormJava12::values() const {
@@ -165,14 +149,6 @@ DateValues TFormJava12::values() const {
     v.second = ComboSec->currentIndex();
     v.milliseconds = EditMill->text();
     return v;
-}
-
-void TFormJava12::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    centreOnScreen(*this);
-    FormShow();
 }
 
 void TFormJava12::FormShow() {
@@ -200,15 +176,6 @@ void TFormJava12::RadioClick() {
     paintByState(*EditMill);
 }
 
-void TFormJava12::Button1Click() {
-    const DateValues v = values();
-    if (const QString refusal = dateRefusal(v); !refusal.isEmpty()) {
-        platform::Ui::instance().showMessage(refusal);
-        return;
-    }
-    ResultText = dateText(v);
-    Cancelled = false;
-    accept();
-}
+QString TFormJava12::compose() { return composeFrom(values(), dateRefusal, dateText); }
 
 } // namespace jstree

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "jstree/BuilderDialog.h"
+
 #include <QString>
 
 class QComboBox;
@@ -41,7 +42,7 @@ QString dateRefusal(const DateValues& values);
 QString dateText(const DateValues& values);
 
 // The date builder: composes the statement itself at OK.
-class TFormJava12 : public QDialog {
+class TFormJava12 : public BuilderDialog {
     Q_OBJECT
 public:
     explicit TFormJava12(QWidget* parent = nullptr);
@@ -65,19 +66,14 @@ public:
     QPushButton* Button2; // Cancel
     QPushButton* Button3; // Help
 
-    // Read after the dialog has closed.
-    bool Cancelled = true; // false only after a successful OK
-    QString ResultText;
-
     DateValues values() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
+    QString compose() override;
 
 private:
-    void FormShow();
     void RadioClick();
-    void Button1Click();
 };
 
 } // namespace jstree

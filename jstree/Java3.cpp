@@ -1,16 +1,10 @@
 #include "jstree/Java3.h"
 
-#include "jstree/BuilderParts.h"
-
-#include "frame/QuilHelp.h"
-#include "platform/Ui.h"
-
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace jstree {
@@ -45,7 +39,7 @@ QString objectText(const ObjectValues& v) {
            + QLatin1String(");\r\n");
 }
 
-TFormJava3::TFormJava3(QWidget* parent) : QDialog(parent) {
+TFormJava3::TFormJava3(QWidget* parent) : BuilderDialog(parent) {
     LabelTop = newInstruction(this, "LabelTop",
                               "There are 2 ways you can create an object. Choose the appropriate method and "
                               "then fill in the applicable fields. There are places for 4 properties and their "
@@ -82,32 +76,24 @@ TFormJava3::TFormJava3(QWidget* parent) : QDialog(parent) {
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    ButtonOK = newButton(this, "ButtonOK", "&OK");
-    ButtonCancel = newButton(this, "ButtonCancel", "&Cancel");
-    ButtonHelp = newButton(this, "ButtonHelp", "&Help");
-
     auto* column = new QVBoxLayout;
     column->addWidget(LabelTop);
     column->addLayout(grid);
-    column->addLayout(buttonRow(ButtonHelp, ButtonOK, ButtonCancel));
-    setUpBuilder(*this, "FormJava3", "Create an Object", column);
+    column->addLayout(buttonRow({"ButtonHelp", "ButtonOK", "ButtonCancel"}, "IDH_objectNewobject", ButtonHelp,
+                                ButtonOK, ButtonCancel));
+    setUp("FormJava3", "Create an Object", column);
 
     Radio1->setChecked(true);
     EditVar->setEnabled(false);
     paintByState(*EditVar);
     connect(Radio1, &QRadioButton::toggled, this, &TFormJava3::RadioClick);
-    connect(ButtonOK, &QPushButton::clicked, this, &TFormJava3::ButtonOKClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("IDH_objectNewobject")); });
 
     QList<QWidget*> order = {EditName, EditVar};
     for (QLineEdit* edit : EditP)
         order << edit;
     for (QLineEdit* edit : EditV)
         order << edit;
-    order << ButtonOK << ButtonCancel << ButtonHelp << Radio1 << Radio2;
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    chainTabOrder(order << ButtonOK << ButtonCancel << ButtonHelp << Radio1 << Radio2);
 }
 
 ObjectValues TFormJava3::values() const {
@@ -122,22 +108,7 @@ ObjectValues TFormJava3::values() const {
     return v;
 }
 
-QString TFormJava3::CreateObject() {
-    const ObjectValues v = values();
-    if (const QString refusal = objectRefusal(v); !refusal.isEmpty()) {
-        platform::Ui::instance().showMessage(refusal);
-        return {};
-    }
-    return objectText(v);
-}
-
-void TFormJava3::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    centreOnScreen(*this);
-    FormShow();
-}
+QString TFormJava3::compose() { return composeFrom(values(), objectRefusal, objectText); }
 
 // The form and the state of EditVar stay as the author left them.
 void TFormJava3::FormShow() {
@@ -156,14 +127,6 @@ void TFormJava3::FormShow() {
 void TFormJava3::RadioClick() {
     EditVar->setEnabled(Radio2->isChecked());
     paintByState(*EditVar);
-}
-
-void TFormJava3::ButtonOKClick() {
-    ResultText = CreateObject();
-    if (ResultText.isEmpty())
-        return;
-    Cancelled = false;
-    accept();
 }
 
 } // namespace jstree

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "jstree/BuilderDialog.h"
+
 #include <QString>
 #include <array>
 
@@ -28,7 +29,7 @@ QString objectRefusal(const ObjectValues& values);
 QString objectText(const ObjectValues& values);
 
 // The object builder ("Create an Object"): composes the text itself at OK.
-class TFormJava3 : public QDialog {
+class TFormJava3 : public BuilderDialog {
     Q_OBJECT
 public:
     explicit TFormJava3(QWidget* parent = nullptr);
@@ -45,21 +46,16 @@ public:
     QPushButton* ButtonHelp;
     QLabel* Label11; // the note on quoting
 
-    // Read after the dialog has closed.
-    bool Cancelled = true; // false only after a successful OK
-    QString ResultText;
-
     ObjectValues values() const;
     // The text for what is entered; "" after telling the author what is missing.
-    QString CreateObject();
+    QString CreateObject() { return compose(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
+    QString compose() override;
 
 private:
-    void FormShow();
     void RadioClick();
-    void ButtonOKClick();
 };
 
 } // namespace jstree

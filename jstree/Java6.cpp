@@ -1,10 +1,6 @@
 #include "jstree/Java6.h"
 
-#include "jstree/BuilderParts.h"
-
 #include "frame/EditorServices.h"
-#include "frame/QuilHelp.h"
-#include "platform/Ui.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace jstree {
@@ -46,7 +41,7 @@ QString windowOpenText(const WindowOpenValues& v) {
            + QLatin1String("\", \"") + features.join(QLatin1Char(',')) + QLatin1String("\");\r\n");
 }
 
-TFormJava6::TFormJava6(EditorServices& services, QWidget* parent) : QDialog(parent), services_(services) {
+TFormJava6::TFormJava6(EditorServices& services, QWidget* parent) : BuilderDialog(parent), services_(services) {
     Label1 = newInstruction(this, "Label1",
                             "The window object open method will open a new instance of the browser. You can "
                             "control many of the properties of the window. Choose the properties below. You "
@@ -89,71 +84,54 @@ TFormJava6::TFormJava6(EditorServices& services, QWidget* parent) : QDialog(pare
     for (QCheckBox* check : {TbBox, LocBox, DirBox, StatBox, MenuBox, ScrollBox, CopyBox})
         bars->addWidget(check);
 
-    auto sizeRows = [right](QWidget* group, QGridLayout* grid, std::initializer_list<const char*> labels,
-                            std::initializer_list<const char*> texts, std::initializer_list<const char*> edits) {
-        QList<QLineEdit*> made;
-        for (size_t i = 0; i < labels.size(); ++i) {
-            auto* edit = named(new QLineEdit(group), edits.begin()[i]);
-            edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8 + 12);
-            grid->addWidget(newLabel(group, labels.begin()[i], texts.begin()[i], right), int(i), 0);
-            grid->addWidget(edit, int(i), 1);
-            made << edit;
-        }
-        return made;
+    // A column of sizes: each row a label and a narrow box for a number.
+    struct SizeRow {
+        const char* label;
+        const char* text;
+        const char* edit;
+        QLineEdit* TFormJava6::*member;
     };
-    auto* sizes = new QGridLayout;
-    const QList<QLineEdit*> outer = sizeRows(GroupBox1, sizes, {"Label5", "Label6", "Label7", "Label8"},
-                                             {"Width:", "Height:", "Screen X:", "Screen Y:"},
-                                             {"EditWidth", "EditHeight", "EditX", "EditY"});
-    EditWidth = outer[0];
-    EditHeight = outer[1];
-    EditX = outer[2];
-    EditY = outer[3];
-    sizes->setRowStretch(4, 1);
-    sizes->addWidget(ResizeBox, 5, 0, 1, 2, Qt::AlignRight);
+    auto sizeRows = [this, right](QWidget* group, const QList<SizeRow>& rows) {
+        auto* grid = new QGridLayout;
+        for (int i = 0; i < int(rows.size()); ++i) {
+            auto* edit = this->*rows[i].member = named(new QLineEdit(group), rows[i].edit);
+            edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8 + 12);
+            grid->addWidget(newLabel(group, rows[i].label, rows[i].text, right), i, 0);
+            grid->addWidget(edit, i, 1);
+        }
+        grid->setRowStretch(int(rows.size()), 1);
+        return grid;
+    };
+    QGridLayout* sizes = sizeRows(GroupBox1, {{"Label5", "Width:", "EditWidth", &TFormJava6::EditWidth},
+                                              {"Label6", "Height:", "EditHeight", &TFormJava6::EditHeight},
+                                              {"Label7", "Screen X:", "EditX", &TFormJava6::EditX},
+                                              {"Label8", "Screen Y:", "EditY", &TFormJava6::EditY}});
+    sizes->addWidget(ResizeBox, sizes->rowCount(), 0, 1, 2, Qt::AlignRight);
     auto* group1 = new QHBoxLayout(GroupBox1);
     group1->addLayout(bars);
     group1->addLayout(sizes);
 
     GroupBox2 = named(new QGroupBox(QStringLiteral("Netscape only"), this), "GroupBox2");
-    auto* inner = new QGridLayout;
-    const QList<QLineEdit*> netscape =
-        sizeRows(GroupBox2, inner, {"Label9", "Label10", "Label11", "Label12"},
-                 {"Inner Height:", "Inner Width:", "Outer Height:", "Outer Width:"},
-                 {"EditIH", "EditIW", "EditOH", "EditOW"});
-    EditIH = netscape[0];
-    EditIW = netscape[1];
-    EditOH = netscape[2];
-    EditOW = netscape[3];
-    inner->setRowStretch(4, 1);
     auto* group2 = new QVBoxLayout(GroupBox2);
-    group2->addLayout(inner);
+    group2->addLayout(sizeRows(GroupBox2, {{"Label9", "Inner Height:", "EditIH", &TFormJava6::EditIH},
+                                           {"Label10", "Inner Width:", "EditIW", &TFormJava6::EditIW},
+                                           {"Label11", "Outer Height:", "EditOH", &TFormJava6::EditOH},
+                                           {"Label12", "Outer Width:", "EditOW", &TFormJava6::EditOW}}));
 
     auto* groups = new QHBoxLayout;
     groups->addWidget(GroupBox1);
     groups->addWidget(GroupBox2);
 
-    ButOK = newButton(this, "ButOK", "&OK");
-    ButCancel = newButton(this, "ButCancel", "&Cancel");
-    Button1 = newButton(this, "Button1", "&Help");
-
     auto* column = new QVBoxLayout;
     column->addWidget(Label1);
     column->addLayout(top);
     column->addLayout(groups);
-    column->addLayout(buttonRow(Button1, ButOK, ButCancel));
-    setUpBuilder(*this, "FormJava6", "Window Open Method - window.open()", column);
+    column->addLayout(buttonRow({"Button1", "ButOK", "ButCancel"}, "IDH_objectNewWin", Button1, ButOK, ButCancel));
+    setUp("FormJava6", "Window Open Method - window.open()", column);
 
-    connect(ButOK, &QPushButton::clicked, this, &TFormJava6::ButOKClick);
-    connect(ButCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button1, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("IDH_objectNewWin")); });
-
-    const QList<QWidget*> order = {EditVar,   EditName, UrlBox,    ButOK,    ButCancel, Button1,
-                                   TbBox,     LocBox,   DirBox,    StatBox,  MenuBox,   ScrollBox,
-                                   CopyBox,   EditWidth, EditHeight, EditX,  EditY,     ResizeBox,
-                                   EditIH,    EditIW,   EditOH,    EditOW};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    chainTabOrder({EditVar, EditName, UrlBox, ButOK, ButCancel, Button1, TbBox, LocBox, DirBox, StatBox, MenuBox,
+                   ScrollBox, CopyBox, EditWidth, EditHeight, EditX, EditY, ResizeBox, EditIH, EditIW, EditOH,
+                   EditOW});
 }
 
 WindowOpenValues TFormJava6::values() const {
@@ -170,13 +148,7 @@ WindowOpenValues TFormJava6::values() const {
     return v;
 }
 
-void TFormJava6::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    centreOnScreen(*this);
-    GetUrls();
-}
+void TFormJava6::FormShow() { GetUrls(); }
 
 // Ten lines, newest first; an entry not stored is an empty line. The edit
 // field starts empty.
@@ -188,15 +160,6 @@ void TFormJava6::GetUrls() {
     UrlBox->clearEditText();
 }
 
-void TFormJava6::ButOKClick() {
-    const WindowOpenValues v = values();
-    if (const QString refusal = windowOpenRefusal(v); !refusal.isEmpty()) {
-        platform::Ui::instance().showMessage(refusal);
-        return;
-    }
-    ResultText = windowOpenText(v);
-    Cancelled = false;
-    accept();
-}
+QString TFormJava6::compose() { return composeFrom(values(), windowOpenRefusal, windowOpenText); }
 
 } // namespace jstree

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "jstree/BuilderDialog.h"
+
 #include <QString>
 #include <array>
 
@@ -36,7 +37,7 @@ QString windowOpenText(const WindowOpenValues& values);
 
 // The window-open builder: composes the statement itself at OK. The URL
 // list offers the URL history, which it only reads.
-class TFormJava6 : public QDialog {
+class TFormJava6 : public BuilderDialog {
     Q_OBJECT
 public:
     TFormJava6(EditorServices& services, QWidget* parent = nullptr);
@@ -67,18 +68,14 @@ public:
     QPushButton* ButCancel;
     QPushButton* Button1; // Help
 
-    // Read after the dialog has closed.
-    bool Cancelled = true; // false only after a successful OK
-    QString ResultText;
-
     WindowOpenValues values() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
+    QString compose() override;
 
 private:
     void GetUrls();
-    void ButOKClick();
 
     EditorServices& services_;
 };

@@ -1,10 +1,5 @@
 #include "jstree/Java9.h"
 
-#include "jstree/BuilderParts.h"
-
-#include "frame/QuilHelp.h"
-#include "platform/Ui.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace jstree {
@@ -53,7 +47,7 @@ QString conditionText(const ConditionValues& v) {
     return {};
 }
 
-TFormJava9::TFormJava9(QWidget* parent) : QDialog(parent) {
+TFormJava9::TFormJava9(QWidget* parent) : BuilderDialog(parent) {
     Label1 = newInstruction(this, "Label1",
                             "This dialog will help you create the structure for several decision making "
                             "conditional statements. Choose the type of statement, and fill in the applicable "
@@ -127,16 +121,12 @@ TFormJava9::TFormJava9(QWidget* parent) : QDialog(parent) {
     middle->addLayout(left);
     middle->addLayout(fields, 1);
 
-    Button1 = newButton(this, "Button1", "&OK");
-    Button2 = newButton(this, "Button2", "&Cancel");
-    Button3 = newButton(this, "Button3", "&Help");
-
     auto* column = new QVBoxLayout;
     column->addWidget(Label1);
     column->addWidget(Label11);
     column->addLayout(middle);
-    column->addLayout(buttonRow(Button3, Button1, Button2));
-    setUpBuilder(*this, "FormJava9", "If, Else, Else if and Conditional Expressions", column);
+    column->addLayout(buttonRow({"Button3", "Button1", "Button2"}, "IDH_condition", Button3, Button1, Button2));
+    setUp("FormJava9", "If, Else, Else if and Conditional Expressions", column);
 
     RadioIf->setChecked(true);
     RadioAnd->setChecked(true);
@@ -155,15 +145,10 @@ TFormJava9::TFormJava9(QWidget* parent) : QDialog(parent) {
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{RadioIf, RadioElse, RadioElseIf, RadioCond,
                                                                        CheckBox1})
         connect(b, &QAbstractButton::toggled, this, &TFormJava9::SetControls);
-    connect(Button1, &QPushButton::clicked, this, &TFormJava9::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("IDH_condition")); });
 
-    const QList<QWidget*> order = {EditVar,  EditVal1, EditVal2,  EditIf1,   ComboEval1, EditCon1,
-                                   EditIf2,  ComboEval2, EditCon2, Button1,  Button2,    Button3,
-                                   RadioIf,  RadioElse, RadioElseIf, RadioCond, CheckBox1, RadioAnd, RadioOr};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    chainTabOrder({EditVar, EditVal1, EditVal2, EditIf1, ComboEval1, EditCon1, EditIf2, ComboEval2, EditCon2,
+                   Button1, Button2, Button3, RadioIf, RadioElse, RadioElseIf, RadioCond, CheckBox1, RadioAnd,
+                   RadioOr});
 }
 
 ConditionValues TFormJava9::values() const {
@@ -184,14 +169,6 @@ ConditionValues TFormJava9::values() const {
     v.op2 = ComboEval2->currentText();
     v.con2 = EditCon2->text();
     return v;
-}
-
-void TFormJava9::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    centreOnScreen(*this);
-    FormShow();
 }
 
 void TFormJava9::FormShow() {
@@ -223,15 +200,6 @@ void TFormJava9::ColorEdits() {
 }
 
 // Texts are read whether or not their box is enabled.
-void TFormJava9::Button1Click() {
-    const ConditionValues v = values();
-    if (const QString refusal = conditionRefusal(v); !refusal.isEmpty()) {
-        platform::Ui::instance().showMessage(refusal);
-        return;
-    }
-    ResultText = conditionText(v);
-    Cancelled = false;
-    accept();
-}
+QString TFormJava9::compose() { return composeFrom(values(), conditionRefusal, conditionText); }
 
 } // namespace jstree

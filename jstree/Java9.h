@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "jstree/BuilderDialog.h"
+
 #include <QString>
 
 class QCheckBox;
@@ -32,7 +33,7 @@ QString conditionText(const ConditionValues& values);
 
 // The conditional-statement builder: if, if-else, else-if and the
 // conditional expression. Composes the text itself at OK.
-class TFormJava9 : public QDialog {
+class TFormJava9 : public BuilderDialog {
     Q_OBJECT
 public:
     explicit TFormJava9(QWidget* parent = nullptr);
@@ -61,20 +62,15 @@ public:
     QLabel* Label11;      // the note on quoting
     QPushButton* Button3; // Help
 
-    // Read after the dialog has closed.
-    bool Cancelled = true; // false only after a successful OK
-    QString ResultText;
-
     ConditionValues values() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
+    QString compose() override;
 
 private:
-    void FormShow();
     void SetControls();
     void ColorEdits();
-    void Button1Click();
 };
 
 } // namespace jstree
