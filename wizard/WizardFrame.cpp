@@ -222,7 +222,7 @@ void WizardFrame::addRow(QGridLayout* page, const QString& caption, QWidget* box
     }
 }
 
-QComboBox* WizardFrame::urlBox(const char* name) {
+QComboBox* WizardFrame::editableCombo(const char* name) {
     auto* box = named(new QComboBox, name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);

@@ -18,7 +18,7 @@
 //             drives(RadioText);                    // a click runs SetControls()
 //             ...
 //             endPage(tab1, "Click Next to continue.");
-//             ComboURL = urlBox("ComboURL");       // editable, typed text kept
+//             ComboURL = editableCombo("ComboURL"); // typed text kept as typed
 //             browseButton("ButBrowse", ComboURL); // "..." through the open dialog
 //             pair(CheckExp, EditExp);             // check box enables its box
 //         }
@@ -127,7 +127,7 @@ protected:
                        QWidget* after = nullptr);
     // An editable combo box that keeps what the author types exactly: no
     // completion, nothing added to its list.
-    static QComboBox* urlBox(const char* name);
+    static QComboBox* editableCombo(const char* name);
     // A "..." button that fills box through the window's open dialog: the
     // file's path within the open project, else its bare name. Cancel
     // leaves the box as it was. box is a QLineEdit or an editable QComboBox.

@@ -36,7 +36,7 @@ public:
         endPage(tab1, QStringLiteral("Click Next to continue."));
 
         QGridLayout* tab2 = addPage(QStringLiteral("The second page."));
-        ComboURL = urlBox("ComboURL");
+        ComboURL = editableCombo("ComboURL");
         addRow(tab2, QStringLiteral("URL:"), ComboURL, browseButton("ButBrowse", ComboURL));
         endPage(tab2, QStringLiteral("Click Next to continue."));
 
