@@ -268,12 +268,17 @@ void TFrameForm::RefreshProjectTree() {
     TreeProj->setUpdatesEnabled(false); // one redraw for many members
     TreeProj->clear();
     if (!ProjectFile.isEmpty()) {
-        auto* root = new QTreeWidgetItem(TreeProj, {QFileInfo(ProjectFile).fileName()});
+        // Built whole before the tree takes it: one insertion for the view.
+        auto* root = new QTreeWidgetItem(QStringList{QFileInfo(ProjectFile).fileName()});
         for (const auto& [section, keys] : projects::members(ProjectFile)) {
             auto* category = new QTreeWidgetItem(root, {section});
+            QList<QTreeWidgetItem*> leaves;
+            leaves.reserve(keys.size());
             for (const QString& key : keys)
-                new QTreeWidgetItem(category, {key});
+                leaves << new QTreeWidgetItem(QStringList{key});
+            category->addChildren(leaves);
         }
+        TreeProj->addTopLevelItem(root);
         TreeProj->expandAll();
     }
     TreeProj->setUpdatesEnabled(true);

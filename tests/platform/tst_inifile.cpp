@@ -54,6 +54,16 @@ private slots:
         QVERIFY(ini.sectionKeys("Image Files").isEmpty());
     }
 
+    // A name given twice, in any letter case, counts once: its first place.
+    void repeatedNamesCountOnce() {
+        writeFile(path_, "[Files]\nmenu.js=1\nMENU.JS=2\nStra\xc3\x9f" "e=3\nSTRASSE=4\n[FILES]\nlast=5\n");
+        IniFile ini(path_);
+        QCOMPARE(ini.sections(), QStringList{"Files"});
+        QCOMPARE(ini.sectionKeys("files"), (QStringList{"menu.js", QString::fromUtf8("Straße"), "STRASSE"}));
+        QCOMPARE(ini.sectionValues("Files").first(), "menu.js=1");
+        QCOMPARE(ini.readString("Files", "Menu.Js"), "1");
+    }
+
     void writesInPlaceAndKeepsTheRest() {
         writeFile(path_, kProject);
         IniFile ini(path_);
