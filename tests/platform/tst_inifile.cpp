@@ -188,6 +188,39 @@ private slots:
         QVERIFY(ini.writeString(QString::fromUtf8("Café"), "Ville", "Montr\u00e9al"));
         QCOMPARE(readFile(path_), QByteArray("[Caf\xe9]\r\nNom=Andr\xe9\r\nVille=Montr\xe9" "al\r\n"));
     }
+
+    // A rewrite never changes the other entries of a Latin-1 file, also when
+    // it drops the last byte that marked the file as Latin-1: "\xC2\xA9"
+    // stays the two characters it was, whatever the next read makes of the
+    // bytes.
+    void latin1RewriteKeepsTheOtherEntries_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("key deleted") << "delete";
+        QTest::newRow("value replaced") << "replace";
+        QTest::newRow("section erased") << "erase";
+        QTest::newRow("entry added") << "add";
+    }
+    void latin1RewriteKeepsTheOtherEntries() {
+        QFETCH(QString, change);
+        writeFile(path_, "[Files]\r\nmark=/w/\xc2\xa9.html\r\n[Old]\r\npage=/w/caf\xe9.html\r\n");
+        const QString mark = QString::fromLatin1("/w/\xc2\xa9.html");
+        IniFile ini(path_);
+        QCOMPARE(ini.readString("Files", "mark"), mark);
+        if (change == "delete")
+            QVERIFY(ini.deleteKey("Old", "page"));
+        else if (change == "replace")
+            QVERIFY(ini.writeString("Old", "page", "/w/cafe.html"));
+        else if (change == "erase")
+            QVERIFY(ini.eraseSection("Old"));
+        else
+            QVERIFY(ini.writeString("Files", "more", "/w/more.html"));
+        QCOMPARE(IniFile(path_).readString("Files", "mark"), mark);
+        QCOMPARE(IniFile(path_).readString("Old", "page", "gone"),
+                 change == "replace" ? "/w/cafe.html" : change == "add" ? QString::fromLatin1("/w/caf\xe9.html") : "gone");
+        // Latin-1 stays where it still reads back so.
+        if (change == "add")
+            QVERIFY(readFile(path_).contains("caf\xe9"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIniFile)
