@@ -38,6 +38,13 @@ int openIcmpSocket(int family) {
 
 } // namespace
 
+QString preferredAddress(const QList<QHostAddress>& addresses) {
+    for (const QHostAddress& a : addresses)
+        if (a.protocol() == QAbstractSocket::IPv4Protocol)
+            return a.toString();
+    return addresses.isEmpty() ? QString() : addresses.first().toString();
+}
+
 std::unique_ptr<Pinger> Pinger::create() {
     if (factory())
         return factory()();
@@ -123,15 +130,7 @@ void SystemPinger::ping(const Echo& echo) {
         if (!run_ || run_->serial != serial)
             return;
         run_->lookup = -1;
-        QString address;
-        for (const QHostAddress& a : info.addresses()) {
-            if (a.protocol() == QAbstractSocket::IPv4Protocol) {
-                address = a.toString();
-                break;
-            }
-            if (address.isEmpty())
-                address = a.toString();
-        }
+        const QString address = preferredAddress(info.addresses());
         if (info.error() != QHostInfo::NoError || address.isEmpty()) {
             finish({false, 0, 0, QStringLiteral("Host not found")});
             return;

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class QHostAddress;
+
 namespace platform {
+
+// The address of a looked-up name that users expect to see: its first
+// IPv4 address where it has one, else its first; empty for none.
+QString preferredAddress(const QList<QHostAddress>& addresses);
 
 // One ICMP echo at a time, without blocking: ping() returns at once and
 // finished() follows once, after the reply or the time-out, unless

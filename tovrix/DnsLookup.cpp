@@ -4,6 +4,7 @@
 #include "tovrix/ToolForms.h"
 #include "platform/Help.h"
 #include "platform/Named.h"
+#include "platform/Ping.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -85,17 +86,8 @@ void TFormDns::Button1Click() {
         if (serial != serial_ || !LookingUp())
             return;
         lookup_ = -1;
-        // An IPv4 address where the name has one, as most people expect.
-        QString address;
-        for (const QHostAddress& a : info.addresses()) {
-            if (a.protocol() == QAbstractSocket::IPv4Protocol) {
-                address = a.toString();
-                break;
-            }
-            if (address.isEmpty())
-                address = a.toString();
-        }
-        Ping1DnsLookupDone(info.error() == QHostInfo::NoError ? address : QString());
+        Ping1DnsLookupDone(info.error() == QHostInfo::NoError ? platform::preferredAddress(info.addresses())
+                                                               : QString());
     });
 }
 

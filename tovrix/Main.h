@@ -253,9 +253,17 @@ private:
                                             const QString& localPath, qint64 start);
     // Sends TYPE for the mode of the transfer mode bar.
     void SetTransferType();
-    // RNFR and RNTO, unless the new name is empty, the old one, or not a
-    // name (a box says so).
-    bool RenameRemote(const QString& oldName, const QString& newName, const QString& errorCaption);
+    // Renames the one item selected in list to the name asked for: RNFR
+    // and RNTO, unless the name is empty, the old one, or no name (a box
+    // says so).
+    struct RenameTexts {
+        const char* error; // the boxes' caption
+        const char* none;  // nothing selected
+        const char* many;  // more than one selected
+        const char* input; // the input box's caption
+        const char* prompt; // before the old name
+    };
+    void RenameRemote(FileListView* list, const RenameTexts& texts);
     // SITE chmod for the items selected in list, with the mode the
     // permissions dialog gives.
     void SetPermissions(FileListView* list, bool listAfterEach);

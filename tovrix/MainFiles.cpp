@@ -88,54 +88,41 @@ void TFormMain::RemoteFile1Click() {
     ListRemoteDirectory();
 }
 
-bool TFormMain::RenameRemote(const QString& oldName, const QString& newName, const QString& errorCaption) {
-    if (newName.isEmpty() || newName == oldName)
-        return false;
-    if (!IsUsableNewName(newName)) {
-        ShowMessageBox(errorCaption, kNameRefused, 0);
-        return false;
+void TFormMain::RenameRemote(FileListView* list, const RenameTexts& texts) {
+    const QString caption = QLatin1String(texts.error);
+    const QStringList selected = list->selectedCaptions();
+    if (selected.isEmpty()) {
+        ShowMessageBox(caption, QLatin1String(texts.none), 0);
+        return;
     }
-    FTPC1->HostFileName = oldName;
+    if (selected.size() > 1) {
+        Ui::instance().beep();
+        ShowMessageBox(caption, QLatin1String(texts.many), 0);
+        return;
+    }
+    const QString& name = selected.first();
+    const QString newName = Ui::instance().inputBox(
+        QLatin1String(texts.input), QLatin1String(texts.prompt) + name + QStringLiteral("\":"), QString());
+    if (newName.isEmpty() || newName == name)
+        return;
+    if (!IsUsableNewName(newName)) {
+        ShowMessageBox(caption, kNameRefused, 0);
+        return;
+    }
+    FTPC1->HostFileName = name;
     FTPC1->LocalFileName = newName;
-    return Blocking(&TFtpClient::Ren);
+    Blocking(&TFtpClient::Ren);
 }
 
 void TFormMain::RemoteFile2Click() {
-    const QString caption = QStringLiteral("File Rename Error");
-    const QStringList selected = RemoteFiles->selectedCaptions();
-    if (selected.isEmpty()) {
-        ShowMessageBox(caption, QStringLiteral("You didn't select a file to rename!"), 0);
-        return;
-    }
-    if (selected.size() > 1) {
-        Ui::instance().beep();
-        ShowMessageBox(caption, QStringLiteral("You can only rename one file at a time!"), 0);
-        return;
-    }
-    const QString& name = selected.first();
-    const QString newName = Ui::instance().inputBox(
-        QStringLiteral("Rename File"), QStringLiteral("New name for the file \"") + name + QStringLiteral("\":"),
-        QString());
-    RenameRemote(name, newName, caption);
+    RenameRemote(RemoteFiles, {"File Rename Error", "You didn't select a file to rename!",
+                               "You can only rename one file at a time!", "Rename File", "New name for the file \""});
 }
 
 void TFormMain::RemoteDirectory2Click() {
-    const QString caption = QStringLiteral("Rename Directory Error");
-    const QStringList selected = RemoteDirs->selectedCaptions();
-    if (selected.isEmpty()) {
-        ShowMessageBox(caption, QStringLiteral("You didn't select a directory to rename!"), 0);
-        return;
-    }
-    if (selected.size() > 1) {
-        Ui::instance().beep();
-        ShowMessageBox(caption, QStringLiteral("You can only rename one directory at a time!"), 0);
-        return;
-    }
-    const QString& name = selected.first();
-    const QString newName = Ui::instance().inputBox(
-        QStringLiteral("Rename Directory"), QStringLiteral("New name for directory \"") + name + QStringLiteral("\":"),
-        QString());
-    RenameRemote(name, newName, caption);
+    RenameRemote(RemoteDirs, {"Rename Directory Error", "You didn't select a directory to rename!",
+                              "You can only rename one directory at a time!", "Rename Directory",
+                              "New name for directory \""});
 }
 
 void TFormMain::ChangeDirectory1Click() {

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -71,22 +72,15 @@ class TestFileCommands : public QObject {
         window_ = std::make_unique<TFormMain>();
         return window_.get();
     }
-    TFormMain* connected(ScriptedFtpServer& server) {
-        saveProfile(server.port());
-        TFormMain* w = openWindow();
-        w->Command("QuickConnect1")->trigger();
-        return w;
+    TFormMain* connected(const ScriptedFtpServer& server) {
+        window_ = quickConnected(server.port());
+        return window_.get();
     }
     // The server's script: the connection, then the test's own steps.
     static QList<FtpStep> script(const QList<FtpStep>& steps) {
         return LoggedIn(QList<FtpStep>{kSyst} + listing() + steps);
     }
     static QStringList sent(const ScriptedFtpServer& server) { return server.commands().mid(kConnecting); }
-
-    static void select(tovrix::FileListView* list, const QStringList& names) {
-        for (const QString& name : names)
-            list->selectRow(int(captions(list).indexOf(name)));
-    }
 
 private slots:
     void init() {
@@ -120,7 +114,7 @@ private slots:
         ScriptedFtpServer server(script(steps + listing()));
         ScriptedUi ui;
         TFormMain* w = connected(server);
-        select(w->RemoteFiles, {"a.html", "b.png", "c.txt"});
+        selectOnly(w->RemoteFiles, {"a.html", "b.png", "c.txt"});
         for (int answer : answers)
             ui.expectBeep().expectMessage(Ui::Button(answer), "Are you sure you want to delete the selected file(files)?");
         w->Command("RemoteFile1")->trigger();
@@ -159,7 +153,7 @@ private slots:
         ScriptedFtpServer server(script(QList<FtpStep>{ok("350 Ready"), ok("250 Renamed")} + listing()));
         ScriptedUi ui;
         TFormMain* w = connected(server);
-        select(command == "RemoteFile2" ? w->RemoteFiles : w->RemoteDirs, {selected});
+        selectOnly(command == "RemoteFile2" ? w->RemoteFiles : w->RemoteDirs, {selected});
         ui.expectInput(answer, prompt);
         const bool refused = sends == false && !answer.isEmpty() && answer != selected;
         if (refused)
@@ -189,7 +183,7 @@ private slots:
         QCOMPARE(ui.asked().last().caption, "Change Directory");
         QCOMPARE(sent(server), QStringList{"CWD /www"} + kListed);
         // One selected: it is offered.
-        select(w->RemoteDirs, {"cgi-bin"});
+        selectOnly(w->RemoteDirs, {"cgi-bin"});
         ui.expectInput("cgi-bin/");
         w->Command("ChangeDirectory2")->trigger();
         QCOMPARE(sent(server).mid(4), QStringList{"CWD cgi-bin/"} + kListed);
@@ -202,14 +196,14 @@ private slots:
         QCOMPARE(ui.asked().last().caption, "Create Directory");
 
         // Two folders, one question; each removal that succeeds lists.
-        select(w->RemoteDirs, {"cgi-bin", "images"});
+        selectOnly(w->RemoteDirs, {"cgi-bin", "images"});
         ui.expectBeep().expectMessage(Ui::Yes, "Are you sure you want to delete the selected directories?");
         w->Command("RemoteDirectory1")->trigger();
         QCOMPARE(sent(server).mid(16), QStringList{"RMD cgi-bin"} + kListed + QStringList{"RMD images"});
         QVERIFY(log().contains("Error: 550 Not empty"));
         QVERIFY(ui.allAnswered());
         // No sends nothing.
-        select(w->RemoteDirs, {"images"});
+        selectOnly(w->RemoteDirs, {"images"});
         ui.expectBeep().expectMessage(Ui::No, "delete the selected directories");
         w->Command("DeleteDirectory1")->trigger();
         QCOMPARE(sent(server).size(), 21);
@@ -241,17 +235,17 @@ private slots:
                                         + QList<FtpStep>{ok("200 OK"), ok("200 OK")}));
         ScriptedUi ui;
         TFormMain* w = connected(server);
-        select(w->RemoteFiles, {"a.html", "c.txt"});
+        selectOnly(w->RemoteFiles, {"a.html", "c.txt"});
         ui.expectDialog(chmodAnswer("rwxr-xr-x"), "FormMod");
         w->Command("CHMODFile1")->trigger();
         QCOMPARE(sent(server), QStringList{"SITE chmod 755 a.html"} + kListed + QStringList{"SITE chmod 755 c.txt"}
                                    + kListed);
-        select(w->RemoteFiles, {"a.html"});
+        selectOnly(w->RemoteFiles, {"a.html"});
         ui.expectDialog(chmodAnswer("---------"));
         w->Command("CHMODFile2")->trigger();
         ui.expectDialog([](QDialog& d) { d.reject(); return d.result(); });
         w->Command("CHMODFile1")->trigger();
-        select(w->RemoteDirs, {"cgi-bin", "images"});
+        selectOnly(w->RemoteDirs, {"cgi-bin", "images"});
         ui.expectDialog(chmodAnswer("---rw-r--"));
         w->Command("CHMODDirectory1")->trigger();
         QVERIFY(ui.allAnswered());
@@ -289,8 +283,9 @@ private slots:
         ScriptedFtpServer server(script({}));
         ScriptedUi ui;
         TFormMain* w = connected(server);
-        for (const QString& name : select.split(' ', Qt::SkipEmptyParts))
-            TestFileCommands::select(name.contains('.') ? w->RemoteFiles : w->RemoteDirs, {name});
+        const QStringList names = select.split(' ', Qt::SkipEmptyParts);
+        selectOnly(w->RemoteFiles, names.filter("."));
+        selectOnly(w->RemoteDirs, QStringList(names).filter(QRegularExpression("^[^.]*$")));
         ui.expectMessage(Ui::Ok, text);
         // Called directly: the menu keeps most of them off meanwhile.
         for (const TFormMain::HandlerBinding& h : TFormMain::Handlers())
@@ -314,7 +309,7 @@ private slots:
         QVERIFY(QFile::link(outside.filePath("target.txt"), local("link.txt")));
         ScriptedUi ui;
         TFormMain* w = openWindow();
-        select(w->List1, {"a.txt", "b.txt", "link.txt"});
+        selectOnly(w->List1, {"a.txt", "b.txt", "link.txt"});
         ui.expectBeep().expectMessage(Ui::No, "Are you sure you want to delete the file \"a.txt\" ?");
         ui.expectBeep().expectMessage(Ui::YesToAll, "\"b.txt\"");
         w->Command("DeleteFile1")->trigger();
@@ -326,7 +321,7 @@ private slots:
         QCOMPARE(captions(w->List1), (QStringList{"a.txt", "c.txt"}));
 
         // Cancel ends the series at once.
-        select(w->List1, {"a.txt", "c.txt"});
+        selectOnly(w->List1, {"a.txt", "c.txt"});
         ui.expectBeep().expectMessage(Ui::Cancel, "\"a.txt\"");
         w->Command("LocalFile1")->trigger();
         QVERIFY(QFile::exists(local("a.txt")) && QFile::exists(local("c.txt")));
@@ -339,7 +334,7 @@ private slots:
         writeFile(local("b.txt"), "b");
         ScriptedUi ui;
         TFormMain* w = openWindow();
-        select(w->List1, {"a.txt"});
+        selectOnly(w->List1, {"a.txt"});
         ui.expectInput("b.txt", "New name for file:");
         ui.expectBeep().expectMessage(Ui::Ok, "Could not rename file \"" + local("a.txt") + "\"");
         w->Command("RenameFile1")->trigger();
@@ -347,10 +342,10 @@ private slots:
         QCOMPARE(ui.asked().last().caption, "Warning");
         QCOMPARE(readFile(local("b.txt")), "b");
         // The list is read again after each command, its selection gone.
-        select(w->List1, {"a.txt"});
+        selectOnly(w->List1, {"a.txt"});
         ui.expectInput("../a.txt").expectBeep().expectMessage(Ui::Ok, "can not hold \"/\"");
         w->Command("LocalFile2")->trigger();
-        select(w->List1, {"a.txt"});
+        selectOnly(w->List1, {"a.txt"});
         ui.expectInput("c.txt");
         w->Command("LocalFile4")->trigger();
         QVERIFY(ui.allAnswered());
@@ -436,7 +431,7 @@ private slots:
         w->ViewLocalFile1Click();
         QCOMPARE(ui.asked().last().caption, "Information");
         QCOMPARE(ui.asked().last().icon, Ui::Icon::Information);
-        select(w->List1, {"b.html"});
+        selectOnly(w->List1, {"b.html"});
         w->Command("ViewFile1")->trigger();
         QVERIFY(ui.allAnswered());
         QCOMPARE(shell.opened, QStringList{local("b.html")});

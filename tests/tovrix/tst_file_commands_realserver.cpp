@@ -40,22 +40,10 @@ class TestFileCommandsRealServer : public QObject {
     QString log() const { return window_->Memo1->toPlainText(); }
 
     TFormMain* connected() {
-        saveProfile(server_.port());
-        window_ = std::make_unique<TFormMain>();
-        window_->Command("QuickConnect1")->trigger();
+        window_ = quickConnected(server_.port());
         if (!window_->FTPC1->Connected())
             qWarning("Not connected: %s", qPrintable(log()));
         return window_.get();
-    }
-    // Selects these items only.
-    void select(tovrix::FileListView* list, const QStringList& names) {
-        for (int row = 0; row < list->count(); ++row)
-            list->selectRow(row, false);
-        for (const QString& name : names) {
-            const int row = int(captions(list).indexOf(name));
-            QVERIFY2(row >= 0, qPrintable(name));
-            list->selectRow(row);
-        }
     }
 
 private slots:
@@ -81,20 +69,20 @@ private slots:
         ScriptedUi ui;
         TFormMain* w = connected();
 
-        select(w->RemoteFiles, {"a.html"});
+        selectOnly(w->RemoteFiles, {"a.html"});
         ui.expectInput("index.html");
         w->Command("RenameFile2")->trigger();
         QCOMPARE(readFile(remote("index.html")), "a");
         QVERIFY(!QFile::exists(remote("a.html")));
         QVERIFY(captions(w->RemoteFiles).contains("index.html"));
 
-        select(w->RemoteDirs, {"old"});
+        selectOnly(w->RemoteDirs, {"old"});
         ui.expectInput("new");
         w->Command("RenameDirectory1")->trigger();
         QVERIFY(QFileInfo(remote("new/inner")).isDir());
         QCOMPARE(captions(w->RemoteDirs), (QStringList{"gone", "new"}));
 
-        select(w->RemoteFiles, {"b.css", "c.js", "index.html"});
+        selectOnly(w->RemoteFiles, {"b.css", "c.js", "index.html"});
         ui.expectMessage(Ui::No, "Are you sure you want to delete the selected file(files)?")
             .expectMessage(Ui::YesToAll);
         w->Command("DeleteFile2")->trigger();
@@ -107,7 +95,7 @@ private slots:
         QVERIFY(QFileInfo(remote("made here")).isDir());
 
         // A folder that is not empty stays, and says why in the log.
-        select(w->RemoteDirs, {"gone", "new"});
+        selectOnly(w->RemoteDirs, {"gone", "new"});
         ui.expectMessage(Ui::Yes, "Are you sure you want to delete the selected directories?");
         w->Command("RemoteDirectory1")->trigger();
         QVERIFY(!QFileInfo::exists(remote("gone")));
@@ -115,7 +103,7 @@ private slots:
         QVERIFY2(log().contains("\nError: 550 "), qPrintable(log()));
         QCOMPARE(captions(w->RemoteDirs), (QStringList{"made here", "new"}));
 
-        select(w->RemoteDirs, {"new"});
+        selectOnly(w->RemoteDirs, {"new"});
         ui.expectInput("new");
         w->Command("ChangeDirectory2")->trigger();
         QCOMPARE(w->CurrentRemoteDir, "/new");
@@ -133,7 +121,7 @@ private slots:
         QVERIFY(QDir(root_->path()).mkpath("cgi-bin"));
         ScriptedUi ui;
         TFormMain* w = connected();
-        select(w->RemoteFiles, {"page.html", "run.cgi"});
+        selectOnly(w->RemoteFiles, {"page.html", "run.cgi"});
         ui.expectDialog([](QDialog& d) {
             auto& form = static_cast<tovrix::TFormMod&>(d);
             form.CheckBoxes[2]->setChecked(true); // owner executable: 744
@@ -144,7 +132,7 @@ private slots:
         const auto mode = [this](const QString& name) { return int(QFileInfo(remote(name)).permissions() & 0x0777); };
         QCOMPARE(mode("page.html"), 0x0744);
         QCOMPARE(mode("run.cgi"), 0x0744);
-        select(w->RemoteDirs, {"cgi-bin"});
+        selectOnly(w->RemoteDirs, {"cgi-bin"});
         ui.expectDialog([](QDialog& d) {
             auto& form = static_cast<tovrix::TFormMod&>(d);
             for (int i : {2, 5, 8})
@@ -171,7 +159,7 @@ private slots:
         ScriptedUi ui;
         testsupport::RecordingShell shell;
         TFormMain* w = connected();
-        select(w->RemoteFiles, {"index.html"});
+        selectOnly(w->RemoteFiles, {"index.html"});
         w->Command("ViewFile2")->trigger();
         QCOMPARE(shell.opened.size(), 1);
         const QString copy = shell.opened.first();
@@ -182,19 +170,19 @@ private slots:
         QCOMPARE(QFileInfo(info.path()).permissions() & 0x0077, QFile::Permissions());
         QVERIFY(!info.path().startsWith(w->SelectedFolder()));
 
-        select(w->RemoteFiles, {"odd.h tml"});
+        selectOnly(w->RemoteFiles, {"odd.h tml"});
         w->Command("ViewRemoteFile1")->trigger();
         QCOMPARE(QFileInfo(shell.opened.last()).fileName(), "ftp_temp");
 
         // A script is opened only when the user says so.
-        select(w->RemoteFiles, {"setup.sh"});
+        selectOnly(w->RemoteFiles, {"setup.sh"});
         ui.expectBeep().expectMessage(Ui::No, "\"setup.sh\" is a program or script");
         w->Command("ViewRemoteFile1")->trigger();
         QVERIFY(ui.allAnswered());
         QCOMPARE(shell.opened.size(), 2);
         QCOMPARE(readFile(info.path() + "/ftp_temp.sh"), "#!/bin/sh\necho hi\n");
         QVERIFY(!QFileInfo(info.path() + "/ftp_temp.sh").isExecutable());
-        select(w->RemoteFiles, {"setup.sh"});
+        selectOnly(w->RemoteFiles, {"setup.sh"});
         ui.expectBeep().expectMessage(Ui::Yes, "setup.sh");
         w->Command("ViewRemoteFile1")->trigger();
         QCOMPARE(shell.opened.size(), 3);
