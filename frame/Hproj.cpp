@@ -139,6 +139,11 @@ void TFormHP::ButOKClick() {
         ui.showMessage(QStringLiteral("You must enter a name for the project file!"));
         return;
     }
+    // Refused before any folder or file is made.
+    if (const QString refused = projects::refusedProjectName(EditName->text()); !refused.isEmpty()) {
+        ui.showMessage(refused);
+        return;
+    }
     if (EditDir->text().isEmpty()) {
         ui.beep();
         ui.showMessage(QStringLiteral("You must enter a path for the project file to be saved in!"));

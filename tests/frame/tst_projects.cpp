@@ -293,8 +293,10 @@ private slots:
         QCOMPARE(treeLines(w_->TreeProj), tree);
         QCOMPARE(tabs(), QStringList{});
 
-        ui.expectMessage(Ui::Ok, "Cannot save");
+        ui.expectMessage(Ui::Ok, "Cannot save").expectMessage(Ui::Ok, "cannot hold");
         QVERIFY(!w_->HProject(path("no/such/q.qpj"), "http://q.test"));
+        QVERIFY(!w_->HProject(path("my=site.qpj"), "http://q.test"));
+        QVERIFY(!QFile::exists(path("my=site.qpj")));
         QCOMPARE(w_->ProjectFile, path("p.qpj"));
         QCOMPARE(treeLines(w_->TreeProj), tree);
         QVERIFY(ui.allAnswered());
@@ -310,6 +312,10 @@ private slots:
         QTest::newRow("no folder") << "Shop" << ""
                                    << "You must enter a path for the project file to be saved in!" << 1;
         QTest::newRow("two levels to make") << "Shop" << "a/b" << "Cannot create " << 0;
+        // A name the project file cannot hold as its key, nor the disk as a name.
+        QTest::newRow("= in the name") << "my=site" << "Shop" << "cannot hold \"=\"" << 0;
+        QTest::newRow("name read as a section") << "[site" << "Shop" << "cannot hold \"=\"" << 0;
+        QTest::newRow("name holding a folder") << "web/site" << "Shop" << "cannot hold \"=\"" << 0;
         QTest::newRow("project exists")
             << "site" << "site" << "There is already a project file by that name in the specified path!" << 1;
     }
@@ -336,6 +342,7 @@ private slots:
         QCOMPARE(readFile(path("site/site.qpj")), "[Main Directory]\r\n");
         // The sub-folders are made before the name is checked.
         QCOMPARE(QFileInfo(path("site/js-bin")).isDir(), folder == "site");
+        QVERIFY(!QFileInfo::exists(path("Shop")));
     }
 
     // The local test URL follows the tick; typing a folder drops both.
