@@ -43,9 +43,8 @@ QString JavaScriptComposer::BuildJavaScriptText(int index) {
 namespace {
 
 // A builder composes its text itself; it is read, then freed, here.
-template <class Dialog>
-QString runBuilder(Dialog* created) {
-    QPointer<Dialog> dialog = created;
+QString runBuilder(jstree::BuilderDialog* created) {
+    QPointer<jstree::BuilderDialog> dialog = created;
     platform::Ui::instance().execDialog(*dialog);
     if (!dialog)
         return {};
