@@ -4,7 +4,6 @@
 #include "frame/Projects.h"
 #include "editor/SyntaxMemo.h"
 
-
 namespace scriptengine {
 
 namespace {

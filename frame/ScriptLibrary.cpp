@@ -1,6 +1,7 @@
 #include "frame/ScriptLibrary.h"
 
 #include "frame/Projects.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,11 +30,11 @@ LibraryPlan planLibrary(const QString& libraryFile, const QString& pagePath,
     using Step = LibraryPlan::Step;
     const QString scripts = projectFile.isEmpty()
                                 ? QString()
-                                : QDir(projects::projectFolder(projectFile)).filePath(projects::kScriptFolder);
+                                : platform::joinPath(projects::projectFolder(projectFile), projects::kScriptFolder);
     QString chosen = libraryFile;
-    if (openPath(openPaths, chosen).isEmpty() && QFileInfo(chosen).isRelative())
-        chosen = QDir(scripts.isEmpty() ? QFileInfo(pagePath).absolutePath() : scripts).filePath(chosen);
-    const QString path = scripts.isEmpty() ? chosen : QDir(scripts).filePath(QFileInfo(chosen).fileName());
+    if (openPath(openPaths, chosen).isEmpty())
+        chosen = platform::joinPath(scripts.isEmpty() ? QFileInfo(pagePath).absolutePath() : scripts, chosen);
+    const QString path = scripts.isEmpty() ? chosen : platform::joinPath(scripts, QFileInfo(chosen).fileName());
     if (const QString open = openPath(openPaths, path); !open.isEmpty())
         return {Step::ShowTab, open, QString()};
     if (QFileInfo(path).isFile())
