@@ -4,6 +4,7 @@
 #include "frame/Projects.h"
 #include "frame/QuilHelp.h"
 #include "platform/Named.h"
+#include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
 
@@ -151,7 +152,7 @@ void TFormHP::ButOKClick() {
     }
     // Absolute and without a trailing "/", so that the project folder
     // begins the paths of its members.
-    const QString folder = QDir::cleanPath(QFileInfo(EditDir->text()).absoluteFilePath());
+    const QString folder = platform::absolutePath(EditDir->text());
     QDir dir(folder);
     if (!dir.exists() && !QDir().mkdir(folder)) {
         ui.showMessage(QStringLiteral("Cannot create ") + EditDir->text());
@@ -159,7 +160,7 @@ void TFormHP::ButOKClick() {
     }
     for (const char* sub : {"cgi-bin", "js-bin", "images"})
         dir.mkdir(QLatin1String(sub)); // one that exists or cannot be made is no error
-    const QString projectFile = dir.filePath(EditName->text() + projects::kExtension);
+    const QString projectFile = platform::joinPath(folder, EditName->text() + projects::kExtension);
     if (QFileInfo::exists(projectFile)) {
         ui.beep();
         ui.showMessage(QStringLiteral("There is already a project file by that name in the specified path!"));

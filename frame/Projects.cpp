@@ -10,6 +10,7 @@
 #include "frame/Remove.h"
 #include "platform/Application.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/TextFile.h"
 #include "platform/Ui.h"
@@ -56,7 +57,7 @@ const Kind& kindOf(const QString& path) {
 
 QString copyPathFor(const Kind& kind, const QString& projectFile, const QString& name) {
     const QString folder = QLatin1String(kind.folder);
-    return QDir(projectFolder(projectFile)).filePath(folder.isEmpty() ? name : folder + QLatin1Char('/') + name);
+    return platform::joinPath(projectFolder(projectFile), folder.isEmpty() ? name : platform::joinPath(folder, name));
 }
 
 QString keyFor(const Kind& kind, const QString& projectFile, const QString& path) {

@@ -89,6 +89,7 @@ private slots:
         QTest::newRow("png") << "/e/pic.png" << other << "pic.png" << true;
         QTest::newRow("shtml") << "/e/page.shtml" << other << "page.shtml" << true;
         QTest::newRow("no extension") << "/e/README" << other << "README" << true;
+        QTest::newRow("leading colon") << "/e/:notes" << other << ":notes" << true;
     }
     void memberFor() {
         QFETCH(QString, path);
@@ -170,6 +171,12 @@ private slots:
         QVERIFY(!projects::addFile(project, dir.filePath("e/form.cgi"), &error));
         QVERIFY2(error.contains("Cannot save"), qPrintable(error));
         QCOMPARE(entries("CGI/Perl Files").size(), 1);
+
+        // A name beginning with ":" is copied into the project folder.
+        writeFile(dir.filePath("e/:notes"), "notes");
+        QVERIFY(projects::addFile(project, dir.filePath("e/:notes"), &error));
+        QCOMPARE(readFile(site + ":notes"), "notes");
+        QCOMPARE(entries("Other Files"), QStringList{":notes=" + site + ":notes"});
 
         // An unreadable file and a name holding a line break change nothing.
         const QByteArray before = readFile(project);
