@@ -7,6 +7,7 @@
 #include "tovrix/Listings.h"
 #include "tovrix/Main.h"
 #include "ftp/FtpParse.h"
+#include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
@@ -279,7 +280,7 @@ void TFormMain::LocalFile1Click() {
         ShowMessageBox(QStringLiteral("File Error"), QStringLiteral("You didn't select a local file to delete!"), 0);
         return;
     }
-    const QDir folder(SelectedFolder());
+    const QString folder = SelectedFolder();
     bool asking = true;
     for (const QString& name : selected) {
         if (asking) {
@@ -292,8 +293,8 @@ void TFormMain::LocalFile1Click() {
         }
         // Only a file of the folder shown; a link goes, never what it
         // points to.
-        if (!SelectedFolder().isEmpty() && IsPlainFileName(name))
-            QFile::remove(folder.filePath(name));
+        if (!folder.isEmpty() && IsPlainFileName(name))
+            QFile::remove(platform::joinPath(folder, name));
     }
     LocalFilesChanged();
 }
@@ -308,8 +309,8 @@ void TFormMain::LocalFile2Click() {
         warn(QStringLiteral("You can only rename one file at a time!"));
         return;
     }
-    const QDir folder(SelectedFolder());
-    const QString oldPath = folder.filePath(selected.first());
+    const QString folder = SelectedFolder();
+    const QString oldPath = platform::joinPath(folder, selected.first());
     const QString newName =
         Ui::instance().inputBox(QStringLiteral("Rename Local File"), QStringLiteral("New name for file:"), QString());
     if (newName.isEmpty() || newName == selected.first())
@@ -319,7 +320,7 @@ void TFormMain::LocalFile2Click() {
         return;
     }
     // QFile::rename never replaces an existing file.
-    if (SelectedFolder().isEmpty() || !QFile::rename(oldPath, folder.filePath(newName)))
+    if (folder.isEmpty() || !QFile::rename(oldPath, platform::joinPath(folder, newName)))
         warn(QStringLiteral("Could not rename file \"") + oldPath + QStringLiteral("\""));
     LocalFilesChanged();
 }
@@ -364,7 +365,7 @@ void TFormMain::LocalDirectory2Click() {
         return;
     }
     // Beside the old one, in the same parent folder.
-    const QString newPath = info.dir().filePath(newName);
+    const QString newPath = platform::joinPath(info.path(), newName);
     if (QFileInfo::exists(newPath) || !QDir().rename(path, newPath))
         warn(QStringLiteral("Could not rename directory \"") + path + QStringLiteral("/\""));
     else
@@ -391,7 +392,7 @@ void TFormMain::ViewLocalFile1Click() {
         inform(QStringLiteral("You can only select one file to view at a time!"));
         return;
     }
-    platform::Shell::instance().openDocument(QDir(SelectedFolder()).filePath(selected.first()));
+    platform::Shell::instance().openDocument(platform::joinPath(SelectedFolder(), selected.first()));
 }
 
 } // namespace tovrix

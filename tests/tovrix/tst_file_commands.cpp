@@ -350,7 +350,13 @@ private slots:
         w->Command("LocalFile4")->trigger();
         QVERIFY(ui.allAnswered());
         QCOMPARE(readFile(local("c.txt")), "a");
-        QCOMPARE(captions(w->List1), (QStringList{"b.txt", "c.txt"}));
+        // A name beginning with ":" is a name in the folder like any other.
+        selectOnly(w->List1, {"c.txt"});
+        ui.expectInput(":c.txt");
+        w->Command("LocalFile2")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(readFile(local_->path() + "/:c.txt"), "a");
+        QCOMPARE(captions(w->List1), (QStringList{":c.txt", "b.txt"}));
         QVERIFY(!QFile::exists(local_->path() + "/../a.txt"));
     }
 
