@@ -183,20 +183,20 @@ int WizardFrame::pageWidth() const {
     return width;
 }
 
-QGridLayout* WizardFrame::addPage(const QString& text) {
+QGridLayout* WizardFrame::addPage(const QString& text, const char* labelName) {
     auto* tab = new FramePage(*this);
     tab->setObjectName(QStringLiteral("Tab%1").arg(PageControl->count() + 1));
     auto* grid = new QGridLayout(tab);
     if (!text.isEmpty())
-        grid->addWidget(textLabel(text), 0, 0, 1, -1);
+        grid->addWidget(textLabel(text, labelName), 0, 0, 1, -1);
     PageControl->addWidget(tab);
     return grid;
 }
 
-void WizardFrame::endPage(QGridLayout* page, const QString& text) {
+void WizardFrame::endPage(QGridLayout* page, const QString& text, const char* labelName) {
     const int row = page->rowCount();
     page->setRowStretch(row, 1);
-    page->addWidget(textLabel(text), row + 1, 0, 1, -1);
+    page->addWidget(textLabel(text, labelName), row + 1, 0, 1, -1);
 }
 
 QLabel* WizardFrame::textLabel(const QString& text, const char* name) {
