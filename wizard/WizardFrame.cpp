@@ -186,6 +186,7 @@ QGridLayout* WizardFrame::addPage(const QString& text, const char* labelName) {
     auto* tab = new FramePage(*this);
     tab->setObjectName(QStringLiteral("Tab%1").arg(PageControl->count() + 1));
     auto* grid = new QGridLayout(tab);
+    grid->setColumnStretch(1, 1); // the boxes take the room the captions leave
     if (!text.isEmpty())
         grid->addWidget(textLabel(text, labelName), 0, 0, 1, -1);
     PageControl->addWidget(tab);
