@@ -98,7 +98,7 @@ void LineExcess::build(QByteArrayView text) {
     base_ = crlfLines * 2 > lineCount ? 1 : 0;
     forEachLine([&](long line, const char* from, const char* to, int crlf) {
         const int n = nonchars ? countNonchars(QByteArrayView(from, to - from)) : 0;
-        add(line, crlf + 2 * n, n > 0);
+        add(line, crlf, n > 0);
     });
 }
 

@@ -5,12 +5,13 @@
 
 namespace platform {
 
-// The control counts a document's UTF-16 units per line with a CR LF as
-// two and a Unicode noncharacter (U+FDD0 to U+FDEF, U+xFFFE, U+xFFFF) byte
-// by byte; the program counts a line break as one character and a
-// noncharacter as UTF-16 does. This keeps, per line, how many units the
-// control counts beyond the program's ("excess"): most lines share one
-// value (the base: 1 in a CR LF file, else 0), so only the others are kept.
+// The control's UTF-16 line index counts a CR LF as two units, where the
+// program counts a line break as one character: this keeps, per line, how
+// many units the index counts beyond the characters (its "excess", 1 for a
+// CR LF). Most lines share one value (the base: 1 in a CR LF file, else
+// 0), so only the others are kept, with the lines that hold Unicode
+// noncharacters (U+FDD0 to U+FDEF, U+xFFFE, U+xFFFF), which the control's
+// counts within a line take byte by byte.
 class LineExcess {
 public:
     struct Line {
@@ -21,7 +22,7 @@ public:
 
     bool isBuilt() const { return built_; }
     void clear();
-    // From the whole text: breaks[i] is the byte after line i's text.
+    // From the whole text.
     void build(QByteArrayView text);
 
     // The excess of all lines before line.

@@ -1,6 +1,7 @@
 #include "editor/SyntaxMemo.h"
 
 #include "editor/LineExcess.h"
+#include "editor/MemoAccessible.h"
 
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
@@ -126,6 +127,18 @@ SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
     // made (finishEdit). Styling and line states would otherwise send one
     // for every line the highlighter touches.
     sci(SCI_SETMODEVENTMASK, kAnnounced | SC_MOD_CHANGEFOLD);
+    // The accessibility layer hears of edits and the caret from here, in
+    // place of the control's own interface (which counts from the start of
+    // the text at every paint).
+    static const bool accessible = [] {
+        QAccessible::installFactory(&MemoAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & SC_UPDATE_SELECTION)
+            reportCaret();
+    });
 }
 
 void SyntaxMemo::releaseKey(QKeyCombination key) {
@@ -151,8 +164,12 @@ void SyntaxMemo::editAnnounced(int position, int type, int length) {
         return; // one passed on by finishEdit
     finishEdit();
     const bool inserted = type & SC_MOD_BEFOREINSERT;
+    // What a deletion removes is read while it is still there.
+    const bool reported = accessibilityListens() && !inserted;
+    const int offset = reported ? toChar(position) : 0;
+    const QString removed = reported ? textOf(position, position + length) : QString();
     pending_ = {true, inserted, type & ~kAnnounced, position, length, sci(SCI_GETLINECOUNT),
-                sci(SCI_LINEFROMPOSITION, position + (inserted ? 0 : length))};
+                sci(SCI_LINEFROMPOSITION, position + (inserted ? 0 : length)), offset, removed};
     if (!finishQueued_) {
         finishQueued_ = true;
         QMetaObject::invokeMethod(
@@ -177,8 +194,53 @@ void SyntaxMemo::finishEdit() {
     const int type = (edit.inserted ? SC_MOD_INSERTTEXT : SC_MOD_DELETETEXT) | edit.flags;
     updateExcess(edit, linesAdded);
     trackEdit(int(edit.position), type, int(edit.length));
+    if (accessibilityListens()) {
+        if (edit.inserted) {
+            QAccessibleTextInsertEvent event(this, toChar(edit.position),
+                                             textOf(edit.position, edit.position + edit.length));
+            report(event);
+        } else if (!edit.removed.isEmpty()) {
+            QAccessibleTextRemoveEvent event(this, edit.offset, edit.removed);
+            report(event);
+        }
+    }
     emit SCN_MODIFIED(int(edit.position), type, nullptr, int(edit.length), int(linesAdded),
                       int(sci(SCI_LINEFROMPOSITION, edit.position)), 0, 0, 0, 0);
+}
+
+bool SyntaxMemo::accessibilityListens() {
+    return accessibilityTap || QAccessible::isActive();
+}
+
+void SyntaxMemo::report(QAccessibleEvent& event) {
+    QAccessible::updateAccessibility(&event);
+    if (accessibilityTap)
+        accessibilityTap(&event);
+}
+
+void SyntaxMemo::reportCaret() {
+    if (!accessibilityListens())
+        return;
+    QAccessibleTextCursorEvent event(this, caretPosition());
+    report(event);
+}
+
+QRect SyntaxMemo::characterRect(int pos) const {
+    const long byte = toByte(pos);
+    const int x = int(sci(SCI_POINTXFROMPOSITION, 0, byte));
+    const int y = int(sci(SCI_POINTYFROMPOSITION, 0, byte));
+    const int width = int(sci(SCI_POINTXFROMPOSITION, 0, sci(SCI_POSITIONAFTER, byte))) - x;
+    const QRect local(x, y, std::max(width, 1), int(sci(SCI_TEXTHEIGHT, sci(SCI_LINEFROMPOSITION, byte))));
+    return QRect(viewport()->mapToGlobal(local.topLeft()), local.size());
+}
+
+int SyntaxMemo::offsetAt(const QPoint& point) const {
+    const long byte = sci(SCI_CHARPOSITIONFROMPOINT, static_cast<unsigned long>(point.x()), point.y());
+    return byte < 0 ? -1 : toChar(byte);
+}
+
+void SyntaxMemo::scrollToRange(int start, int end) {
+    sci(SCI_SCROLLRANGE, static_cast<unsigned long>(toByte(end)), toByte(start));
 }
 
 bool SyntaxMemo::event(QEvent* event) {
@@ -231,7 +293,7 @@ void SyntaxMemo::updateExcess(const PendingEdit& edit, long linesAdded) {
         const long lineEnd = sci(SCI_GETLINEENDPOSITION, line);
         const long next = line + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, line + 1) : lineEnd;
         const int n = nonchars ? LineExcess::countNonchars(bytes(start, lineEnd)) : 0;
-        fresh.push_back({line, (next - lineEnd == 2 ? 1 : 0) + 2 * n, n > 0});
+        fresh.push_back({line, next - lineEnd == 2 ? 1 : 0, n > 0});
     }
     index.replaceLines(first, edit.oldLast, newLast, std::move(fresh));
 }

@@ -5,6 +5,7 @@
 #include <Qsci/qscidocument.h>
 #include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
+#include <QAccessible>
 #include <QFlags>
 #include <QList>
 #include <QPointer>
@@ -89,6 +90,12 @@ class SyntaxMemo : public QsciScintilla {
     Q_OBJECT
 public:
     explicit SyntaxMemo(QWidget* parent = nullptr);
+
+    // Hears what the editor reports to the accessibility layer, as an
+    // assistive technology would, and has it report while set: for tests
+    // on a platform without accessibility (the offscreen one), where
+    // QAccessible::isActive() is never true.
+    static inline void (*accessibilityTap)(QAccessibleEvent* event) = nullptr;
 
     // Removes the editor's own binding of key, so a command bound to it
     // gets it while the editor has the focus.
@@ -199,6 +206,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class MemoAccessible;
+
     // QScintilla's own insertAt takes a line and a byte index and no line
     // break conversion: named here so the one above does not hide it, and
     // private so that callers use the one above.
@@ -214,6 +223,8 @@ private:
         long length = 0;
         long linesBefore = 0;
         long oldLast = 0; // the last line it touched before it was made
+        int offset = 0;   // for the accessibility layer: where, in characters,
+        QString removed;  // and what a deletion removes
     };
 
     long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
@@ -232,6 +243,12 @@ private:
     void finishEdit();
     void settle() const { const_cast<SyntaxMemo*>(this)->finishEdit(); }
     void updateExcess(const PendingEdit& edit, long linesAdded);
+    static bool accessibilityListens();
+    void report(QAccessibleEvent& event);
+    void reportCaret();
+    QRect characterRect(int pos) const;
+    int offsetAt(const QPoint& point) const;
+    void scrollToRange(int start, int end);
     void trackEdit(int position, int type, int length);
     void updateLineNumberWidth();
     void placeRightMargin();

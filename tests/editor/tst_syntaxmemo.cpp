@@ -1,5 +1,6 @@
 #include "editor/SyntaxMemo.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -269,6 +270,10 @@ private slots:
         QTest::newRow("mixed breaks") << QByteArray("a\r\n\u00e9b\nc\r\n\rd\n\r") << QStringLiteral("a\n\u00e9b\nc\n\nd\n\n");
         QTest::newRow("PNG header") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\r", 18)
                                     << QString::fromLatin1("\x89PNG\n\x1a\n\0\0\0\nIHDR\0\n", 17);
+        // The control counts these byte by byte.
+        QTest::newRow("noncharacters")
+            << QByteArray("a\xef\xbf\xbe\xef\xb7\x90\r\n\xf0\x9f\xbf\xbf\xef\xbf\xbfz\xf4\x8f\xbf\xbe\xef\xb7\xaf\n")
+            << QStringLiteral("a\ufffe\ufdd0\n\U0001FFFF\uffffz\U0010FFFE\ufdef\n");
         QTest::newRow("UTF-16") << QByteArray("\xff\xfe<\0\xe9\0\r\0\n\0\x3d\xd8\x00\xde\n\0", 16)
                                 << QStringLiteral("<\u00e9\n\U0001F600\n");
     }
@@ -335,6 +340,64 @@ private slots:
         QCOMPARE(typed->caretPosition(), 3);
         QVERIFY(typed->saveFile(path));
         QCOMPARE(readFile(path), QByteArray("a\nx\nb\rc\n"));
+    }
+
+    // An assistive technology hears of edits and the caret in characters,
+    // a line break counting as one, whatever the buffer holds.
+    void accessibilityHearsCharacterOffsets() {
+        struct Heard {
+            QAccessible::Event type;
+            int offset;
+            QString text;
+        };
+        static QList<Heard> heard;
+        heard.clear();
+        QWidget window;
+        SyntaxMemo* memo = focusedMemo(window);
+        QVERIFY(memo);
+        memo->setText(QStringLiteral("\u00e9\U0001F600\ufffe\nab")); // a CR LF document
+        SyntaxMemo::accessibilityTap = [](QAccessibleEvent* event) {
+            if (event->type() == QAccessible::TextInserted) {
+                auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+                heard.append({event->type(), e->changePosition(), e->textInserted()});
+            } else if (event->type() == QAccessible::TextRemoved) {
+                auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+                heard.append({event->type(), e->changePosition(), e->textRemoved()});
+            } else if (event->type() == QAccessible::TextCaretMoved) {
+                heard.append({event->type(), static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition(), {}});
+            }
+        };
+        memo->setCaretPosition(6); // between "a" and "b"
+        QTest::keyClick(memo, 'x');
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        QCoreApplication::processEvents();
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(memo);
+        QAccessibleTextInterface* text = iface ? iface->textInterface() : nullptr;
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 7);
+        QCOMPARE(text->cursorPosition(), 6);
+        QCOMPARE(text->text(3, 6), QStringLiteral("\ufffe\na"));
+        text->setSelection(0, 4, 7);
+        QCOMPARE(memo->selectedText(), QStringLiteral("\nab"));
+        SyntaxMemo::accessibilityTap = nullptr;
+
+        QList<Heard> edits;
+        std::copy_if(heard.begin(), heard.end(), std::back_inserter(edits),
+                     [](const Heard& h) { return h.type != QAccessible::TextCaretMoved; });
+        QCOMPARE(edits.size(), 4);
+        const Heard expected[] = {{QAccessible::TextInserted, 6, QStringLiteral("x")},
+                                  {QAccessible::TextInserted, 7, QStringLiteral("\n")},
+                                  {QAccessible::TextRemoved, 7, QStringLiteral("\n")},
+                                  {QAccessible::TextRemoved, 6, QStringLiteral("x")}};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(edits[i].type, expected[i].type);
+            QCOMPARE(edits[i].offset, expected[i].offset);
+            QCOMPARE(edits[i].text, expected[i].text);
+        }
+        QCOMPARE(heard.last().type, QAccessible::TextCaretMoved);
+        QCOMPARE(heard.last().offset, 6);
     }
 
     void bookmarksFollowTheText() {
