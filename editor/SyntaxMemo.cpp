@@ -479,7 +479,10 @@ void SyntaxMemo::showFile(const FileObject& file) {
     file_ = file;
     // Enter and pasted text take the document's own line break.
     sci(SCI_SETEOLMODE, sciEolMode(file_.format_.lineBreak));
-    sci(SCI_SETSEL, file.anchor_, file.caret_);
+    // Set without scrolling to the caret, which would lay its line out
+    // (all of it, in a long line) before the first paint needs it.
+    sci(SCI_SETCURRENTPOS, file.caret_);
+    sci(SCI_SETANCHOR, file.anchor_);
     sci(SCI_SETFIRSTVISIBLELINE, file.firstVisibleLine_);
     sci(SCI_SETXOFFSET, file.xOffset_);
     updateLineNumberWidth();
@@ -500,7 +503,8 @@ bool SyntaxMemo::openFile(const QString& path, QString* error) {
     sci(SCI_SETUNDOCOLLECTION, 1);
     sci(SCI_EMPTYUNDOBUFFER);
     sci(SCI_SETSAVEPOINT);
-    sci(SCI_GOTOPOS, 0);
+    // The caret stands at the top already; going there would scroll to it
+    // and lay its line out.
     return true;
 }
 
