@@ -2,9 +2,13 @@
 
 #include "htmlwiz/Anchor.h"
 #include "htmlwiz/CusChar.h"
+#include "htmlwiz/EmailWiz.h"
 #include "htmlwiz/Font.h"
 #include "htmlwiz/HorzRule.h"
+#include "htmlwiz/ImgWiz.h"
+#include "htmlwiz/LinkWiz.h"
 #include "htmlwiz/List.h"
+#include "htmlwiz/MetaWiz.h"
 #include "platform/Ui.h"
 
 using platform::Ui;
@@ -76,6 +80,13 @@ void anchor(const commands::Context& c) {
     c.editor.InsertText(buildAnchor(dialog.AnchorName, text));
 }
 
+// A wizard writes its text itself before it closes; nothing is read back.
+template <class Wizard>
+void runWizard(const commands::Context& c) {
+    Wizard wizard(c.editor, c.window);
+    Ui::instance().execDialog(wizard);
+}
+
 } // namespace
 
 void registerLaunchers(commands::Registry& registry) {
@@ -83,7 +94,11 @@ void registerLaunchers(commands::Registry& registry) {
     registry.add(QStringLiteral("HB8Click"), fontTag);
     registry.add(QStringLiteral("HB9Click"), customCharacter);
     registry.add(QStringLiteral("HB10Click"), list);
+    registry.add(QStringLiteral("HB11Click"), runWizard<TFormImgWiz>);
+    registry.add(QStringLiteral("HB12Click"), runWizard<TFormLinkWiz>);
     registry.add(QStringLiteral("HB13Click"), anchor);
+    registry.add(QStringLiteral("HB14Click"), runWizard<TFormEmailWiz>);
+    registry.add(QStringLiteral("HB18Click"), runWizard<TFormMetaWiz>);
 }
 
 } // namespace htmlwiz
