@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -204,20 +205,22 @@ private slots:
         QCOMPARE(w->toolBarArea(w->Toolbar3), Qt::BottomToolBarArea);
     }
 
-    void panesShareTheHeight_data() {
-        QTest::addColumn<int>("height");
-        QTest::addColumn<int>("pane");
-        QTest::newRow("smallest") << 440 << 160;
-        QTest::newRow("odd height") << 601 << 240;
-    }
+    // The two sides are equally high, the local one with the toolbars
+    // above its lists; the log keeps a useful share of the window as it
+    // grows.
     void panesShareTheHeight() {
-        QFETCH(int, height);
-        QFETCH(int, pane);
         TFormMain* w = openWindow();
-        w->resize(700, height);
-        QTRY_COMPARE(w->PanelMain->height(), pane);
-        QCOMPARE(w->RemoteMain->height(), pane);
-        QVERIFY(w->Memo1->height() > 0);
+        QList<int> logHeights;
+        for (const int height : {440, 601, 900}) {
+            w->resize(700, height);
+            QTRY_COMPARE(w->height(), height);
+            const int localBottom = w->PanelMain->mapTo(w, QPoint(0, w->PanelMain->height())).y();
+            QVERIFY(qAbs(localBottom - w->menuBar()->height() - w->RemoteMain->height()) <= 1);
+            logHeights << w->Memo1->height();
+        }
+        QVERIFY2(logHeights[0] >= 4 * w->Memo1->fontMetrics().lineSpacing(), qPrintable(QString::number(logHeights[0])));
+        QVERIFY(logHeights[1] > logHeights[0]);
+        QVERIFY(logHeights[2] > 2 * logHeights[0]);
     }
 
     void messageBoxKinds_data() {

@@ -53,13 +53,13 @@ QStringList uploadCommands(const QString& name) {
     return {"TYPE I", "TYPE I", "PASV", "STOR " + name};
 }
 
-// One download: SIZE (the session's first sets the type before it), TYPE
-// twice, PASV, REST when resuming, RETR sending bytes.
+// One download: SIZE (the session's first sets the type before it, once
+// for the transfer too), PASV, REST when resuming, RETR sending bytes.
 QList<FtpStep> downloadSteps(qint64 size, const QByteArray& bytes, bool firstOfSession, bool resume = false) {
     QList<FtpStep> steps;
     if (firstOfSession)
         steps << kTypeOk;
-    steps << FtpStep{Reply("213 " + QByteArray::number(size) + "\r\n")} << kTypeOk << kTypeOk << FtpStep{PasvOk()};
+    steps << FtpStep{Reply("213 " + QByteArray::number(size) + "\r\n")} << FtpStep{PasvOk()};
     if (resume)
         steps << FtpStep{Reply("350 Restarting\r\n")};
     steps << FtpStep{Reply("150 Here it comes\r\n"), SendData(bytes), CloseData(), Reply("226 Done\r\n")};
@@ -69,7 +69,7 @@ QStringList downloadCommands(const QString& name, bool firstOfSession, qint64 re
     QStringList commands;
     if (firstOfSession)
         commands << "TYPE I";
-    commands << "SIZE " + name << "TYPE I" << "TYPE I" << "PASV";
+    commands << "SIZE " + name << "PASV";
     if (restAt > 0)
         commands << QString("REST %1").arg(restAt);
     return commands << "RETR " + name;
