@@ -167,6 +167,13 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     SetControls();
     ShowWinsockInfo();
     show();
+    if (FtpSettingsStore::AccountsFileExposed())
+        ShowMessageBox(QStringLiteral("Profile File"),
+                       QStringLiteral("The profile file \"%1\" holds your passwords, and other users of this "
+                                      "computer can read it. Tovrix makes it yours alone when it next saves a "
+                                      "profile.")
+                           .arg(FtpSettingsStore::AccountsFile()),
+                       0);
 }
 
 TFormMain::~TFormMain() {

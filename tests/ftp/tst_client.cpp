@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -204,6 +205,26 @@ private slots:
         QTRY_VERIFY(!s.client.Connected());
         QVERIFY(!s.client.Get());
         QCOMPARE(s.client.ErrorMessage(), QStringLiteral("FTP component not connected"));
+    }
+
+    // Active mode needs an IPv4 control connection: over IPv6 the listing
+    // fails at its first step, and says why.
+    void activeModeOverIPv6SaysWhy()
+    {
+        ScriptedFtpServer server(LoggedIn(), QHostAddress(QHostAddress::LocalHostIPv6));
+        if (!server.isListening())
+            QSKIP("This machine has no IPv6 loopback address");
+        QTemporaryDir dir;
+        TFtpClient client;
+        client.HostName = "::1";
+        client.Port = QString::number(server.port());
+        client.UserName = "user";
+        client.PassWord = "secret";
+        client.LocalFileName = QDir(dir.path()).filePath("listing");
+        QVERIFY2(client.Connect(), qPrintable(client.ErrorMessage()));
+        QVERIFY(!client.Dir());
+        QCOMPARE(client.ErrorMessage(), QStringLiteral("PORT needs an IPv4 control connection"));
+        QCOMPARE(server.commands(), Login);
     }
 
     // The time-out is for silence: replies that keep coming, each within

@@ -29,10 +29,20 @@ FtpAction ReceiveData(int bytesPerSecond) { return Action(FtpAction::ReceiveData
 FtpAction CloseControl() { return Action(FtpAction::CloseControl); }
 
 ScriptedFtpServer::ScriptedFtpServer(QList<FtpStep> script, QObject* parent)
+    : ScriptedFtpServer(std::move(script), QHostAddress(QHostAddress::LocalHost), parent)
+{
+}
+
+ScriptedFtpServer::ScriptedFtpServer(QList<FtpStep> script, const QHostAddress& address, QObject* parent)
     : QObject(parent), server_(new QTcpServer(this)), script_(std::move(script))
 {
-    server_->listen(QHostAddress::LocalHost, 0);
+    server_->listen(address, 0);
     connect(server_, &QTcpServer::newConnection, this, &ScriptedFtpServer::clientConnected);
+}
+
+bool ScriptedFtpServer::isListening() const
+{
+    return server_->isListening();
 }
 
 ScriptedFtpServer::~ScriptedFtpServer()

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QHostAddress;
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
@@ -60,6 +61,10 @@ using FtpStep = QList<FtpAction>;
 class ScriptedFtpServer : public QObject {
 public:
     explicit ScriptedFtpServer(QList<FtpStep> script, QObject* parent = nullptr);
+    // Listening on another address than 127.0.0.1 (::1 for IPv6); data
+    // connections stay on 127.0.0.1.
+    ScriptedFtpServer(QList<FtpStep> script, const QHostAddress& address, QObject* parent = nullptr);
+    bool isListening() const;
     ~ScriptedFtpServer() override;
 
     quint16 port() const;
