@@ -171,6 +171,8 @@ public:
     void SetFormFunction(const QString& attributeText, const QString& formName) override;
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
     void FocusEditor() override;
+    QString DocumentText() const override;
+    void SelectRange(int start, int length) override;
     // The script engine (frame/FrameScripts.cpp, frame/ScriptEngine.h).
     bool SetScript(bool toLibrary, bool addBodyEvent, const QString& eventKind,
                    const QString& callLine, const QString& bodyHtml,

@@ -7,6 +7,7 @@
 #include "frame/MDIFrame.h"
 #include "frame/NewHTMLwiz.h"
 #include "frame/Projects.h"
+#include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
 #include "editor/SyntaxMemo.h"
 #include "platform/Ui.h"
@@ -38,8 +39,11 @@ QString scriptLibrary() {
     return QStringLiteral("//begin_lib\r\n") + generatorComment() + QStringLiteral("\r\n\r\n") + kLibraryEnd;
 }
 
+// A browser reads each line that is not inside a CSS comment as part of
+// the first rule's selector and would drop that rule.
 QString styleSheet() {
-    return QStringLiteral("//begin_css\r\n") + generatorComment() + QStringLiteral("\r\n\r\n//end_css");
+    return QStringLiteral("/* //begin_css */\r\n/* ") + generatorComment().chopped(2)
+           + QStringLiteral(" */\r\n\r\n\r\n/* //end_css */");
 }
 
 } // namespace templates
@@ -127,7 +131,7 @@ void TFrameForm::newScriptFile(const QString& title, const QString& filter,
                                bool (TFrameForm::*create)(const QString&)) {
     const QString scripts = ProjectFile.isEmpty()
                                 ? QString()
-                                : QDir(projects::projectFolder(ProjectFile)).filePath(projects::kScriptFolder);
+                                : platform::joinPath(projects::projectFolder(ProjectFile), projects::kScriptFolder);
     const QString chosen = askNewFile(title, filter, scripts.isEmpty() ? SelectedFolder() : scripts);
     if (chosen.isEmpty())
         return;
@@ -135,7 +139,7 @@ void TFrameForm::newScriptFile(const QString& title, const QString& filter,
         (this->*create)(chosen);
         return;
     }
-    const QString target = QDir(scripts).filePath(QFileInfo(chosen).fileName());
+    const QString target = platform::joinPath(scripts, QFileInfo(chosen).fileName());
     // The dialog asked only about the file it was pointed at.
     if (QFileInfo::exists(target) && !samePath(target, chosen)
         && Ui::instance().messageBox(QStringLiteral("Confirm"),

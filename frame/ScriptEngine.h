@@ -5,18 +5,40 @@
 //
 // A page keeps its scripts in one SCRIPT block in its HEAD, recognised by
 // its last line "//End Script-->". Scripts that run when the page loads or
-// is left are called from the functions LoadFunctions() and
+// is left are called from the page's functions LoadFunctions() and
 // UnloadFunctions(), which the BODY tag runs through its onLoad and
 // onUnload attributes; each new call line becomes the first line of its
-// function, and each script's code goes just before the function's header.
-// A library holds the same code and functions before its last line
-// "//end_lib", and the page names it in a SCRIPT tag before "</HEAD>".
+// function, and each script's code goes just before the function.
+//
+// A library holds the same code before its last line "//end_lib", and the
+// page names it in a SCRIPT tag before "</HEAD>". Its load and unload
+// functions are not global, so that they never replace the page's or
+// another library's: the line that opens one hands it to the window,
+//
+//     window.addEventListener("load", function LoadFunctions(){
+//     second();
+//     first();
+//     });
+//
+// ("unload" and UnloadFunctions for the other), and a script's code goes
+// before that line. So every load (unload) function runs, the page's and
+// those of each library it names: the libraries' first, in the order the
+// page names them, then the page's. The BODY hook calls the page's own
+// functions only; a script written into a library adds none.
+//
+// A library whose function has the older global form, a bare
+// "function LoadFunctions(){" line that the page's BODY hook calls, keeps
+// it: scripts go into that function as before and the page gets the hook.
+// It still clashes with the page's own function (the one defined last
+// wins), so a page that has its own block needs libraries of the newer form.
+//
 // Searches ignore letter case; text is inserted with CR LF line breaks.
+// Function names in scripts are global, shared by the page and its
+// libraries, and no script defines LoadFunctions or UnloadFunctions itself.
 
 #include "frame/Insertion.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace platform {
 class SyntaxMemo;
@@ -54,11 +76,19 @@ extern const insertion::Notice kNoLibraryEnd;
 // "</HEAD>". Event None needs no place.
 bool hasPlace(const platform::SyntaxMemo& text, Event event, Target target);
 
+// What writeScript did: whether the code went in, and whether the function
+// it went into is one that the page's BODY hook must call.
+struct Written {
+    bool code = false;
+    bool calledByBody = false;
+    bool operator==(const Written&) const = default;
+};
+
 // Writes callLine into the load or unload function and scriptCode before
 // it, making the function (and, in a page, the block) when missing; for
 // Other only scriptCode, before the end marker. Nothing without a place.
-void writeScript(platform::SyntaxMemo& text, Event event, Target target, const QString& callLine,
-                 const QString& scriptCode);
+Written writeScript(platform::SyntaxMemo& text, Event event, Target target, const QString& callLine,
+                    const QString& scriptCode);
 
 // Adds the hook that runs the load or unload function to the first BODY
 // start tag, right after "<BODY", unless that tag has it already. Nothing
@@ -66,14 +96,15 @@ void writeScript(platform::SyntaxMemo& text, Event event, Target target, const Q
 void addBodyHook(platform::SyntaxMemo& page, Event event);
 
 // The page names a library in a SCRIPT tag whose src is "js-bin/" and the
-// file name inside a project, the bare file name otherwise. Whether the page names the library already, or has a "</HEAD>" to name
-// it before.
+// file name inside a project, the bare file name otherwise. Whether the
+// page names the library already, or has a "</HEAD>" to name it before.
 bool canReference(const platform::SyntaxMemo& page, const QString& libraryName, bool projectOpen);
 
-// The page mode of SetScript: the mark at the selection start, bodyHtml
-// there, the hook when asked, and the script into the page. A page with no
-// place for the script is left exactly as it was and gets the notice.
-// written tells whether a script went in.
+// The page mode of SetScript: the mark at the selection start, the hook
+// when asked, the script into the page, and last bodyHtml at the mark, so
+// that wherever the caret is the script goes in once and each function
+// stays single. A page with no place for the script is left exactly as it
+// was and gets the notice. written tells whether a script went in.
 struct Result {
     std::optional<insertion::Notice> notice;
     bool written = false;
@@ -81,35 +112,11 @@ struct Result {
 };
 Result setPageScript(platform::SyntaxMemo& page, const Script& script);
 
-// The page's part once its library holds the script: the reference unless
-// the page has it, the hook when asked, and bodyHtml where the caret was,
-// as one step to undo. Check canReference first.
-void finishLibraryPage(platform::SyntaxMemo& page, const Script& script, const QString& libraryName,
-                       bool projectOpen);
-
-// Whether an open document is offered as a library: its file name ends in
-// ".js", in that letter case.
-bool isLibraryPath(const QString& path);
-
-// What becomes of the library name that the author chose (a path from the
-// list or the browse dialog, or a typed name). A name without a folder is
-// taken in the project's js-bin folder, or without a project in the page's
-// folder. Inside a project the library written is always the one in js-bin
-// that the page names: a file chosen elsewhere is copied in first. A name
-// that is open or exists is added to, never made anew.
-struct LibraryPlan {
-    enum class Step {
-        ShowTab, // path is open in a tab
-        Open,    // path exists
-        CopyIn,  // source joins the project, which copies it to path
-        Create,  // a new library at path
-    };
-    Step step = Step::Create;
-    QString path; // the library written
-    QString source;
-    bool operator==(const LibraryPlan&) const = default;
-};
-LibraryPlan planLibrary(const QString& libraryFile, const QString& pagePath,
-                        const QString& projectFile, const QStringList& openPaths);
+// The page's part once its library holds the script (library is what
+// writeScript did there): the reference unless the page has it, the hook
+// when asked and the library's function needs it, and bodyHtml where the
+// caret was, as one step to undo. Check canReference first.
+void finishLibraryPage(platform::SyntaxMemo& page, const Script& script, const Written& library,
+                       const QString& libraryName, bool projectOpen);
 
 } // namespace scriptengine
