@@ -258,11 +258,17 @@ void TFormMain::RemoteDirsDblClick() {
         platform::Ui::instance().showMessage(QStringLiteral("You must click on the folder to change directories."));
         return;
     }
+    FTPC1->HostDirName = SelectedRemoteFolder();
+    Blocking(&TFtpClient::Cwd);
+}
+
+QString TFormMain::SelectedRemoteFolder() const {
     // A link leads to its target; a folder, whatever its name holds, to
     // itself.
-    const QString target = RemoteDirs->selectedValues().first();
-    FTPC1->HostDirName = target.isEmpty() ? selected.first() : target;
-    Blocking(&TFtpClient::Cwd);
+    const QStringList targets = RemoteDirs->selectedValues();
+    if (targets.isEmpty())
+        return {};
+    return targets.first().isEmpty() ? RemoteDirs->selectedCaptions().first() : targets.first();
 }
 
 void TFormMain::RefreshRemoteListing1Click() {

@@ -1,12 +1,12 @@
 #include "wizard/WizardFrame.h"
 
 #include "frame/QuilHelp.h"
+#include "platform/ComboBox.h"
 #include "platform/Named.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
-#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -224,17 +223,7 @@ void WizardFrame::addRow(QGridLayout* page, const QString& caption, QWidget* box
 }
 
 QComboBox* WizardFrame::editableCombo(const char* name) {
-    auto* box = named(new QComboBox, name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    // The combo box matches a typed text against its items when editing
-    // ends, without regard to case unless its completer minds case, and
-    // would put the item's spelling in place of the author's: an empty
-    // completer that minds case offers nothing and keeps the text as typed.
-    auto* completer = new QCompleter(new QStringListModel(box), box);
-    completer->setCaseSensitivity(Qt::CaseSensitive);
-    box->setCompleter(completer);
-    return box;
+    return named(platform::editableComboBox(), name);
 }
 
 QPushButton* WizardFrame::browseButton(const char* name, QWidget* box) {
