@@ -65,8 +65,10 @@ QMessageBox::Icon toQt(Ui::Icon icon) {
 constexpr QChar kWordJoiner(0x2060);
 
 // Shows box with text whose paths break only between names; what is copied
-// from the box is the text without the marks.
+// from the box is the text without the marks. The text is plain: a name
+// that holds markup is shown as it is.
 int execMessageBox(QMessageBox& box, const QString& text) {
+    box.setTextFormat(Qt::PlainText);
     box.setText(keepNamesWhole(text));
     QClipboard* clipboard = QGuiApplication::clipboard();
     const auto unmark = [clipboard](QClipboard::Mode mode) {
