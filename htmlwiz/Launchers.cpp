@@ -4,6 +4,7 @@
 #include "htmlwiz/CusChar.h"
 #include "htmlwiz/EmailWiz.h"
 #include "htmlwiz/Font.h"
+#include "htmlwiz/FrameWiz.h"
 #include "htmlwiz/HorzRule.h"
 #include "htmlwiz/ImgWiz.h"
 #include "htmlwiz/LinkWiz.h"
@@ -98,6 +99,7 @@ void registerLaunchers(commands::Registry& registry) {
     registry.add(QStringLiteral("HB12Click"), runWizard<TFormLinkWiz>);
     registry.add(QStringLiteral("HB13Click"), anchor);
     registry.add(QStringLiteral("HB14Click"), runWizard<TFormEmailWiz>);
+    registry.add(QStringLiteral("HB15Click"), runWizard<TFormFrameWiz>);
     registry.add(QStringLiteral("HB18Click"), runWizard<TFormMetaWiz>);
 }
 

@@ -293,6 +293,8 @@ void WizardFrame::showEvent(QShowEvent* event) {
         PageControl->setCurrentIndex(0);
         PageControlChange();
         FormShow();
+        // Sized for what the wizard's defaults show, before it is seen.
+        layout()->activate();
         if (position_)
             move(*position_); // a window that was moved is not centred
     }

@@ -1,6 +1,7 @@
 #include "htmlwiz/Anchor.h"
 #include "htmlwiz/EmailWiz.h"
 #include "htmlwiz/Font.h"
+#include "htmlwiz/FrameWiz.h"
 #include "htmlwiz/HorzRule.h"
 #include "htmlwiz/ImgWiz.h"
 #include "htmlwiz/LinkWiz.h"
@@ -106,6 +107,20 @@ QList<Case> cases() {
                 inBody(htmlwiz::buildList(htmlwiz::buildListTags({true, "5", "i"}), {"one", "", "two", "three"})),
                 {{"ol[start=\"5\"][type=\"i\"] > li", 3}}};
     all << Case{"anchor", inBody(htmlwiz::buildAnchor("top", "Top")), {{"a[name=\"top\"]", 1}}};
+
+    htmlwiz::FrameSetAnswers frames;
+    frames.percent = 75;
+    frames.first = {true, 30};
+    for (size_t k = 0; k < 4; ++k)
+        frames.frames[k] = {QStringLiteral("f%1").arg(k + 1), QStringLiteral("about:blank")};
+    frames.resizable = false;
+    all << Case{"frame set with its top half split",
+                "<HTML>\r\n<HEAD>\r\n<TITLE>Test</TITLE>\r\n</HEAD>\r\n" + htmlwiz::buildFrameSet(frames) + "</HTML>\r\n",
+                {{"html > frameset[rows=\"75%,25%\"] > frameset[cols=\"30%,70%\"] > frame[noresize]", 2},
+                 {"html > frameset > frame[name=\"f3\"][scrolling=\"auto\"][frameborder=\"1\"]", 1},
+                 {"frame", 3},
+                 {"html > frameset > noframes", 1},
+                 {"body", 0}}};
     return all;
 }
 
