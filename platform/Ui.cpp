@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTextBoundaryFinder>
 
@@ -182,6 +183,9 @@ bool QtUi::inputQuery(const QString& caption, const QString& prompt, QString& va
     QInputDialog dialog(dialogParent());
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
+    // A prompt may name a file: plain text, as in the message boxes.
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(value);
     dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
     if (dialog.exec() != QDialog::Accepted)
