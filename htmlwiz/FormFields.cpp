@@ -16,9 +16,9 @@ namespace {
 using Kind = PairSpec::Kind;
 using Shape = FieldAnswers::Shape;
 
-const char* const kTextValue = "Text Value:";
-const char* const kInteger = "Integer:";
-const char* const kFunction = "Function:";
+constexpr const char* kTextValue = "Text Value:";
+constexpr const char* kInteger = "Integer:";
+constexpr const char* kFunction = "Function:";
 
 constexpr PairSpec kName{"CheckName", "Name", Kind::Edit, "name", "EditName", kTextValue};
 constexpr PairSpec kValue{"CheckValue", "Value", Kind::Edit, "value", "EditValue", kTextValue};
