@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 class QMenu;
 
@@ -39,7 +40,15 @@ private:
         std::array<long, 10> numbered{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
         QList<QPair<QString, long>> named; // in the order they were made
     };
-    QsciDocument document_;
+    // The text as QScintilla holds it, shared by the copies. aside: the
+    // document is not shown and QScintilla keeps a reference of its own to
+    // it, which the editor gives back when it shows the document again
+    // (QScintilla would keep it, and the text would outlive its tabs).
+    struct Document {
+        QsciDocument text;
+        bool aside = false;
+    };
+    std::shared_ptr<Document> document_ = std::make_shared<Document>();
     QString path_;
     TextFileContent format_; // encoding and line breaks of the file; text empty
     bool modified_ = false;
@@ -60,7 +69,8 @@ public:
 };
 
 // The one editor control of Quillomatic, over QScintilla. It shows one
-// document at a time; FileObject holds the others.
+// document at a time; FileObject holds the others. A document is shown by
+// the editor that made it, and freed with the last FileObject that holds it.
 //
 // The buffer holds LF line breaks only: text handed in with CR LF or CR is
 // converted. Positions handed in and out count characters (QString's UTF-16
