@@ -2,6 +2,7 @@
 #include "frame/NewHTMLwiz.h"
 #include "frame/Projects.h"
 #include "tests/support/Files.h"
+#include "tests/support/Requirements.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QDir>
@@ -28,8 +29,7 @@ class TestPageInBrowser : public QObject {
 private slots:
     void pageLoadsItsLibrary() {
         const QString chromium = QStandardPaths::findExecutable("chromium");
-        if (chromium.isEmpty())
-            QSKIP("chromium is not installed (scripts/test installs it)");
+        OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is not installed (scripts/test installs it)");
         QTemporaryDir config, files;
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         const QString site = files.filePath("Shop");

@@ -1,5 +1,6 @@
 #include "jstree/Java11.h"
 #include "jstree/JsItems.h"
+#include "tests/support/Requirements.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -100,11 +101,7 @@ class TestJavaScriptNode : public QObject {
 private slots:
     void outputsParse() {
         const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
-        if (node.isEmpty()) {
-            if (qEnvironmentVariableIsSet("CI"))
-                QFAIL("node is missing (Debian package nodejs)");
-            QSKIP("node is missing (Debian package nodejs)");
-        }
+        OLV_REQUIRE_INSTALLED(!node.isEmpty(), "node is missing (Debian package nodejs)");
 
         // These two leave empty brackets for the author to fill in: they are
         // the only ones that must fail.
