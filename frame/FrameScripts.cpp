@@ -72,8 +72,8 @@ scriptengine::Result TFrameForm::libraryScript(const scriptengine::Script& scrip
         return {scriptengine::kNoLibraryEnd, false};
     }
     Editor->beginUndoAction();
-    scriptengine::writeScript(*Editor, script.event, scriptengine::Target::Library, script.callLine,
-                              script.scriptCode);
+    const scriptengine::Written written = scriptengine::writeScript(
+        *Editor, script.event, scriptengine::Target::Library, script.callLine, script.scriptCode);
     Editor->endUndoAction();
     const bool saved = SaveCurrent();
     // The page's tab is still there: a new library never takes an open path.
@@ -86,8 +86,8 @@ scriptengine::Result TFrameForm::libraryScript(const scriptengine::Script& scrip
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!alive)
         return {};
-    scriptengine::finishLibraryPage(*Editor, script, name, project);
-    return {std::nullopt, script.event != scriptengine::Event::None};
+    scriptengine::finishLibraryPage(*Editor, script, written, name, project);
+    return {std::nullopt, written.code};
 }
 
 bool TFrameForm::openLibrary(const LibraryPlan& plan) {

@@ -4,6 +4,7 @@
 #include "frame/Projects.h"
 #include "frame/QuilHelp.h"
 #include "platform/Named.h"
+#include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
 
@@ -139,6 +140,11 @@ void TFormHP::ButOKClick() {
         ui.showMessage(QStringLiteral("You must enter a name for the project file!"));
         return;
     }
+    // Refused before any folder or file is made.
+    if (const QString refused = projects::refusedProjectName(EditName->text()); !refused.isEmpty()) {
+        ui.showMessage(refused);
+        return;
+    }
     if (EditDir->text().isEmpty()) {
         ui.beep();
         ui.showMessage(QStringLiteral("You must enter a path for the project file to be saved in!"));
@@ -146,7 +152,7 @@ void TFormHP::ButOKClick() {
     }
     // Absolute and without a trailing "/", so that the project folder
     // begins the paths of its members.
-    const QString folder = QDir::cleanPath(QFileInfo(EditDir->text()).absoluteFilePath());
+    const QString folder = platform::absolutePath(EditDir->text());
     QDir dir(folder);
     if (!dir.exists() && !QDir().mkdir(folder)) {
         ui.showMessage(QStringLiteral("Cannot create ") + EditDir->text());
@@ -154,7 +160,7 @@ void TFormHP::ButOKClick() {
     }
     for (const char* sub : {"cgi-bin", "js-bin", "images"})
         dir.mkdir(QLatin1String(sub)); // one that exists or cannot be made is no error
-    const QString projectFile = dir.filePath(EditName->text() + projects::kExtension);
+    const QString projectFile = platform::joinPath(folder, EditName->text() + projects::kExtension);
     if (QFileInfo::exists(projectFile)) {
         ui.beep();
         ui.showMessage(QStringLiteral("There is already a project file by that name in the specified path!"));

@@ -4,6 +4,7 @@
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Named.h"
+#include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
 
 #include "platform/Application.h"
@@ -81,18 +82,13 @@ bool loadPicture(const QString& path, QImage& picture, QSize& size)
     return false;
 }
 
-QString joinPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
 Results afterOk(const Results& before, const OkInput& input)
 {
     if (input.name.isEmpty())
         return afterCancel(before);
     return Results{
         input.projectOpen ? QStringLiteral("images/") + input.name : input.name,
-        joinPath(input.folder, input.name),
+        platform::joinPath(input.folder, input.name),
         input.height,
         input.width,
     };

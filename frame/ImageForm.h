@@ -49,8 +49,6 @@ struct OkInput {
     bool projectOpen = false;
 };
 
-// The folder and a file name joined with "/".
-QString joinPath(const QString& folder, const QString& name);
 // After OK. An empty name box counts as Cancel: no folder passes for a file.
 Results afterOk(const Results& before, const OkInput& input);
 // After Cancel, Esc or the close box: the size texts of the last OK stay.

@@ -1,5 +1,7 @@
 #include "frame/Insertion.h"
 
+#include "platform/Paths.h"
+
 #include "frame/EditorServices.h"
 #include "editor/SyntaxMemo.h"
 
@@ -218,7 +220,7 @@ CopyPlan planCopy(const QString& path, const QString& documentPath, bool project
         return {};
     const QFileInfo document(documentPath);
     const bool hasFolder = document.isAbsolute();
-    const QString target = hasFolder ? document.absoluteDir().filePath(QFileInfo(path).fileName())
+    const QString target = hasFolder ? platform::joinPath(document.absolutePath(), QFileInfo(path).fileName())
                                      : QString();
     if (hasFolder && QFileInfo::exists(target))
         return {};

@@ -3,6 +3,7 @@
 #include "frame/Projects.h"
 #include "frame/QuilHelp.h"
 #include "platform/Named.h"
+#include "platform/Paths.h"
 #include "platform/Ui.h"
 
 #include <QDir>
@@ -108,7 +109,7 @@ void TFormJSLib::List1Click() {
 void TFormJSLib::ButCreateClick() {
     const QString project = projectFile ? projectFile() : QString();
     if (!project.isEmpty())
-        browseFolder_ = QDir(projects::projectFolder(project)).filePath(projects::kScriptFolder);
+        browseFolder_ = platform::joinPath(projects::projectFolder(project), projects::kScriptFolder);
     // An existing library is added to, so choosing one asks nothing.
     QString path = Ui::instance().saveFileName(QStringLiteral("Create or Add to JavaScript File"),
                                                browseFolder_,

@@ -7,6 +7,7 @@
 #include "frame/MDIFrame.h"
 #include "frame/NewHTMLwiz.h"
 #include "frame/Projects.h"
+#include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
 #include "editor/SyntaxMemo.h"
 #include "platform/Ui.h"
@@ -127,7 +128,7 @@ void TFrameForm::newScriptFile(const QString& title, const QString& filter,
                                bool (TFrameForm::*create)(const QString&)) {
     const QString scripts = ProjectFile.isEmpty()
                                 ? QString()
-                                : QDir(projects::projectFolder(ProjectFile)).filePath(projects::kScriptFolder);
+                                : platform::joinPath(projects::projectFolder(ProjectFile), projects::kScriptFolder);
     const QString chosen = askNewFile(title, filter, scripts.isEmpty() ? SelectedFolder() : scripts);
     if (chosen.isEmpty())
         return;
@@ -135,7 +136,7 @@ void TFrameForm::newScriptFile(const QString& title, const QString& filter,
         (this->*create)(chosen);
         return;
     }
-    const QString target = QDir(scripts).filePath(QFileInfo(chosen).fileName());
+    const QString target = platform::joinPath(scripts, QFileInfo(chosen).fileName());
     // The dialog asked only about the file it was pointed at.
     if (QFileInfo::exists(target) && !samePath(target, chosen)
         && Ui::instance().messageBox(QStringLiteral("Confirm"),

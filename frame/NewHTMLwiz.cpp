@@ -3,6 +3,7 @@
 #include "frame/MDIFrame.h"
 #include "frame/QuilHelp.h"
 #include "platform/Named.h"
+#include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
 
@@ -342,12 +343,12 @@ void TNewHWiz::FinishBClick() {
         ui.showMessage(QStringLiteral("You must enter a path for the file to be saved in!"));
         return;
     }
-    const QString folder = QDir::cleanPath(QFileInfo(EditDir->text()).absoluteFilePath());
+    const QString folder = platform::absolutePath(EditDir->text());
     if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
         ui.showMessage(QStringLiteral("Cannot create ") + EditDir->text());
         return;
     }
-    const QString path = QDir(folder).filePath(EditName->text() + QStringLiteral(".html"));
+    const QString path = platform::joinPath(folder, EditName->text() + QStringLiteral(".html"));
     if (QFileInfo::exists(path)) {
         ui.showMessage(QStringLiteral("That File already exists!"));
         DirBox1->selectFolder(QFileInfo(path).path());

@@ -10,6 +10,7 @@
 #include "frame/Remove.h"
 #include "platform/Application.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/TextFile.h"
 #include "platform/Ui.h"
@@ -56,7 +57,7 @@ const Kind& kindOf(const QString& path) {
 
 QString copyPathFor(const Kind& kind, const QString& projectFile, const QString& name) {
     const QString folder = QLatin1String(kind.folder);
-    return QDir(projectFolder(projectFile)).filePath(folder.isEmpty() ? name : folder + QLatin1Char('/') + name);
+    return platform::joinPath(projectFolder(projectFile), folder.isEmpty() ? name : platform::joinPath(folder, name));
 }
 
 QString keyFor(const Kind& kind, const QString& projectFile, const QString& path) {
@@ -144,12 +145,29 @@ QString folderUrl(const QString& folder) {
     return url;
 }
 
+QString refusedProjectName(const QString& name) {
+    const QString key = name.trimmed();
+    if (hasBreak(name) || key.contains(QLatin1Char('=')) || key.contains(QLatin1Char('/'))
+        || key.startsWith(QLatin1Char('[')) || key.startsWith(QLatin1Char(';')))
+        return QStringLiteral("A project file name cannot hold \"=\", \"/\" or a line break, "
+                              "nor begin with \"[\" or \";\".");
+    return QString();
+}
+
 bool writeNewProject(const QString& projectFile, const QString& rootUrl, QString* error) {
+    const QString name = QFileInfo(projectFile).fileName();
+    if (const QString refused = refusedProjectName(name); !refused.isEmpty())
+        return fail(error, QStringLiteral("Cannot save \"%1\": %2").arg(projectFile, refused));
+    const bool existed = QFileInfo::exists(projectFile);
     platform::IniFile ini(projectFile);
     const bool ok = ini.writeString(kMainDirectory, kPath, projectFolder(projectFile))
                     && ini.writeString(kRootDirectory, kPath, rootUrl)
-                    && ini.writeString(kName, QFileInfo(projectFile).fileName(), projectFile);
-    return ok || fail(error, ini.errorString());
+                    && ini.writeString(kName, name, projectFile);
+    if (ok)
+        return true;
+    if (!existed)
+        QFile::remove(projectFile); // no half-written project stays
+    return fail(error, ini.errorString());
 }
 
 QString readRoot(const QString& projectFile) {
@@ -268,12 +286,17 @@ void TFrameForm::RefreshProjectTree() {
     TreeProj->setUpdatesEnabled(false); // one redraw for many members
     TreeProj->clear();
     if (!ProjectFile.isEmpty()) {
-        auto* root = new QTreeWidgetItem(TreeProj, {QFileInfo(ProjectFile).fileName()});
+        // Built whole before the tree takes it: one insertion for the view.
+        auto* root = new QTreeWidgetItem(QStringList{QFileInfo(ProjectFile).fileName()});
         for (const auto& [section, keys] : projects::members(ProjectFile)) {
             auto* category = new QTreeWidgetItem(root, {section});
+            QList<QTreeWidgetItem*> leaves;
+            leaves.reserve(keys.size());
             for (const QString& key : keys)
-                new QTreeWidgetItem(category, {key});
+                leaves << new QTreeWidgetItem(QStringList{key});
+            category->addChildren(leaves);
         }
+        TreeProj->addTopLevelItem(root);
         TreeProj->expandAll();
     }
     TreeProj->setUpdatesEnabled(true);

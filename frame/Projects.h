@@ -74,7 +74,12 @@ QString folderUrl(const QString& folder);
 // file anew; false, with a message for the author in error, when a file
 // cannot be read or written.
 
-// A new project file: its folder, the root URL and its name.
+// Why a project file cannot take this name (without its extension), or ""
+// when it can: the name is a key of the project file and a file name.
+QString refusedProjectName(const QString& name);
+// A new project file: its folder, the root URL and its name. A name that
+// refusedProjectName refuses writes nothing, nor does any other failure
+// leave a new file behind.
 bool writeNewProject(const QString& projectFile, const QString& rootUrl, QString* error);
 // The root URL ("" when none is stored).
 QString readRoot(const QString& projectFile);

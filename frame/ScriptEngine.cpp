@@ -1,5 +1,7 @@
 #include "frame/ScriptEngine.h"
 
+#include "platform/Paths.h"
+
 #include "frame/NewDocuments.h"
 #include "frame/Projects.h"
 #include "editor/SyntaxMemo.h"
@@ -25,16 +27,20 @@ const QString kReferenceEnd = QStringLiteral("\">\r\n</SCRIPT>\r\n");
 
 // The load or unload function of a page or library and its BODY hook.
 struct Function {
-    QString header; // "function LoadFunctions(){\r\n"
-    QString finder; // the header without "function " and the line break
-    QString hook;   // the BODY attribute, with its leading blank
+    QString header;       // "function LoadFunctions(){\r\n"
+    QString finder;       // the header without "function " and the line break
+    QString hook;         // the BODY attribute, with its leading blank
+    QString registration; // before the header in a library: the window calls it
 };
 const Function kLoad{QStringLiteral("function LoadFunctions(){\r\n"), QStringLiteral("LoadFunctions(){"),
-                     QStringLiteral(" onLoad=\"LoadFunctions()\"")};
+                     QStringLiteral(" onLoad=\"LoadFunctions()\""),
+                     QStringLiteral("window.addEventListener(\"load\", ")};
 const Function kUnload{QStringLiteral("function UnloadFunctions(){\r\n"),
                        QStringLiteral("UnloadFunctions(){"),
-                       QStringLiteral(" onUnload=\"UnloadFunctions()\"")};
+                       QStringLiteral(" onUnload=\"UnloadFunctions()\""),
+                       QStringLiteral("window.addEventListener(\"unload\", ")};
 const int kFunctionWord = 9; // "function "
+const QString kRegisteredEnd = QStringLiteral("});\r\n");
 
 const Function* functionOf(Event event) {
     switch (event) {
@@ -64,6 +70,16 @@ int findFunction(const platform::SyntaxMemo& text, const Function& function) {
             return at;
         from = at + 1;
     }
+}
+
+// Where the statement that holds the function found at `function` starts:
+// the registration before its header in a library, else "function ".
+int statementStart(const platform::SyntaxMemo& text, int function, const Function& kind) {
+    const int header = std::max(function - kFunctionWord, 0);
+    const int size = int(kind.registration.size());
+    if (header >= size && text.textRange(header - size, size).compare(kind.registration, Qt::CaseInsensitive) == 0)
+        return header - size;
+    return header;
 }
 
 // The start of the line after the one on which the function's header ends,
@@ -122,30 +138,37 @@ bool hasPlace(const platform::SyntaxMemo& text, Event event, Target target) {
            || (target == Target::Page && text.find(kHeadEnd, 0) >= 0);
 }
 
-void writeScript(platform::SyntaxMemo& text, Event event, Target target, const QString& callLine,
-                 const QString& scriptCode) {
+Written writeScript(platform::SyntaxMemo& text, Event event, Target target, const QString& callLine,
+                    const QString& scriptCode) {
     if (event == Event::None)
-        return;
+        return {};
     const Function* function = functionOf(event);
     if (function) {
         if (const int at = findFunction(text, *function); at >= 0) {
+            const int statement = statementStart(text, at, *function);
             // The call line first: the code goes in before it.
             text.insertAt(firstBodyLine(text, at, *function), callLine);
-            text.insertAt(std::max(at - kFunctionWord, 0), scriptCode + kCodeEnd);
-            return;
+            text.insertAt(statement, scriptCode + kCodeEnd);
+            return {true, statement == std::max(at - kFunctionWord, 0)};
         }
     }
+    const bool registered = function && target == Target::Library;
     const QString newFunction =
-        function ? scriptCode + function->header + callLine : scriptCode;
+        function ? scriptCode + (registered ? function->registration : QString()) + function->header + callLine
+                 : scriptCode;
     if (const int marker = text.find(endMarker(target), 0); marker >= 0) {
-        text.insertAt(marker, function ? newFunction + kFunctionEnd : scriptCode + kCodeEnd);
-        return;
+        text.insertAt(marker, !function ? scriptCode + kCodeEnd
+                                        : newFunction + (registered ? kRegisteredEnd : kFunctionEnd));
+        return {true, function && !registered};
     }
     if (target == Target::Library)
-        return;
-    if (const int head = text.find(kHeadEnd, 0); head >= 0)
+        return {};
+    if (const int head = text.find(kHeadEnd, 0); head >= 0) {
         text.insertAt(head, kBlockStart + newFunction
                                 + (function ? kBlockEndAfterFunction : kBlockEndAfterCode));
+        return {true, function != nullptr};
+    }
+    return {};
 }
 
 void addBodyHook(platform::SyntaxMemo& page, Event event) {
@@ -176,20 +199,20 @@ Result setPageScript(platform::SyntaxMemo& page, const Script& script) {
     page.insertAt(caret, script.bodyHtml);
     if (script.addBodyEvent)
         addBodyHook(page, script.event);
-    writeScript(page, script.event, Target::Page, script.callLine, script.scriptCode);
+    const Written written = writeScript(page, script.event, Target::Page, script.callLine, script.scriptCode);
     page.endUndoAction();
-    return {std::nullopt, script.event != Event::None};
+    return {std::nullopt, written.code};
 }
 
-void finishLibraryPage(platform::SyntaxMemo& page, const Script& script, const QString& libraryName,
-                       bool projectOpen) {
+void finishLibraryPage(platform::SyntaxMemo& page, const Script& script, const Written& library,
+                       const QString& libraryName, bool projectOpen) {
     page.beginUndoAction();
     page.addNamedBookmark(kCaretMark, page.selectionStart());
     if (page.find(referenceFinder(libraryName, projectOpen), 0) < 0) {
         if (const int head = page.find(kHeadEnd, 0); head >= 0)
             page.insertAt(head, libraryReference(libraryName, projectOpen));
     }
-    if (script.addBodyEvent)
+    if (script.addBodyEvent && library.calledByBody)
         addBodyHook(page, script.event);
     page.insertAt(page.namedBookmarkPosition(kCaretMark), script.bodyHtml);
     page.endUndoAction();
@@ -204,11 +227,11 @@ LibraryPlan planLibrary(const QString& libraryFile, const QString& pagePath,
     using Step = LibraryPlan::Step;
     const QString scripts = projectFile.isEmpty()
                                 ? QString()
-                                : QDir(projects::projectFolder(projectFile)).filePath(projects::kScriptFolder);
+                                : platform::joinPath(projects::projectFolder(projectFile), projects::kScriptFolder);
     QString chosen = libraryFile;
-    if (openPath(openPaths, chosen).isEmpty() && QFileInfo(chosen).isRelative())
-        chosen = QDir(scripts.isEmpty() ? QFileInfo(pagePath).absolutePath() : scripts).filePath(chosen);
-    const QString path = scripts.isEmpty() ? chosen : QDir(scripts).filePath(QFileInfo(chosen).fileName());
+    if (openPath(openPaths, chosen).isEmpty())
+        chosen = platform::joinPath(scripts.isEmpty() ? QFileInfo(pagePath).absolutePath() : scripts, chosen);
+    const QString path = scripts.isEmpty() ? chosen : platform::joinPath(scripts, QFileInfo(chosen).fileName());
     if (const QString open = openPath(openPaths, path); !open.isEmpty())
         return {Step::ShowTab, open, QString()};
     if (QFileInfo(path).isFile())

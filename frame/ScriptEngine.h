@@ -5,13 +5,36 @@
 //
 // A page keeps its scripts in one SCRIPT block in its HEAD, recognised by
 // its last line "//End Script-->". Scripts that run when the page loads or
-// is left are called from the functions LoadFunctions() and
+// is left are called from the page's functions LoadFunctions() and
 // UnloadFunctions(), which the BODY tag runs through its onLoad and
 // onUnload attributes; each new call line becomes the first line of its
-// function, and each script's code goes just before the function's header.
-// A library holds the same code and functions before its last line
-// "//end_lib", and the page names it in a SCRIPT tag before "</HEAD>".
+// function, and each script's code goes just before the function.
+//
+// A library holds the same code before its last line "//end_lib", and the
+// page names it in a SCRIPT tag before "</HEAD>". Its load and unload
+// functions are not global, so that they never replace the page's or
+// another library's: the line that opens one hands it to the window,
+//
+//     window.addEventListener("load", function LoadFunctions(){
+//     second();
+//     first();
+//     });
+//
+// ("unload" and UnloadFunctions for the other), and a script's code goes
+// before that line. So every load (unload) function runs, the page's and
+// those of each library it names: the libraries' first, in the order the
+// page names them, then the page's. The BODY hook calls the page's own
+// functions only; a script written into a library adds none.
+//
+// A library whose function has the older global form, a bare
+// "function LoadFunctions(){" line that the page's BODY hook calls, keeps
+// it: scripts go into that function as before and the page gets the hook.
+// It still clashes with the page's own function (the one defined last
+// wins), so a page that has its own block needs libraries of the newer form.
+//
 // Searches ignore letter case; text is inserted with CR LF line breaks.
+// Function names in scripts are global, shared by the page and its
+// libraries, and no script defines LoadFunctions or UnloadFunctions itself.
 
 #include "frame/Insertion.h"
 
@@ -54,11 +77,19 @@ extern const insertion::Notice kNoLibraryEnd;
 // "</HEAD>". Event None needs no place.
 bool hasPlace(const platform::SyntaxMemo& text, Event event, Target target);
 
+// What writeScript did: whether the code went in, and whether the function
+// it went into is one that the page's BODY hook must call.
+struct Written {
+    bool code = false;
+    bool calledByBody = false;
+    bool operator==(const Written&) const = default;
+};
+
 // Writes callLine into the load or unload function and scriptCode before
 // it, making the function (and, in a page, the block) when missing; for
 // Other only scriptCode, before the end marker. Nothing without a place.
-void writeScript(platform::SyntaxMemo& text, Event event, Target target, const QString& callLine,
-                 const QString& scriptCode);
+Written writeScript(platform::SyntaxMemo& text, Event event, Target target, const QString& callLine,
+                    const QString& scriptCode);
 
 // Adds the hook that runs the load or unload function to the first BODY
 // start tag, right after "<BODY", unless that tag has it already. Nothing
@@ -81,11 +112,12 @@ struct Result {
 };
 Result setPageScript(platform::SyntaxMemo& page, const Script& script);
 
-// The page's part once its library holds the script: the reference unless
-// the page has it, the hook when asked, and bodyHtml where the caret was,
-// as one step to undo. Check canReference first.
-void finishLibraryPage(platform::SyntaxMemo& page, const Script& script, const QString& libraryName,
-                       bool projectOpen);
+// The page's part once its library holds the script (library is what
+// writeScript did there): the reference unless the page has it, the hook
+// when asked and the library's function needs it, and bodyHtml where the
+// caret was, as one step to undo. Check canReference first.
+void finishLibraryPage(platform::SyntaxMemo& page, const Script& script, const Written& library,
+                       const QString& libraryName, bool projectOpen);
 
 // Whether an open document is offered as a library: its file name ends in
 // ".js", in that letter case.

@@ -5,6 +5,7 @@
 #include "frame/MDIFrame.h"
 #include "frame/Splash.h"
 #include "platform/Application.h"
+#include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "platform/Ui.h"
 
@@ -30,7 +31,7 @@ QString projectPathFromArguments(const QStringList& arguments) {
         path = path.mid(1, path.size() - 2);
     if (path.isEmpty())
         return QString();
-    return QFileInfo(path).absoluteFilePath();
+    return platform::absolutePath(path);
 }
 
 namespace {

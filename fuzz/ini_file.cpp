@@ -1,5 +1,6 @@
 // Project and profile files. Every section, key and value read from the
-// input, written into a new file, reads back the same.
+// input, written into a new file, reads back the same; deleting one entry
+// from the input leaves the others as they read.
 
 #include "fuzz/FuzzCheck.h"
 #include "platform/IniFile.h"
@@ -58,5 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& [key, value] : entries)
             FUZZ_CHECK(out.writeString(section, key, value));
     FUZZ_CHECK(readAll(IniFile(outPath)) == read);
+
+    // Rewriting the file itself changes nothing but the entry deleted, in
+    // whatever encoding the file was read.
+    if (!read.isEmpty()) {
+        Sections rest = read;
+        const QString section = rest.first().first;
+        const QString key = rest.first().second.takeFirst().first;
+        if (rest.first().second.isEmpty())
+            rest.removeFirst();
+        IniFile rewritten(inPath);
+        FUZZ_CHECK(rewritten.deleteKey(section, key));
+        FUZZ_CHECK(readAll(rewritten) == rest);
+    }
     return 0;
 }

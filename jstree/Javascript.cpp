@@ -1,17 +1,22 @@
 #include "jstree/Javascript.h"
 
 #include "jstree/Java11.h"
+#include "jstree/Java12.h"
+#include "jstree/Java3.h"
+#include "jstree/Java6.h"
+#include "jstree/Java9.h"
 #include "jstree/JavaPrompt.h"
 #include "jstree/JsItems.h"
 
+#include "frame/EditorServices.h"
 #include "platform/Ui.h"
 
 #include <QPointer>
 
 using jstree::JsItem;
 
-JavaScriptComposer::JavaScriptComposer(QWidget* dialogParent)
-    : parent_(dialogParent ? dialogParent : platform::Ui::dialogParent()) {}
+JavaScriptComposer::JavaScriptComposer(QWidget* dialogParent, EditorServices* services)
+    : parent_(dialogParent ? dialogParent : platform::Ui::dialogParent()), services_(services) {}
 
 QString JavaScriptComposer::BuildJavaScriptText(int index) {
     const std::vector<JsItem>& items = jstree::javaScriptItems();
@@ -30,11 +35,25 @@ QString JavaScriptComposer::BuildJavaScriptText(int index) {
     case JsItem::Kind::NewArray:
         return askNewArray(item);
     case JsItem::Kind::Builder:
-        // The builder dialogs are not here yet: their nodes insert nothing.
-        return {};
+        return askBuilder(item);
     }
     return {};
 }
+
+namespace {
+
+// A builder composes its text itself; it is read, then freed, here.
+QString runBuilder(jstree::BuilderDialog* created) {
+    QPointer<jstree::BuilderDialog> dialog = created;
+    platform::Ui::instance().execDialog(*dialog);
+    if (!dialog)
+        return {};
+    const QString text = dialog->Cancelled ? QString() : dialog->ResultText;
+    delete dialog;
+    return text;
+}
+
+} // namespace
 
 // The dialog is freed here once read. It lives on the heap under the
 // parent window: should that window go while the dialog is shown, the
@@ -61,4 +80,20 @@ QString JavaScriptComposer::askNewArray(const JsItem& item) {
     const QString text = dialog->Cancelled ? QString() : jstree::newArrayText(dialog->Entry, dialog->Dense);
     delete dialog;
     return text;
+}
+
+QString JavaScriptComposer::askBuilder(const JsItem& item) {
+    switch (item.dialog) {
+    case jstree::JavaDialog::Java3:
+        return runBuilder(new jstree::TFormJava3(parent_));
+    case jstree::JavaDialog::Java6:
+        return runBuilder(
+            new jstree::TFormJava6(services_ ? *services_ : EditorServices::instance(), parent_));
+    case jstree::JavaDialog::Java9:
+        return runBuilder(new jstree::TFormJava9(parent_));
+    case jstree::JavaDialog::Java12:
+        return runBuilder(new jstree::TFormJava12(parent_));
+    default:
+        return {};
+    }
 }

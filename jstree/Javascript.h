@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class EditorServices;
 class QWidget;
 
 namespace jstree {
@@ -12,8 +13,10 @@ struct JsItem;
 // values in the node's dialog where it has one. Make one for a call.
 class JavaScriptComposer {
 public:
-    // Dialogs open over dialogParent (the active window when null).
-    explicit JavaScriptComposer(QWidget* dialogParent = nullptr);
+    // Dialogs open over dialogParent (the active window when null). The
+    // window-open builder offers the URL history of services (the installed
+    // services when null).
+    explicit JavaScriptComposer(QWidget* dialogParent = nullptr, EditorServices* services = nullptr);
 
     // The text of the node at this absolute index; empty for a heading, an
     // index outside the tree and a dialog closed without OK. Returns once
@@ -23,6 +26,8 @@ public:
 private:
     QString askPrompt(const jstree::JsItem& item);
     QString askNewArray(const jstree::JsItem& item);
+    QString askBuilder(const jstree::JsItem& item);
 
     QWidget* parent_;
+    EditorServices* services_;
 };

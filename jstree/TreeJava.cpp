@@ -25,7 +25,7 @@ void FillTreeJava(QTreeWidget& tree) {
 }
 
 void TreeJavaDblClick(const commands::Context& context) {
-    const QString text = JavaScriptComposer(context.window).BuildJavaScriptText(context.nodeIndex);
+    const QString text = JavaScriptComposer(context.window, &context.editor).BuildJavaScriptText(context.nodeIndex);
     if (text.isEmpty())
         context.editor.FocusEditor();
     else

@@ -1,5 +1,6 @@
 #include "platform/Help.h"
 
+#include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/Ui.h"
 
@@ -40,17 +41,17 @@ Help& Help::instance() {
 void Help::install(Help* help) { installedHelp = help; }
 
 QString Help::contentFolder(const QString& helpFile) {
-    return defaultRoot() + QLatin1Char('/') + helpBaseName(helpFile);
+    return joinPath(defaultRoot(), helpBaseName(helpFile));
 }
 
 DesktopHelp::DesktopHelp(const QString& helpRoot) : root_(helpRoot) {}
 
 QString DesktopHelp::folder(const QString& helpFile) const {
-    return (root_.isEmpty() ? defaultRoot() : root_) + QLatin1Char('/') + helpBaseName(helpFile);
+    return joinPath(root_.isEmpty() ? defaultRoot() : root_, helpBaseName(helpFile));
 }
 
 void DesktopHelp::showTopic(const QString& helpFile, const QString& topic) {
-    openPage(folder(helpFile) + QLatin1Char('/') + topic + QLatin1String(".html"));
+    openPage(joinPath(folder(helpFile), topic + QLatin1String(".html")));
 }
 
 void DesktopHelp::showContents(const QString& helpFile) {
@@ -75,7 +76,7 @@ void DesktopHelp::openPage(const QString& page, const QString& query) {
             Ui::Icon::Warning, Ui::Ok);
         return;
     }
-    QUrl url = QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath());
+    QUrl url = QUrl::fromLocalFile(absolutePath(page));
     if (!query.isEmpty()) {
         QUrlQuery q;
         q.addQueryItem(QStringLiteral("search"), query);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QSet>
 
 #include <limits>
 #include <optional>
@@ -36,6 +37,14 @@ Line parseLine(const QString& text) {
 
 bool sameName(const QString& a, const QString& b) {
     return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// Whether name is new to seen, regardless of case (and notes it): one
+// look-up, so listing a section of many keys stays linear.
+bool firstOfName(QSet<QString>& seen, const QString& name) {
+    const qsizetype before = seen.size();
+    seen.insert(name.toCaseFolded());
+    return seen.size() != before;
 }
 
 bool isQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
@@ -114,13 +123,12 @@ struct IniFile::Lines {
         const qsizetype header = findSection(section);
         if (header < 0)
             return result;
-        QStringList seen;
+        // The first of several entries of one key counts, as for reading.
+        QSet<QString> seen;
         for (qsizetype i = header + 1, end = sectionEnd(header); i < end; ++i) {
             const Line& line = lines[i];
-            if (line.kind == LineKind::Entry && !seen.contains(line.name, Qt::CaseInsensitive)) {
-                seen << line.name;
+            if (line.kind == LineKind::Entry && firstOfName(seen, line.name))
                 result << &line;
-            }
         }
         return result;
     }
@@ -154,7 +162,17 @@ bool IniFile::save(const Lines& lines) {
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, newFilePermissions_))
             return fail(QStringLiteral("Unable to write to \"%1\": %2").arg(path_, file.errorString()));
     }
-    return saveFileAtomically(path_, encodeText(content), &error_);
+    QByteArray bytes = encodeText(content);
+    // Reading tells the encoding from the bytes alone: a Latin-1 file whose
+    // last byte foreign to UTF-8 is gone would read back as UTF-8, and its
+    // other entries would change ("\xC2\xA9" is one character there). Such a
+    // file goes out as UTF-8, which reads back as it was.
+    if (content.encoding != TextEncoding::Utf8 && decodeText(bytes).text != content.text) {
+        content.encoding = TextEncoding::Utf8;
+        content.utf8Bom = false;
+        bytes = encodeText(content);
+    }
+    return saveFileAtomically(path_, bytes, &error_);
 }
 
 bool IniFile::fail(const QString& message) {
@@ -195,9 +213,10 @@ bool IniFile::valueExists(const QString& section, const QString& key) const {
 QStringList IniFile::sections() const {
     Lines lines;
     QStringList result;
+    QSet<QString> seen;
     if (load(lines))
         for (const Line& line : lines.lines)
-            if (line.kind == LineKind::Section && !result.contains(line.name, Qt::CaseInsensitive))
+            if (line.kind == LineKind::Section && firstOfName(seen, line.name))
                 result << line.name;
     return result;
 }

@@ -1,3 +1,4 @@
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 
 #include <QUrl>
@@ -48,7 +49,7 @@ std::optional<KeyPath> parseKeyPath(const QString& keyPath) {
     if (config.isEmpty())
         return std::nullopt;
     KeyPath path;
-    path.file = config + QLatin1Char('/') + parts[1] + QLatin1Char('/') + parts[2] + QLatin1String(".conf");
+    path.file = joinPath(joinPath(config, parts[1]), parts[2] + QLatin1String(".conf"));
     path.group = parts.mid(3).join(QLatin1Char('/'));
     return path;
 }

@@ -1,3 +1,4 @@
+#include "platform/Paths.h"
 #include "platform/Shell.h"
 
 #include "platform/Ui.h"
@@ -25,7 +26,7 @@ QUrl toUrl(const QString& pathOrUrl) {
     const QUrl url(pathOrUrl, QUrl::StrictMode);
     if (url.isValid() && url.scheme().size() > 1)
         return url;
-    return QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath());
+    return QUrl::fromLocalFile(absolutePath(pathOrUrl));
 }
 
 } // namespace

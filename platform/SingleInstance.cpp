@@ -1,3 +1,4 @@
+#include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 
 #include <QDir>
@@ -10,7 +11,7 @@ SingleInstanceLock::SingleInstanceLock(const QString& name) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    path_ = folder + QLatin1Char('/') + name + QLatin1String(".lock");
+    path_ = joinPath(folder, name + QLatin1String(".lock"));
     lock_ = std::make_unique<QLockFile>(path_);
     // Only a lock whose process is gone is stale; by default QLockFile would
     // also take over the lock of an instance that has run for 30 seconds.

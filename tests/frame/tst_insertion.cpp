@@ -253,8 +253,8 @@ private slots:
         const int nothing = int(CopyPlan::Step::Nothing);
         const int add = int(CopyPlan::Step::AddToProject);
         const int ask = int(CopyPlan::Step::AskToCopy);
-        // Relative to a folder with pics/logo.gif, pics/there.gif and
-        // site/there.gif; the document is site/page.html.
+        // Relative to a folder with pics/logo.gif, pics/there.gif,
+        // site/there.gif and site/:there.gif; the document is site/page.html.
         QTest::newRow("empty path") << "" << "site/page.html" << false << nothing << "";
         QTest::newRow("no document") << "pics/logo.gif" << "" << false << nothing << "";
         QTest::newRow("already beside the document")
@@ -262,6 +262,11 @@ private slots:
         QTest::newRow("into the project") << "pics/logo.gif" << "site/page.html" << true << add << "";
         QTest::newRow("offered as a copy")
             << "pics/logo.gif" << "site/page.html" << false << ask << "site/logo.gif";
+        // A name beginning with ":" is a plain name in the document's folder.
+        QTest::newRow("name with a leading colon")
+            << "pics/:logo.gif" << "site/page.html" << false << ask << "site/:logo.gif";
+        QTest::newRow("name with a leading colon, already beside")
+            << "pics/:there.gif" << "site/page.html" << false << nothing << "";
         QTest::newRow("document never saved")
             << "pics/logo.gif" << "<No name>" << false << nothing << "";
         QTest::newRow("document never saved, into the project")
@@ -277,7 +282,7 @@ private slots:
         QTemporaryDir dir;
         QDir root(dir.path());
         QVERIFY(root.mkpath("pics") && root.mkpath("site"));
-        for (const char* name : {"pics/logo.gif", "pics/there.gif", "site/there.gif"}) {
+        for (const char* name : {"pics/logo.gif", "pics/there.gif", "site/there.gif", "site/:there.gif"}) {
             QFile file(root.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }

@@ -89,6 +89,7 @@ private slots:
         QTest::newRow("png") << "/e/pic.png" << other << "pic.png" << true;
         QTest::newRow("shtml") << "/e/page.shtml" << other << "page.shtml" << true;
         QTest::newRow("no extension") << "/e/README" << other << "README" << true;
+        QTest::newRow("leading colon") << "/e/:notes" << other << ":notes" << true;
     }
     void memberFor() {
         QFETCH(QString, path);
@@ -170,6 +171,12 @@ private slots:
         QVERIFY(!projects::addFile(project, dir.filePath("e/form.cgi"), &error));
         QVERIFY2(error.contains("Cannot save"), qPrintable(error));
         QCOMPARE(entries("CGI/Perl Files").size(), 1);
+
+        // A name beginning with ":" is copied into the project folder.
+        writeFile(dir.filePath("e/:notes"), "notes");
+        QVERIFY(projects::addFile(project, dir.filePath("e/:notes"), &error));
+        QCOMPARE(readFile(site + ":notes"), "notes");
+        QCOMPARE(entries("Other Files"), QStringList{":notes=" + site + ":notes"});
 
         // An unreadable file and a name holding a line break change nothing.
         const QByteArray before = readFile(project);
@@ -293,8 +300,10 @@ private slots:
         QCOMPARE(treeLines(w_->TreeProj), tree);
         QCOMPARE(tabs(), QStringList{});
 
-        ui.expectMessage(Ui::Ok, "Cannot save");
+        ui.expectMessage(Ui::Ok, "Cannot save").expectMessage(Ui::Ok, "cannot hold");
         QVERIFY(!w_->HProject(path("no/such/q.qpj"), "http://q.test"));
+        QVERIFY(!w_->HProject(path("my=site.qpj"), "http://q.test"));
+        QVERIFY(!QFile::exists(path("my=site.qpj")));
         QCOMPARE(w_->ProjectFile, path("p.qpj"));
         QCOMPARE(treeLines(w_->TreeProj), tree);
         QVERIFY(ui.allAnswered());
@@ -310,6 +319,10 @@ private slots:
         QTest::newRow("no folder") << "Shop" << ""
                                    << "You must enter a path for the project file to be saved in!" << 1;
         QTest::newRow("two levels to make") << "Shop" << "a/b" << "Cannot create " << 0;
+        // A name the project file cannot hold as its key, nor the disk as a name.
+        QTest::newRow("= in the name") << "my=site" << "Shop" << "cannot hold \"=\"" << 0;
+        QTest::newRow("name read as a section") << "[site" << "Shop" << "cannot hold \"=\"" << 0;
+        QTest::newRow("name holding a folder") << "web/site" << "Shop" << "cannot hold \"=\"" << 0;
         QTest::newRow("project exists")
             << "site" << "site" << "There is already a project file by that name in the specified path!" << 1;
     }
@@ -336,6 +349,7 @@ private slots:
         QCOMPARE(readFile(path("site/site.qpj")), "[Main Directory]\r\n");
         // The sub-folders are made before the name is checked.
         QCOMPARE(QFileInfo(path("site/js-bin")).isDir(), folder == "site");
+        QVERIFY(!QFileInfo::exists(path("Shop")));
     }
 
     // The local test URL follows the tick; typing a folder drops both.

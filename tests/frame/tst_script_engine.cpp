@@ -1,5 +1,7 @@
 #include "frame/ScriptEngine.h"
+#include "frame/NewDocuments.h"
 #include "editor/SyntaxMemo.h"
+#include "tests/support/Files.h"
 #include "tests/support/MarkedPage.h"
 #include "tests/support/Requirements.h"
 
@@ -7,7 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include "tests/support/Files.h"
+#include <QUrl>
 
 using platform::SyntaxMemo;
 using scriptengine::Event;
@@ -194,34 +196,53 @@ private slots:
 
     // The library's part and the page's part, as the window runs them for
     // each script: the page names the library once, and the HTML goes where
-    // the caret was although the head and the BODY tag grew before it.
+    // the caret was although the head and the BODY tag grew before it. A
+    // library's load function hands itself to the window, so the page gets
+    // no hook for it, unless it is a global one that the hook must call.
     void library_data() {
         QTest::addColumn<bool>("project");
         QTest::addColumn<QString>("src");
-        QTest::newRow("in a project") << true << "js-bin/menu.js";
-        QTest::newRow("no project") << false << "menu.js";
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("body");
+
+        const QString made = "//begin_lib\n\n" + kHello + kTick
+                             + "\nwindow.addEventListener(\"load\", function LoadFunctions(){\ntick();\nhello();\n});\n"
+                             + kAsk + "\n//end_lib";
+        QTest::newRow("in a project") << true << "js-bin/menu.js" << "//begin_lib\n|\n//end_lib" << made
+                                      << "<BODY bgcolor=\"#FFFFFF\">";
+        QTest::newRow("no project") << false << "menu.js" << "//begin_lib\n|\n//end_lib" << made
+                                    << "<BODY bgcolor=\"#FFFFFF\">";
+        QTest::newRow("a global load function")
+            << false << "menu.js" << "|function LoadFunctions(){\nold();\n}\n//end_lib"
+            << kHello + "\n" + kTick + "\nfunction LoadFunctions(){\ntick();\nhello();\nold();\n}\n" + kAsk
+                   + "\n//end_lib"
+            << "<BODY onLoad=\"LoadFunctions()\" bgcolor=\"#FFFFFF\">";
     }
     void library() {
         QFETCH(bool, project);
         QFETCH(QString, src);
+        QFETCH(QString, library);
+        QFETCH(QString, expected);
+        QFETCH(QString, body);
 
-        loadMarked(library_, QStringLiteral("//begin_lib\n|\n//end_lib"));
+        loadMarked(library_, library);
         loadMarked(page_, kPage);
         for (const QChar letter : {QLatin1Char('L'), QLatin1Char('O'), QLatin1Char('M')}) {
             const Script s = script(letter);
             caretBeforeWorld(page_);
             QVERIFY(scriptengine::canReference(page_, "menu.js", project));
             QVERIFY(scriptengine::hasPlace(library_, s.event, Target::Library));
-            scriptengine::writeScript(library_, s.event, Target::Library, s.callLine, s.scriptCode);
-            scriptengine::finishLibraryPage(page_, s, "menu.js", project);
+            const scriptengine::Written written =
+                scriptengine::writeScript(library_, s.event, Target::Library, s.callLine, s.scriptCode);
+            QVERIFY(written.code);
+            scriptengine::finishLibraryPage(page_, s, written, "menu.js", project);
         }
-        QCOMPARE(library_.text(), "//begin_lib\n\n" + kHello + kTick
-                                      + "\nfunction LoadFunctions(){\ntick();\nhello();\n}\n" + kAsk
-                                      + "\n//end_lib");
+        QCOMPARE(library_.text(), expected);
         QCOMPARE(shownMarked(page_),
                  "<HTML>\n<HEAD>\n<TITLE>Home</TITLE>\n<SCRIPT language=\"JavaScript1.2\" src=\"" + src
-                     + "\">\n</SCRIPT>\n</HEAD>\n<BODY onLoad=\"LoadFunctions()\" bgcolor=\"#FFFFFF\">\n"
-                       "Hello <A href=\"javascript:ask()\">Ask</A><FORM name=\"clock\"></FORM>|world\n"
+                     + "\">\n</SCRIPT>\n</HEAD>\n" + body
+                     + "\nHello <A href=\"javascript:ask()\">Ask</A><FORM name=\"clock\"></FORM>|world\n"
                        "</BODY>\n</HTML>\n");
     }
 
@@ -262,6 +283,79 @@ private slots:
         QCOMPARE(nodeRejects(library_.text()), QString());
         // The check itself tells a broken script.
         QVERIFY(!nodeRejects(QStringLiteral("function LoadFunctions(){\n")).isEmpty());
+    }
+
+    // In a browser every load and unload script runs, the page's own and
+    // those of each library it names, and a library whose load function is
+    // a global one that the BODY hook calls still runs its scripts. Each
+    // page is shown in a frame that is removed once it has loaded; its
+    // scripts report to the frame's parent.
+    void scriptsRunInBrowser() {
+        const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is missing (Debian package chromium)");
+        QTemporaryDir dir;
+        // A load or unload script that reports what it is.
+        auto reporting = [](Event event, const QString& name) {
+            const QString function = name + (event == Event::Load ? "Load" : "Unload");
+            const QString what = name + (event == Event::Load ? " load" : " unload");
+            return Script{event, true, function + "();\r\n", "",
+                          "function " + function + "(){\r\n  parent.mark(document.title, '" + what + "');\r\n}\r\n"};
+        };
+        auto save = [&](const SyntaxMemo& text, const QString& name) {
+            testsupport::writeFile(dir.filePath(name), text.text().toUtf8());
+        };
+        // Each script into the library, then the page's part.
+        auto intoLibrary = [&](const QString& name, const QString& library, const QList<Script>& scripts) {
+            library_.setText(library);
+            for (const Script& s : scripts) {
+                const scriptengine::Written written =
+                    scriptengine::writeScript(library_, s.event, Target::Library, s.callLine, s.scriptCode);
+                QVERIFY(written.code);
+                scriptengine::finishLibraryPage(page_, s, written, name, false);
+            }
+            save(library_, name);
+        };
+
+        // Its own block and two libraries made from the skeleton.
+        loadMarked(page_, QString(kPage).replace("Home", "own"));
+        for (const Event event : {Event::Load, Event::Unload})
+            QVERIFY(scriptengine::setPageScript(page_, reporting(event, "page")).written);
+        for (const QString& name : {QStringLiteral("a"), QStringLiteral("b")})
+            intoLibrary(name + ".js", templates::scriptLibrary(),
+                        {reporting(Event::Load, name), reporting(Event::Unload, name)});
+        save(page_, "own.html");
+        // A library with a global load function, which takes a second one.
+        loadMarked(page_, QString(kPage).replace("Home", "older"));
+        intoLibrary("older.js",
+                    "//begin_lib\r\n" + templates::generatorComment()
+                        + "function firstLoad(){\r\n  parent.mark(document.title, 'first load');\r\n}\r\n"
+                          "function LoadFunctions(){\r\nfirstLoad();\r\n}\r\n//end_lib",
+                    {reporting(Event::Load, "second"), reporting(Event::Unload, "older")});
+        save(page_, "older.html");
+        if (QTest::currentTestFailed())
+            return;
+
+        testsupport::writeFile(
+            dir.filePath("frames.html"),
+            "<html><body><p id=\"own\"></p><p id=\"older\"></p>\n"
+            "<script>function mark(page, what) { document.getElementById(page).textContent += what + ';'; }\n"
+            "function loaded(frame) { setTimeout(function () { frame.remove(); }, 100); }</script>\n"
+            "<iframe src=\"own.html\" onload=\"loaded(this)\"></iframe>\n"
+            "<iframe src=\"older.html\" onload=\"loaded(this)\"></iframe>\n</body></html>\n");
+        QProcess browser;
+        browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--allow-file-access-from-files",
+                                 "--user-data-dir=" + dir.filePath("profile"), "--virtual-time-budget=5000",
+                                 "--dump-dom", QUrl::fromLocalFile(dir.filePath("frames.html")).toString()});
+        QVERIFY(browser.waitForStarted());
+        if (!browser.waitForFinished(60000)) {
+            browser.kill();
+            browser.waitForFinished();
+            QFAIL("chromium did not finish within a minute");
+        }
+        const QByteArray dom = browser.readAllStandardOutput();
+        QVERIFY2(dom.contains("<p id=\"own\">a load;b load;page load;a unload;b unload;page unload;</p>"),
+                 dom.constData());
+        QVERIFY2(dom.contains("<p id=\"older\">second load;first load;older unload;</p>"), dom.constData());
     }
 };
 

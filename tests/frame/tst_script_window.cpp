@@ -28,7 +28,9 @@ const QByteArray kPage = "<HTML>\r\n<HEAD>\r\n<TITLE>Home</TITLE>\r\n</HEAD>\r\n
                          "</BODY>\r\n</HTML>\r\n";
 const QString kHello = QStringLiteral("function hello(){\r\n}\r\n");
 const QString kAsk = QStringLiteral("function ask(){\r\n}\r\n");
-const QString kHelloLoaded = kHello + QStringLiteral("function LoadFunctions(){\r\nhello();\r\n}\r\n");
+// A library's load function hands itself to the window.
+const QString kHelloLoaded =
+    kHello + QStringLiteral("window.addEventListener(\"load\", function LoadFunctions(){\r\nhello();\r\n});\r\n");
 const QString kLink = QStringLiteral("<A href=\"javascript:ask()\">Ask</A>");
 
 // The new library's text with code before its end marker.
@@ -42,10 +44,11 @@ QString reference(const QString& src) {
 }
 
 // The page as the editor holds it: its own text with LF, the reference
-// before "</HEAD>", the BODY tag's hook and html before "world".
+// before "</HEAD>" and html before "world". The BODY tag needs no hook for
+// the library.
 QString pageWith(const QString& src, const QString& html) {
     return "<HTML>\n<HEAD>\n<TITLE>Home</TITLE>\n" + reference(src)
-           + "</HEAD>\n<BODY onLoad=\"LoadFunctions()\">\nHello " + html + "world\n</BODY>\n</HTML>\n";
+           + "</HEAD>\n<BODY>\nHello " + html + "world\n</BODY>\n</HTML>\n";
 }
 
 // Answers the library dialog: types name and presses OK.

@@ -1,10 +1,15 @@
 #include "PromptScript.h"
 
 #include "jstree/Javascript.h"
+#include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
+using testsupport::RecordingEditor;
 using testsupport::ScriptedUi;
 
 Q_DECLARE_METATYPE(Leave)
@@ -18,6 +23,16 @@ struct Asked {
     QStringList entries;
     int choice = 1;
 };
+
+void type(QDialog& d, const char* box, const QString& text) {
+    d.findChild<QLineEdit*>(QLatin1String(box))->setText(text);
+}
+
+void press(QDialog& d, const char* button) { d.findChild<QAbstractButton*>(QLatin1String(button))->click(); }
+
+bool checked(QDialog& d, const char* button) {
+    return d.findChild<QAbstractButton*>(QLatin1String(button))->isChecked();
+}
 
 } // namespace
 
@@ -172,13 +187,80 @@ private slots:
         QTest::newRow("close box") << 1 << Leave::CloseBox;
         QTest::newRow("delegation, Cancel") << 240 << Leave::Cancel;
         QTest::newRow("New Array, close box") << 84 << Leave::CloseBox;
+        QTest::newRow("object builder, Escape") << 4 << Leave::Escape;
+        QTest::newRow("window-open builder, close box") << 18 << Leave::CloseBox;
+        QTest::newRow("conditions, Escape") << 58 << Leave::Escape;
+        QTest::newRow("dates, close box") << 176 << Leave::CloseBox;
     }
     void withoutOk() {
         QFETCH(int, index);
         QFETCH(Leave, leave);
+        RecordingEditor editor;
         ScriptedUi ui;
         ui.expectDialog(answer({"typed"}, 1, leave));
         QCOMPARE(build(index), QString());
+    }
+
+    // A builder node opens its builder as new, whichever node of its group
+    // it is, and gives what the builder composed; after a refused OK the
+    // author may still cancel.
+    void builderNodes() {
+        RecordingEditor editor;
+        editor.urls = {QStringLiteral("http://a.example/")};
+        struct Case {
+            int index;
+            const char* dialog;
+            std::function<void(QDialog&)> fill;
+            QString expected;
+        };
+        const auto object = [](QDialog& d) {
+            type(d, "EditName", "o");
+            type(d, "EditP1", "a");
+            type(d, "EditV1", "1");
+            press(d, "ButtonOK");
+        };
+        const auto window = [](QDialog& d) {
+            type(d, "EditVar", "w");
+            d.findChild<QComboBox*>("UrlBox")->setCurrentIndex(0);
+            press(d, "ButOK");
+        };
+        const auto condition = [](QDialog& d) {
+            QVERIFY(checked(d, "RadioIf"));
+            type(d, "EditIf1", "a");
+            type(d, "EditCon1", "b");
+            press(d, "Button1");
+        };
+        const auto date = [](QDialog& d) {
+            QVERIFY(checked(d, "Radio1"));
+            type(d, "EditVar", "d");
+            press(d, "Button1");
+        };
+        const QString open = "w = window.open(\"http://a.example/\", \"\", \"\");\r\n";
+        const QString dated = "var d = new Date(\"January 01, 2000 0:00:00\");\r\n";
+        QList<Case> cases = {{4, "FormJava3", object, "o = {a:1}\r\n"},
+                             {18, "FormJava6", window, open},
+                             {256, "FormJava6", window, open}};
+        for (int index : {57, 58, 59})
+            cases.append({index, "FormJava9", condition, "if(a == b){\r\n\r\n}\r\n"});
+        for (int index = 172; index <= 176; ++index)
+            cases.append({index, "FormJava12", date, dated});
+        const QList<Case> refused = {{4, "FormJava3", [](QDialog& d) { press(d, "ButtonOK"); press(d, "ButtonCancel"); }, ""},
+                                     {18, "FormJava6", [](QDialog& d) { press(d, "ButOK"); press(d, "ButCancel"); }, ""},
+                                     {57, "FormJava9", [](QDialog& d) { press(d, "Button1"); press(d, "Button2"); }, ""},
+                                     {172, "FormJava12", [](QDialog& d) { press(d, "Button1"); press(d, "Button2"); }, ""}};
+        cases += refused;
+
+        for (const Case& c : cases) {
+            ScriptedUi ui;
+            ui.expectDialog([&c](QDialog& d) {
+                c.fill(d);
+                return d.result();
+            }, QLatin1String(c.dialog));
+            if (c.expected.isEmpty())
+                ui.expectPlainMessage();
+            QCOMPARE(build(c.index), c.expected);
+            QVERIFY(ui.allAnswered());
+        }
     }
 
     // Each use opens a fresh dialog: nothing typed before shows again.

@@ -1,14 +1,11 @@
+#include "BuilderCases.h"
+#include "NodeRun.h"
+
 #include "jstree/Java11.h"
 #include "jstree/JsItems.h"
 #include "tests/support/Requirements.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <set>
@@ -77,6 +74,14 @@ QList<Sample> samples(int index, const JsItem& item) {
     return out;
 }
 
+// The builders' texts from their table cases that make whole scripts.
+template <class Case, class Text>
+void addBuilderSamples(QList<Sample>& all, const char* builder, const QList<Case>& cases, Text text) {
+    for (const Case& c : cases)
+        if (!c.refused && c.script)
+            all << Sample{QLatin1String(builder) + QLatin1String(": ") + QLatin1String(c.name), text(c.values)};
+}
+
 } // namespace
 
 // Checks each sample as "node --check" checks a file: compiled as the body
@@ -94,13 +99,13 @@ samples.forEach((code, i) => {
 });
 )js";
 
-// Every node's text, filled with sample answers, judged by a real
-// JavaScript engine.
+// Every node's text, filled with sample answers, and the builders' texts,
+// judged by a real JavaScript engine.
 class TestJavaScriptNode : public QObject {
     Q_OBJECT
 private slots:
     void outputsParse() {
-        const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+        const QString node = nodeProgram();
         OLV_REQUIRE_INSTALLED(!node.isEmpty(), "node is missing (Debian package nodejs)");
 
         // These two leave empty brackets for the author to fill in: they are
@@ -120,26 +125,19 @@ private slots:
             }
         }
         QVERIFY(all.size() > 400);
+        addBuilderSamples(all, "object", objectCases(), jstree::objectText);
+        addBuilderSamples(all, "window.open", windowOpenCases(), jstree::windowOpenText);
+        addBuilderSamples(all, "condition", conditionCases(), jstree::conditionText);
+        addBuilderSamples(all, "date", dateCases(), jstree::dateText);
 
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
         QJsonArray codes;
         for (const Sample& s : all)
             codes.append(s.code);
-        QFile list(dir.filePath(QStringLiteral("samples.json")));
-        QVERIFY(list.open(QIODevice::WriteOnly));
-        list.write(QJsonDocument(codes).toJson());
-        list.close();
-
-        QProcess check;
-        check.start(node, {QStringLiteral("-e"), QLatin1String(kChecker), list.fileName()});
-        QVERIFY(check.waitForFinished(60000));
-        QCOMPARE(check.exitCode(), 0);
+        QStringList lines;
+        QVERIFY(runNode(node, kChecker, codes, lines));
         QStringList failures;
         std::set<int> failedItems;
-        for (const QString& line : QString::fromUtf8(check.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-            if (line.isEmpty())
-                continue;
+        for (const QString& line : lines) {
             const Sample& s = all[line.section(QLatin1Char('\t'), 0, 0).toInt()];
             const int item = s.what.section(QLatin1Char(' '), 0, 0).toInt();
             failedItems.insert(item);

@@ -5,6 +5,9 @@
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -77,6 +80,29 @@ private slots:
                                                        {"FocusEditor", {}},
                                                        {"FocusEditor", {}}};
         QCOMPARE(editor.calls, expected);
+    }
+
+    // The window's "open" node reaches the window-open builder, which offers
+    // the URL history of the window the command runs in.
+    void windowOpenUsesTheWindowsHistory() {
+        RecordingEditor editor;
+        editor.urls = {QStringLiteral("site.html")};
+        RecordingEditor elsewhere; // installed last, so the one found without the context
+        elsewhere.urls = {QStringLiteral("wrong.html")};
+        ScriptedUi ui;
+        commands::Context context(editor);
+        context.nodeIndex = 256;
+        ui.expectDialog([](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditVar"))->setText(QStringLiteral("w"));
+            d.findChild<QComboBox*>(QStringLiteral("UrlBox"))->setCurrentIndex(0);
+            d.findChild<QPushButton*>(QStringLiteral("ButOK"))->click();
+            return d.result();
+        }, QStringLiteral("FormJava6"));
+        treeJava(registry_).doubleClick(context);
+        const QList<RecordingEditor::Call> expected = {
+            {"InsertText", {"w = window.open(\"site.html\", \"\", \"\");\r\n"}}};
+        QCOMPARE(editor.calls, expected);
+        QVERIFY(elsewhere.calls.isEmpty());
     }
 };
 

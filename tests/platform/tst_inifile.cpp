@@ -54,6 +54,16 @@ private slots:
         QVERIFY(ini.sectionKeys("Image Files").isEmpty());
     }
 
+    // A name given twice, in any letter case, counts once: its first place.
+    void repeatedNamesCountOnce() {
+        writeFile(path_, "[Files]\nmenu.js=1\nMENU.JS=2\nStra\xc3\x9f" "e=3\nSTRASSE=4\n[FILES]\nlast=5\n");
+        IniFile ini(path_);
+        QCOMPARE(ini.sections(), QStringList{"Files"});
+        QCOMPARE(ini.sectionKeys("files"), (QStringList{"menu.js", QString::fromUtf8("Straße"), "STRASSE"}));
+        QCOMPARE(ini.sectionValues("Files").first(), "menu.js=1");
+        QCOMPARE(ini.readString("Files", "Menu.Js"), "1");
+    }
+
     void writesInPlaceAndKeepsTheRest() {
         writeFile(path_, kProject);
         IniFile ini(path_);
@@ -177,6 +187,39 @@ private slots:
         QCOMPARE(ini.readString(QString::fromUtf8("CAFÉ"), "nom"), QString::fromUtf8("André"));
         QVERIFY(ini.writeString(QString::fromUtf8("Café"), "Ville", "Montr\u00e9al"));
         QCOMPARE(readFile(path_), QByteArray("[Caf\xe9]\r\nNom=Andr\xe9\r\nVille=Montr\xe9" "al\r\n"));
+    }
+
+    // A rewrite never changes the other entries of a Latin-1 file, also when
+    // it drops the last byte that marked the file as Latin-1: "\xC2\xA9"
+    // stays the two characters it was, whatever the next read makes of the
+    // bytes.
+    void latin1RewriteKeepsTheOtherEntries_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("key deleted") << "delete";
+        QTest::newRow("value replaced") << "replace";
+        QTest::newRow("section erased") << "erase";
+        QTest::newRow("entry added") << "add";
+    }
+    void latin1RewriteKeepsTheOtherEntries() {
+        QFETCH(QString, change);
+        writeFile(path_, "[Files]\r\nmark=/w/\xc2\xa9.html\r\n[Old]\r\npage=/w/caf\xe9.html\r\n");
+        const QString mark = QString::fromLatin1("/w/\xc2\xa9.html");
+        IniFile ini(path_);
+        QCOMPARE(ini.readString("Files", "mark"), mark);
+        if (change == "delete")
+            QVERIFY(ini.deleteKey("Old", "page"));
+        else if (change == "replace")
+            QVERIFY(ini.writeString("Old", "page", "/w/cafe.html"));
+        else if (change == "erase")
+            QVERIFY(ini.eraseSection("Old"));
+        else
+            QVERIFY(ini.writeString("Files", "more", "/w/more.html"));
+        QCOMPARE(IniFile(path_).readString("Files", "mark"), mark);
+        QCOMPARE(IniFile(path_).readString("Old", "page", "gone"),
+                 change == "replace" ? "/w/cafe.html" : change == "add" ? QString::fromLatin1("/w/caf\xe9.html") : "gone");
+        // Latin-1 stays where it still reads back so.
+        if (change == "add")
+            QVERIFY(readFile(path_).contains("caf\xe9"));
     }
 };
 

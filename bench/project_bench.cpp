@@ -1,0 +1,182 @@
+// Times the site project operations on a large project, in the real main
+// window: opening it, rebuilding its tree, removing one member, and Ready
+// for Internet over its pages.
+//
+//   project_bench [--members N] [--pages P]     (100000 and 200 by default)
+//
+// The project lists N members over its five sections, P of them pages that
+// exist on disk and carry the project's root URL. The stock side reads the
+// same project file with QSettings and lists every key. Prints one line per
+// measure; settings go to a temporary folder, never the user's own. Runs on
+// the offscreen platform unless QT_QPA_PLATFORM names another.
+
+#include "frame/MDIFrame.h"
+#include "frame/Projects.h"
+#include "platform/Ui.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+const QString kRoot = QStringLiteral("file:///local/site/");
+
+// Answers every question at once, as a hurried author would: Yes or OK.
+class AnsweringUi : public platform::Ui {
+public:
+    Button messageBox(const QString&, const QString&, Icon, Buttons buttons, Button) override {
+        return buttons.testFlag(Yes) ? Yes : Ok;
+    }
+    void showMessage(const QString&) override {}
+    bool inputQuery(const QString&, const QString&, QString&, bool) override { return false; }
+    QString openFileName(const QString&, const QString&, const QString&, QString*) override { return {}; }
+    QStringList openFileNames(const QString&, const QString&, const QString&, QString*) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&, QString*, bool) override { return {}; }
+    QString folderName(const QString&, const QString&) override { return {}; }
+    std::optional<QColor> pickColor(const QColor&) override { return std::nullopt; }
+    void beep() override {}
+    int execDialog(QDialog&) override { return 0; }
+};
+
+// The project file: P pages first, then the other members in turn.
+bool writeProject(const QString& folder, int members, int pages, QString& project, QString& middleKey) {
+    project = folder + QStringLiteral("/site.qpj");
+    QByteArray text = "[Main Directory]\r\nPath=" + folder.toUtf8() + "\r\n[Root Directory]\r\nPath="
+                      + kRoot.toUtf8() + "\r\n[Name]\r\nsite.qpj=" + project.toUtf8() + "\r\n";
+    const QByteArray page = "<HTML>\r\n<HEAD>\r\n<BASE href=\"" + kRoot.toUtf8()
+                            + "\">\r\n</HEAD>\r\n<BODY>\r\n</BODY>\r\n</HTML>\r\n";
+    const QStringList sections = projects::memberSections();
+    const char* const folders[] = {"", "images/", "js-bin/", "cgi-bin/", ""};
+    const char* const extensions[] = {".html", ".gif", ".js", ".txt", ".dat"};
+    for (int s = 0; s < sections.size(); ++s) {
+        text += "[" + sections[s].toUtf8() + "]\r\n";
+        const int first = s == 0 ? 0 : pages;
+        for (int i = first; i < members; ++i) {
+            if (s == 0 ? i >= pages : (i - pages) % 4 != s - 1)
+                continue;
+            const QByteArray key = folders[s] + QByteArray("member-") + QByteArray::number(i) + extensions[s];
+            text += key + "=" + folder.toUtf8() + "/" + key + "\r\n";
+            if (i == pages + (members - pages) / 2)
+                middleKey = QString::fromUtf8(key);
+            if (s == 0) {
+                QFile file(folder + QLatin1Char('/') + QString::fromUtf8(key));
+                if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size())
+                    return false;
+            }
+        }
+    }
+    QFile file(project);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+qint64 stockRead(const QString& project, qsizetype& keys) {
+    QElapsedTimer clock;
+    clock.start();
+    const QSettings settings(project, QSettings::IniFormat);
+    keys = settings.allKeys().size();
+    return clock.elapsed();
+}
+
+void printCompared(const char* measure, qint64 ours, qint64 stock) {
+    std::printf("%s: ours %lld ms, stock %lld ms, ratio %.2f\n", measure, qlonglong(ours), qlonglong(stock),
+                double(ours) / double(std::max<qint64>(stock, 1)));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Times the site project operations on a large project."));
+    parser.addHelpOption();
+    const QCommandLineOption membersOption(QStringLiteral("members"), QStringLiteral("Members of the project."),
+                                           QStringLiteral("N"), QStringLiteral("100000"));
+    const QCommandLineOption pagesOption(QStringLiteral("pages"), QStringLiteral("Pages among them."),
+                                         QStringLiteral("P"), QStringLiteral("200"));
+    parser.addOption(membersOption);
+    parser.addOption(pagesOption);
+    parser.process(app);
+    bool membersOk = false, pagesOk = false;
+    const int members = parser.value(membersOption).toInt(&membersOk);
+    const int pages = parser.value(pagesOption).toInt(&pagesOk);
+    if (!membersOk || !pagesOk || members < 2 || pages < 0 || pages >= members) {
+        std::fprintf(stderr, "project_bench: --members takes a number from 2, --pages one below it\n");
+        return 2;
+    }
+
+    QTemporaryDir files;
+    QString project, middleKey;
+    if (!files.isValid() || !writeProject(files.path(), members, pages, project, middleKey)) {
+        std::fprintf(stderr, "project_bench: cannot write the project in %s\n", qPrintable(files.path()));
+        return 1;
+    }
+    AnsweringUi ui;
+    platform::Ui::install(&ui);
+    TFrameForm window;
+    window.show();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer clock;
+    clock.start();
+    window.OpenProject(project);
+    QCoreApplication::processEvents(); // laid out and painted
+    const qint64 openMs = clock.elapsed();
+    const QTreeWidgetItem* root = window.TreeProj->topLevelItem(0);
+    int listed = 0;
+    for (int i = 0; root && i < root->childCount(); ++i)
+        listed += root->child(i)->childCount();
+    if (listed != members) {
+        std::fprintf(stderr, "project_bench: %d members in the tree of %d\n", listed, members);
+        return 1;
+    }
+    std::printf("open project: ours %lld ms\n", qlonglong(openMs));
+
+    clock.restart();
+    const QList<QPair<QString, QStringList>> read = projects::members(project);
+    const qint64 readMs = clock.elapsed();
+    qsizetype stockKeys = 0;
+    const qint64 stockMs = stockRead(project, stockKeys);
+    qsizetype ourKeys = 0;
+    for (const auto& section : read)
+        ourKeys += section.second.size();
+    if (ourKeys != members || stockKeys < members) {
+        std::fprintf(stderr, "project_bench: %lld keys read, %lld by QSettings, of %d\n", qlonglong(ourKeys),
+                     qlonglong(stockKeys), members);
+        return 1;
+    }
+    printCompared("read project file", readMs, stockMs);
+
+    clock.restart();
+    window.RefreshProjectTree();
+    QCoreApplication::processEvents();
+    std::printf("refresh tree: ours %lld ms\n", qlonglong(clock.elapsed()));
+
+    clock.restart();
+    window.RemoveFileFromProject(middleKey);
+    QCoreApplication::processEvents();
+    std::printf("remove file: ours %lld ms\n", qlonglong(clock.elapsed()));
+
+    clock.restart();
+    window.MakeReady(QStringLiteral("http://www.example.test"));
+    const qint64 readyMs = clock.elapsed();
+    QFile first(files.path() + QStringLiteral("/member-0.html"));
+    if (pages > 0 && (!first.open(QIODevice::ReadOnly) || !first.readAll().contains("http://www.example.test"))) {
+        std::fprintf(stderr, "project_bench: Ready for Internet left the first page as it was\n");
+        return 1;
+    }
+    std::printf("ready for internet: ours %lld ms (%d pages)\n", qlonglong(readyMs), pages);
+    platform::Ui::install(nullptr);
+    return 0;
+}

@@ -1,0 +1,334 @@
+#include "wizard/WizardFrame.h"
+
+#include "frame/QuilHelp.h"
+#include "platform/Named.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace wizard {
+
+const QColor WizardFrame::kEnabledColor(0xFF, 0xFF, 0xFF);
+const QColor WizardFrame::kDisabledColor(0xC0, 0xC0, 0xC0);
+
+namespace {
+
+// The pages without tabs. Ctrl+Tab and Ctrl+Shift+Tab from any control on
+// them turn to the next or previous page, wrapping around.
+class PageStack : public QStackedWidget {
+public:
+    using QStackedWidget::QStackedWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+        if (!tab || !(event->modifiers() & Qt::ControlModifier) || count() < 2) {
+            QStackedWidget::keyPressEvent(event);
+            return;
+        }
+        const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        setCurrentIndex((currentIndex() + (back ? count() - 1 : 1)) % count());
+        focusFirstControl();
+        event->accept();
+    }
+
+private:
+    // The caret goes to the new page, as a click on its first control would.
+    void focusFirstControl() {
+        QWidget* shown = currentWidget();
+        for (QWidget* w = shown->nextInFocusChain(); w != shown && shown->isAncestorOf(w);
+             w = w->nextInFocusChain()) {
+            if (w->isVisibleTo(shown) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    }
+};
+
+// Design width of the page area; a larger font widens it.
+constexpr int kDesignPageWidth = 341;
+constexpr int kPageWidthInCharacters = 52;
+
+} // namespace
+
+// A page takes the frame's page width and the height its contents need at
+// that width, so wrapped explanations are never cut.
+class FramePage : public QWidget {
+public:
+    explicit FramePage(const WizardFrame& frame) : frame_(frame) {}
+
+    QSize sizeHint() const override {
+        if (!layout())
+            return QWidget::sizeHint();
+        const int width = frame_.pageWidth();
+        return {width, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                     : layout()->totalSizeHint().height()};
+    }
+
+private:
+    const WizardFrame& frame_;
+};
+
+WizardFrame::WizardFrame(EditorServices& editor, const Setup& setup, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      editor_(editor), helpKeyword_(QLatin1String(setup.helpKeyword)), position_(setup.position) {
+    setObjectName(QLatin1String(setup.objectName));
+    setWindowTitle(QLatin1String(setup.caption));
+
+    // Created first, so that they come first in the tab order: Next, Back,
+    // Finish, Cancel, Help, then the pages.
+    NextB = named(new QPushButton(QStringLiteral("&Next >>"), this), "NextB");
+    BackB = named(new QPushButton(QStringLiteral("<< &Back"), this), "BackB");
+    FinishB = named(new QPushButton(QStringLiteral("&Finish"), this), "FinishB");
+    CancelB = named(new QPushButton(QStringLiteral("&Cancel"), this), "CancelB");
+    HelpB = named(new QPushButton(QStringLiteral("&Help"), this), "HelpB");
+    PageControl = named(new PageStack(this), "PageControl");
+    PageControl->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+
+    Panel1 = named(new QFrame(this), "Panel1");
+    Panel1->setFrameStyle(QFrame::Panel
+                          | (setup.bevel == Setup::Bevel::Lowered ? QFrame::Sunken : QFrame::Raised));
+    Panel1->setAutoFillBackground(true);
+    QPalette teal = Panel1->palette();
+    teal.setColor(QPalette::Window, QColor(0, 128, 128));
+    Panel1->setPalette(teal);
+    Image1 = named(new QLabel(Panel1), "Image1");
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(editor_.WizardPicture()); // drawn as it is, not stretched
+    Image1->setMinimumSize(110, 265);
+    Label6 = named(new QLabel(QLatin1String(setup.sideTitle ? setup.sideTitle : setup.caption), Image1),
+                   "Label6");
+    Label6->setTextFormat(Qt::PlainText);
+    Label6->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label6->setWordWrap(true);
+    Label6->setAttribute(Qt::WA_TranslucentBackground);
+    QFont titleFont = Label6->font();
+    titleFont.setBold(true);
+    if (titleFont.pointSizeF() > 0)
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 19 / 11);
+    Label6->setFont(titleFont);
+    QPalette navy = Label6->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    Label6->setPalette(navy);
+    // The panel is as wide as the title's longest word needs.
+    int widestWord = 0;
+    for (const QString& word : Label6->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widestWord = std::max(widestWord, QFontMetrics(titleFont).horizontalAdvance(word));
+    Image1->setMinimumWidth(std::max(110, widestWord + 8));
+    auto* titleLayout = new QVBoxLayout(Image1);
+    titleLayout->setContentsMargins(4, 8, 4, 4);
+    titleLayout->addWidget(Label6);
+    titleLayout->addStretch(1);
+    auto* sideLayout = new QVBoxLayout(Panel1);
+    sideLayout->setContentsMargins(1, 1, 1, 1);
+    sideLayout->addWidget(Image1);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(0);
+    top->addWidget(Panel1);
+    top->addWidget(PageControl, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(5, 0, 5, 0);
+    buttons->setSpacing(10);
+    for (QPushButton* b : {HelpB, NextB, BackB, FinishB, CancelB})
+        buttons->addWidget(b, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 5);
+    layout->setSpacing(4);
+    layout->addLayout(top, 1);
+    layout->addLayout(buttons);
+    // Sized by the pages at the current font, then fixed.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    NextB->setDefault(true);
+    connect(PageControl, &QStackedWidget::currentChanged, this, &WizardFrame::PageControlChange);
+    connect(NextB, &QPushButton::clicked, this, &WizardFrame::NextBClick);
+    connect(BackB, &QPushButton::clicked, this, &WizardFrame::BackBClick);
+    connect(FinishB, &QPushButton::clicked, this, [this] { FinishBClick(); });
+    connect(CancelB, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpB, &QPushButton::clicked, this, &WizardFrame::HelpBClick);
+}
+
+int WizardFrame::currentPage() const {
+    return PageControl->currentIndex();
+}
+
+QWidget* WizardFrame::page(int n) const {
+    return PageControl->widget(n - 1);
+}
+
+int WizardFrame::pageWidth() const {
+    int width = std::max(kDesignPageWidth, fontMetrics().averageCharWidth() * kPageWidthInCharacters);
+    for (int i = 0; i < PageControl->count(); ++i)
+        if (const QLayout* l = PageControl->widget(i)->layout())
+            width = std::max(width, l->totalMinimumSize().width());
+    return width;
+}
+
+QGridLayout* WizardFrame::addPage(const QString& text) {
+    auto* tab = new FramePage(*this);
+    tab->setObjectName(QStringLiteral("Tab%1").arg(PageControl->count() + 1));
+    auto* grid = new QGridLayout(tab);
+    if (!text.isEmpty())
+        grid->addWidget(textLabel(text), 0, 0, 1, -1);
+    PageControl->addWidget(tab);
+    return grid;
+}
+
+void WizardFrame::endPage(QGridLayout* page, const QString& text) {
+    const int row = page->rowCount();
+    page->setRowStretch(row, 1);
+    page->addWidget(textLabel(text), row + 1, 0, 1, -1);
+}
+
+QLabel* WizardFrame::textLabel(const QString& text, const char* name) {
+    auto* label = new QLabel(text);
+    if (name)
+        label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+void WizardFrame::addRow(QGridLayout* page, const QString& caption, QWidget* box, QWidget* after) {
+    const int row = page->rowCount();
+    auto* label = new QLabel(caption);
+    label->setTextFormat(Qt::PlainText);
+    label->setBuddy(box);
+    page->addWidget(label, row, 0);
+    if (after) {
+        page->addWidget(box, row, 1);
+        page->addWidget(after, row, 2);
+    } else {
+        page->addWidget(box, row, 1, 1, 2);
+    }
+}
+
+QComboBox* WizardFrame::editableCombo(const char* name) {
+    auto* box = named(new QComboBox, name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // The combo box matches a typed text against its items when editing
+    // ends, without regard to case unless its completer minds case, and
+    // would put the item's spelling in place of the author's: an empty
+    // completer that minds case offers nothing and keeps the text as typed.
+    auto* completer = new QCompleter(new QStringListModel(box), box);
+    completer->setCaseSensitivity(Qt::CaseSensitive);
+    box->setCompleter(completer);
+    return box;
+}
+
+QPushButton* WizardFrame::browseButton(const char* name, QWidget* box) {
+    auto* button = named(new QPushButton(QStringLiteral("...")), name);
+    button->setAutoDefault(false);
+    button->setMaximumWidth(std::max(28, button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12));
+    connect(button, &QPushButton::clicked, this, [this, box] {
+        const QPointer<WizardFrame> self(this);
+        const QString file = editor_.ExecuteOFD();
+        if (!self || file.isEmpty())
+            return;
+        const QString text = editor_.ProjectFilePath().isEmpty() ? QFileInfo(file).fileName()
+                                                                 : editor_.UnixPath(file);
+        if (auto* edit = qobject_cast<QLineEdit*>(box))
+            edit->setText(text);
+        else if (auto* combo = qobject_cast<QComboBox*>(box))
+            combo->setEditText(text);
+    });
+    return button;
+}
+
+void WizardFrame::pair(QCheckBox* check, QWidget* box, bool focusBox) {
+    connect(check, &QCheckBox::clicked, this, [this, box, focusBox] {
+        SetControls();
+        if (focusBox && box->isEnabled())
+            box->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void WizardFrame::drives(QAbstractButton* button) {
+    connect(button, &QAbstractButton::clicked, this, [this] { SetControls(); });
+}
+
+void WizardFrame::setEntryEnabled(QWidget* box, bool enabled) {
+    box->setEnabled(enabled);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, enabled ? kEnabledColor : kDisabledColor);
+    box->setPalette(palette);
+}
+
+void WizardFrame::GetUrls(QComboBox* box) {
+    box->clear();
+    for (int k = 0; k <= 9; ++k)
+        box->addItem(editor_.ReadUrl(QStringLiteral("url%1").arg(k)));
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
+void WizardFrame::closeWizard() {
+    done(QDialog::Rejected);
+}
+
+void WizardFrame::done(int) {
+    FormClose();
+    // The opener reads nothing from the result: finished or cancelled, a
+    // wizard closes the same way.
+    QDialog::done(QDialog::Rejected);
+}
+
+void WizardFrame::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        // Enter presses Next and nothing else, so on the last page, where
+        // Next is off, it does nothing.
+        for (QPushButton* b : findChildren<QPushButton*>())
+            b->setAutoDefault(false);
+        NextB->setDefault(true);
+        PageControl->setCurrentIndex(0);
+        PageControlChange();
+        FormShow();
+        if (position_)
+            move(*position_); // a window that was moved is not centred
+    }
+    QDialog::showEvent(event);
+}
+
+void WizardFrame::PageControlChange() {
+    const int shown = currentPage();
+    const bool last = shown == PageControl->count() - 1;
+    BackB->setEnabled(shown > 0);
+    FinishB->setEnabled(last);
+    NextB->setEnabled(!last);
+}
+
+void WizardFrame::NextBClick() {
+    if (currentPage() < PageControl->count() - 1)
+        PageControl->setCurrentIndex(currentPage() + 1);
+}
+
+void WizardFrame::BackBClick() {
+    if (currentPage() > 0)
+        PageControl->setCurrentIndex(currentPage() - 1);
+}
+
+void WizardFrame::HelpBClick() {
+    ShowHelpTopic(helpKeyword_);
+}
+
+} // namespace wizard
