@@ -1,5 +1,8 @@
 #include "editor/SyntaxMemo.h"
 
+#include "editor/LineExcess.h"
+#include "editor/MemoAccessible.h"
+
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
 #include <QContextMenuEvent>
@@ -29,17 +32,20 @@ constexpr int ctrl(Qt::Key key) {
 }
 const int kSurprisingKeys[] = {ctrl(Qt::Key_D), ctrl(Qt::Key_L), ctrl(Qt::Key_T), ctrl(Qt::Key_U)};
 
-// CR LF and lone CR become LF.
-QByteArray lfUtf8(const QString& text) {
-    return toLf(text).toUtf8();
-}
-
 // QString::fromUtf8 drops a U+FEFF at the start; the text keeps it, as the
 // file does.
-QString fromUtf8(const char* data, long length) {
+QString fromUtf8(QByteArrayView utf8) {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder(QByteArrayView(data, length));
+    return decoder(utf8);
 }
+
+int sciEolMode(LineBreak lineBreak) {
+    return lineBreak == LineBreak::CrLf ? QsciScintillaBase::SC_EOL_CRLF
+           : lineBreak == LineBreak::Cr ? QsciScintillaBase::SC_EOL_CR
+                                        : QsciScintillaBase::SC_EOL_LF;
+}
+
+constexpr int kAnnounced = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
 
 QStringList localFiles(const QMimeData* data) {
     QStringList paths;
@@ -53,7 +59,7 @@ QStringList localFiles(const QMimeData* data) {
 
 // ---- FileObject ----
 
-FileObject::FileObject() : path_(QStringLiteral("<No name>")) {}
+FileObject::FileObject() : excess_(std::make_shared<LineExcess>()), path_(QStringLiteral("<No name>")) {}
 
 // ---- MemoPrinter ----
 
@@ -80,7 +86,7 @@ void MemoPrinter::formatPage(QPainter& painter, bool drawing, QRect& area, int p
 SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
     file_.document_->text = document();
     setUtf8(true);
-    setEolMode(EolUnix);
+    sci(SCI_SETEOLMODE, sciEolMode(file_.format_.lineBreak));
     sci(SCI_SETPASTECONVERTENDINGS, 1);
 
     // The desktop's own font, for the text and the line numbers alike.
@@ -113,12 +119,27 @@ SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
-                trackEdit(position, type, length);
+                editAnnounced(position, type, length);
             });
-    // Notifications only of what this class and QScintilla act on (text
-    // changes, and folding for QScintilla): styling and line states would
-    // otherwise send one for every line the highlighter touches.
-    sci(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_CHANGEFOLD);
+    // Notifications only before text changes (and of folding, for
+    // QScintilla): the control's own notice after a change makes it count
+    // characters from the start of the text for the accessibility layer, a
+    // cost that grows with the caret's offset. The edit is passed on once
+    // made (finishEdit). Styling and line states would otherwise send one
+    // for every line the highlighter touches.
+    sci(SCI_SETMODEVENTMASK, kAnnounced | SC_MOD_CHANGEFOLD);
+    // The accessibility layer hears of edits and the caret from here, in
+    // place of the control's own interface (which counts from the start of
+    // the text at every paint).
+    static const bool accessible = [] {
+        QAccessible::installFactory(&MemoAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & SC_UPDATE_SELECTION)
+            reportCaret();
+    });
 }
 
 void SyntaxMemo::releaseKey(QKeyCombination key) {
@@ -135,13 +156,208 @@ long SyntaxMemo::sci(unsigned int msg, unsigned long wParam, long lParam) const 
     return SendScintilla(msg, wParam, lParam);
 }
 
-// Positions are converted through the document's UTF-16 line index, so a
-// conversion costs a look-up, not a walk over the text. The index is made
-// on the first conversion, not on load: keeping it up to date while a
-// large file streams in costs more than building it once.
-void SyntaxMemo::ensureCharacterIndex() const {
+// ---- edits ----
+
+// The control announces each insertion and deletion before making it; the
+// one announced before is complete by then.
+void SyntaxMemo::editAnnounced(int position, int type, int length) {
+    if (!(type & kAnnounced))
+        return; // one passed on by finishEdit
+    finishEdit();
+    const bool inserted = type & SC_MOD_BEFOREINSERT;
+    // What a deletion removes is read while it is still there.
+    const bool reported = accessibilityListens() && !inserted;
+    const int offset = reported ? toChar(position) : 0;
+    const QString removed = reported ? textOf(position, position + length) : QString();
+    pending_ = {true, inserted, type & ~kAnnounced, position, length, sci(SCI_GETLINECOUNT),
+                sci(SCI_LINEFROMPOSITION, position + (inserted ? 0 : length)), offset, removed};
+    if (!finishQueued_) {
+        finishQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                finishQueued_ = false;
+                finishEdit();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+// Passes the edit on as the control would have once it was made: the
+// character index, the bookmarks, then the listeners of SCN_MODIFIED
+// (QScintilla's textChanged and linesChanged, the highlighter).
+void SyntaxMemo::finishEdit() {
+    if (!pending_.active)
+        return;
+    const PendingEdit edit = pending_;
+    pending_.active = false;
+    const long linesAdded = sci(SCI_GETLINECOUNT) - edit.linesBefore;
+    const int type = (edit.inserted ? SC_MOD_INSERTTEXT : SC_MOD_DELETETEXT) | edit.flags;
+    updateExcess(edit, linesAdded);
+    trackEdit(int(edit.position), type, int(edit.length));
+    if (accessibilityListens()) {
+        if (edit.inserted) {
+            QAccessibleTextInsertEvent event(this, toChar(edit.position),
+                                             textOf(edit.position, edit.position + edit.length));
+            report(event);
+        } else if (!edit.removed.isEmpty()) {
+            QAccessibleTextRemoveEvent event(this, edit.offset, edit.removed);
+            report(event);
+        }
+    }
+    emit SCN_MODIFIED(int(edit.position), type, nullptr, int(edit.length), int(linesAdded),
+                      int(sci(SCI_LINEFROMPOSITION, edit.position)), 0, 0, 0, 0);
+}
+
+bool SyntaxMemo::accessibilityListens() {
+    return accessibilityTap || QAccessible::isActive();
+}
+
+void SyntaxMemo::report(QAccessibleEvent& event) {
+    QAccessible::updateAccessibility(&event);
+    if (accessibilityTap)
+        accessibilityTap(&event);
+}
+
+void SyntaxMemo::reportCaret() {
+    if (!accessibilityListens())
+        return;
+    QAccessibleTextCursorEvent event(this, caretPosition());
+    report(event);
+}
+
+QRect SyntaxMemo::characterRect(int pos) const {
+    const long byte = toByte(pos);
+    const int x = int(sci(SCI_POINTXFROMPOSITION, 0, byte));
+    const int y = int(sci(SCI_POINTYFROMPOSITION, 0, byte));
+    const int width = int(sci(SCI_POINTXFROMPOSITION, 0, sci(SCI_POSITIONAFTER, byte))) - x;
+    const QRect local(x, y, std::max(width, 1), int(sci(SCI_TEXTHEIGHT, sci(SCI_LINEFROMPOSITION, byte))));
+    return QRect(viewport()->mapToGlobal(local.topLeft()), local.size());
+}
+
+int SyntaxMemo::offsetAt(const QPoint& point) const {
+    const long byte = sci(SCI_CHARPOSITIONFROMPOINT, static_cast<unsigned long>(point.x()), point.y());
+    return byte < 0 ? -1 : toChar(byte);
+}
+
+void SyntaxMemo::scrollToRange(int start, int end) {
+    sci(SCI_SCROLLRANGE, static_cast<unsigned long>(toByte(end)), toByte(start));
+}
+
+bool SyntaxMemo::event(QEvent* event) {
+    const bool handled = QsciScintilla::event(event);
+    finishEdit();
+    return handled;
+}
+
+bool SyntaxMemo::viewportEvent(QEvent* event) {
+    // A paint shows the edit's styles.
+    finishEdit();
+    const bool handled = QsciScintilla::viewportEvent(event);
+    finishEdit();
+    return handled;
+}
+
+// ---- positions ----
+
+// Positions are converted through the control's UTF-16 line index, less
+// what it counts beyond the characters (LineExcess), so a conversion costs
+// a look-up, not a walk over the text. Both are made on the first
+// conversion, not on load: keeping them up to date while a large file
+// streams in costs more than building them once.
+const LineExcess& SyntaxMemo::excess() const {
+    settle();
     if (!(sci(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF16))
         sci(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+    LineExcess& index = *file_.excess_;
+    if (!index.isBuilt())
+        index.build(bytes(0, sci(SCI_GETLENGTH)));
+    return index;
+}
+
+// The lines an edit touched, their neighbour before included (a CR before
+// an inserted LF makes one break of two), are measured again.
+void SyntaxMemo::updateExcess(const PendingEdit& edit, long linesAdded) {
+    LineExcess& index = *file_.excess_;
+    if (!index.isBuilt())
+        return;
+    const long first = std::max(0L, sci(SCI_LINEFROMPOSITION, edit.position) - 1);
+    const long newLast = edit.oldLast + linesAdded;
+    // Noncharacters are looked for only where they were or may now be.
+    const long end = edit.position + (edit.inserted ? edit.length : 0);
+    const long length = sci(SCI_GETLENGTH);
+    const bool nonchars = index.anyNonchars(first, edit.oldLast)
+                          || LineExcess::mayHoldNonchars(bytes(std::max(0L, edit.position - 3), std::min(length, end + 3)));
+    std::vector<LineExcess::Line> fresh;
+    for (long line = first; line <= newLast; ++line) {
+        const long start = sci(SCI_POSITIONFROMLINE, line);
+        const long lineEnd = sci(SCI_GETLINEENDPOSITION, line);
+        const long next = line + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, line + 1) : lineEnd;
+        const int n = nonchars ? LineExcess::countNonchars(bytes(start, lineEnd)) : 0;
+        fresh.push_back({line, next - lineEnd == 2 ? 1 : 0, n > 0});
+    }
+    index.replaceLines(first, edit.oldLast, newLast, std::move(fresh));
+}
+
+QByteArrayView SyntaxMemo::bytes(long from, long to) const {
+    if (to <= from)
+        return {};
+    return QByteArrayView(reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, from, to - from)), to - from);
+}
+
+// The characters before line.
+long SyntaxMemo::charStart(long line) const {
+    return sci(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16) - excess().before(line);
+}
+
+// UTF-16 units of the text from..to within one line.
+int SyntaxMemo::unitsIn(long from, long to, bool nonchars) const {
+    if (!nonchars)
+        return int(sci(SCI_COUNTCODEUNITS, from, to));
+    // Counted here: the control counts a noncharacter's bytes. Every
+    // character starts with a byte that does not continue one.
+    int units = 0;
+    for (const char c : bytes(from, to)) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u & 0xC0) != 0x80)
+            units += u >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+// The byte after `units` UTF-16 units from lineStart, at most lineEnd; in
+// the middle of a surrogate pair, the pair's start.
+long SyntaxMemo::byteAtUnits(long lineStart, long lineEnd, long units, bool nonchars) const {
+    if (units <= 0)
+        return lineStart;
+    if (!nonchars) {
+        if (units >= sci(SCI_COUNTCODEUNITS, lineStart, lineEnd))
+            return lineEnd;
+        const long byte = sci(SCI_POSITIONRELATIVECODEUNITS, lineStart, units);
+        // Between the two halves of a surrogate pair: the start of the pair.
+        if (byte == 0)
+            return sci(SCI_POSITIONRELATIVECODEUNITS, lineStart, units - 1);
+        return byte;
+    }
+    const QByteArrayView line = bytes(lineStart, lineEnd);
+    long counted = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const auto u = static_cast<unsigned char>(line[i]);
+        if ((u & 0xC0) == 0x80)
+            continue;
+        const int width = u >= 0xF0 ? 2 : 1;
+        if (counted + width > units)
+            return lineStart + i;
+        counted += width;
+        if (counted == units) {
+            // After this character: past its continuation bytes.
+            qsizetype j = i + 1;
+            while (j < line.size() && (static_cast<unsigned char>(line[j]) & 0xC0) == 0x80)
+                ++j;
+            return lineStart + j;
+        }
+    }
+    return lineEnd;
 }
 
 long SyntaxMemo::toByte(int pos) const {
@@ -149,23 +365,31 @@ long SyntaxMemo::toByte(int pos) const {
         return 0;
     if (pos >= textLength())
         return sci(SCI_GETLENGTH);
-    ensureCharacterIndex();
-    const long line = sci(SCI_LINEFROMINDEXPOSITION, pos, SC_LINECHARACTERINDEX_UTF16);
-    const long lineStart = sci(SCI_POSITIONFROMLINE, line);
-    const long lineChars = sci(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16);
-    const long byte = sci(SCI_POSITIONRELATIVECODEUNITS, lineStart, pos - lineChars);
-    // Between the two halves of a surrogate pair: the start of the pair.
-    if (byte == 0 && pos > lineChars)
-        return sci(SCI_POSITIONRELATIVECODEUNITS, lineStart, pos - lineChars - 1);
-    return byte;
+    const LineExcess& index = excess();
+    // The last line that starts at or before pos: no earlier than the
+    // control's own answer, whose count is never smaller.
+    long low = sci(SCI_LINEFROMINDEXPOSITION, pos, SC_LINECHARACTERINDEX_UTF16);
+    long high = sci(SCI_GETLINECOUNT) - 1;
+    while (low < high) {
+        const long mid = low + (high - low + 1) / 2;
+        if (charStart(mid) <= pos)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    const LineExcess::Line* entry = index.find(low);
+    return byteAtUnits(sci(SCI_POSITIONFROMLINE, low), sci(SCI_GETLINEENDPOSITION, low), pos - charStart(low),
+                       entry && entry->nonchars);
 }
 
 int SyntaxMemo::toChar(long byte) const {
-    ensureCharacterIndex();
+    const LineExcess& index = excess();
     const long line = sci(SCI_LINEFROMPOSITION, byte);
     const long lineStart = sci(SCI_POSITIONFROMLINE, line);
-    return int(sci(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16)
-               + sci(SCI_COUNTCODEUNITS, lineStart, byte));
+    // Inside a CR LF counts as before it.
+    const long to = std::min(byte, sci(SCI_GETLINEENDPOSITION, line));
+    const LineExcess::Line* entry = index.find(line);
+    return int(charStart(line) + unitsIn(lineStart, to, entry && entry->nonchars));
 }
 
 void SyntaxMemo::updateLineNumberWidth() {
@@ -226,6 +450,7 @@ void SyntaxMemo::showEvent(QShowEvent* event) {
 // ---- documents ----
 
 FileObject SyntaxMemo::currentFile() const {
+    settle();
     FileObject file = file_;
     file.modified_ = isModified();
     file.anchor_ = sci(SCI_GETANCHOR);
@@ -236,6 +461,8 @@ FileObject SyntaxMemo::currentFile() const {
 }
 
 void SyntaxMemo::showFile(const FileObject& file) {
+    // An edit still to pass on belongs to the document shown now.
+    finishEdit();
     // Scintilla keeps the tab and indentation settings with each document;
     // they are the editor's, so they go along to the document shown.
     const unsigned int settings[][2] = {{SCI_GETTABWIDTH, SCI_SETTABWIDTH},
@@ -262,7 +489,12 @@ void SyntaxMemo::showFile(const FileObject& file) {
     for (std::size_t i = 0; i < std::size(settings); ++i)
         sci(settings[i][1], static_cast<unsigned long>(values[i]));
     file_ = file;
-    sci(SCI_SETSEL, file.anchor_, file.caret_);
+    // Enter and pasted text take the document's own line break.
+    sci(SCI_SETEOLMODE, sciEolMode(file_.format_.lineBreak));
+    // Set without scrolling to the caret, which would lay its line out
+    // (all of it, in a long line) before the first paint needs it.
+    sci(SCI_SETCURRENTPOS, file.caret_);
+    sci(SCI_SETANCHOR, file.anchor_);
     sci(SCI_SETFIRSTVISIBLELINE, file.firstVisibleLine_);
     sci(SCI_SETXOFFSET, file.xOffset_);
     updateLineNumberWidth();
@@ -283,14 +515,14 @@ bool SyntaxMemo::openFile(const QString& path, QString* error) {
     sci(SCI_SETUNDOCOLLECTION, 1);
     sci(SCI_EMPTYUNDOBUFFER);
     sci(SCI_SETSAVEPOINT);
-    sci(SCI_GOTOPOS, 0);
+    // The caret stands at the top already; going there would scroll to it
+    // and lay its line out.
     return true;
 }
 
 bool SyntaxMemo::saveFile(const QString& path, QString* error) {
-    const long length = sci(SCI_GETLENGTH);
-    const auto* data = reinterpret_cast<const char*>(sci(SCI_GETCHARACTERPOINTER));
-    if (!saveUtf8File(path, QByteArrayView(data, length), file_.format_, error))
+    settle();
+    if (!saveUtf8File(path, bytes(0, sci(SCI_GETLENGTH)), file_.format_, error))
         return false;
     file_.path_ = path;
     sci(SCI_SETSAVEPOINT);
@@ -299,14 +531,26 @@ bool SyntaxMemo::saveFile(const QString& path, QString* error) {
 
 // ---- text ----
 
+// Each line break as LF, as positions count it.
+QString SyntaxMemo::textOf(long from, long to) const {
+    const QByteArrayView utf8 = bytes(from, to);
+    if (!utf8.contains('\r'))
+        return fromUtf8(utf8);
+    return fromUtf8(toLf(utf8.toByteArray()));
+}
+
+QByteArray SyntaxMemo::withDocumentBreaks(const QString& text) const {
+    return withLineBreaks(text.toUtf8(), file_.format_.lineBreak);
+}
+
 QString SyntaxMemo::text() const {
-    const long length = sci(SCI_GETLENGTH);
-    const auto* data = reinterpret_cast<const char*>(sci(SCI_GETCHARACTERPOINTER));
-    return fromUtf8(data, length);
+    settle();
+    return textOf(0, sci(SCI_GETLENGTH));
 }
 
 void SyntaxMemo::setText(const QString& text) {
-    replaceBytes(0, sci(SCI_GETLENGTH), lfUtf8(text));
+    settle();
+    replaceBytes(0, sci(SCI_GETLENGTH), withDocumentBreaks(text));
 }
 
 int SyntaxMemo::textLength() const {
@@ -314,10 +558,7 @@ int SyntaxMemo::textLength() const {
 }
 
 QString SyntaxMemo::textRange(int start, int length) const {
-    const long from = toByte(start);
-    const long to = toByte(start + std::max(length, 0));
-    const auto* data = reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, from, to - from));
-    return fromUtf8(data, to - from);
+    return textOf(toByte(start), toByte(start + std::max(length, 0)));
 }
 
 void SyntaxMemo::replaceBytes(long from, long to, const QByteArray& utf8) {
@@ -325,6 +566,7 @@ void SyntaxMemo::replaceBytes(long from, long to, const QByteArray& utf8) {
     sci(SCI_SETTARGETRANGE, from, to);
     sci(SCI_REPLACETARGET, utf8.size(), reinterpret_cast<long>(utf8.constData()));
     sci(SCI_ENDUNDOACTION);
+    finishEdit();
 }
 
 // ---- caret and selection ----
@@ -343,7 +585,10 @@ int SyntaxMemo::caretLine() const {
 
 int SyntaxMemo::caretColumn() const {
     const long caret = sci(SCI_GETCURRENTPOS);
-    return int(sci(SCI_COUNTCODEUNITS, sci(SCI_POSITIONFROMLINE, sci(SCI_LINEFROMPOSITION, caret)), caret));
+    const long line = sci(SCI_LINEFROMPOSITION, caret);
+    const long lineStart = sci(SCI_POSITIONFROMLINE, line);
+    const LineExcess::Line* entry = excess().find(line);
+    return unitsIn(lineStart, std::min(caret, sci(SCI_GETLINEENDPOSITION, line)), entry && entry->nonchars);
 }
 
 int SyntaxMemo::selectionStart() const {
@@ -359,16 +604,14 @@ void SyntaxMemo::selectRange(int start, int length) {
 }
 
 QString SyntaxMemo::selectedText() const {
-    const long from = sci(SCI_GETSELECTIONSTART);
-    const long to = sci(SCI_GETSELECTIONEND);
-    const auto* data = reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, from, to - from));
-    return fromUtf8(data, to - from);
+    return textOf(sci(SCI_GETSELECTIONSTART), sci(SCI_GETSELECTIONEND));
 }
 
 // ---- editing ----
 
 void SyntaxMemo::replaceSelection(const QString& text) {
-    const QByteArray utf8 = lfUtf8(text);
+    settle();
+    const QByteArray utf8 = withDocumentBreaks(text);
     const long from = sci(SCI_GETSELECTIONSTART);
     replaceBytes(from, sci(SCI_GETSELECTIONEND), utf8);
     sci(SCI_GOTOPOS, from + utf8.size());
@@ -388,8 +631,10 @@ int SyntaxMemo::find(const QString& text, int from, FindFlags flags) const {
     if (text.isEmpty())
         return -1;
     const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (!ascii && !(flags & MatchCase))
-        return findFolded(text, from, flags);
+    // The control folds the case of ASCII letters only, and the buffer's
+    // line breaks need not be LF.
+    if ((!ascii && !(flags & MatchCase)) || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        return findInText(text, from, flags);
     const QByteArray utf8 = text.toUtf8();
     int sciFlags = 0;
     if (flags & MatchCase)
@@ -407,11 +652,12 @@ int SyntaxMemo::find(const QString& text, int from, FindFlags flags) const {
     return found < 0 ? -1 : toChar(found);
 }
 
-// QScintilla folds the case of ASCII letters only; other letters are
-// compared on the text as a QString.
-int SyntaxMemo::findFolded(const QString& needle, int from, FindFlags flags) const {
+// The search on the text as a QString.
+int SyntaxMemo::findInText(const QString& needle, int from, FindFlags flags) const {
     const QString all = text();
-    const qsizetype n = needle.size();
+    const Qt::CaseSensitivity cs = flags & MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QString lfNeedle = toLf(needle);
+    const qsizetype n = lfNeedle.size();
     auto isWordChar = [&all](qsizetype i) {
         return i >= 0 && i < all.size() && (all[i].isLetterOrNumber() || all[i] == QLatin1Char('_'));
     };
@@ -422,15 +668,14 @@ int SyntaxMemo::findFolded(const QString& needle, int from, FindFlags flags) con
     if (flags & Backward) {
         qsizetype pos = from - n;
         while (pos >= 0) {
-            pos = all.lastIndexOf(needle, pos, Qt::CaseInsensitive);
+            pos = all.lastIndexOf(lfNeedle, pos, cs);
             if (pos < 0 || fits(pos))
                 return int(pos);
             --pos;
         }
         return -1;
     }
-    for (qsizetype pos = all.indexOf(needle, from, Qt::CaseInsensitive); pos >= 0;
-         pos = all.indexOf(needle, pos + 1, Qt::CaseInsensitive)) {
+    for (qsizetype pos = all.indexOf(lfNeedle, from, cs); pos >= 0; pos = all.indexOf(lfNeedle, pos + 1, cs)) {
         if (fits(pos))
             return int(pos);
     }

@@ -5,6 +5,7 @@
 #include <Qsci/qscidocument.h>
 #include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
+#include <QAccessible>
 #include <QFlags>
 #include <QList>
 #include <QPointer>
@@ -16,6 +17,8 @@
 class QMenu;
 
 namespace platform {
+
+class LineExcess;
 
 // What a document keeps while its tab is not shown: the text with its undo
 // history and modified state, the file it belongs to and how that file is
@@ -49,6 +52,7 @@ private:
         bool aside = false;
     };
     std::shared_ptr<Document> document_ = std::make_shared<Document>();
+    std::shared_ptr<LineExcess> excess_; // goes with the document
     QString path_;
     TextFileContent format_; // encoding and line breaks of the file; text empty
     bool modified_ = false;
@@ -72,11 +76,19 @@ public:
 // document at a time; FileObject holds the others. A document is shown by
 // the editor that made it, and freed with the last FileObject that holds it.
 //
-// The buffer holds LF line breaks only: text handed in with CR LF or CR is
-// converted. Positions handed in and out count characters (QString's UTF-16
-// units) from 0, a line break as one, and are clamped to the text. Use the
-// members declared here: QScintilla's own line/index members count UTF-8
-// bytes, and its text() would stop at a NUL byte.
+// The buffer holds the text as the file has it, each line with its own
+// line break (CR LF, LF or CR), so that what was not edited is written
+// back unchanged; text handed in takes the document's line break, and text
+// handed out has LF for each. Positions handed in and out count characters
+// (QString's UTF-16 units) from 0, a line break as one, and are clamped to
+// the text. Use the members declared here: QScintilla's own line/index
+// members count UTF-8 bytes, and its text() would stop at a NUL byte.
+//
+// Edits reach listeners of SCN_MODIFIED (insertions and deletions) once
+// they are complete, with textChanged and linesChanged as before; the
+// control's own report of each edit to the accessibility layer, which
+// counts characters from the start of the text, is replaced by one from
+// the document's index, made only while an assistive technology listens.
 //
 // Undo, redo, isUndoAvailable, isRedoAvailable, cut, copy, paste,
 // removeSelectedText, selectAll and isModified are QScintilla's own and need
@@ -87,6 +99,12 @@ class SyntaxMemo : public QsciScintilla {
     Q_OBJECT
 public:
     explicit SyntaxMemo(QWidget* parent = nullptr);
+
+    // Hears what the editor reports to the accessibility layer, as an
+    // assistive technology would, and has it report while set: for tests
+    // on a platform without accessibility (the offscreen one), where
+    // QAccessible::isActive() is never true.
+    static inline void (*accessibilityTap)(QAccessibleEvent* event) = nullptr;
 
     // Removes the editor's own binding of key, so a command bound to it
     // gets it while the editor has the focus.
@@ -188,6 +206,8 @@ signals:
     void filesDropped(const QStringList& paths);
 
 protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -195,17 +215,49 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class MemoAccessible;
+
     // QScintilla's own insertAt takes a line and a byte index and no line
     // break conversion: named here so the one above does not hide it, and
     // private so that callers use the one above.
     using QsciScintilla::insertAt;
 
+    // An insertion or deletion that the control announced and has made,
+    // not yet passed on.
+    struct PendingEdit {
+        bool active = false;
+        bool inserted = false;
+        int flags = 0; // how it was made (user, undo, redo ...)
+        long position = 0;
+        long length = 0;
+        long linesBefore = 0;
+        long oldLast = 0; // the last line it touched before it was made
+        int offset = 0;   // for the accessibility layer: where, in characters,
+        QString removed;  // and what a deletion removes
+    };
+
     long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
-    int findFolded(const QString& text, int from, FindFlags flags) const;
+    int findInText(const QString& text, int from, FindFlags flags) const;
     long toByte(int pos) const;
     int toChar(long byte) const;
-    void ensureCharacterIndex() const;
+    long charStart(long line) const;
+    int unitsIn(long from, long to, bool nonchars) const;
+    long byteAtUnits(long lineStart, long lineEnd, long units, bool nonchars) const;
+    const LineExcess& excess() const;
+    QByteArrayView bytes(long from, long to) const;
+    QString textOf(long from, long to) const;
     void replaceBytes(long from, long to, const QByteArray& utf8);
+    QByteArray withDocumentBreaks(const QString& text) const;
+    void editAnnounced(int position, int type, int length);
+    void finishEdit();
+    void settle() const { const_cast<SyntaxMemo*>(this)->finishEdit(); }
+    void updateExcess(const PendingEdit& edit, long linesAdded);
+    static bool accessibilityListens();
+    void report(QAccessibleEvent& event);
+    void reportCaret();
+    QRect characterRect(int pos) const;
+    int offsetAt(const QPoint& point) const;
+    void scrollToRange(int start, int end);
     void trackEdit(int position, int type, int length);
     void updateLineNumberWidth();
     void placeRightMargin();
@@ -215,6 +267,8 @@ private:
     QPointer<QMenu> contextMenu_;
     int rightMargin_ = 0;
     bool marginToPlace_ = false; // measured when shown
+    PendingEdit pending_;
+    bool finishQueued_ = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(SyntaxMemo::FindFlags)

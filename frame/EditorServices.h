@@ -67,6 +67,12 @@ public:
     // Gives the editor the focus, as after an insertion: for a dialog that
     // closed without inserting anything.
     virtual void FocusEditor() = 0;
+    // The current document's text with every line break as one "\n", so
+    // that positions in it are those of the editor and of a command's
+    // context; "" while no document is open.
+    virtual QString DocumentText() const = 0;
+    // Selects length characters from start (positions as in DocumentText).
+    virtual void SelectRange(int start, int length) = 0;
 
     // ---- scripts ----
 

@@ -6,6 +6,7 @@
 #include "frame/JSLibrary.h"
 #include "frame/MDIFrame.h"
 #include "frame/ScriptEngine.h"
+#include "frame/ScriptLibrary.h"
 #include "editor/SyntaxMemo.h"
 #include "platform/Ui.h"
 

@@ -71,6 +71,15 @@ void TFrameForm::FocusEditor() {
         Editor->setFocus();
 }
 
+QString TFrameForm::DocumentText() const {
+    return documentOpen() ? Editor->text() : QString();
+}
+
+void TFrameForm::SelectRange(int start, int length) {
+    if (documentOpen())
+        Editor->selectRange(start, length);
+}
+
 QString TFrameForm::ProjectFilePath() const {
     return ProjectFile;
 }

@@ -55,15 +55,21 @@ HtmlStyles HtmlLexer::styles() const {
     return result;
 }
 
+// Only what changes is set: each setting makes the editor drop the layout
+// of its lines, which costs a long line its whole layout again.
 void HtmlLexer::setStyles(const HtmlStyles& styles) {
     for (int s = 0; s < HtmlClassCount; ++s) {
         const HtmlClassStyle& style = styles[std::size_t(s)];
         QFont f = font(s);
-        f.setBold(style.bold);
-        f.setItalic(style.italic);
-        setColor(style.text, s);
-        setPaper(style.background, s);
-        setFont(f, s);
+        if (color(s) != style.text)
+            setColor(style.text, s);
+        if (paper(s) != style.background)
+            setPaper(style.background, s);
+        if (f.bold() != style.bold || f.italic() != style.italic) {
+            f.setBold(style.bold);
+            f.setItalic(style.italic);
+            setFont(f, s);
+        }
     }
 }
 

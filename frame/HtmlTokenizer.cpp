@@ -523,17 +523,33 @@ public:
     int run(QByteArrayView text) {
         const auto* s = reinterpret_cast<const unsigned char*>(text.data());
         const int n = int(text.size());
+        // Lines end in LF, CR LF or a lone CR, as the editor's do; a text
+        // without CR costs one search for it.
+        auto find = [s, n](int from, unsigned char c) {
+            const void* hit = std::memchr(s + from, c, std::size_t(n - from));
+            return hit ? int(static_cast<const unsigned char*>(hit) - s) : n;
+        };
+        int lf = find(0, '\n');
+        int cr = find(0, '\r');
         int start = 0;
         while (start < n) {
-            const void* nl = std::memchr(s + start, '\n', std::size_t(n - start));
-            const int end = nl ? int(static_cast<const unsigned char*>(nl) - s) : n;
+            if (lf < start)
+                lf = find(start, '\n');
+            if (cr < start)
+                cr = find(start, '\r');
+            const int end = std::min(lf, cr);
             scanLine(Line{s + start, end - start});
-            if (nl) {
-                sink_.run(1, C::DefaultText);
+            int next = end;
+            if (end < n) {
+                const int breakLength = s[end] == '\r' && end + 1 < n && s[end + 1] == '\n' ? 2 : 1;
+                sink_.run(breakLength, C::DefaultText);
                 state_.mode = kModes[state_.mode].atLineEnd;
+                next = end + breakLength;
             }
             sink_.lineEnd(pack(state_));
-            start = end + 1;
+            start = next;
+            if (end == n)
+                break;
         }
         return pack(state_);
     }

@@ -66,9 +66,9 @@ public:
     virtual void lineEnd(int state) = 0;
 };
 
-// Splits text (UTF-8 or any ASCII-compatible bytes, LF line breaks) into
-// style runs, starting in state `state` (HtmlStartState, or a state that this
-// function handed out). No token reaches across a line break, so a line's
+// Splits text (UTF-8 or any ASCII-compatible bytes; lines end in LF, CR LF
+// or CR) into style runs, starting in state `state` (HtmlStartState, or a
+// state that this function handed out). No token reaches across a line break, so a line's
 // runs depend only on the state at its start and its own text: styling can
 // restart at any line from the state stored for the line before it.
 HtmlTokens tokenizeHtml(QByteArrayView text, int state = HtmlStartState);

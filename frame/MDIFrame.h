@@ -171,6 +171,8 @@ public:
     void SetFormFunction(const QString& attributeText, const QString& formName) override;
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
     void FocusEditor() override;
+    QString DocumentText() const override;
+    void SelectRange(int start, int length) override;
     // The script engine (frame/FrameScripts.cpp, frame/ScriptEngine.h).
     bool SetScript(bool toLibrary, bool addBodyEvent, const QString& eventKind,
                    const QString& callLine, const QString& bodyHtml,
@@ -196,9 +198,11 @@ public:
     // file cannot be written; nothing is opened then.
     bool HProject(const QString& projectFile, const QString& rootUrl);
     // Closes all documents (Close All) and opens the project; a path that
-    // names no file is reported and opens nothing.
+    // names no file, or a file that holds no project, is reported and
+    // opens nothing.
     void OpenProject(const QString& path);
-    // The project named on the command line, whatever its extension.
+    // The file named on the command line: a project whatever its extension
+    // when it holds one, else a document (a ".qpj" is reported instead).
     void OpenCommandLineProject(const QString& path);
     // Rebuilds the project tree from the project file.
     void RefreshProjectTree();

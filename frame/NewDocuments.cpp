@@ -39,8 +39,11 @@ QString scriptLibrary() {
     return QStringLiteral("//begin_lib\r\n") + generatorComment() + QStringLiteral("\r\n\r\n") + kLibraryEnd;
 }
 
+// A browser reads each line that is not inside a CSS comment as part of
+// the first rule's selector and would drop that rule.
 QString styleSheet() {
-    return QStringLiteral("//begin_css\r\n") + generatorComment() + QStringLiteral("\r\n\r\n//end_css");
+    return QStringLiteral("/* //begin_css */\r\n/* ") + generatorComment().chopped(2)
+           + QStringLiteral(" */\r\n\r\n\r\n/* //end_css */");
 }
 
 } // namespace templates

@@ -4,7 +4,8 @@
 
 // The texts that new documents start with. Each line ends with CR LF; the
 // library and the style sheet end with their end marker and no line break,
-// and scripts are later inserted before "//end_lib".
+// and scripts are later inserted before "//end_lib". The style sheet holds
+// its markers and the generator comment inside CSS comments.
 namespace templates {
 
 inline const QString kDoctype =

@@ -174,21 +174,50 @@ QString readRoot(const QString& projectFile) {
     return platform::IniFile(projectFile).readString(kRootDirectory, kPath);
 }
 
+bool isProjectFile(const QString& path) {
+    static const QStringList kSections = QStringList{kMainDirectory, kRootDirectory, kName} + memberSections();
+    for (const QString& section : platform::IniFile(path).sections())
+        if (kSections.contains(section, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+namespace {
+
+// The file that the open project names must still be one before it is
+// written to: a page or any other file put in its place stays as it is. A
+// project file that is gone is made anew by the write.
+bool stillAProject(const QString& projectFile, QString* error) {
+    return !QFileInfo::exists(projectFile) || isProjectFile(projectFile)
+           || fail(error, QStringLiteral("The file [%1] no longer holds a Quillomatic project; "
+                                         "nothing was written to it.")
+                              .arg(projectFile));
+}
+
+} // namespace
+
 bool addFile(const QString& projectFile, const QString& path, QString* error) {
     if (hasBreak(path))
         return fail(error, QStringLiteral("The file [%1] cannot be added to the project: its name "
                                           "holds a line break.")
                                .arg(path));
+    if (!stillAProject(projectFile, error))
+        return false;
     QByteArray bytes;
     if (!platform::readFileBytes(path, bytes, error))
         return false;
     const Member member = memberFor(projectFile, path);
+    // The copy first: a member is listed only once its copy is in place.
+    if (!member.copyPath.isEmpty() && !sameFile(path, member.copyPath)) {
+        const QString folder = QFileInfo(member.copyPath).path();
+        if (!QDir().mkpath(folder))
+            return fail(error, QStringLiteral("Cannot save \"%1\": the folder \"%2\" cannot be made.")
+                                   .arg(member.copyPath, folder));
+        if (!platform::saveFileAtomically(member.copyPath, bytes, error))
+            return false;
+    }
     platform::IniFile ini(projectFile);
-    if (!ini.writeString(member.section, member.key, member.value))
-        return fail(error, ini.errorString());
-    if (member.copyPath.isEmpty() || sameFile(path, member.copyPath))
-        return true;
-    return platform::saveFileAtomically(member.copyPath, bytes, error);
+    return ini.writeString(member.section, member.key, member.value) || fail(error, ini.errorString());
 }
 
 QString memberPath(const QString& projectFile, const QString& section, const QString& key) {
@@ -201,15 +230,18 @@ QString sectionOfKey(const QString& key) {
 
 bool removeEntry(const QString& projectFile, const QString& section, const QString& key,
                  QString* error) {
+    if (!stillAProject(projectFile, error))
+        return false;
     platform::IniFile ini(projectFile);
     return ini.deleteKey(section, key) || fail(error, ini.errorString());
 }
 
 QList<QPair<QString, QStringList>> members(const QString& projectFile) {
-    const platform::IniFile ini(projectFile);
+    const QStringList sections = memberSections();
+    const QList<QStringList> keys = platform::IniFile(projectFile).sectionKeys(sections);
     QList<QPair<QString, QStringList>> result;
-    for (const QString& section : memberSections())
-        result.append({section, ini.sectionKeys(section)});
+    for (qsizetype i = 0; i < sections.size(); ++i)
+        result.append({sections[i], keys[i]});
     return result;
 }
 
@@ -263,6 +295,15 @@ void TFrameForm::OpenProject(const QString& path) {
                        QStringLiteral("The file [ ") + path + QStringLiteral(" ] does not exist."), 4);
         return;
     }
+    // Only a project is ever written as one.
+    if (!projects::isProjectFile(path)) {
+        ShowMessageBox(QStringLiteral("Error opening project"),
+                       QStringLiteral("The file [ ") + path
+                           + QStringLiteral(" ] is not a Quillomatic project: it holds none of a "
+                                            "project's sections. Nothing was opened."),
+                       4);
+        return;
+    }
     // Also when the author keeps some documents open: the project opens.
     CloseAll1Click();
     setProject(path, projects::readRoot(path));
@@ -279,7 +320,12 @@ void TFrameForm::OpenCommandLineProject(const QString& path) {
     // Opened while the program starts, perhaps before the window's first
     // paint: the project needs the whole window.
     buildRest();
-    OpenProject(path);
+    // A file that holds a project opens as one, whatever its name; any
+    // other file opens as a document, but a ".qpj" is told why it cannot.
+    if (projects::isProjectFile(path) || documents::isProjectPath(path))
+        OpenProject(path);
+    else
+        OpenDocument(path);
 }
 
 void TFrameForm::RefreshProjectTree() {

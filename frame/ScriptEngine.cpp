@@ -1,13 +1,8 @@
 #include "frame/ScriptEngine.h"
 
-#include "platform/Paths.h"
-
 #include "frame/NewDocuments.h"
 #include "frame/Projects.h"
 #include "editor/SyntaxMemo.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace scriptengine {
 
@@ -73,9 +68,14 @@ int findFunction(const platform::SyntaxMemo& text, const Function& function) {
 }
 
 // Where the statement that holds the function found at `function` starts:
-// the registration before its header in a library, else "function ".
+// the registration before its header in a library, else "function ". A
+// finder without "function " before it starts its statement itself, so
+// that the code never goes into the text before it.
 int statementStart(const platform::SyntaxMemo& text, int function, const Function& kind) {
-    const int header = std::max(function - kFunctionWord, 0);
+    const int header = function - kFunctionWord;
+    const QString word = kind.header.left(kFunctionWord);
+    if (header < 0 || text.textRange(header, kFunctionWord).compare(word, Qt::CaseInsensitive) != 0)
+        return function;
     const int size = int(kind.registration.size());
     if (header >= size && text.textRange(header - size, size).compare(kind.registration, Qt::CaseInsensitive) == 0)
         return header - size;
@@ -88,15 +88,6 @@ int firstBodyLine(const platform::SyntaxMemo& text, int function, const Function
     const QString all = text.text();
     const qsizetype lineEnd = all.indexOf(QLatin1Char('\n'), function + kind.finder.size());
     return lineEnd < 0 ? int(all.size()) : int(lineEnd) + 1;
-}
-
-// The open path that names the same file as path, or "".
-QString openPath(const QStringList& openPaths, const QString& path) {
-    const QString clean = QDir::cleanPath(path);
-    for (const QString& open : openPaths)
-        if (QDir::cleanPath(open) == clean)
-            return open;
-    return QString();
 }
 
 QString referenceFinder(const QString& libraryName, bool projectOpen) {
@@ -149,7 +140,7 @@ Written writeScript(platform::SyntaxMemo& text, Event event, Target target, cons
             // The call line first: the code goes in before it.
             text.insertAt(firstBodyLine(text, at, *function), callLine);
             text.insertAt(statement, scriptCode + kCodeEnd);
-            return {true, statement == std::max(at - kFunctionWord, 0)};
+            return {true, statement >= at - kFunctionWord};
         }
     }
     const bool registered = function && target == Target::Library;
@@ -193,13 +184,19 @@ Result setPageScript(platform::SyntaxMemo& page, const Script& script) {
     // Nothing goes in before the script is sure of its place.
     if (!hasPlace(page, script.event, Target::Page))
         return {kNoHeadSection, false};
-    const int caret = page.selectionStart();
     page.beginUndoAction();
-    page.addNamedBookmark(kCaretMark, caret);
-    page.insertAt(caret, script.bodyHtml);
+    page.addNamedBookmark(kCaretMark, page.selectionStart());
+    // The HTML last, at the mark: put in first, it could split the text
+    // that the script's place is found by (a caret inside "</HEAD>").
     if (script.addBodyEvent)
         addBodyHook(page, script.event);
     const Written written = writeScript(page, script.event, Target::Page, script.callLine, script.scriptCode);
+    const int afterScript = page.caretPosition();
+    const int mark = page.namedBookmarkPosition(kCaretMark);
+    page.insertAt(mark, script.bodyHtml);
+    // The caret stays after the script's text, as when the HTML went first.
+    if (written.code)
+        page.setCaretPosition(mark < afterScript ? afterScript + page.caretPosition() - mark : afterScript);
     page.endUndoAction();
     return {std::nullopt, written.code};
 }
@@ -216,34 +213,6 @@ void finishLibraryPage(platform::SyntaxMemo& page, const Script& script, const W
         addBodyHook(page, script.event);
     page.insertAt(page.namedBookmarkPosition(kCaretMark), script.bodyHtml);
     page.endUndoAction();
-}
-
-bool isLibraryPath(const QString& path) {
-    return QFileInfo(path).fileName().endsWith(QLatin1String(".js"));
-}
-
-LibraryPlan planLibrary(const QString& libraryFile, const QString& pagePath,
-                        const QString& projectFile, const QStringList& openPaths) {
-    using Step = LibraryPlan::Step;
-    const QString scripts = projectFile.isEmpty()
-                                ? QString()
-                                : platform::joinPath(projects::projectFolder(projectFile), projects::kScriptFolder);
-    QString chosen = libraryFile;
-    if (openPath(openPaths, chosen).isEmpty())
-        chosen = platform::joinPath(scripts.isEmpty() ? QFileInfo(pagePath).absolutePath() : scripts, chosen);
-    const QString path = scripts.isEmpty() ? chosen : platform::joinPath(scripts, QFileInfo(chosen).fileName());
-    if (const QString open = openPath(openPaths, path); !open.isEmpty())
-        return {Step::ShowTab, open, QString()};
-    if (QFileInfo(path).isFile())
-        return {Step::Open, path, QString()};
-    if (QDir::cleanPath(path) != QDir::cleanPath(chosen) && QFileInfo(chosen).isFile()) {
-        // A file that the project would not copy into js-bin (not a
-        // script by its name) is written where it is.
-        if (QDir::cleanPath(projects::memberFor(projectFile, chosen).copyPath) != QDir::cleanPath(path))
-            return {Step::Open, chosen, QString()};
-        return {Step::CopyIn, path, chosen};
-    }
-    return {Step::Create, path, QString()};
 }
 
 } // namespace scriptengine

@@ -39,7 +39,6 @@
 #include "frame/Insertion.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace platform {
 class SyntaxMemo;
@@ -97,14 +96,15 @@ Written writeScript(platform::SyntaxMemo& text, Event event, Target target, cons
 void addBodyHook(platform::SyntaxMemo& page, Event event);
 
 // The page names a library in a SCRIPT tag whose src is "js-bin/" and the
-// file name inside a project, the bare file name otherwise. Whether the page names the library already, or has a "</HEAD>" to name
-// it before.
+// file name inside a project, the bare file name otherwise. Whether the
+// page names the library already, or has a "</HEAD>" to name it before.
 bool canReference(const platform::SyntaxMemo& page, const QString& libraryName, bool projectOpen);
 
-// The page mode of SetScript: the mark at the selection start, bodyHtml
-// there, the hook when asked, and the script into the page. A page with no
-// place for the script is left exactly as it was and gets the notice.
-// written tells whether a script went in.
+// The page mode of SetScript: the mark at the selection start, the hook
+// when asked, the script into the page, and last bodyHtml at the mark, so
+// that wherever the caret is the script goes in once and each function
+// stays single. A page with no place for the script is left exactly as it
+// was and gets the notice. written tells whether a script went in.
 struct Result {
     std::optional<insertion::Notice> notice;
     bool written = false;
@@ -118,30 +118,5 @@ Result setPageScript(platform::SyntaxMemo& page, const Script& script);
 // caret was, as one step to undo. Check canReference first.
 void finishLibraryPage(platform::SyntaxMemo& page, const Script& script, const Written& library,
                        const QString& libraryName, bool projectOpen);
-
-// Whether an open document is offered as a library: its file name ends in
-// ".js", in that letter case.
-bool isLibraryPath(const QString& path);
-
-// What becomes of the library name that the author chose (a path from the
-// list or the browse dialog, or a typed name). A name without a folder is
-// taken in the project's js-bin folder, or without a project in the page's
-// folder. Inside a project the library written is always the one in js-bin
-// that the page names: a file chosen elsewhere is copied in first. A name
-// that is open or exists is added to, never made anew.
-struct LibraryPlan {
-    enum class Step {
-        ShowTab, // path is open in a tab
-        Open,    // path exists
-        CopyIn,  // source joins the project, which copies it to path
-        Create,  // a new library at path
-    };
-    Step step = Step::Create;
-    QString path; // the library written
-    QString source;
-    bool operator==(const LibraryPlan&) const = default;
-};
-LibraryPlan planLibrary(const QString& libraryFile, const QString& pagePath,
-                        const QString& projectFile, const QStringList& openPaths);
 
 } // namespace scriptengine

@@ -1,22 +1,24 @@
-// Documents as bytes: decoding then encoding gives the file back byte for
-// byte when it uses one kind of line break (a file that mixes them is
-// saved with its most frequent one), and what is saved loads as it was.
-// The byte path that the editor takes gives the text that Qt's own decoder
-// gives, and writes the same bytes as the QString path.
+// Documents as bytes: whatever a file holds, the editor's path (decodeUtf8,
+// encodeUtf8) writes it back byte for byte, and an edit changes only the
+// bytes it touches. The text read is the one Qt's own decoders read: UTF-8
+// when valid, else UTF-32 or UTF-16 by a BOM that they read back exactly,
+// else Latin-1. The settings path (decodeText, encodeText) reads the same
+// text with LF breaks and gives the file back when it uses one kind of
+// line break.
 
 #include "fuzz/FuzzCheck.h"
 #include "platform/TextFile.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
-#include <algorithm>
 #include <cstdint>
 
 using namespace platform;
 
 namespace {
 
-// How many kinds of line break (CR LF, lone LF, lone CR) the bytes hold.
+// How many kinds of line break (CR LF, lone LF, lone CR) the text holds.
 int breakKinds(const QByteArray& bytes)
 {
     bool crlf = false, lf = false, cr = false;
@@ -31,32 +33,36 @@ int breakKinds(const QByteArray& bytes)
     return int(crlf) + int(lf) + int(cr);
 }
 
-// The text as Qt's decoder reads the file: all of it valid UTF-8 (after
-// one BOM) or else Latin-1, every line break made LF.
+// The text as Qt's decoders read the file, with its breaks as they are.
 QString referenceText(const QByteArray& bytes)
 {
-    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray utf8Bom("\xEF\xBB\xBF");
     QStringDecoder utf8(QStringConverter::Utf8,
                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8(bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
-
-// The bytes for text in format, written with QString's own conversions.
-QByteArray referenceBytes(QString text, const TextFileContent& format)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (format.lineBreak == LineBreak::CrLf)
-        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    else if (format.lineBreak == LineBreak::Cr)
-        text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
-    if (format.encoding == TextEncoding::Latin1 && latin1)
-        return text.toLatin1();
-    const QByteArray bom = format.encoding == TextEncoding::Utf8 && format.utf8Bom ? "\xEF\xBB\xBF" : "";
-    return bom + text.toUtf8();
+    QString text = utf8(bytes.startsWith(utf8Bom) ? bytes.mid(utf8Bom.size()) : bytes);
+    if (!utf8.hasError())
+        return text;
+    const struct {
+        QStringConverter::Encoding encoding;
+        QByteArray bom;
+    } wide[] = {{QStringConverter::Utf32LE, QByteArray("\xFF\xFE\0\0", 4)},
+                {QStringConverter::Utf32BE, QByteArray("\0\0\xFE\xFF", 4)},
+                {QStringConverter::Utf16LE, QByteArray("\xFF\xFE")},
+                {QStringConverter::Utf16BE, QByteArray("\xFE\xFF")}};
+    for (const auto& form : wide) {
+        if (!bytes.startsWith(form.bom))
+            continue;
+        QStringDecoder decoder(form.encoding, QStringConverter::Flag::ConvertInitialBom);
+        const QString wideText = decoder(bytes.mid(form.bom.size()));
+        QStringEncoder encoder(form.encoding);
+        // Read back exactly, and with no lone surrogate, which the editor's
+        // UTF-8 cannot hold.
+        if (!decoder.hasError() && QByteArray(encoder(wideText)) == bytes.mid(form.bom.size())
+            && QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)(wideText.toUtf8())
+                   == wideText)
+            return wideText;
+    }
+    return QString::fromLatin1(bytes);
 }
 
 } // namespace
@@ -64,32 +70,39 @@ QByteArray referenceBytes(QString text, const TextFileContent& format)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const TextFileContent content = decodeText(bytes);
-    FUZZ_CHECK(!content.text.contains(QLatin1Char('\r')));
-    FUZZ_CHECK(content.text == referenceText(bytes));
-    const QByteArray saved = encodeText(content);
 
+    // The editor's path.
     QByteArray utf8;
     const TextFileContent format = decodeUtf8(bytes, utf8);
-    FUZZ_CHECK(format.text.isEmpty() && format.encoding == content.encoding
-               && format.lineBreak == content.lineBreak && format.utf8Bom == content.utf8Bom);
-    FUZZ_CHECK(utf8 == content.text.toUtf8());
-    FUZZ_CHECK(encodeUtf8(utf8, format) == saved);
-    FUZZ_CHECK(saved == referenceBytes(content.text, content));
-    // Any bytes as the editor's text, UTF-8 or not, in every format.
-    const QString asText = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)(bytes);
-    for (const LineBreak lineBreak : {LineBreak::CrLf, LineBreak::Lf, LineBreak::Cr}) {
-        TextFileContent as = format;
-        as.lineBreak = lineBreak;
-        FUZZ_CHECK(encodeUtf8(bytes, as) == referenceBytes(asText, as));
+    FUZZ_CHECK(format.text.isEmpty());
+    FUZZ_CHECK(QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)(utf8)
+               == referenceText(bytes));
+    FUZZ_CHECK(encodeUtf8(utf8, format) == bytes);
+    // An insertion between two characters changes only that place: the
+    // text before it and after it write as they did alone.
+    if (!utf8.isEmpty() && format.encoding != TextEncoding::Utf16LE && format.encoding != TextEncoding::Utf16BE
+        && format.encoding != TextEncoding::Utf32LE && format.encoding != TextEncoding::Utf32BE) {
+        qsizetype at = qsizetype(size % std::size_t(utf8.size()));
+        while (at > 0 && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80)
+            --at;
+        TextFileContent tail = format;
+        tail.utf8Bom = false;
+        const QByteArray edited = utf8.left(at) + "<b>\r\n" + utf8.mid(at);
+        FUZZ_CHECK(encodeUtf8(edited, format)
+                   == encodeUtf8(utf8.left(at), format) + "<b>\r\n" + encodeUtf8(utf8.mid(at), tail));
     }
-    if (breakKinds(bytes) <= 1)
+
+    // The settings path.
+    const TextFileContent content = decodeText(bytes);
+    FUZZ_CHECK(!content.text.contains(QLatin1Char('\r')));
+    FUZZ_CHECK(content.text == toLf(referenceText(bytes)));
+    FUZZ_CHECK(content.encoding == format.encoding && content.lineBreak == format.lineBreak
+               && content.utf8Bom == format.utf8Bom);
+    const QByteArray saved = encodeText(content);
+    if (breakKinds(utf8) <= 1)
         FUZZ_CHECK(saved == bytes);
     const TextFileContent again = decodeText(saved);
     FUZZ_CHECK(again.text == content.text);
-    FUZZ_CHECK(again.encoding == content.encoding);
-    FUZZ_CHECK(again.lineBreak == content.lineBreak);
-    FUZZ_CHECK(again.utf8Bom == content.utf8Bom);
     FUZZ_CHECK(encodeText(again) == saved);
     return 0;
 }

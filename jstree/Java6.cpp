@@ -1,6 +1,7 @@
 #include "jstree/Java6.h"
 
 #include "frame/EditorServices.h"
+#include "platform/ComboBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,9 +51,7 @@ TFormJava6::TFormJava6(EditorServices& services, QWidget* parent) : BuilderDialo
 
     EditVar = named(new QLineEdit(this), "EditVar");
     EditName = named(new QLineEdit(this), "EditName");
-    UrlBox = named(new QComboBox(this), "UrlBox");
-    UrlBox->setEditable(true);
-    UrlBox->setInsertPolicy(QComboBox::NoInsert);
+    UrlBox = named(platform::editableComboBox(this), "UrlBox");
     UrlBox->setMinimumContentsLength(28);
     UrlBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     auto* names = new QGridLayout;

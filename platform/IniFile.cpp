@@ -145,6 +145,7 @@ bool IniFile::load(Lines& lines) const {
     QStringList texts = lines.format.text.split(QLatin1Char('\n'));
     if (texts.last().isEmpty())
         texts.removeLast();
+    lines.lines.reserve(texts.size());
     for (const QString& text : texts)
         lines.lines << parseLine(text);
     return true;
@@ -227,6 +228,20 @@ QStringList IniFile::sectionKeys(const QString& section) const {
     if (load(lines))
         for (const Line* line : lines.entries(section))
             result << line->name;
+    return result;
+}
+
+QList<QStringList> IniFile::sectionKeys(const QStringList& sections) const {
+    Lines lines;
+    const bool loaded = load(lines);
+    QList<QStringList> result;
+    for (const QString& section : sections) {
+        QStringList keys;
+        if (loaded)
+            for (const Line* line : lines.entries(section))
+                keys << line->name;
+        result << keys;
+    }
     return result;
 }
 

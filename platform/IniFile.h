@@ -31,6 +31,8 @@ public:
     bool valueExists(const QString& section, const QString& key) const;
     QStringList sections() const;
     QStringList sectionKeys(const QString& section) const;
+    // The keys of each of several sections, from one reading of the file.
+    QList<QStringList> sectionKeys(const QStringList& sections) const;
     // Each entry of the section as "key=value", in file order.
     QStringList sectionValues(const QString& section) const;
 

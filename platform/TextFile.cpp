@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QUtf8StringView>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,30 +57,14 @@ void splitLines(QByteArrayView bytes, Text&& text, LineBreakFn&& lineBreak) {
     }
 }
 
-// Makes every line break of bytes[from...] LF and moves that text to the
-// front, in place (it only shrinks); returns the break used most often (a
-// file without one gets the new-document CR LF).
-LineBreak toLfInPlace(QByteArray& bytes, qsizetype from) {
-    const QByteArrayView text = QByteArrayView(bytes).sliced(from);
+// The break used most often (a text without one gets the new-document
+// CR LF).
+LineBreak commonestBreak(QByteArrayView text) {
     qsizetype counts[3] = {0, 0, 0};
-    if (!text.contains('\r')) {
-        // The common case: no byte changes, no byte moves.
+    if (!text.contains('\r'))
         counts[int(Break::Lf)] = std::count(text.begin(), text.end(), '\n');
-        bytes.remove(0, from);
-    } else {
-        char* w = bytes.data(); // unshared here, so text still points into it
-        splitLines(
-            text,
-            [&w](const char* begin, const char* end) {
-                std::memmove(w, begin, std::size_t(end - begin));
-                w += end - begin;
-            },
-            [&](Break kind) {
-                ++counts[int(kind)];
-                *w++ = '\n';
-            });
-        bytes.truncate(w - bytes.constData());
-    }
+    else
+        splitLines(text, [](const char*, const char*) {}, [&counts](Break kind) { ++counts[int(kind)]; });
     const qsizetype crlf = counts[int(Break::CrLf)], lf = counts[int(Break::Lf)],
                     cr = counts[int(Break::Cr)];
     return crlf >= lf && crlf >= cr ? LineBreak::CrLf : lf >= cr ? LineBreak::Lf : LineBreak::Cr;
@@ -129,39 +115,77 @@ bool fitsLatin1(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
 }
 
+// The UTF-16 and UTF-32 forms, with the BOM that marks each.
+struct WideForm {
+    TextEncoding encoding;
+    QStringConverter::Encoding converter;
+    QByteArrayView bom;
+    int unit; // bytes per code unit
+    bool bigEndian;
+};
+const WideForm kWideForms[] = {
+    // UTF-32 first: its little-endian BOM begins like UTF-16's.
+    {TextEncoding::Utf32LE, QStringConverter::Utf32LE, QByteArrayView("\xFF\xFE\0\0", 4), 4, false},
+    {TextEncoding::Utf32BE, QStringConverter::Utf32BE, QByteArrayView("\0\0\xFE\xFF", 4), 4, true},
+    {TextEncoding::Utf16LE, QStringConverter::Utf16LE, QByteArrayView("\xFF\xFE", 2), 2, false},
+    {TextEncoding::Utf16BE, QStringConverter::Utf16BE, QByteArrayView("\xFE\xFF", 2), 2, true},
+};
+
+const WideForm* wideForm(TextEncoding encoding) {
+    for (const WideForm& form : kWideForms)
+        if (form.encoding == encoding)
+            return &form;
+    return nullptr;
+}
+
+std::uint32_t unitAt(const unsigned char* p, const WideForm& form) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < form.unit; ++i)
+        value = (value << 8) | p[form.bigEndian ? i : form.unit - 1 - i];
+    return value;
+}
+
+// Whether body (after the BOM) is whole, valid UTF-16 or UTF-32: every
+// surrogate paired, every value a character. Only then does the text
+// write back to the same bytes.
+bool isValidWide(QByteArrayView body, const WideForm& form) {
+    if (body.size() % form.unit != 0)
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(body.data());
+    const qsizetype units = body.size() / form.unit;
+    for (qsizetype i = 0; i < units; ++i) {
+        const std::uint32_t u = unitAt(p + i * form.unit, form);
+        if (form.unit == 4) {
+            if (u > 0x10FFFF || (u >= 0xD800 && u < 0xE000))
+                return false;
+        } else if (u >= 0xD800 && u < 0xDC00) {
+            if (i + 1 >= units)
+                return false;
+            const std::uint32_t low = unitAt(p + (i + 1) * form.unit, form);
+            if (low < 0xDC00 || low >= 0xE000)
+                return false;
+            ++i;
+        } else if (u >= 0xDC00 && u < 0xE000) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // utf8 must be valid UTF-8.
 QByteArray encodeValidUtf8(QByteArrayView utf8, const TextFileContent& format) {
-    const bool bom = format.encoding == TextEncoding::Utf8 && format.utf8Bom;
-    const char* const newline = format.lineBreak == LineBreak::CrLf ? "\r\n"
-                                : format.lineBreak == LineBreak::Cr ? "\r"
-                                                                     : "\n";
-    const qsizetype newlineSize = qsizetype(std::strlen(newline));
-    // Each LF or lone CR may grow by one byte; a CR LF stays as long.
-    qsizetype growth = 0;
-    if (newlineSize == 2)
-        growth = std::count_if(utf8.begin(), utf8.end(), [](char c) { return c == '\n' || c == '\r'; });
-    QByteArray out(utf8.size() + growth + (bom ? kUtf8Bom.size() : 0), Qt::Uninitialized);
-    char* w = out.data();
-    if (bom) {
-        std::memcpy(w, kUtf8Bom.constData(), std::size_t(kUtf8Bom.size()));
-        w += kUtf8Bom.size();
+    if (const WideForm* form = wideForm(format.encoding)) {
+        QStringEncoder encoder(form->converter);
+        QByteArray out = form->bom.toByteArray();
+        out += QByteArray(encoder(utf8ToString(utf8)));
+        return out;
     }
-    // A CR left in the text is a line break too.
-    splitLines(
-        utf8,
-        [&w](const char* from, const char* to) {
-            std::memcpy(w, from, std::size_t(to - from));
-            w += to - from;
-        },
-        [&](Break) {
-            std::memcpy(w, newline, std::size_t(newlineSize));
-            w += newlineSize;
-        });
-    out.truncate(w - out.constData());
     // Text that Latin-1 cannot hold goes out as UTF-8 rather than lose
     // characters; the next load then finds valid UTF-8.
-    if (format.encoding == TextEncoding::Latin1 && utf8FitsLatin1(out))
-        return utf8ToLatin1(out);
+    if (format.encoding == TextEncoding::Latin1)
+        return utf8FitsLatin1(utf8) ? utf8ToLatin1(utf8) : utf8.toByteArray();
+    QByteArray out = format.utf8Bom ? kUtf8Bom : QByteArray();
+    out.append(utf8);
     return out;
 }
 
@@ -175,13 +199,30 @@ TextFileContent decodeUtf8(QByteArray bytes, QByteArray& utf8) {
     if (QUtf8StringView(QByteArrayView(bytes).sliced(bom ? kUtf8Bom.size() : 0)).isValidUtf8()) {
         format.encoding = TextEncoding::Utf8;
         format.utf8Bom = bom;
-        format.lineBreak = toLfInPlace(bytes, bom ? kUtf8Bom.size() : 0);
+        if (bom)
+            bytes.remove(0, kUtf8Bom.size());
         utf8 = std::move(bytes);
     } else {
-        format.encoding = TextEncoding::Latin1;
-        format.lineBreak = toLfInPlace(bytes, 0);
-        utf8 = latin1ToUtf8(bytes);
+        const WideForm* wide = nullptr;
+        for (const WideForm& form : kWideForms) {
+            if (bytes.startsWith(form.bom) && isValidWide(QByteArrayView(bytes).sliced(form.bom.size()), form)) {
+                wide = &form;
+                break;
+            }
+        }
+        if (wide) {
+            format.encoding = wide->encoding;
+            // A second BOM stays in the text.
+            QStringDecoder decoder(wide->converter, QStringConverter::Flag::ConvertInitialBom);
+            const QString text = decoder(QByteArrayView(bytes).sliced(wide->bom.size()));
+            utf8 = text.toUtf8();
+        } else {
+            // Latin-1 holds any bytes, so even a picture writes back as it was.
+            format.encoding = TextEncoding::Latin1;
+            utf8 = latin1ToUtf8(bytes);
+        }
     }
+    format.lineBreak = commonestBreak(utf8);
     return format;
 }
 
@@ -189,15 +230,13 @@ QByteArray encodeUtf8(QByteArrayView utf8, const TextFileContent& format) {
     if (QUtf8StringView(utf8).isValidUtf8())
         return encodeValidUtf8(utf8, format);
     // Bytes that are not UTF-8 are written as QString reads them.
-    TextFileContent content = format;
-    content.text = utf8ToString(utf8);
-    return encodeText(content);
+    return encodeValidUtf8(utf8ToString(utf8).toUtf8(), format);
 }
 
 TextFileContent decodeText(const QByteArray& bytes) {
     QByteArray utf8;
     TextFileContent content = decodeUtf8(bytes, utf8);
-    content.text = utf8ToString(utf8);
+    content.text = utf8ToString(toLf(std::move(utf8)));
     return content;
 }
 
@@ -207,7 +246,57 @@ QByteArray encodeText(const TextFileContent& content) {
         format.encoding = TextEncoding::Utf8;
         format.utf8Bom = false;
     }
-    return encodeValidUtf8(content.text.toUtf8(), format);
+    const QByteArray utf8 = withLineBreaks(content.text.toUtf8(), format.lineBreak);
+    QByteArray bytes = encodeValidUtf8(utf8, format);
+    // Latin-1 that begins like a UTF-16 or UTF-32 BOM might read back as
+    // that: such text goes out as UTF-8, which reads back as it is.
+    if (format.encoding == TextEncoding::Latin1
+        && std::any_of(std::begin(kWideForms), std::end(kWideForms),
+                       [&bytes](const WideForm& form) { return bytes.startsWith(form.bom); })) {
+        QByteArray check;
+        if (decodeUtf8(bytes, check).encoding != TextEncoding::Latin1)
+            return utf8;
+    }
+    return bytes;
+}
+
+QByteArray toLf(QByteArray bytes) {
+    if (!bytes.contains('\r'))
+        return bytes;
+    const QByteArray source = bytes;
+    char* w = bytes.data();
+    splitLines(
+        source,
+        [&w](const char* begin, const char* end) {
+            std::memcpy(w, begin, std::size_t(end - begin));
+            w += end - begin;
+        },
+        [&w](Break) { *w++ = '\n'; });
+    bytes.truncate(w - bytes.constData());
+    return bytes;
+}
+
+QByteArray withLineBreaks(QByteArrayView utf8, LineBreak lineBreak) {
+    const char* const newline = lineBreak == LineBreak::CrLf ? "\r\n" : lineBreak == LineBreak::Cr ? "\r" : "\n";
+    const qsizetype newlineSize = qsizetype(std::strlen(newline));
+    // Each LF or lone CR may grow by one byte; a CR LF stays as long.
+    qsizetype growth = 0;
+    if (newlineSize == 2)
+        growth = std::count_if(utf8.begin(), utf8.end(), [](char c) { return c == '\n' || c == '\r'; });
+    QByteArray out(utf8.size() + growth, Qt::Uninitialized);
+    char* w = out.data();
+    splitLines(
+        utf8,
+        [&w](const char* from, const char* to) {
+            std::memcpy(w, from, std::size_t(to - from));
+            w += to - from;
+        },
+        [&](Break) {
+            std::memcpy(w, newline, std::size_t(newlineSize));
+            w += newlineSize;
+        });
+    out.truncate(w - out.constData());
+    return out;
 }
 
 QString toLf(const QString& text) {

@@ -3,6 +3,7 @@
 #include "frame/EditorServices.h"
 #include "frame/QuilHelp.h"
 #include "platform/Ui.h"
+#include "platform/ComboBox.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -29,9 +30,7 @@ W* named(W* widget, const QString& name) {
 }
 
 QComboBox* newCombo(QWidget* parent, const char* name) {
-    auto* combo = named(new QComboBox(parent), QLatin1String(name));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
+    auto* combo = named(platform::editableComboBox(parent), QLatin1String(name));
     combo->setFixedHeight(kRowHeight);
     combo->setEnabled(false);
     return combo;

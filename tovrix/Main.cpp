@@ -116,6 +116,27 @@ std::span<const TFormMain::HandlerBinding> TFormMain::Handlers() {
         {"HelpContents1Click", &TFormMain::HelpContents1Click},
         {"HelpIndex1Click", &TFormMain::HelpIndex1Click},
         {"OlvendraOnline1Click", &TFormMain::OlvendraOnline1Click},
+        {"RemoteFile1Click", &TFormMain::RemoteFile1Click},
+        {"RemoteFile2Click", &TFormMain::RemoteFile2Click},
+        {"RemoteDirectory2Click", &TFormMain::RemoteDirectory2Click},
+        {"ChangeDirectory1Click", &TFormMain::ChangeDirectory1Click},
+        {"UpDirectory1Click", &TFormMain::UpDirectory1Click},
+        {"RemoteDirectory1Click", &TFormMain::RemoteDirectory1Click},
+        {"Remote1Click", &TFormMain::Remote1Click},
+        {"SendCommand1Click", &TFormMain::SendCommand1Click},
+        {"ViewRemoteFile1Click", &TFormMain::ViewRemoteFile1Click},
+        {"CHMODFile1Click", &TFormMain::CHMODFile1Click},
+        {"CHMODDirectory1Click", &TFormMain::CHMODDirectory1Click},
+        {"LocalFile1Click", &TFormMain::LocalFile1Click},
+        {"LocalFile2Click", &TFormMain::LocalFile2Click},
+        {"LocalDirectory1Click", &TFormMain::LocalDirectory1Click},
+        {"LocalDirectory2Click", &TFormMain::LocalDirectory2Click},
+        {"Local1Click", &TFormMain::Local1Click},
+        {"ViewLocalFile1Click", &TFormMain::ViewLocalFile1Click},
+        {"DirectoryInformation1Click", &TFormMain::DirectoryInformation1Click},
+        {"Ping1Click", &TFormMain::Ping1Click},
+        {"DnsLookup1Click", &TFormMain::DnsLookup1Click},
+        {"URLValidation1Click", &TFormMain::URLValidation1Click},
     };
     return kHandlers;
 }
@@ -499,6 +520,7 @@ void TFormMain::FormClose() {
     s.path = SelectedFolder();
     s.toolbars = saveState(kToolbarStateVersion);
     FtpSettingsStore().SaveMainSettings(s);
+    RemoveViewedFiles();
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {

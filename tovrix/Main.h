@@ -35,7 +35,7 @@ inline const QString kHelpFile = QStringLiteral("Tovrix.hlp");
 // them. It owns the FTP client FTPC1 and drives it one blocking request at
 // a time. Components carry their design names, also as objectName. Menus,
 // pop-up menus and toolbar buttons come from the command table
-// (ftp/Commands.h); each command's handler is bound by name from
+// (tovrix/Commands.h); each command's handler is bound by name from
 // Handlers(), and a command whose handler is not there yet stays disabled.
 // The window lives until the program ends: closing it only hides it, so
 // no blocking call still on the stack outlives it.
@@ -130,7 +130,8 @@ public:
     // Transfers of one file, each with its progress window. Failures reach
     // the request-done handler.
     void SendAFile(const QString& localPath, const QString& remoteName);
-    void ReceiveAFile(const QString& remoteName, const QString& localPath);
+    // True when the file arrived whole.
+    bool ReceiveAFile(const QString& remoteName, const QString& localPath);
     void ResumeAFile(const QString& remoteName, const QString& localPath);
     // Uploads the files named in DragList, or the files (not the folders)
     // of DragFolder; then lists the remote folder.
@@ -183,6 +184,30 @@ public:
     void HelpIndex1Click();
     void OlvendraOnline1Click();
     void Radio1Click();
+    // Remote file commands.
+    void RemoteFile1Click();
+    void RemoteFile2Click();
+    void RemoteDirectory2Click();
+    void ChangeDirectory1Click();
+    void UpDirectory1Click();
+    void RemoteDirectory1Click();
+    void Remote1Click();
+    void SendCommand1Click();
+    void ViewRemoteFile1Click();
+    void CHMODFile1Click();
+    void CHMODDirectory1Click();
+    // Local file commands.
+    void LocalFile1Click();
+    void LocalFile2Click();
+    void LocalDirectory1Click();
+    void LocalDirectory2Click();
+    void Local1Click();
+    void ViewLocalFile1Click();
+    // Utilities.
+    void DirectoryInformation1Click();
+    void Ping1Click();
+    void DnsLookup1Click();
+    void URLValidation1Click();
 
     using Handler = void (TFormMain::*)();
     struct HandlerBinding {
@@ -222,14 +247,36 @@ private:
     // for a name that LocalPathFor refuses.
     void ReceiveInto(const QString& folder, const QString& remoteName);
     // A download, resumed or not, with its progress window.
-    void ReceiveFile(const QString& remoteName, const QString& localPath, bool resume);
+    bool ReceiveFile(const QString& remoteName, const QString& localPath, bool resume);
     // The progress window for one file, shown until the pointer goes.
     std::unique_ptr<TSendForm> OpenProgress(const QString& caption, const QString& remoteName,
                                             const QString& localPath, qint64 start);
     // Sends TYPE for the mode of the transfer mode bar.
     void SetTransferType();
+    // Renames the one item selected in list to the name asked for: RNFR
+    // and RNTO, unless the name is empty, the old one, or no name (a box
+    // says so).
+    struct RenameTexts {
+        const char* error; // the boxes' caption
+        const char* none;  // nothing selected
+        const char* many;  // more than one selected
+        const char* input; // the input box's caption
+        const char* prompt; // before the old name
+    };
+    void RenameRemote(FileListView* list, const RenameTexts& texts);
+    // SITE chmod for the items selected in list, with the mode the
+    // permissions dialog gives.
+    void SetPermissions(FileListView* list, bool listAfterEach);
+    // The private folder that viewed remote files are copied into, made
+    // when first needed; empty when it can not be made.
+    QString ViewFolder();
+    // Removes that folder and what it holds.
+    void RemoveViewedFiles();
+    // After a local command: the tree redrawn, the file list read again.
+    void LocalFilesChanged();
 
     std::unique_ptr<QTemporaryDir> listingFolder_;
+    std::unique_ptr<QTemporaryDir> viewFolder_;
     commands::CommandSet commands_;
     QLabel* statusPanels_[2] = {};
     int busy_ = 0;

@@ -78,8 +78,8 @@ void TFormMain::SendAFile(const QString& localPath, const QString& remoteName) {
     Blocking(&TFtpClient::Put);
 }
 
-void TFormMain::ReceiveAFile(const QString& remoteName, const QString& localPath) {
-    ReceiveFile(remoteName, localPath, false);
+bool TFormMain::ReceiveAFile(const QString& remoteName, const QString& localPath) {
+    return ReceiveFile(remoteName, localPath, false);
 }
 
 void TFormMain::ResumeAFile(const QString& remoteName, const QString& localPath) {
@@ -87,7 +87,7 @@ void TFormMain::ResumeAFile(const QString& remoteName, const QString& localPath)
     ResumeOffset = 0;
 }
 
-void TFormMain::ReceiveFile(const QString& remoteName, const QString& localPath, bool resume) {
+bool TFormMain::ReceiveFile(const QString& remoteName, const QString& localPath, bool resume) {
     FTPC1->HostFileName = remoteName;
     // The size asked is the size in the type the file moves in. When SIZE
     // fails, the total stays that of the file before.
@@ -99,7 +99,7 @@ void TFormMain::ReceiveFile(const QString& remoteName, const QString& localPath,
     ProgressActive = true;
     FTPC1->LocalFileName = localPath;
     // A resume appends to the local file from its present size.
-    Blocking(resume ? &TFtpClient::RestGet : &TFtpClient::Get);
+    return Blocking(resume ? &TFtpClient::RestGet : &TFtpClient::Get);
 }
 
 void TFormMain::FTPC1Progress(qint64 count, bool& abort) {

@@ -1,12 +1,12 @@
 #include "wizard/WizardFrame.h"
 
 #include "frame/QuilHelp.h"
+#include "platform/ComboBox.h"
 #include "platform/Named.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
-#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -183,20 +182,21 @@ int WizardFrame::pageWidth() const {
     return width;
 }
 
-QGridLayout* WizardFrame::addPage(const QString& text) {
+QGridLayout* WizardFrame::addPage(const QString& text, const char* labelName) {
     auto* tab = new FramePage(*this);
     tab->setObjectName(QStringLiteral("Tab%1").arg(PageControl->count() + 1));
     auto* grid = new QGridLayout(tab);
+    grid->setColumnStretch(1, 1); // the boxes take the room the captions leave
     if (!text.isEmpty())
-        grid->addWidget(textLabel(text), 0, 0, 1, -1);
+        grid->addWidget(textLabel(text, labelName), 0, 0, 1, -1);
     PageControl->addWidget(tab);
     return grid;
 }
 
-void WizardFrame::endPage(QGridLayout* page, const QString& text) {
+void WizardFrame::endPage(QGridLayout* page, const QString& text, const char* labelName) {
     const int row = page->rowCount();
     page->setRowStretch(row, 1);
-    page->addWidget(textLabel(text), row + 1, 0, 1, -1);
+    page->addWidget(textLabel(text, labelName), row + 1, 0, 1, -1);
 }
 
 QLabel* WizardFrame::textLabel(const QString& text, const char* name) {
@@ -223,17 +223,7 @@ void WizardFrame::addRow(QGridLayout* page, const QString& caption, QWidget* box
 }
 
 QComboBox* WizardFrame::editableCombo(const char* name) {
-    auto* box = named(new QComboBox, name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    // The combo box matches a typed text against its items when editing
-    // ends, without regard to case unless its completer minds case, and
-    // would put the item's spelling in place of the author's: an empty
-    // completer that minds case offers nothing and keeps the text as typed.
-    auto* completer = new QCompleter(new QStringListModel(box), box);
-    completer->setCaseSensitivity(Qt::CaseSensitive);
-    box->setCompleter(completer);
-    return box;
+    return named(platform::editableComboBox(), name);
 }
 
 QPushButton* WizardFrame::browseButton(const char* name, QWidget* box) {
@@ -303,6 +293,8 @@ void WizardFrame::showEvent(QShowEvent* event) {
         PageControl->setCurrentIndex(0);
         PageControlChange();
         FormShow();
+        // Sized for what the wizard's defaults show, before it is seen.
+        layout()->activate();
         if (position_)
             move(*position_); // a window that was moved is not centred
     }

@@ -116,9 +116,9 @@ protected:
     // Adds the next page, "Tab1", "Tab2" ..., with its explanation at the
     // top (none when text is empty), and returns its layout: a grid whose
     // rows the wizard fills from rowCount().
-    QGridLayout* addPage(const QString& text = QString());
+    QGridLayout* addPage(const QString& text = QString(), const char* labelName = nullptr);
     // The page's last line ("Click Next to continue."), at its foot.
-    void endPage(QGridLayout* page, const QString& text);
+    void endPage(QGridLayout* page, const QString& text, const char* labelName = nullptr);
     // A word-wrapped label of plain text.
     static QLabel* textLabel(const QString& text, const char* name = nullptr);
     // A row of the page: a caption, the box, and a widget after it

@@ -1,5 +1,6 @@
 #include "editor/SyntaxMemo.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -255,36 +256,148 @@ private slots:
         QCOMPARE(memo.text(), QStringLiteral("before"));
     }
 
-    // Every byte comes back through the editor; a file that mixes line
-    // breaks is saved with its commonest.
+    // Files as they are: every byte comes back through the editor
+    // unchanged; positions count each line break as one character, and an
+    // insertion at any of them changes only what it inserts.
     void filesRoundTripThroughTheEditor_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QByteArray>("saved");
-        QTest::newRow("UTF-8, CR LF") << QByteArray("<p>\xe2\x82\xac</p>\r\n") << QStringLiteral("<p>\u20ac</p>\n")
-                                      << QByteArray("<p>\xe2\x82\xac</p>\r\n");
-        QTest::newRow("CR only") << QByteArray("a\rb\r") << QStringLiteral("a\nb\n") << QByteArray("a\rb\r");
-        QTest::newRow("Latin-1, LF") << QByteArray("caf\xe9\n") << QStringLiteral("caf\u00e9\n")
-                                     << QByteArray("caf\xe9\n");
+        QTest::newRow("UTF-8, CR LF") << QByteArray("<p>\xe2\x82\xac</p>\r\n") << QStringLiteral("<p>\u20ac</p>\n");
+        QTest::newRow("CR only") << QByteArray("a\rb\r") << QStringLiteral("a\nb\n");
+        QTest::newRow("Latin-1, LF") << QByteArray("caf\xe9\n") << QStringLiteral("caf\u00e9\n");
         QTest::newRow("a second BOM stays in the text")
-            << QByteArray("\xef\xbb\xbf\xef\xbb\xbfhi\r\n") << QStringLiteral("\ufeffhi\n")
-            << QByteArray("\xef\xbb\xbf\xef\xbb\xbfhi\r\n");
-        QTest::newRow("mixed breaks") << QByteArray("a\r\nb\nc\r\n") << QStringLiteral("a\nb\nc\n")
-                                      << QByteArray("a\r\nb\r\nc\r\n");
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbfhi\r\n") << QStringLiteral("\ufeffhi\n");
+        QTest::newRow("mixed breaks") << QByteArray("a\r\n\u00e9b\nc\r\n\rd\n\r") << QStringLiteral("a\n\u00e9b\nc\n\nd\n\n");
+        QTest::newRow("PNG header") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\r", 18)
+                                    << QString::fromLatin1("\x89PNG\n\x1a\n\0\0\0\nIHDR\0\n", 17);
+        // The control counts these byte by byte.
+        QTest::newRow("noncharacters")
+            << QByteArray("a\xef\xbf\xbe\xef\xb7\x90\r\n\xf0\x9f\xbf\xbf\xef\xbf\xbfz\xf4\x8f\xbf\xbe\xef\xb7\xaf\n")
+            << QStringLiteral("a\ufffe\ufdd0\n\U0001FFFF\uffffz\U0010FFFE\ufdef\n");
+        QTest::newRow("UTF-16") << QByteArray("\xff\xfe<\0\xe9\0\r\0\n\0\x3d\xd8\x00\xde\n\0", 16)
+                                << QStringLiteral("<\u00e9\n\U0001F600\n");
     }
     void filesRoundTripThroughTheEditor() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        QFETCH(QByteArray, saved);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("page.html"));
         writeFile(path, bytes);
         SyntaxMemo memo;
         QVERIFY(memo.openFile(path));
+        QCOMPARE(memo.text(), text);
         QCOMPARE(memo.textLength(), text.size());
         QCOMPARE(memo.textRange(0, memo.textLength()), text);
         QVERIFY(memo.saveFile(path));
-        QCOMPARE(readFile(path), saved);
+        QCOMPARE(readFile(path), bytes);
+
+        for (int pos = 0; pos <= text.size(); ++pos) {
+            if (pos < text.size() && text[pos].isLowSurrogate())
+                continue;
+            memo.setCaretPosition(pos);
+            QCOMPARE(memo.caretPosition(), pos);
+            QCOMPARE(memo.caretLine(), text.left(pos).count(QLatin1Char('\n')));
+            const int width = pos < text.size() && text[pos].isHighSurrogate() ? 2 : 1;
+            QCOMPARE(memo.textRange(pos, width), text.mid(pos, width));
+            memo.insertAt(pos, QStringLiteral("<\r\n>"));
+            QCOMPARE(memo.text(), text.left(pos) + QStringLiteral("<\n>") + text.mid(pos));
+            QCOMPARE(memo.caretPosition(), pos + 3);
+            memo.undo();
+        }
+        QVERIFY(!memo.isModified());
+        QVERIFY(memo.saveFile(path));
+        QCOMPARE(readFile(path), bytes);
+    }
+
+    // Lines keep their own breaks through edits; text handed in takes the
+    // file's commonest.
+    void editsChangeOnlyTheEditedText() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.html"));
+        writeFile(path, "<p>\r\none\ntwo\r\nthree\rfour\r\n");
+        SyntaxMemo memo;
+        QVERIFY(memo.openFile(path));
+        memo.insertAt(7, QStringLiteral("<br>\r\n")); // at the end of "one"
+        memo.deleteRange(memo.find(QStringLiteral("three"), 0), 6); // "three" and its lone CR
+        memo.insertAt(0, QStringLiteral("\n"));
+        QVERIFY(memo.saveFile(path));
+        QCOMPARE(readFile(path), QByteArray("\r\n<p>\r\none<br>\r\n\ntwo\r\nfour\r\n"));
+        memo.undo();
+        memo.undo();
+        memo.undo();
+        QVERIFY(memo.saveFile(path));
+        QCOMPARE(readFile(path), QByteArray("<p>\r\none\ntwo\r\nthree\rfour\r\n"));
+
+        // Typed: Enter gives the document's break too.
+        QWidget window;
+        SyntaxMemo* typed = focusedMemo(window);
+        QVERIFY(typed);
+        writeFile(path, "a\nb\rc\n");
+        QVERIFY(typed->openFile(path));
+        typed->setCaretPosition(1);
+        QTest::keyClick(typed, Qt::Key_Return);
+        QTest::keyClick(typed, 'x');
+        QCOMPARE(typed->caretPosition(), 3);
+        QVERIFY(typed->saveFile(path));
+        QCOMPARE(readFile(path), QByteArray("a\nx\nb\rc\n"));
+    }
+
+    // An assistive technology hears of edits and the caret in characters,
+    // a line break counting as one, whatever the buffer holds.
+    void accessibilityHearsCharacterOffsets() {
+        struct Heard {
+            QAccessible::Event type;
+            int offset;
+            QString text;
+        };
+        static QList<Heard> heard;
+        heard.clear();
+        QWidget window;
+        SyntaxMemo* memo = focusedMemo(window);
+        QVERIFY(memo);
+        memo->setText(QStringLiteral("\u00e9\U0001F600\ufffe\nab")); // a CR LF document
+        SyntaxMemo::accessibilityTap = [](QAccessibleEvent* event) {
+            if (event->type() == QAccessible::TextInserted) {
+                auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+                heard.append({event->type(), e->changePosition(), e->textInserted()});
+            } else if (event->type() == QAccessible::TextRemoved) {
+                auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+                heard.append({event->type(), e->changePosition(), e->textRemoved()});
+            } else if (event->type() == QAccessible::TextCaretMoved) {
+                heard.append({event->type(), static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition(), {}});
+            }
+        };
+        memo->setCaretPosition(6); // between "a" and "b"
+        QTest::keyClick(memo, 'x');
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        QCoreApplication::processEvents();
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(memo);
+        QAccessibleTextInterface* text = iface ? iface->textInterface() : nullptr;
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 7);
+        QCOMPARE(text->cursorPosition(), 6);
+        QCOMPARE(text->text(3, 6), QStringLiteral("\ufffe\na"));
+        text->setSelection(0, 4, 7);
+        QCOMPARE(memo->selectedText(), QStringLiteral("\nab"));
+        SyntaxMemo::accessibilityTap = nullptr;
+
+        QList<Heard> edits;
+        std::copy_if(heard.begin(), heard.end(), std::back_inserter(edits),
+                     [](const Heard& h) { return h.type != QAccessible::TextCaretMoved; });
+        QCOMPARE(edits.size(), 4);
+        const Heard expected[] = {{QAccessible::TextInserted, 6, QStringLiteral("x")},
+                                  {QAccessible::TextInserted, 7, QStringLiteral("\n")},
+                                  {QAccessible::TextRemoved, 7, QStringLiteral("\n")},
+                                  {QAccessible::TextRemoved, 6, QStringLiteral("x")}};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(edits[i].type, expected[i].type);
+            QCOMPARE(edits[i].offset, expected[i].offset);
+            QCOMPARE(edits[i].text, expected[i].text);
+        }
+        QCOMPARE(heard.last().type, QAccessible::TextCaretMoved);
+        QCOMPARE(heard.last().offset, 6);
     }
 
     void bookmarksFollowTheText() {

@@ -24,9 +24,11 @@ class TestHtmlLexer : public QObject {
         return classes;
     }
 
-    // The class of every byte when the whole text is tokenized at once.
+    // The class of every byte when the whole text, as the editor holds it
+    // (with the document's own line breaks), is tokenized at once.
     static std::vector<HtmlClass> wholeClasses(const SyntaxMemo& memo) {
-        const QByteArray utf8 = memo.text().toUtf8();
+        const QByteArray utf8(reinterpret_cast<const char*>(memo.SendScintilla(Sci::SCI_GETCHARACTERPOINTER)),
+                              memo.SendScintilla(Sci::SCI_GETLENGTH));
         std::vector<HtmlClass> classes;
         for (const HtmlRun& run : tokenizeHtml(utf8).runs)
             classes.insert(classes.end(), std::size_t(run.length), run.cls);
@@ -122,7 +124,8 @@ private slots:
         const std::vector<HtmlClass> shown = editorClasses(memo);
         const std::vector<HtmlClass> expected = wholeClasses(memo);
         QVERIFY(std::equal(shown.begin(), shown.begin() + long(shownEnd), expected.begin()));
-        QCOMPARE(shown[shownEnd - 2], HtmlClass::Comments);
+        // The last character before the line's CR LF.
+        QCOMPARE(shown[shownEnd - 3], HtmlClass::Comments);
     }
 
     void editsRestyleFromStoredStates() {
@@ -179,7 +182,7 @@ private slots:
         memo.insertAt(memo.textLength(), QStringLiteral("b;"));
         styleRest(memo);
         QVERIFY(editorClasses(memo) == wholeClasses(memo));
-        QCOMPARE(HtmlClass(memo.SendScintilla(Sci::SCI_GETSTYLEAT, memo.textLength() - 2)),
+        QCOMPARE(HtmlClass(memo.SendScintilla(Sci::SCI_GETSTYLEAT, memo.SendScintilla(Sci::SCI_GETLENGTH) - 2)),
                  HtmlClass::JsIdentifiers);
     }
 

@@ -123,7 +123,10 @@ private slots:
         window_->SetFormFunction(QStringLiteral(" f"), QStringLiteral("g"));
         window_->FindFormName(QStringLiteral("g"), receiver);
         window_->CopyFileW(file("logo.gif"));
+        window_->SelectRange(0, 2);
+        QCOMPARE(window_->DocumentText(), QString());
         QCOMPARE(window_->Editor->text(), page);
+        QCOMPARE(window_->Editor->selectionLength(), 0);
         QVERIFY(ui.asked().isEmpty());
     }
 
@@ -142,6 +145,15 @@ private slots:
         Names receiver;
         window_->FindFormName(QStringLiteral("f"), receiver);
         QCOMPARE(receiver.names, QStringList{"a"});
+    }
+
+    // A generator reads the text with the positions it selects by: a line
+    // break is one character, whatever the file holds.
+    void documentTextAndSelection() {
+        openDocument(file("lines.html"), "one\r\ntwo\r\nthree");
+        QCOMPARE(window_->DocumentText(), "one\ntwo\nthree");
+        window_->SelectRange(4, 4);
+        QCOMPARE(window_->Editor->selectedText(), "two\n");
     }
 
     // Generators hand in CR LF; the file keeps its own line breaks.

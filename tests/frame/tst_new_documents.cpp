@@ -79,7 +79,8 @@ private slots:
             << "JavaScriptFile2" << "http://shop.test" << "Create New JavaScript Library" << "lib.js"
             << "site/js-bin" << "//begin_lib\r\n" + kComment + "\r\n\r\n//end_lib";
         QTest::newRow("style sheet") << "StyleSheet2" << "-" << "Create New Style Sheet" << "look.css" << ""
-                                     << "//begin_css\r\n" + kComment + "\r\n\r\n//end_css";
+                                     << "/* //begin_css */\r\n/* " + kComment.chopped(2)
+                                            + " */\r\n\r\n\r\n/* //end_css */";
     }
     void skeletons() {
         QFETCH(QString, command);
@@ -138,7 +139,7 @@ private slots:
         writeFile(sheet, "P {}");
         ui.expectSaveFile(sheet);
         w_->Command("StyleSheet1")->trigger();
-        QVERIFY(readFile(sheet).endsWith("//end_css"));
+        QVERIFY(readFile(sheet).endsWith("/* //end_css */"));
         QCOMPARE(tabs(), QStringList({"menu.js", "look.css"}));
         QVERIFY(ui.allAnswered());
     }

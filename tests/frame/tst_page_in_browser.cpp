@@ -1,4 +1,5 @@
 #include "frame/MDIFrame.h"
+#include "frame/NewDocuments.h"
 #include "frame/NewHTMLwiz.h"
 #include "frame/Projects.h"
 #include "tests/support/Files.h"
@@ -19,6 +20,25 @@
 
 using testsupport::ScriptedUi;
 using testsupport::writeFile;
+
+namespace {
+
+// The page's DOM once a headless chromium has loaded it and run its scripts.
+QByteArray dumpDom(const QString& chromium, const QString& page, const QString& profile) {
+    QProcess browser;
+    browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + profile,
+                             "--dump-dom", QUrl::fromLocalFile(page).toString()});
+    if (!browser.waitForStarted())
+        return "chromium did not start";
+    if (!browser.waitForFinished(60000)) {
+        browser.kill();
+        browser.waitForFinished();
+        return "chromium did not finish within a minute";
+    }
+    return browser.readAllStandardOutput();
+}
+
+} // namespace
 
 // A site's first page as a browser sees it: the page wizard writes it into
 // a sub-folder of a new project, and its BASE tag (the local test URL of
@@ -64,18 +84,26 @@ private slots:
         delete window;
         QVERIFY(ui.allAnswered());
 
-        QProcess browser;
-        browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu",
-                                 "--user-data-dir=" + files.filePath("profile"), "--dump-dom",
-                                 QUrl::fromLocalFile(site + "/pages/first.html").toString()});
-        QVERIFY(browser.waitForStarted());
-        if (!browser.waitForFinished(60000)) {
-            browser.kill();
-            browser.waitForFinished();
-            QFAIL("chromium did not finish within a minute");
-        }
-        const QByteArray dom = browser.readAllStandardOutput();
+        const QByteArray dom = dumpDom(chromium, site + "/pages/first.html", files.filePath("profile"));
         QVERIFY2(dom.contains("data-check=\"Shop|rgb(255, 128, 0)|rgb(0, 0, 128)\""), dom.constData());
+    }
+
+    // A new style sheet with the author's rules typed into its empty lines:
+    // every rule applies, the first one too.
+    void styleSheetKeepsItsRules() {
+        const QString chromium = QStandardPaths::findExecutable("chromium");
+        OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is missing (Debian package chromium)");
+        QTemporaryDir files;
+        QString sheet = templates::styleSheet();
+        sheet.insert(sheet.indexOf("\r\n\r\n") + 2, "H1 { color: rgb(255, 0, 0) }\r\nP { color: rgb(0, 0, 255) }");
+        writeFile(files.filePath("look.css"), sheet.toUtf8());
+        writeFile(files.filePath("page.html"),
+                  "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"look.css\"></HEAD>\n"
+                  "<BODY onload=\"document.body.setAttribute('data-check', "
+                  "getComputedStyle(document.querySelector('h1')).color + '|' + "
+                  "getComputedStyle(document.querySelector('p')).color)\"><H1>Head</H1><P>Text</P></BODY></HTML>\n");
+        const QByteArray dom = dumpDom(chromium, files.filePath("page.html"), files.filePath("profile"));
+        QVERIFY2(dom.contains("data-check=\"rgb(255, 0, 0)|rgb(0, 0, 255)\""), dom.constData());
     }
 };
 

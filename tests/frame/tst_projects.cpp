@@ -166,17 +166,31 @@ private slots:
         QCOMPARE(QFileInfo(site + "images/logo.gif").lastModified(), old);
         QCOMPARE(entries("Image Files"), QStringList{"images/logo.gif=" + site + "images/logo.gif"});
 
-        // A missing sub-folder: the entry is made, the copy fails.
+        // A missing sub-folder is made; a copy that cannot be written lists
+        // nothing (here a folder stands where the copy would go).
         writeFile(dir.filePath("e/form.cgi"), "#!");
-        QVERIFY(!projects::addFile(project, dir.filePath("e/form.cgi"), &error));
+        QVERIFY(projects::addFile(project, dir.filePath("e/form.cgi"), &error));
+        QCOMPARE(readFile(site + "cgi-bin/form.cgi"), "#!");
+        QCOMPARE(entries("CGI/Perl Files"), QStringList{"cgi-bin/form.cgi=" + site + "cgi-bin/form.cgi"});
+        writeFile(dir.filePath("e/lib.js"), "x");
+        QVERIFY(QDir(site).mkpath("js-bin/lib.js"));
+        QVERIFY(!projects::addFile(project, dir.filePath("e/lib.js"), &error));
         QVERIFY2(error.contains("Cannot save"), qPrintable(error));
-        QCOMPARE(entries("CGI/Perl Files").size(), 1);
+        QCOMPARE(entries("JS/CSS Files"), QStringList{"js-bin/menu.js=" + site + "js-bin/menu.js"});
 
         // A name beginning with ":" is copied into the project folder.
         writeFile(dir.filePath("e/:notes"), "notes");
         QVERIFY(projects::addFile(project, dir.filePath("e/:notes"), &error));
         QCOMPARE(readFile(site + ":notes"), "notes");
         QCOMPARE(entries("Other Files"), QStringList{":notes=" + site + ":notes"});
+
+        // A project file that a page has replaced is left alone.
+        const QString page = dir.filePath("site/page.qpj");
+        writeFile(page, "<HTML></HTML>\r\n");
+        QVERIFY(!projects::addFile(page, dir.filePath("e/menu.js"), &error));
+        QVERIFY(!projects::removeEntry(page, "HTM/HTML Files", "index.html", &error));
+        QVERIFY2(error.contains("no longer holds a Quillomatic project"), qPrintable(error));
+        QCOMPARE(readFile(page), "<HTML></HTML>\r\n");
 
         // An unreadable file and a name holding a line break change nothing.
         const QByteArray before = readFile(project);
@@ -408,6 +422,55 @@ private slots:
         QCOMPARE(w_->ProjectFile, path("site.html"));
         QCOMPARE(tabs(), QStringList{});
         QVERIFY(ui.allAnswered());
+    }
+
+    // Only a file holding a project section opens as a project: any other
+    // is refused with nothing closed, or, named on the command line
+    // without the project extension, opens as a document. The file stays
+    // as it was.
+    void notAProject_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("commandLine"); // else Open Project, with a project open
+        QTest::addColumn<bool>("asDocument");
+        const QByteArray page = "<HTML>\r\n<BODY>[HTM/HTML Files]</BODY>\r\n</HTML>\r\n";
+        QTest::newRow("page on the command line") << "index.html" << page << true << true;
+        QTest::newRow("page opened as a project") << "index.html" << page << false << false;
+        QTest::newRow("garbage project")
+            << "junk.qpj" << QByteArray("\x89PNG\r\n\x1a\n[\x00\xff") << false << false;
+        QTest::newRow("garbage project on the command line")
+            << "junk.qpj" << QByteArray("=\n[]\n[Settings]\nPath=x\n") << true << false;
+        QTest::newRow("empty project") << "empty.qpj" << QByteArray() << false << false;
+    }
+    void notAProject() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, commandLine);
+        QFETCH(bool, asDocument);
+        const QString project = commandLine ? QString() : openSite();
+        writeFile(path(name), bytes);
+        writeFile(path("kept.html"), "kept");
+        if (!commandLine) {
+            w_->AddingFromProject = true;
+            w_->OpenDocument(path("kept.html"));
+            w_->AddingFromProject = false;
+        }
+        const QStringList before = tabs();
+
+        ScriptedUi ui;
+        if (!asDocument)
+            ui.expectMessage(Ui::Ok, "is not a Quillomatic project");
+        if (commandLine)
+            w_->OpenCommandLineProject(path(name));
+        else
+            w_->OpenProject(path(name));
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(w_->ProjectFile, project);
+        QCOMPARE(tabs(), asDocument ? before + QStringList{name} : before);
+        // Opened again, it is offered to no project.
+        if (asDocument)
+            w_->OpenDocument(path(name));
+        QCOMPARE(readFile(path(name)), bytes);
     }
 
     // Files join the project by Add File, by a Yes to the question when

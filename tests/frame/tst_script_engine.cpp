@@ -145,6 +145,25 @@ private slots:
             << "LoadFunctions(){\nold();\n}\n<BODY>|world</BODY>" << "L"
             << kHello + "\n|LoadFunctions(){\nhello();\nold();\n}\n<BODY onLoad=\"LoadFunctions()\">world</BODY>"
             << true << false;
+        // The caret inside the text that the script's place is found by:
+        // the script still goes in, once, and the HTML where the caret was.
+        QTest::newRow("caret inside </HEAD>")
+            << "<HEAD>\n</HE|AD>\n<BODY>world</BODY>" << "O"
+            << "<HEAD>\n" + kBlockStart + kAsk + "\n" + kBlockEnd
+                   + "|</HE<A href=\"javascript:ask()\">Ask</A>AD>\n<BODY>world</BODY>"
+            << true << false;
+        QTest::newRow("caret inside the load function's header")
+            << "<HEAD>\n" + kBlockStart + "function Load|Functions(){\nold();\n}\n" + kBlockEnd
+                   + "</HEAD>\n<BODY>world</BODY>"
+            << "M"
+            << "<HEAD>\n" + kBlockStart + kTick + "\n|function Load<FORM name=\"clock\"></FORM>Functions(){\n"
+                   "tick();\nold();\n}\n" + kBlockEnd + "</HEAD>\n<BODY onLoad=\"LoadFunctions()\">world</BODY>"
+            << true << false;
+        QTest::newRow("a load function without \"function \" before it")
+            << "<HEAD>UnloadFunctions(){\n}\nLoadFunctions(){\nold();\n}\n</HEAD><BODY>|world</BODY>" << "M"
+            << "<HEAD>UnloadFunctions(){\n}\n" + kTick + "\n|LoadFunctions(){\ntick();\nold();\n}\n</HEAD>"
+                   "<BODY onLoad=\"LoadFunctions()\"><FORM name=\"clock\"></FORM>world</BODY>"
+            << true << false;
         QTest::newRow("no head section: nothing changes")
             << "<HTML><BODY>Hello [world]</BODY></HTML>" << "M"
             << "<HTML><BODY>Hello [world]</BODY></HTML>" << false << true;

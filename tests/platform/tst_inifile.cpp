@@ -62,6 +62,8 @@ private slots:
         QCOMPARE(ini.sectionKeys("files"), (QStringList{"menu.js", QString::fromUtf8("Straße"), "STRASSE"}));
         QCOMPARE(ini.sectionValues("Files").first(), "menu.js=1");
         QCOMPARE(ini.readString("Files", "Menu.Js"), "1");
+        QCOMPARE(ini.sectionKeys(QStringList{"none", "FILES"}),
+                 (QList<QStringList>{{}, {"menu.js", QString::fromUtf8("Straße"), "STRASSE"}}));
     }
 
     void writesInPlaceAndKeepsTheRest() {

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <random>
 #include <sys/stat.h>
 #include "tests/support/Files.h"
 
@@ -68,39 +69,105 @@ private slots:
         QCOMPARE(content.lineBreak, LineBreak::CrLf);
         QCOMPARE(content.text, QString("a\nb\nc\nd"));
         QCOMPARE(encodeText(content), QByteArray("a\r\nb\r\nc\r\nd"));
-        QCOMPARE(toLf("1\r\n2\r3\n"), QString("1\n2\n3\n"));
+        QCOMPARE(toLf(QString("1\r\n2\r3\n")), QString("1\n2\n3\n"));
     }
 
-    // The editor's text as UTF-8 bytes: any line break left in it is
-    // written in the file's own, and Latin-1 is kept while it fits.
-    void encodesUtf8Text_data() {
-        QTest::addColumn<QByteArray>("utf8");
+    // The editor's path: whatever a file holds comes back byte for byte,
+    // decoded by what it is.
+    void unchangedFilesWriteBackAsTheyWere_data() {
+        QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<TextEncoding>("encoding");
         QTest::addColumn<LineBreak>("lineBreak");
-        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QString>("text"); // as the editor holds it
         const auto utf8 = TextEncoding::Utf8, latin1 = TextEncoding::Latin1;
-        QTest::newRow("LF to CR LF") << QByteArray("a\nb\n") << utf8 << LineBreak::CrLf << QByteArray("a\r\nb\r\n");
-        QTest::newRow("lone CRs to CR LF") << QByteArray("a\rb\r") << utf8 << LineBreak::CrLf
-                                           << QByteArray("a\r\nb\r\n");
-        QTest::newRow("mixed to CR") << QByteArray("a\r\nb\nc\r") << utf8 << LineBreak::Cr
-                                     << QByteArray("a\rb\rc\r");
-        QTest::newRow("CR LF to LF") << QByteArray("\r\n\r\n") << utf8 << LineBreak::Lf << QByteArray("\n\n");
-        QTest::newRow("Latin-1") << QByteArray("caf\xc3\xa9 \xc3\xbf\n") << latin1 << LineBreak::CrLf
-                                 << QByteArray("caf\xe9 \xff\r\n");
-        QTest::newRow("beyond Latin-1") << QByteArray("\xc3\xa9\xe2\x82\xac") << latin1 << LineBreak::Lf
-                                        << QByteArray("\xc3\xa9\xe2\x82\xac");
-        QTest::newRow("not UTF-8") << QByteArray("a\xff\n") << utf8 << LineBreak::Lf
-                                   << QByteArray("a\xef\xbf\xbd\n");
+        QTest::newRow("mixed breaks") << QByteArray("a\r\nb\nc\r\nd\re") << utf8 << LineBreak::CrLf
+                                      << QString("a\r\nb\nc\r\nd\re");
+        QTest::newRow("one lone LF among CR LF") << QByteArray("<p>\r\n<b>\n</p>\r\n") << utf8 << LineBreak::CrLf
+                                                 << QString("<p>\r\n<b>\n</p>\r\n");
+        QTest::newRow("CR and LF apart") << QByteArray("\n\r") << utf8 << LineBreak::Lf << QString("\n\r");
+        QTest::newRow("NUL bytes, mixed breaks") << QByteArray("\0\r\n\0\n", 5) << utf8 << LineBreak::CrLf
+                                                 << QString::fromLatin1("\0\r\n\0\n", 5);
+        // A picture: not UTF-8, so Latin-1, whose 256 characters hold any byte.
+        QTest::newRow("PNG header") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << latin1 << LineBreak::CrLf
+                                    << QString::fromLatin1("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+        QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfe<\0p\0>\0\xe9\0\r\0\n\0\x3d\xd8\x00\xde\n\0", 20)
+                                   << TextEncoding::Utf16LE << LineBreak::CrLf
+                                   << QString::fromUtf8("<p>\u00e9\r\n\U0001F600\n");
+        QTest::newRow("UTF-16 BE, BOM in the text") << QByteArray("\xfe\xff\xfe\xff\0a\0\r", 8) << TextEncoding::Utf16BE
+                                                    << LineBreak::Cr << QString(QChar(0xFEFF)) + "a\r";
+        QTest::newRow("UTF-32 LE") << QByteArray("\xff\xfe\0\0a\0\0\0\0\xf6\x01\0", 12) << TextEncoding::Utf32LE
+                                   << LineBreak::CrLf << QString::fromUtf8("a\U0001F600");
+        QTest::newRow("UTF-32 BE") << QByteArray("\0\0\xfe\xff\0\0\0\n", 8) << TextEncoding::Utf32BE << LineBreak::Lf
+                                   << QString("\n");
+        QTest::newRow("UTF-16 with a lone surrogate") << QByteArray("\xff\xfe\x00\xd8" "a\0", 6) << latin1
+                                                      << LineBreak::CrLf << QString::fromLatin1("\xff\xfe\x00\xd8" "a\0", 6);
+        QTest::newRow("UTF-16 cut in a unit") << QByteArray("\xff\xfe" "a\0b", 5) << latin1 << LineBreak::CrLf
+                                              << QString::fromLatin1("\xff\xfe" "a\0b", 5);
+        QTest::newRow("noncharacters") << QByteArray("\xef\xbf\xbe\xef\xb7\x90\xf0\x9f\xbf\xbf") << utf8
+                                       << LineBreak::CrLf << QString::fromUtf8("\ufffe\ufdd0\U0001FFFF");
     }
-    void encodesUtf8Text() {
-        QFETCH(QByteArray, utf8);
+    void unchangedFilesWriteBackAsTheyWere() {
+        QFETCH(QByteArray, bytes);
         QFETCH(TextEncoding, encoding);
         QFETCH(LineBreak, lineBreak);
+        QFETCH(QString, text);
+        const QString path = dir_.filePath("page.html");
+        QVERIFY(saveFileAtomically(path, bytes));
+        TextFileContent format;
+        QByteArray utf8;
+        QString error;
+        QVERIFY2(loadUtf8File(path, format, utf8, &error), qPrintable(error));
+        QCOMPARE(format.encoding, encoding);
+        QCOMPARE(format.lineBreak, lineBreak);
+        QCOMPARE(utf8, text.toUtf8());
+        QVERIFY(saveUtf8File(path, utf8, format, &error));
+        QCOMPARE(readFile(path), bytes);
+        // The settings path reads the same text, each break as LF.
+        QCOMPARE(decodeText(bytes).text, toLf(text));
+    }
+
+    // Random bytes, as a file of any kind may hold.
+    void randomBytesWriteBackAsTheyWere() {
+        std::mt19937 random(25);
+        for (int round = 0; round < 50; ++round) {
+            QByteArray bytes(4096, Qt::Uninitialized);
+            for (char& c : bytes)
+                c = char(random() % 4 == 0 ? "\r\n\0"[random() % 3] : random());
+            QByteArray utf8;
+            const TextFileContent format = decodeUtf8(bytes, utf8);
+            QCOMPARE(encodeUtf8(utf8, format), bytes);
+        }
+    }
+
+    // Text written into a file keeps its line breaks and takes the file's
+    // encoding; Latin-1 while it fits.
+    void encodesTheEditorsText_data() {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("breaks untouched") << QByteArray("a\nb\r\nc\r") << TextEncoding::Utf8
+                                          << QByteArray("a\nb\r\nc\r");
+        QTest::newRow("Latin-1") << QByteArray("caf\xc3\xa9 \xc3\xbf\n") << TextEncoding::Latin1
+                                 << QByteArray("caf\xe9 \xff\n");
+        QTest::newRow("beyond Latin-1") << QByteArray("\xc3\xa9\xe2\x82\xac") << TextEncoding::Latin1
+                                        << QByteArray("\xc3\xa9\xe2\x82\xac");
+        QTest::newRow("UTF-16 BE") << QByteArray("\xe2\x82\xac\r\n") << TextEncoding::Utf16BE
+                                   << QByteArray("\xfe\xff\x20\xac\0\r\0\n", 8);
+        QTest::newRow("not UTF-8") << QByteArray("a\xff\n") << TextEncoding::Utf8 << QByteArray("a\xef\xbf\xbd\n");
+    }
+    void encodesTheEditorsText() {
+        QFETCH(QByteArray, utf8);
+        QFETCH(TextEncoding, encoding);
         QFETCH(QByteArray, expected);
         TextFileContent format;
         format.encoding = encoding;
-        format.lineBreak = lineBreak;
         QCOMPARE(encodeUtf8(utf8, format), expected);
+    }
+
+    void breaksConvert() {
+        QCOMPARE(withLineBreaks("a\nb\r\nc\rd", LineBreak::CrLf), QByteArray("a\r\nb\r\nc\r\nd"));
+        QCOMPARE(withLineBreaks("a\nb\r\nc\rd", LineBreak::Cr), QByteArray("a\rb\rc\rd"));
+        QCOMPARE(toLf(QByteArray("a\r\nb\rc\n")), QByteArray("a\nb\nc\n"));
     }
 
     void latin1TextThatOutgrowsItIsSavedAsUtf8() {

@@ -30,8 +30,7 @@ const QStringList kStillToBuild = {
     "CJ4Click", "CJ5Click", "CJ6Click", "CJ7Click", "CJ8Click", "CJ9Click", "CJ10Click",
     "CJ11Click", "CJ12Click",
     // htmlwiz
-    "HB7Click", "HB8Click", "HB9Click", "HB10Click", "HB11Click", "HB12Click", "HB13Click",
-    "HB14Click", "HB15Click", "HB16Click", "HB17Click", "HB18Click",
+    "HB16Click", "HB17Click",
     // styles
     "SSB1Click", "FontSize1Click", "FontWeight1Click", "FontStyle1Click", "FontFamily1Click",
     "SSB2Click", "TextLineHeight1Click", "TextIndent1Click", "TextDecoration1Click",

@@ -80,6 +80,14 @@ void RecordingEditor::FocusEditor() {
     calls.append({QStringLiteral("FocusEditor"), {}});
 }
 
+QString RecordingEditor::DocumentText() const {
+    return documentText;
+}
+
+void RecordingEditor::SelectRange(int start, int length) {
+    calls.append({QStringLiteral("SelectRange"), {QString::number(start), QString::number(length)}});
+}
+
 bool RecordingEditor::SetScript(bool toLibrary, bool addBodyEvent, const QString& eventKind,
                                 const QString& callLine, const QString& bodyHtml,
                                 const QString& scriptCode) {

@@ -32,6 +32,7 @@ public:
     QStringList urls;       // the URL history, "url0" first
     int fontIndex = 0;      // what ReadFontIndex gives; WriteFontIndex sets it
     QStringList fieldNames; // what FindFormName hands to its receiver
+    QString documentText;   // what DocumentText gives
     QPixmap wizardPicture;
     bool scriptWritten = true; // what SetScript returns
 
@@ -49,6 +50,8 @@ public:
     void SetFormFunction(const QString& attributeText, const QString& formName) override;
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
     void FocusEditor() override;
+    QString DocumentText() const override;
+    void SelectRange(int start, int length) override;
     bool SetScript(bool toLibrary, bool addBodyEvent, const QString& eventKind,
                    const QString& callLine, const QString& bodyHtml,
                    const QString& scriptCode) override;

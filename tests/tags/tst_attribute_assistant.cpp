@@ -17,7 +17,8 @@ using Call = RecordingEditor::Call;
 
 namespace {
 
-constexpr int kAnchor = 2, kBgsound = 14, kBody = 19, kFont = 45, kImage = 58, kScript = 100;
+constexpr int kAnchor = 2, kBgsound = 14, kBody = 19, kDefinitionList = 37, kFont = 45, kImage = 58,
+              kScript = 100;
 
 template <class T>
 T* control(QDialog& form, const QString& name) {
@@ -119,6 +120,20 @@ private slots:
         const auto text = build(editor, kAnchor);
         QCOMPARE(text, QStringLiteral("<A href=\"page.html\">SEL</A>"));
         QCOMPARE(editor.calls, QList<Call>({{"AddUrl", {"page.html"}}}));
+    }
+
+    // A typed value stays as typed, although an item matches it but for
+    // letter case: "True" is not the list's "true", so no flag.
+    void typedValueKeepsItsCase() {
+        RecordingEditor editor;
+        ScriptedUi ui;
+        expectAssistant(ui, [](QDialog& form) {
+            auto* c2 = control<QComboBox>(form, "C2");
+            c2->setFocus();
+            QTest::keyClicks(c2, "True");
+            QTest::keyClick(c2, Qt::Key_Return);
+        });
+        QCOMPARE(build(editor, kDefinitionList), QStringLiteral("<DL>SEL</DL>"));
     }
 
     // Cancel, Esc and the window's close all leave without text, without a

@@ -6,8 +6,11 @@
 #include "tests/support/ProtocolRunner.h"
 #include "tovrix/FileListView.h"
 #include "tovrix/FtpSettings.h"
+#include "tovrix/Main.h"
 
+#include <QAction>
 #include <QTest>
+#include <memory>
 
 namespace ftptest {
 
@@ -28,6 +31,26 @@ inline QStringList captions(const tovrix::FileListView* list) {
     for (int row = 0; row < list->count(); ++row)
         texts << list->caption(row);
     return texts;
+}
+
+// A new main window, connected with Quick Connect to the server at port
+// through the profile above.
+inline std::unique_ptr<tovrix::TFormMain> quickConnected(quint16 port, bool passive = true) {
+    saveProfile(port, passive);
+    auto window = std::make_unique<tovrix::TFormMain>();
+    window->Command(QStringLiteral("QuickConnect1"))->trigger();
+    return window;
+}
+
+// Selects the items of these captions, and no others.
+inline void selectOnly(tovrix::FileListView* list, const QStringList& names) {
+    const QStringList shown = captions(list);
+    for (int row = 0; row < list->count(); ++row)
+        list->selectRow(row, false);
+    for (const QString& name : names) {
+        QVERIFY2(shown.contains(name), qPrintable(name));
+        list->selectRow(int(shown.indexOf(name)));
+    }
 }
 
 // PASV, LIST sending the listing, PWD naming the folder.

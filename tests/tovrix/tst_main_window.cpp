@@ -122,11 +122,14 @@ private slots:
         QCOMPARE(w->Toolbar1->actions().indexOf(w->Command("TBQuickConnect")),
                  w->Toolbar1->actions().indexOf(w->Command("TBDisconnect")) + 2);
 
-        // Nothing connected, nothing selected, and what is built so far.
+        // Nothing connected, nothing selected: the local folder commands
+        // (also in the drop-down menus), the tools, View and Help.
         QCOMPARE(enabledCommands(),
-                 QStringList({"Connect1", "QuickConnect1", "Profiles1", "Exit1", "QuickConnectBar1",
-                              "MainToolbar1", "TransferModeBar1", "IconView1", "ListView1", "SmallIcons1",
-                              "ReportView1", "RefreshLocalListing1", "AboutTovrix1", "HelpContents1",
+                 QStringList({"LocalDirectory3", "LocalDirectory4", "CreateLocalDirectory1", "Connect1",
+                              "QuickConnect1", "Profiles1", "Exit1", "Local1", "LocalDirectory1",
+                              "LocalDirectory2", "QuickConnectBar1", "MainToolbar1", "TransferModeBar1",
+                              "IconView1", "ListView1", "SmallIcons1", "ReportView1", "RefreshLocalListing1",
+                              "Ping1", "DnsLookup1", "URLValidation1", "AboutTovrix1", "HelpContents1",
                               "HelpIndex1", "OlvendraOnline1", "TBConnect", "TBQuickConnect", "TBDelete",
                               "ToolbarButton971", "TBRename", "TBLgIcons", "TBList", "TBSmIcons",
                               "TBDetails"}));
@@ -137,16 +140,9 @@ private slots:
         QCOMPARE(w->Command("Exit1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F10));
     }
 
-    // The commands still to be built; each one that comes alive leaves this list.
-    void unbuiltCommands() {
-        QCOMPARE(TFormMain::UnbuiltHandlers(),
-                 QStringList({"LocalFile1Click", "LocalFile2Click", "ViewLocalFile1Click",
-                              "ChangeDirectory1Click", "Remote1Click", "UpDirectory1Click",
-                              "RemoteDirectory1Click", "RemoteDirectory2Click", "CHMODDirectory1Click",
-                              "RemoteFile1Click", "RemoteFile2Click", "ViewRemoteFile1Click", "CHMODFile1Click",
-                              "LocalDirectory1Click", "LocalDirectory2Click", "Local1Click",
-                              "SendCommand1Click", "DirectoryInformation1Click",
-                              "Ping1Click", "DnsLookup1Click", "URLValidation1Click"}));
+    // Every command of the table has its handler.
+    void everyCommandBuilt() {
+        QCOMPARE(TFormMain::UnbuiltHandlers(), QStringList());
     }
 
     // A picture for every button, from the installed theme or drawn.
@@ -298,8 +294,8 @@ private slots:
         QVERIFY(!w->Memo1->toPlainText().contains("secret"));
         QCOMPARE(statusDuringPass, "Executing Command: PASS ****");
         QCOMPARE(w->StatusText(0), ""); // cleared once the client is ready
-        // Commands whose handlers are not built stay off while connected.
-        QVERIFY(!w->Command("SendCommand1")->isEnabled());
+        // Connected and idle: the commands that use the client are on.
+        QVERIFY(w->Command("SendCommand1")->isEnabled());
 
         ScriptedUi ui;
         ui.expectMessage(Ui::Ok, "broken");

@@ -1,0 +1,100 @@
+#include "htmlwiz/Font.h"
+
+#include "frame/EditorServices.h"
+#include "platform/Named.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <algorithm>
+
+namespace htmlwiz {
+
+QString buildFontTag(const FontAnswers& a) {
+    QString tag = QStringLiteral("<FONT");
+    if (!a.face.isEmpty())
+        tag += QStringLiteral(" face=\"") + a.face + QStringLiteral(",Arial\"");
+    if (!a.color.isEmpty())
+        tag += QStringLiteral(" color=\"") + a.color + QLatin1Char('"');
+    if (!a.size.isEmpty())
+        tag += QStringLiteral(" size=\"") + a.size + QLatin1Char('"');
+    return tag + QLatin1Char('>');
+}
+
+const QStringList& screenFonts() {
+    static const QStringList fonts = [] {
+        QStringList list = QFontDatabase::families();
+        list << QStringLiteral("Default");
+        list.removeDuplicates();
+        std::sort(list.begin(), list.end(), [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+        return list;
+    }();
+    return fonts;
+}
+
+} // namespace htmlwiz
+
+TFormFont::TFormFont(EditorServices& editor, QWidget* parent)
+    : SmallDialog("FormFont", QStringLiteral("Set Font Tag"), false, parent), editor_(editor) {
+    Button1->setText(QStringLiteral("&Apply"));
+    ComboFace = named(new QComboBox, "ComboFace");
+    ComboFace->addItems(htmlwiz::screenFonts());
+    const int stored = editor_.ReadFontIndex();
+    // A stored index beyond the list leaves no face chosen.
+    ComboFace->setCurrentIndex(stored <= 0 ? 0 : stored < ComboFace->count() ? stored : -1);
+    EditColor = named(new QLineEdit, "EditColor");
+    ButColor = named(new QPushButton(QStringLiteral("...")), "ButColor");
+    ButColor->setAutoDefault(false);
+    ButColor->setMaximumWidth(ButColor->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+    ComboSize = named(new QComboBox, "ComboSize");
+    for (int n = 1; n <= 7; ++n)
+        ComboSize->addItems({QStringLiteral("-%1").arg(n), QStringLiteral("+%1").arg(n)});
+    ComboSize->setCurrentIndex(-1);
+    addRow(QStringLiteral("Face:"), ComboFace);
+    const int row = body()->rowCount();
+    addRow(QStringLiteral("Color:"), EditColor);
+    body()->addWidget(ButColor, row, 2);
+    addRow(QStringLiteral("Size:"), ComboSize);
+    connect(ButColor, &QPushButton::clicked, this, &TFormFont::ButColorClick);
+    connect(Button1, &QPushButton::clicked, this, &TFormFont::Button1Click);
+}
+
+void TFormFont::showEvent(QShowEvent* event) {
+    SmallDialog::showEvent(event);
+    if (!event->spontaneous())
+        EditColor->setFocus();
+}
+
+// A cancelled colour dialog empties the box.
+void TFormFont::ButColorClick() {
+    const QPointer<TFormFont> self(this);
+    const QString colour = editor_.PickColor();
+    if (self)
+        EditColor->setText(colour);
+}
+
+void TFormFont::Button1Click() {
+    Cancelled = 0;
+    FontTag = htmlwiz::buildFontTag({ComboFace->currentIndex() >= 0 ? ComboFace->currentText() : QString(),
+                                     EditColor->text(),
+                                     ComboSize->currentIndex() >= 0 ? ComboSize->currentText() : QString()});
+    closeDialog();
+}
+
+void TFormFont::reject() {
+    Cancelled = 1;
+    SmallDialog::reject();
+}
+
+// Applied or cancelled, the face is offered again next time.
+void TFormFont::done(int result) {
+    editor_.WriteFontIndex(ComboFace->currentIndex());
+    SmallDialog::done(result);
+}

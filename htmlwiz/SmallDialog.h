@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+#include <QRect>
+
+class QFrame;
+class QGridLayout;
+class QPushButton;
+
+namespace htmlwiz {
+
+// The five small tag dialogs of the HTML toolbar share this shape: a pop-up
+// without title bar or border, its bevelled panel Panel1 filling it, OK
+// (Button1, pressed by Enter) and Cancel (Button2, pressed by Esc) at the
+// foot, placed just below the main window's toolbars.
+class SmallDialog : public QDialog {
+    Q_OBJECT
+public:
+    SmallDialog(const char* objectName, const QString& caption, bool stayOnTop, QWidget* parent);
+
+    QFrame* Panel1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+    // Top = the main window's top + 95, left = its left + leftOffset.
+    void place(const QRect& windowFrame, int leftOffset);
+
+protected:
+    // The controls' grid inside the panel, above the buttons.
+    QGridLayout* body() const { return body_; }
+    // A caption and its control on the next row of the grid.
+    void addRow(const QString& caption, QWidget* control);
+    // Ends the dialog; the opener reads the result members.
+    void closeDialog() { done(QDialog::Rejected); }
+
+private:
+    QGridLayout* body_;
+};
+
+} // namespace htmlwiz

@@ -1,0 +1,93 @@
+// The system's pinger at 127.0.0.1, by each way this machine allows: an
+// ICMP socket where the system permits one, the ping program otherwise.
+
+#include "platform/Ping.h"
+#include "tests/support/Requirements.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using platform::Pinger;
+using platform::SystemPinger;
+
+namespace {
+
+// The reply to one echo, or nullopt when none came in time.
+std::optional<Pinger::Reply> echo(SystemPinger& pinger, const Pinger::Echo& request, int waitMs = 15000) {
+    std::optional<Pinger::Reply> reply;
+    const QMetaObject::Connection c =
+        QObject::connect(&pinger, &Pinger::finished, &pinger, [&](const Pinger::Reply& r) { reply = r; });
+    pinger.ping(request);
+    if (!QTest::qWaitFor([&] { return reply.has_value(); }, waitMs))
+        qWarning("No reply within %d ms", waitMs);
+    QObject::disconnect(c);
+    return reply;
+}
+
+} // namespace
+
+class TestPing : public QObject {
+    Q_OBJECT
+private slots:
+    void methods_data() {
+        QTest::addColumn<int>("method");
+        QTest::newRow("socket") << int(SystemPinger::Method::Socket);
+        QTest::newRow("program") << int(SystemPinger::Method::Program);
+    }
+    void methods() {
+        QFETCH(int, method);
+        const auto m = SystemPinger::Method(method);
+        if (m == SystemPinger::Method::Socket && !SystemPinger::socketPermitted())
+            QSKIP("this system permits no ICMP socket to this user");
+        if (m == SystemPinger::Method::Program)
+            OLV_REQUIRE_INSTALLED(!SystemPinger::program().isEmpty(), "no ping program (iputils-ping)");
+
+        SystemPinger pinger(m);
+        const auto reply = echo(pinger, {"127.0.0.1", 100, 3000, 64});
+        QVERIFY(reply);
+        QVERIFY2(reply->ok, qPrintable(reply->error));
+        QCOMPARE(reply->dataSize, 100);
+        QVERIFY(reply->roundTripMs >= 0 && reply->roundTripMs < 3000);
+
+        // A name is looked up first.
+        const auto named = echo(pinger, {"localhost", 8, 3000, 64});
+        QVERIFY(named && named->ok);
+        QCOMPARE(named->dataSize, 8);
+    }
+
+    void failures_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("ttl");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("option-like host") << "-c1" << 64 << "Invalid host name";
+        QTest::newRow("unknown host") << "no-such-host.invalid" << 64 << "Host not found";
+        QTest::newRow("TTL out of range") << "127.0.0.1" << 0 << "";
+    }
+    void failures() {
+        QFETCH(QString, host);
+        QFETCH(int, ttl);
+        QFETCH(QString, error);
+        OLV_REQUIRE_INSTALLED(SystemPinger::socketPermitted() || !SystemPinger::program().isEmpty(),
+                              "no ICMP socket permitted and no ping program (iputils-ping)");
+        SystemPinger pinger;
+        const auto reply = echo(pinger, {host, 56, 2000, ttl});
+        QVERIFY(reply);
+        QVERIFY(!reply->ok);
+        QVERIFY(!reply->error.isEmpty());
+        if (!error.isEmpty())
+            QCOMPARE(reply->error, error);
+    }
+
+    // After cancel() nothing more is heard of that echo.
+    void cancel() {
+        SystemPinger pinger;
+        QSignalSpy finished(&pinger, &Pinger::finished);
+        pinger.ping({"127.0.0.1", 56, 2000, 64});
+        pinger.cancel();
+        QTest::qWait(500);
+        QCOMPARE(finished.count(), 0);
+    }
+};
+
+QTEST_MAIN(TestPing)
+#include "tst_ping.moc"

@@ -1,0 +1,515 @@
+// Tovrix's file commands: on the scripted server, the commands each remote
+// command sends with its questions and refreshes; on the local disk, what
+// each local command does to a folder of the test's own.
+
+#include "tests/support/ProtocolRunner.h"
+#include "TovrixSettings.h"
+#include "WindowSession.h"
+#include "tovrix/Chmod.h"
+#include "tovrix/FileCommands.h"
+#include "tovrix/Main.h"
+#include "platform/ShellFolderTree.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace ftptest;
+using namespace testsupport;
+using platform::Ui;
+using tovrix::TFormMain;
+
+namespace {
+
+const QByteArray kListing = "drwxr-xr-x   2 ann  web      4096 Jan  5 12:30 cgi-bin\r\n"
+                            "drwxr-xr-x   2 ann  web      4096 Jan  5 12:30 images\r\n"
+                            "-rw-r--r--   1 ann  web      1000 Jan  5 12:30 a.html\r\n"
+                            "-rw-r--r--   1 ann  web         9 Jan  5 09:05 b.png\r\n"
+                            "-rw-r--r--   1 ann  web         5 Jan  5 09:05 c.txt\r\n";
+const QStringList kListed{"PASV", "LIST", "PWD"};
+// What a connection sends before a command of the test: the login, SYST
+// and the listing of "/www".
+constexpr int kConnecting = 6;
+
+QList<FtpStep> listing() {
+    return listingSteps(kListing, "/www");
+}
+FtpStep ok(const QByteArray& reply) {
+    return {Reply(reply + "\r\n")};
+}
+
+// Ticks the permission boxes as "rwxr-xr-x" spells them and presses OK.
+std::function<int(QDialog&)> chmodAnswer(const char* ls) {
+    return [ls](QDialog& dialog) {
+        auto& form = static_cast<tovrix::TFormMod&>(dialog);
+        for (int i = 0; i < 9; ++i)
+            form.CheckBoxes[i]->setChecked(ls[i] != '-');
+        form.Button1->click();
+        return dialog.result();
+    };
+}
+
+} // namespace
+
+class TestFileCommands : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<QTemporaryDir> local_; // the folder selected in the tree
+    std::unique_ptr<TFormMain> window_;
+
+    QString local(const QString& name) const { return local_->filePath(name); }
+    QString log() const { return window_->Memo1->toPlainText(); }
+
+    TFormMain* openWindow() {
+        window_ = std::make_unique<TFormMain>();
+        return window_.get();
+    }
+    TFormMain* connected(const ScriptedFtpServer& server) {
+        window_ = quickConnected(server.port());
+        return window_.get();
+    }
+    // The server's script: the connection, then the test's own steps.
+    static QList<FtpStep> script(const QList<FtpStep>& steps) {
+        return LoggedIn(QList<FtpStep>{kSyst} + listing() + steps);
+    }
+    static QStringList sent(const ScriptedFtpServer& server) { return server.commands().mid(kConnecting); }
+
+private slots:
+    void init() {
+        home_ = std::make_unique<QTemporaryDir>();
+        local_ = std::make_unique<QTemporaryDir>();
+        useHome(home_->path());
+        writeTovrixSettings({"Path=" + local_->path()});
+    }
+    void cleanup() { window_.reset(); }
+
+    // One question per file until Yes to All; No skips a file, Cancel (and
+    // closing the box) ends the series; one listing follows in every case.
+    void deleteRemoteFiles_data() {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("deleted");
+        QTest::newRow("No, then Yes to All") << QList<int>{Ui::No, Ui::YesToAll} << QStringList{"b.png", "c.txt"};
+        QTest::newRow("Yes to each") << QList<int>{Ui::Yes, Ui::Yes, Ui::Yes}
+                                     << QStringList{"a.html", "b.png", "c.txt"};
+        QTest::newRow("Cancel ends the series") << QList<int>{Ui::Yes, Ui::Cancel} << QStringList{"a.html"};
+        QTest::newRow("No to each") << QList<int>{Ui::No, Ui::No, Ui::No} << QStringList{};
+    }
+    void deleteRemoteFiles() {
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, deleted);
+        QList<FtpStep> steps;
+        QStringList expected;
+        for (const QString& name : deleted) {
+            steps << ok("250 Deleted");
+            expected << "DELE " + name;
+        }
+        ScriptedFtpServer server(script(steps + listing()));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        selectOnly(w->RemoteFiles, {"a.html", "b.png", "c.txt"});
+        for (int answer : answers)
+            ui.expectBeep().expectMessage(Ui::Button(answer), "Are you sure you want to delete the selected file(files)?");
+        w->Command("RemoteFile1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(ui.asked().first().buttons, Ui::Yes | Ui::No | Ui::YesToAll | Ui::Cancel);
+        QCOMPARE(Ui::escapeButton(ui.asked().first().buttons), Ui::Cancel);
+        QCOMPARE(sent(server), expected + kListed);
+    }
+
+    // A new name is sent with RNFR and RNTO and the folder listed; an
+    // unchanged or empty one sends nothing, nor does one that is no name.
+    void renameRemote_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("sends");
+        const QString file = "New name for the file \"a.html\":";
+        const QString dir = "New name for directory \"cgi-bin\":";
+        QTest::newRow("file") << "RemoteFile2" << "a.html" << file << "index.html" << true;
+        QTest::newRow("file, same name") << "RemoteFile2" << "a.html" << file << "a.html" << false;
+        QTest::newRow("file, cancelled") << "RemoteFile2" << "a.html" << file << "" << false;
+        QTest::newRow("file, into a folder") << "RemoteFile2" << "a.html" << file << "../a.html" << false;
+        QTest::newRow("file, line break") << "RemoteFile2" << "a.html" << file << "x\r\nDELE c.txt" << false;
+        QTest::newRow("directory") << "RemoteDirectory2" << "cgi-bin" << dir << "scripts" << true;
+        QTest::newRow("directory, same name") << "RemoteDirectory2" << "cgi-bin" << dir << "cgi-bin" << false;
+        QTest::newRow("directory, NUL") << "RemoteDirectory2" << "cgi-bin" << dir << QString("a") + QChar(0) + "b"
+                                        << false;
+    }
+    void renameRemote() {
+        QFETCH(QString, command);
+        QFETCH(QString, selected);
+        QFETCH(QString, prompt);
+        QFETCH(QString, answer);
+        QFETCH(bool, sends);
+        ScriptedFtpServer server(script(QList<FtpStep>{ok("350 Ready"), ok("250 Renamed")} + listing()));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        selectOnly(command == "RemoteFile2" ? w->RemoteFiles : w->RemoteDirs, {selected});
+        ui.expectInput(answer, prompt);
+        const bool refused = sends == false && !answer.isEmpty() && answer != selected;
+        if (refused)
+            ui.expectMessage(Ui::Ok, "The new name can not hold \"/\", a line break or a NUL character.");
+        w->Command(command)->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(ui.asked().first().caption, command == "RemoteFile2" ? "Rename File" : "Rename Directory");
+        if (refused)
+            QCOMPARE(ui.asked().last().caption, command == "RemoteFile2" ? "File Rename Error" : "Rename Directory Error");
+        const QStringList expected = sends ? QStringList{"RNFR " + selected, "RNTO " + answer} + kListed : QStringList();
+        QCOMPARE(sent(server), expected);
+    }
+
+    // Change, up, create and remove: each success lists the folder again.
+    void remoteFolders() {
+        ScriptedFtpServer server(script(QList<FtpStep>{ok("250 Changed")} + listing() + QList<FtpStep>{ok("250 Changed")}
+                                        + listing() + QList<FtpStep>{ok("250 Up")} + listing()
+                                        + QList<FtpStep>{ok("257 \"/www/new folder\" created")} + listing()
+                                        + QList<FtpStep>{ok("250 Removed")} + listing()
+                                        + QList<FtpStep>{ok("550 Not empty")}));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        // Nothing selected: the box offers the folder shown, and Cancel
+        // gives it back, which changes to it again.
+        ui.expectInput(std::nullopt, "Directory to change to:");
+        w->Command("ChangeDirectory1")->trigger();
+        QCOMPARE(ui.asked().last().caption, "Change Directory");
+        QCOMPARE(sent(server), QStringList{"CWD /www"} + kListed);
+        // One selected: it is offered.
+        selectOnly(w->RemoteDirs, {"cgi-bin"});
+        ui.expectInput("cgi-bin/");
+        w->Command("ChangeDirectory2")->trigger();
+        QCOMPARE(sent(server).mid(4), QStringList{"CWD cgi-bin/"} + kListed);
+        QVERIFY(log().contains("Directory is \"cgi-bin/\""));
+        w->Command("UpDirectory1")->trigger();
+        QCOMPARE(sent(server).mid(8), QStringList{"CDUP"} + kListed);
+        ui.expectInput("new folder", "Directory to Create:");
+        w->Command("CreateRemoteDirectory1")->trigger();
+        QCOMPARE(sent(server).mid(12), QStringList{"MKD new folder"} + kListed);
+        QCOMPARE(ui.asked().last().caption, "Create Directory");
+
+        // Two folders, one question; each removal that succeeds lists.
+        selectOnly(w->RemoteDirs, {"cgi-bin", "images"});
+        ui.expectBeep().expectMessage(Ui::Yes, "Are you sure you want to delete the selected directories?");
+        w->Command("RemoteDirectory1")->trigger();
+        QCOMPARE(sent(server).mid(16), QStringList{"RMD cgi-bin"} + kListed + QStringList{"RMD images"});
+        QVERIFY(log().contains("Error: 550 Not empty"));
+        QVERIFY(ui.allAnswered());
+        // No sends nothing.
+        selectOnly(w->RemoteDirs, {"images"});
+        ui.expectBeep().expectMessage(Ui::No, "delete the selected directories");
+        w->Command("DeleteDirectory1")->trigger();
+        QCOMPARE(sent(server).size(), 21);
+    }
+
+    // Sent as typed, its reply logged; a line break would make it two
+    // commands and is refused.
+    void rawCommand() {
+        ScriptedFtpServer server(script({ok("214-The following commands are recognized.\r\n214 Help OK.")}));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        ui.expectInput("SITE HELP", "Type in a command to send to the server:");
+        w->Command("SendCommand1")->trigger();
+        QCOMPARE(ui.asked().last().caption, "Send direct command");
+        QCOMPARE(sent(server), QStringList{"SITE HELP"});
+        QVERIFY(log().contains("> SITE HELP\n"));
+        QVERIFY(log().contains("214 Help OK."));
+        ui.expectInput("NOOP\nDELE a.html").expectMessage(Ui::Ok, "The command was not sent: it holds a line break.");
+        w->Command("SendCommand1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(sent(server), QStringList{"SITE HELP"});
+    }
+
+    // SITE chmod for each item selected, in list order; files list again
+    // after each, folders not. An empty mode or Cancel sends nothing.
+    void permissions() {
+        ScriptedFtpServer server(script(QList<FtpStep>{ok("200 SITE CHMOD command successful")} + listing()
+                                        + QList<FtpStep>{ok("200 SITE CHMOD command successful")} + listing()
+                                        + QList<FtpStep>{ok("200 OK"), ok("200 OK")}));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        selectOnly(w->RemoteFiles, {"a.html", "c.txt"});
+        ui.expectDialog(chmodAnswer("rwxr-xr-x"), "FormMod");
+        w->Command("CHMODFile1")->trigger();
+        QCOMPARE(sent(server), QStringList{"SITE chmod 755 a.html"} + kListed + QStringList{"SITE chmod 755 c.txt"}
+                                   + kListed);
+        selectOnly(w->RemoteFiles, {"a.html"});
+        ui.expectDialog(chmodAnswer("---------"));
+        w->Command("CHMODFile2")->trigger();
+        ui.expectDialog([](QDialog& d) { d.reject(); return d.result(); });
+        w->Command("CHMODFile1")->trigger();
+        selectOnly(w->RemoteDirs, {"cgi-bin", "images"});
+        ui.expectDialog(chmodAnswer("---rw-r--"));
+        w->Command("CHMODDirectory1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(sent(server).mid(8), (QStringList{"SITE chmod 64 cgi-bin", "SITE chmod 64 images"}));
+    }
+
+    // Commands for one item refuse none or several, each with its box.
+    void selectionRefused_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("delete files") << "RemoteFile1" << "" << "File Delete Error"
+                                      << "You didn't select any files to delete!";
+        QTest::newRow("rename no file") << "RemoteFile2" << "" << "File Rename Error"
+                                        << "You didn't select a file to rename!";
+        QTest::newRow("rename two files") << "RemoteFile2" << "a.html b.png" << "File Rename Error"
+                                          << "You can only rename one file at a time!";
+        QTest::newRow("rename two folders") << "RemoteDirectory2" << "cgi-bin images" << "Rename Directory Error"
+                                            << "You can only rename one directory at a time!";
+        QTest::newRow("change into two") << "ChangeDirectory1" << "cgi-bin images" << "Change Directory Error"
+                                         << "You can only select one remote directory as a root!";
+        QTest::newRow("delete no folder") << "RemoteDirectory1" << "" << "Delete Directory Error"
+                                          << "You can not delete the current working directory!";
+        QTest::newRow("view two") << "ViewRemoteFile1" << "a.html b.png" << "View File Error"
+                                  << "You can only select one file to view at a time!";
+        QTest::newRow("chmod no folder") << "CHMODDirectory1" << "" << "CHMOD Error"
+                                         << "You didn't select a file to CHMOD!";
+    }
+    void selectionRefused() {
+        QFETCH(QString, command);
+        QFETCH(QString, select);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        ScriptedFtpServer server(script({}));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        const QStringList names = select.split(' ', Qt::SkipEmptyParts);
+        selectOnly(w->RemoteFiles, names.filter("."));
+        selectOnly(w->RemoteDirs, QStringList(names).filter(QRegularExpression("^[^.]*$")));
+        ui.expectMessage(Ui::Ok, text);
+        // Called directly: the menu keeps most of them off meanwhile.
+        for (const TFormMain::HandlerBinding& h : TFormMain::Handlers())
+            if (command + "Click" == QLatin1String(h.name))
+                (w->*h.handler)();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(ui.asked().last().caption, caption);
+        QCOMPARE(sent(server), QStringList());
+    }
+
+    // ------------------------------------------------------------ local
+
+    // Each file asked about; a link goes, never what it points to, and
+    // nothing outside the folder is touched.
+    void deleteLocalFiles() {
+        QTemporaryDir outside;
+        writeFile(outside.filePath("target.txt"), "keep");
+        writeFile(local("a.txt"), "a");
+        writeFile(local("b.txt"), "b");
+        writeFile(local("c.txt"), "c");
+        QVERIFY(QFile::link(outside.filePath("target.txt"), local("link.txt")));
+        ScriptedUi ui;
+        TFormMain* w = openWindow();
+        selectOnly(w->List1, {"a.txt", "b.txt", "link.txt"});
+        ui.expectBeep().expectMessage(Ui::No, "Are you sure you want to delete the file \"a.txt\" ?");
+        ui.expectBeep().expectMessage(Ui::YesToAll, "\"b.txt\"");
+        w->Command("DeleteFile1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QVERIFY(QFile::exists(local("a.txt")));
+        QVERIFY(!QFile::exists(local("b.txt")));
+        QVERIFY(!QFileInfo(local("link.txt")).isSymLink());
+        QCOMPARE(readFile(outside.filePath("target.txt")), "keep");
+        QCOMPARE(captions(w->List1), (QStringList{"a.txt", "c.txt"}));
+
+        // Cancel ends the series at once.
+        selectOnly(w->List1, {"a.txt", "c.txt"});
+        ui.expectBeep().expectMessage(Ui::Cancel, "\"a.txt\"");
+        w->Command("LocalFile1")->trigger();
+        QVERIFY(QFile::exists(local("a.txt")) && QFile::exists(local("c.txt")));
+    }
+
+    // A name already there, or one that is no name, keeps the file where
+    // it is.
+    void renameLocalFile() {
+        writeFile(local("a.txt"), "a");
+        writeFile(local("b.txt"), "b");
+        ScriptedUi ui;
+        TFormMain* w = openWindow();
+        selectOnly(w->List1, {"a.txt"});
+        ui.expectInput("b.txt", "New name for file:");
+        ui.expectBeep().expectMessage(Ui::Ok, "Could not rename file \"" + local("a.txt") + "\"");
+        w->Command("RenameFile1")->trigger();
+        QCOMPARE(ui.asked().first().caption, "Rename Local File");
+        QCOMPARE(ui.asked().last().caption, "Warning");
+        QCOMPARE(readFile(local("b.txt")), "b");
+        // The list is read again after each command, its selection gone.
+        selectOnly(w->List1, {"a.txt"});
+        ui.expectInput("../a.txt").expectBeep().expectMessage(Ui::Ok, "can not hold \"/\"");
+        w->Command("LocalFile2")->trigger();
+        selectOnly(w->List1, {"a.txt"});
+        ui.expectInput("c.txt");
+        w->Command("LocalFile4")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(readFile(local("c.txt")), "a");
+        // A name beginning with ":" is a name in the folder like any other.
+        selectOnly(w->List1, {"c.txt"});
+        ui.expectInput(":c.txt");
+        w->Command("LocalFile2")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(readFile(local_->path() + "/:c.txt"), "a");
+        QCOMPARE(captions(w->List1), (QStringList{":c.txt", "b.txt"}));
+        QVERIFY(!QFile::exists(local_->path() + "/../a.txt"));
+    }
+
+    // Deleting the folder shown: only an empty one, or a link to one,
+    // which goes without what it points to; the tree moves to the parent.
+    void deleteLocalFolder() {
+        QVERIFY(QDir(local_->path()).mkpath("full/inner"));
+        QVERIFY(QDir(local_->path()).mkpath("empty"));
+        QVERIFY(QDir(local_->path()).mkpath("target"));
+        writeFile(local("target/kept.txt"), "kept");
+        QVERIFY(QFile::link(local("target"), local("link")));
+        ScriptedUi ui;
+        TFormMain* w = openWindow();
+        w->SelectFolder(local("full"));
+        ui.expectBeep().expectMessage(Ui::Yes, "Are you sure you want to delete the directory \"" + local("full/") + "\" ?");
+        ui.expectMessage(Ui::Ok, "Could not delete directory , it is either not empty or is the current working directory.");
+        w->Command("LocalDirectory1")->trigger();
+        QCOMPARE(ui.asked().last().caption, "Can Not Delete Directory");
+        QVERIFY(QFileInfo::exists(local("full/inner")));
+        QCOMPARE(w->SelectedFolder(), local("full"));
+
+        w->SelectFolder(local("link"));
+        ui.expectBeep().expectMessage(Ui::Yes, local("link/"));
+        w->Command("LocalDirectory3")->trigger();
+        QVERIFY(!QFileInfo(local("link")).isSymLink());
+        QCOMPARE(readFile(local("target/kept.txt")), "kept");
+
+        w->SelectFolder(local("empty"));
+        ui.expectBeep().expectMessage(Ui::No, local("empty/"));
+        w->Command("LocalDirectory1")->trigger();
+        QVERIFY(QFileInfo(local("empty")).isDir());
+        ui.expectBeep().expectMessage(Ui::Yes, local("empty/"));
+        w->Command("LocalDirectory1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QVERIFY(!QFileInfo::exists(local("empty")));
+        QCOMPARE(w->SelectedFolder(), local_->path());
+    }
+
+    // A folder is renamed beside itself and stays selected; a name taken
+    // or one that is no name is refused; a new folder is made where typed.
+    void renameAndCreateLocalFolders() {
+        QVERIFY(QDir(local_->path()).mkpath("old"));
+        QVERIFY(QDir(local_->path()).mkpath("taken"));
+        writeFile(local("old/page.html"), "page");
+        ScriptedUi ui;
+        TFormMain* w = openWindow();
+        w->SelectFolder(local("old"));
+        ui.expectInput("taken", "New name for directory:");
+        ui.expectBeep().expectMessage(Ui::Ok, "Could not rename directory \"" + local("old/") + "\"");
+        w->Command("LocalDirectory2")->trigger();
+        QCOMPARE(ui.asked().first().caption, "Rename Local Directory");
+        ui.expectInput("sub/new").expectBeep().expectMessage(Ui::Ok, "can not hold \"/\"");
+        w->Command("LocalDirectory4")->trigger();
+        ui.expectInput("new");
+        w->Command("LocalDirectory2")->trigger();
+        QCOMPARE(readFile(local("new/page.html")), "page");
+        QVERIFY(!QFileInfo::exists(local("old")));
+        QCOMPARE(w->SelectedFolder(), local("new"));
+        QCOMPARE(captions(w->List1), QStringList{"page.html"});
+
+        ui.expectFolder(local("new/made/here"));
+        w->Command("Local1")->trigger();
+        QCOMPARE(ui.asked().last().caption, "Select Directory");
+        QCOMPARE(ui.asked().last().text, local("new/"));
+        QVERIFY(QFileInfo(local("new/made/here")).isDir());
+        ui.expectFolder("");
+        w->Command("CreateLocalDirectory1")->trigger();
+        QVERIFY(ui.allAnswered());
+    }
+
+    void viewLocalFile() {
+        writeFile(local("a.html"), "a");
+        writeFile(local("b.html"), "b");
+        ScriptedUi ui;
+        RecordingShell shell;
+        TFormMain* w = openWindow();
+        ui.expectBeep().expectMessage(Ui::Ok, "You didn't select a file to view!");
+        w->ViewLocalFile1Click();
+        QCOMPARE(ui.asked().last().caption, "Information");
+        QCOMPARE(ui.asked().last().icon, Ui::Icon::Information);
+        selectOnly(w->List1, {"b.html"});
+        w->Command("ViewFile1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(shell.opened, QStringList{local("b.html")});
+    }
+
+    // ------------------------------------------------------------ rules
+
+    void usableNewName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("plain") << "index.html" << true;
+        QTest::newRow("blanks and backslash") << " my\\page " << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("CR") << "a\rb" << false;
+        QTest::newRow("LF") << "a\nb" << false;
+        QTest::newRow("NUL") << QString("a") + QChar(0) << false;
+    }
+    void usableNewName() {
+        QFETCH(QString, name);
+        QTEST(tovrix::IsUsableNewName(name), "usable");
+    }
+
+    void viewExtension_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("page") << "index.html" << ".html";
+        QTest::newRow("last dot") << "archive.tar.gz" << ".gz";
+        QTest::newRow("capitals and digits") << "PIC01.JPG2" << ".JPG2";
+        QTest::newRow("none") << "README" << "";
+        QTest::newRow("dot at the end") << "notes." << "";
+        QTest::newRow("blank") << "a.ht ml" << "";
+        QTest::newRow("path") << "a.x/../../evil" << "";
+        QTest::newRow("letters beyond ASCII") << "a.h\u00e9" << "";
+        QTest::newRow("hidden file") << ".htaccess" << ".htaccess";
+    }
+    void viewExtension() {
+        QFETCH(QString, name);
+        QTEST(tovrix::ViewExtension(name), "extension");
+    }
+
+    // Scripts, executables and launchers count as programs, by name or by
+    // content; pages, pictures and text do not.
+    void runnableKind_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("runnable");
+        QTest::newRow("page") << "ftp_temp.html" << QByteArray("<html><body>hi</body></html>") << false;
+        QTest::newRow("text") << "ftp_temp.txt" << QByteArray("hello\n") << false;
+        QTest::newRow("picture") << "ftp_temp.png" << QByteArray("\x89PNG\r\n\x1a\n", 8) << false;
+        QTest::newRow("style sheet") << "ftp_temp.css" << QByteArray("p { color: red }") << false;
+        QTest::newRow("shell script") << "ftp_temp.sh" << QByteArray("echo hi\n") << true;
+        QTest::newRow("script without extension") << "ftp_temp" << QByteArray("#!/bin/sh\necho hi\n") << true;
+        QTest::newRow("launcher") << "ftp_temp.desktop"
+                                  << QByteArray("[Desktop Entry]\nType=Application\nExec=true\n") << true;
+        QTest::newRow("executable") << "ftp_temp" << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0", 18)
+                                    << true;
+        QTest::newRow("Perl") << "ftp_temp.pl" << QByteArray("print 1;\n") << true;
+        QTest::newRow("Python") << "ftp_temp.py" << QByteArray("print(1)\n") << true;
+        QTest::newRow("Java archive") << "ftp_temp.jar" << QByteArray("PK\x03\x04", 4) << true;
+        QTest::newRow("Windows program") << "ftp_temp.exe" << QByteArray("MZ") << true;
+    }
+    void runnableKind() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, runnable);
+        QTemporaryDir dir;
+        writeFile(dir.filePath(name), content);
+        const QString kind = tovrix::RunnableKind(dir.filePath(name));
+        QVERIFY2(kind.isEmpty() != runnable, qPrintable(kind));
+    }
+};
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_file_commands.moc"
