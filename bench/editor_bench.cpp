@@ -4,6 +4,8 @@
 
 #include "FirstPaint.h"
 #include "frame/HtmlLexer.h"
+#include "frame/MDIFrame.h"
+#include "frame/Splash.h"
 #include "frame/Startup.h"
 #include "frame/app/ProgramLaunchers.h"
 #include "editor/SyntaxMemo.h"
@@ -15,12 +17,14 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <cstring>
 #include <limits>
 #include <malloc.h>
@@ -57,6 +61,13 @@ QByteArray generatePage(qint64 bytes) {
     return page;
 }
 
+// A page of about `bytes` bytes on one line, as a minified page has it.
+QByteArray generateOneLinePage(qint64 bytes) {
+    QByteArray page = generatePage(bytes);
+    page.replace("\r\n", " ");
+    return page;
+}
+
 // ---- timing ----
 
 double msSince(const QElapsedTimer& timer) {
@@ -71,6 +82,11 @@ struct Best {
         slot = std::min(slot, value);
     }
 };
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
 
 void print(const char* measure, const Best& best, const char* unit = "ms") {
     std::printf("%s: ours %.1f %s, stock %.1f %s, ratio %.2f\n", measure, best.ours, unit, best.stock,
@@ -104,15 +120,17 @@ public:
     virtual ~Contender() = default;
     virtual bool isOurs() const = 0;
     virtual QsciScintilla& editor() = 0;
+    // The window that shows the editor.
+    virtual QWidget& window() { return editor(); }
     virtual void open(const QString& path) = 0;
     virtual void save(const QString& path) = 0;
 
     void show() {
-        editor().resize(900, 700);
-        editor().show();
-        if (!QTest::qWaitForWindowExposed(&editor()))
+        if (&window() == &editor())
+            editor().resize(900, 700);
+        window().show();
+        if (!QTest::qWaitForWindowExposed(&window()))
             qFatal("the editor window was not shown");
-        editor().setFocus();
     }
     long sci(unsigned int msg, unsigned long w = 0, long l = 0) { return editor().SendScintilla(msg, w, l); }
     void styleAll() { editor().recolor(0, -1); }
@@ -125,32 +143,37 @@ public:
     bool windowStyled() { return sci(Sci::SCI_GETENDSTYLED) >= endOfWindow(); }
 };
 
+// Through the program's real open path: the main window's OpenFileInTab,
+// with its tab and styles.
 class Ours : public Contender {
 public:
-    Ours() { memo_.setLexer(&lexer_); }
+    Ours() : window_(std::make_unique<TFrameForm>(programLaunchers())) { window_->resize(900, 700); }
     bool isOurs() const override { return true; }
-    QsciScintilla& editor() override { return memo_; }
+    QsciScintilla& editor() override { return *window_->Editor; }
+    QWidget& window() override { return *window_; }
     void open(const QString& path) override {
-        QString error;
-        if (!memo_.openFile(path, &error))
-            qFatal("%s", qPrintable(error));
+        if (!window_->OpenFileInTab(path))
+            qFatal("cannot open %s", qPrintable(path));
     }
     void save(const QString& path) override {
         QString error;
-        if (!memo_.saveFile(path, &error))
+        if (!window_->Editor->saveFile(path, &error))
             qFatal("%s", qPrintable(error));
     }
 
 private:
-    platform::SyntaxMemo memo_;
-    HtmlLexer lexer_;
+    std::unique_ptr<TFrameForm> window_;
 };
 
 class Stock : public Contender {
 public:
-    Stock() {
+    explicit Stock(bool folding = true) {
         sci_.setUtf8(true);
         sci_.setLexer(&lexer_);
+        if (!folding) {
+            sci_.SendScintilla(Sci::SCI_SETPROPERTY, "fold", "0");
+            sci_.SendScintilla(Sci::SCI_SETPROPERTY, "fold.html", "0");
+        }
     }
     bool isOurs() const override { return false; }
     QsciScintilla& editor() override { return sci_; }
@@ -173,12 +196,12 @@ private:
     QsciLexerHTML lexer_;
 };
 
-std::unique_ptr<Contender> make(bool ours) {
+std::unique_ptr<Contender> make(bool ours, bool folding = true) {
     std::unique_ptr<Contender> c;
     if (ours)
         c = std::make_unique<Ours>();
     else
-        c = std::make_unique<Stock>();
+        c = std::make_unique<Stock>(folding);
     c->show();
     return c;
 }
@@ -200,8 +223,28 @@ void settle() {
 }
 
 struct Results {
-    Best open, firstScreen, wholeStyle, openAndStyle, typing, comment, commentPaints, save, memory;
+    Best open, firstScreen, wholeStyle, wholeStyleNoFolding, openAndStyle, typing, comment, commentPaints, save,
+        memory;
+    Best keystroke[3]; // at the start, in the middle, at the end
+    Best oneLineOpen, oneLineKeystroke;
 };
+
+// The median time of 20 keys typed at offset, each painted before the next.
+double keystrokesAt(Contender& c, long offset) {
+    c.sci(Sci::SCI_GOTOPOS, static_cast<unsigned long>(offset));
+    c.sci(Sci::SCI_VERTICALCENTRECARET);
+    c.editor().setFocus();
+    settle();
+    std::vector<double> times;
+    QElapsedTimer t;
+    for (int i = 0; i < 20; ++i) {
+        t.start();
+        QTest::keyClick(&c.editor(), char('a' + i % 26));
+        QCoreApplication::processEvents();
+        times.push_back(msSince(t));
+    }
+    return median(times);
+}
 
 void round(bool ours, const QString& page, const QString& saved, Results& r) {
     QElapsedTimer t;
@@ -217,7 +260,14 @@ void round(bool ours, const QString& page, const QString& saved, Results& r) {
         c->styleAll();
         r.wholeStyle.take(ours, msSince(t));
 
+        // Keystrokes at 0.1 %, 50 % and 99.9 % of the page.
+        const long length = c->sci(Sci::SCI_GETLENGTH);
+        const double at[3] = {0.001, 0.5, 0.999};
+        for (int i = 0; i < 3; ++i)
+            r.keystroke[i].take(ours, keystrokesAt(*c, long(double(length) * at[i])));
+
         // Keystrokes in the middle of the page, each shown before the next.
+        c->editor().setFocus();
         const long middle = c->sci(Sci::SCI_GETLINECOUNT) / 2;
         c->sci(Sci::SCI_GOTOLINE, middle);
         c->sci(Sci::SCI_VERTICALCENTRECARET);
@@ -233,6 +283,7 @@ void round(bool ours, const QString& page, const QString& saved, Results& r) {
         c->sci(Sci::SCI_GOTOLINE, 2);
         c->sci(Sci::SCI_SETFIRSTVISIBLELINE, 0);
         c->editor().viewport()->repaint();
+        c->editor().setFocus();
         settle();
         PaintCounter counter;
         c->editor().viewport()->installEventFilter(&counter);
@@ -263,6 +314,17 @@ void round(bool ours, const QString& page, const QString& saved, Results& r) {
         c->save(saved);
         r.save.take(ours, msSince(t));
     }
+    // The stock lexer without folding, which ours does not do.
+    if (!ours) {
+        auto c = make(false, false);
+        c->open(page);
+        c->editor().viewport()->repaint();
+        t.start();
+        c->styleAll();
+        r.wholeStyleNoFolding.take(false, msSince(t));
+    } else {
+        r.wholeStyleNoFolding.take(true, r.wholeStyle.ours);
+    }
     // Memory: opening, styling and saving in a fresh editor.
     settle();
     resetPeakMemory();
@@ -278,21 +340,53 @@ void round(bool ours, const QString& page, const QString& saved, Results& r) {
     }
 }
 
+// A page on one line: open until its first screen is painted, then keys
+// typed in the middle of a 0.5 MB line.
+void oneLineRound(bool ours, const QString& oneLine, const QString& halfMegabyteLine, Results& r) {
+    QElapsedTimer t;
+    {
+        auto c = make(ours);
+        t.start();
+        c->open(oneLine);
+        c->editor().viewport()->repaint();
+        r.oneLineOpen.take(ours, msSince(t));
+    }
+    auto c = make(ours);
+    c->open(halfMegabyteLine);
+    c->editor().viewport()->repaint();
+    r.oneLineKeystroke.take(ours, keystrokesAt(*c, c->sci(Sci::SCI_GETLENGTH) / 2));
+}
+
 int benchPage(const QString& page, int rounds) {
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("saved.html"));
+    const QString oneLine = dir.filePath(QStringLiteral("one-line.html"));
+    const QString halfMegabyteLine = dir.filePath(QStringLiteral("half-megabyte-line.html"));
+    for (const auto& [path, bytes] : {std::pair{oneLine, qint64(5'000'000)}, std::pair{halfMegabyteLine, qint64(500'000)}}) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !file.write(generateOneLinePage(bytes)) || !file.commit())
+            qFatal("cannot write %s", qPrintable(path));
+    }
     std::printf("page: %s, %lld bytes, best of %d\n", qPrintable(page), QFileInfo(page).size(), rounds);
     Results r;
     for (int i = 0; i < rounds; ++i) {
         // Who goes first changes from round to round.
         round(i % 2 == 0, page, saved, r);
         round(i % 2 != 0, page, saved, r);
+        oneLineRound(i % 2 == 0, oneLine, halfMegabyteLine, r);
+        oneLineRound(i % 2 != 0, oneLine, halfMegabyteLine, r);
     }
     print("open", r.open);
     print("first screen", r.firstScreen);
     print("whole-page style", r.wholeStyle);
+    print("whole-page style (stock, no folding)", r.wholeStyleNoFolding);
     print("open and whole-page style", r.openAndStyle);
     print("200 keystrokes", r.typing);
+    print("keystroke at start", r.keystroke[0]);
+    print("keystroke at middle", r.keystroke[1]);
+    print("keystroke at end", r.keystroke[2]);
+    print("one-line open to first screen", r.oneLineOpen);
+    print("keystroke in a 0.5 MB line", r.oneLineKeystroke);
     print("<!-- consistent", r.comment);
     print("<!-- paints", r.commentPaints, "paints");
     print("save", r.save);
@@ -308,9 +402,61 @@ int startupChild(char** argv) {
     return startup::run(one, argv, programLaunchers);
 }
 
+// Reports "complete" once the main window is whole (editor, menus, trees),
+// shown, the splash gone, and the events pending then handled.
+int startupCompleteChild(char** argv) {
+    qAddPreRoutine([] {
+        auto* timer = new QTimer(qApp);
+        timer->setInterval(1);
+        QObject::connect(timer, &QTimer::timeout, [timer] {
+            static bool asked = false, complete = false;
+            if (!FrameForm)
+                return;
+            if (!asked) {
+                asked = true;
+                FrameForm->WhenComplete([] { complete = true; });
+            }
+            if (!complete || !FrameForm->isVisible())
+                return;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (qobject_cast<TFormSplash*>(widget) && widget->isVisible())
+                    return;
+            timer->stop();
+            QTimer::singleShot(0, [] {
+                std::puts("complete");
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        });
+        timer->start();
+    });
+    int one = 1;
+    return startup::run(one, argv, programLaunchers);
+}
+
+// Starts program with arguments and returns the milliseconds until it
+// prints its first line, which must be expected.
+double timeChild(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+                 const QByteArray& expected) {
+    QProcess child;
+    child.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    child.start(program, arguments);
+    while (!child.canReadLine() && child.waitForReadyRead(30000)) {
+    }
+    const double ms = msSince(t);
+    if (child.readLine().trimmed() != expected)
+        qFatal("%s did not say %s: %s", qPrintable(program), expected.constData(),
+               child.readAllStandardError().constData());
+    child.waitForFinished();
+    return ms;
+}
+
 // The program against a program of its own that shows a window holding
 // the stock control (editor_bench_window, beside this one), each started
-// anew, from the start of the process to its first paint.
+// anew: from the start of the process to its first paint, and to the main
+// window complete and idle (the stock window is complete when it paints).
 int benchStartup(const QString& self, int rounds) {
     const QString minimalWindow = QFileInfo(self).dir().filePath(QStringLiteral("editor_bench_window"));
     QTemporaryDir home;
@@ -322,37 +468,36 @@ int benchStartup(const QString& self, int rounds) {
         env.insert(QLatin1String(var), dir);
     }
     std::printf("start-up to the main window, best of %d\n", rounds);
-    Best best;
+    Best firstPaint, complete;
     // One run of each first, not counted: it fills the file system's caches.
     for (int i = -1; i < rounds; ++i) {
         for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
-            QProcess child;
-            child.setProcessEnvironment(env);
-            QElapsedTimer t;
-            t.start();
-            if (ours)
-                child.start(self, {QStringLiteral("--startup-child")});
-            else
-                child.start(minimalWindow, {});
-            while (!child.canReadLine() && child.waitForReadyRead(30000)) {
+            if (ours) {
+                const double painted = timeChild(self, {QStringLiteral("--startup-child")}, env, "shown");
+                const double whole = timeChild(self, {QStringLiteral("--startup-complete-child")}, env, "complete");
+                if (i >= 0) {
+                    firstPaint.take(true, painted);
+                    complete.take(true, whole - startup::kSplashHoldMs);
+                }
+            } else {
+                const double painted = timeChild(minimalWindow, {}, env, "shown");
+                if (i >= 0) {
+                    firstPaint.take(false, painted);
+                    complete.take(false, painted);
+                }
             }
-            const double ms = msSince(t);
-            if (child.readLine().trimmed() != "shown")
-                qFatal("the %s window did not show: %s", ours ? "main" : "minimal",
-                       child.readAllStandardError().constData());
-            child.waitForFinished();
-            if (i >= 0)
-                best.take(ours, ms);
         }
     }
-    print("start-up", best);
+    print("start-up", firstPaint);
+    print("start-up complete", complete);
+    std::printf("splash hold (designed, left out of start-up complete): %d ms\n", startup::kSplashHoldMs);
     return 0;
 }
 
 int usage() {
     std::fputs("usage: editor_bench [--rounds N] PAGE\n"
                "       editor_bench [--rounds N] --startup\n"
-               "       editor_bench --generate MEGABYTES FILE\n",
+               "       editor_bench --generate MEGABYTES FILE [one-line]\n",
                stderr);
     return 2;
 }
@@ -362,15 +507,19 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--startup-child") == 0)
         return startupChild(argv);
+    if (argc == 2 && std::strcmp(argv[1], "--startup-complete-child") == 0)
+        return startupCompleteChild(argv);
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
-    if (args.size() == 3 && args[0] == QLatin1String("--generate")) {
+    if ((args.size() == 3 || (args.size() == 4 && args[3] == QLatin1String("one-line")))
+        && args[0] == QLatin1String("--generate")) {
         bool ok = false;
         const double mb = args[1].toDouble(&ok);
         QSaveFile file(args[2]);
-        if (!ok || mb <= 0 || !file.open(QIODevice::WriteOnly) || !file.write(generatePage(qint64(mb * 1e6)))
-            || !file.commit())
+        const qint64 bytes = qint64(mb * 1e6);
+        if (!ok || mb <= 0 || !file.open(QIODevice::WriteOnly)
+            || !file.write(args.size() == 4 ? generateOneLinePage(bytes) : generatePage(bytes)) || !file.commit())
             return usage();
         return 0;
     }
@@ -381,6 +530,10 @@ int main(int argc, char** argv) {
     }
     if (args.size() != 1)
         return usage();
+    // The main window's settings go to a folder of its own, not the user's.
+    QTemporaryDir config;
+    if (args[0] != QLatin1String("--startup"))
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     if (args[0] == QLatin1String("--startup"))
         return benchStartup(QCoreApplication::applicationFilePath(), rounds);

@@ -11,6 +11,7 @@
 #include "frame/Projects.h"
 #include "frame/Registryset.h"
 #include "platform/Application.h"
+#include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
 #include "editor/SyntaxMemo.h"
 #include "platform/Ui.h"
@@ -24,6 +25,8 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using platform::Ui;
 
 // ------------------------------------------------------------ plain rules
@@ -34,6 +37,13 @@ QString upperExtension(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot).toUpper();
+}
+
+bool samePath(const QString& a, const QString& b) {
+    if (platform::absolutePath(a) == platform::absolutePath(b))
+        return true;
+    const QFileInfo fa(a), fb(b);
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
 bool isProjectPath(const QString& path) {
@@ -128,9 +138,38 @@ void TFrameForm::OpenFilesTabChange() {
 
 int TFrameForm::LocateFilename(const QString& path) const {
     for (std::size_t i = 0; i < documents_.size(); ++i)
-        if (documents_[i]->path() == path)
+        if (documents::samePath(documents_[i]->path(), path))
             return int(i);
     return -1;
+}
+
+// One file is held by one tab at most. Before path is given to keep (or,
+// with none, to a new tab or a copy), another tab holding it is closed
+// after the question about its changes; false when the author keeps it
+// (Cancel) or its save fails. The document shown before is shown again.
+bool TFrameForm::releasePath(const QString& path, const platform::FileObject* keep) {
+    int other = -1;
+    for (std::size_t i = 0; i < documents_.size() && other < 0; ++i)
+        if (documents_[i].get() != keep && documents::samePath(documents_[i]->path(), path))
+            other = int(i);
+    if (other < 0)
+        return true;
+    const platform::FileObject* shown = CurrentFile;
+    SelectTab(other);
+    OpenFilesTabChange();
+    const bool closed = closeAsking(other) == TabClosing::Closed;
+    const auto back = std::find_if(documents_.begin(), documents_.end(),
+                                   [&](const auto& document) { return document.get() == shown; });
+    if (back != documents_.end()) {
+        SelectTab(int(back - documents_.begin()));
+        OpenFilesTabChange();
+    } else if (DocumentCount() > 0) {
+        showLastTab();
+    } else {
+        showNoDocument();
+    }
+    UpdateEditCommands();
+    return closed;
 }
 
 void TFrameForm::AddDocumentTab(const platform::FileObject& file) {
@@ -233,7 +272,7 @@ bool TFrameForm::SaveCurrentAs() {
         return false;
     const QString path = Ui::instance().saveFileName(
         SaveNewDlg.title, QFileInfo(CurrentFile->path()).path(), platform::qtFilter(SaveNewDlg.filter));
-    if (path.isEmpty() || !SaveCurrentAsFile(path))
+    if (path.isEmpty() || !releasePath(path, CurrentFile) || !SaveCurrentAsFile(path))
         return false;
     // The caption and the status bar keep the old path until the next tab
     // is shown.

@@ -10,6 +10,10 @@ namespace documents {
 // "" when the name has no dot.
 QString upperExtension(const QString& path);
 
+// Whether two paths name one file: the same once made whole and clean, or
+// two names (links) of one existing file.
+bool samePath(const QString& a, const QString& b);
+
 // A recent entry names a project when its extension (from the last ".") is
 // ".qpj" in any letter case.
 bool isProjectPath(const QString& path);

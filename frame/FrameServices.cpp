@@ -104,6 +104,8 @@ void TFrameForm::CopyFileW(const QString& path) {
                                   Ui::Icon::Question, Ui::Yes | Ui::No)
         != Ui::Yes)
         return;
+    if (!releasePath(plan.target))
+        return;
     if (!QFile::copy(path, plan.target))
         ShowMessageBox(QStringLiteral("Copy Error"),
                        QStringLiteral("Quillomatic could not copy %1 to %2.").arg(path, plan.target),

@@ -199,7 +199,9 @@ TImageForm::TImageForm(QWidget* parent)
     Stat1->setSizeGripEnabled(false);
     statPath_ = named(new QLabel(Stat1), "Stat1Path");
     statPath_->setFixedWidth(300);
+    statPath_->setTextFormat(Qt::PlainText); // a path, not markup
     statSize_ = named(new QLabel(Stat1), "Stat1Size");
+    statSize_->setTextFormat(Qt::PlainText);
     Stat1->addWidget(statPath_);
     Stat1->addWidget(statSize_, 1);
 
@@ -212,6 +214,7 @@ TImageForm::TImageForm(QWidget* parent)
     auto* boxes = new QHBoxLayout;
     const auto labelled = [&](const char* text, QLineEdit* edit) {
         auto* label = new QLabel(QLatin1String(text), this);
+        label->setTextFormat(Qt::PlainText);
         label->setBuddy(edit);
         boxes->addWidget(label);
         boxes->addWidget(edit);

@@ -259,7 +259,8 @@ public:
     void OpenFilesTabChange();
     // Selects tab index without showing its document.
     void SelectTab(int index);
-    // The first tab whose document has exactly this path, or -1.
+    // The first tab whose document names the same file as path
+    // (documents::samePath), or -1.
     int LocateFilename(const QString& path) const;
     // Opens path in a new tab, or shows its tab when it is open already.
     // False, after telling the user, when the file is missing or cannot be
@@ -364,6 +365,7 @@ private:
     enum class TabClosing { Closed, Kept, SaveFailed };
     TabClosing closeAsking(int index);
     bool closeFromLast();
+    bool releasePath(const QString& path, const platform::FileObject* keep = nullptr);
     void setProject(const QString& projectFile, const QString& root);
     bool newFileWith(const QString& path, const QString& text);
     QString askNewFile(const QString& title, const QString& filter, const QString& folder);

@@ -4,6 +4,7 @@
 #include "frame/NewDocuments.h"
 
 #include "frame/About.h"
+#include "frame/Documents.h"
 #include "frame/MDIFrame.h"
 #include "frame/NewHTMLwiz.h"
 #include "frame/Projects.h"
@@ -48,24 +49,11 @@ QString styleSheet() {
 
 } // namespace templates
 
-namespace {
-
-// Two paths that name one place, whether it exists or not.
-bool samePath(const QString& a, const QString& b) {
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
-}
-
-} // namespace
-
 bool TFrameForm::NewDocumentTab(const QString& path) {
     // A file that is open already gets its tab closed first (after the
     // question about unsaved changes), so that no other tab keeps it.
-    if (const int open = LocateFilename(path); open >= 0) {
-        SelectTab(open);
-        OpenFilesTabChange();
-        if (closeAsking(open) != TabClosing::Closed)
-            return false;
-    }
+    if (!releasePath(path))
+        return false;
     const int previous = OpenFilesTab->currentIndex();
     AddDocumentTab(platform::FileObject());
     if (!SaveCurrentAsFile(path)) {
@@ -141,7 +129,7 @@ void TFrameForm::newScriptFile(const QString& title, const QString& filter,
     }
     const QString target = platform::joinPath(scripts, QFileInfo(chosen).fileName());
     // The dialog asked only about the file it was pointed at.
-    if (QFileInfo::exists(target) && !samePath(target, chosen)
+    if (QFileInfo::exists(target) && !documents::samePath(target, chosen)
         && Ui::instance().messageBox(QStringLiteral("Confirm"),
                                      QStringLiteral("The file [") + target
                                          + QStringLiteral("] already exists.\nDo you want to replace it?"),

@@ -76,12 +76,6 @@ bool fail(QString* error, const QString& message) {
     return false;
 }
 
-// Both paths name one existing file.
-bool sameFile(const QString& a, const QString& b) {
-    const QFileInfo fa(a), fb(b);
-    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
-}
-
 } // namespace
 
 QStringList memberSections() {
@@ -208,7 +202,7 @@ bool addFile(const QString& projectFile, const QString& path, QString* error) {
         return false;
     const Member member = memberFor(projectFile, path);
     // The copy first: a member is listed only once its copy is in place.
-    if (!member.copyPath.isEmpty() && !sameFile(path, member.copyPath)) {
+    if (!member.copyPath.isEmpty() && !documents::samePath(path, member.copyPath)) {
         const QString folder = QFileInfo(member.copyPath).path();
         if (!QDir().mkpath(folder))
             return fail(error, QStringLiteral("Cannot save \"%1\": the folder \"%2\" cannot be made.")
@@ -256,7 +250,7 @@ QStringList pagePaths(const QString& projectFile) {
 }
 
 bool copyProject(const QString& projectFile, const QString& target, QString* error) {
-    if (sameFile(projectFile, target))
+    if (documents::samePath(projectFile, target))
         return true;
     QByteArray bytes;
     return platform::readFileBytes(projectFile, bytes, error) && platform::saveFileAtomically(target, bytes, error);
@@ -350,6 +344,10 @@ void TFrameForm::RefreshProjectTree() {
 
 void TFrameForm::AddFileToProject(const QString& path) {
     if (path.isEmpty() || ProjectFile.isEmpty())
+        return;
+    // The copy is not written under a tab that holds the file it replaces.
+    const QString copy = projects::memberFor(ProjectFile, path).copyPath;
+    if (!copy.isEmpty() && !documents::samePath(path, copy) && !releasePath(copy))
         return;
     QString error;
     const bool added = projects::addFile(ProjectFile, path, &error);

@@ -71,7 +71,7 @@ int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
         createWholeRunForms(launchers());
         FrameForm->OpenCommandLineProject(projectPathFromArguments(app.arguments().mid(1)));
         QApplication::processEvents();
-        QThread::msleep(100);
+        QThread::msleep(kSplashHoldMs);
         splash.reset();
         return QApplication::exec();
     } catch (const std::exception& e) {

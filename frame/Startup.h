@@ -24,6 +24,9 @@ bool claimSingleInstance(platform::SingleInstanceLock& lock);
 // through, without enclosing quotation marks, made absolute. "" for none.
 QString projectPathFromArguments(const QStringList& arguments);
 
+// How long the splash stays after the main window is made, by design.
+inline constexpr int kSplashHoldMs = 100;
+
 // The whole program: guard, splash, the whole-run forms, the message loop.
 // The main window binds its commands from what launchers returns (called
 // inside the start-up guard, so a faulty registration is shown).

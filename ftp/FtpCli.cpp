@@ -190,6 +190,7 @@ void TCustomFtpCli::HandleBackGroundException(const std::exception& E)
 }
 
 void TCustomFtpCli::RequestDoneDelivered(quint64, quint16) {}
+void TCustomFtpCli::Heard() {}
 
 void TCustomFtpCli::Guarded(const std::function<void()>& body)
 {
@@ -220,8 +221,13 @@ void TCustomFtpCli::HandleError(const QString& Msg)
         }
         // The first step failed inside the call that started the sequence:
         // the request does not start, and none of its steps may run later.
+        FLastResponse = Rq->SavedResponse;
         Rq.reset();
     }
+    // A call that does not start says why; a request already running keeps
+    // its own error.
+    if (!Rq)
+        FErrorMessage = Msg;
     if (OnError) {
         TriggerError(Msg);
         return;
@@ -445,7 +451,11 @@ void TCustomFtpCli::ControlDataAvailable()
 {
     // Every line may reach an owner's handler, which may delete the engine.
     const QPointer<TCustomFtpCli> self(this);
-    Splitter.Append(ControlSocket->readAll());
+    const QByteArray bytes = ControlSocket->readAll();
+    if (bytes.isEmpty())
+        return;
+    Heard();
+    Splitter.Append(bytes);
     while (self && ControlConnected) {
         const auto line = Splitter.Next(Options.Contains(ftpAcceptLF));
         if (!line)
@@ -502,6 +512,7 @@ void TCustomFtpCli::ControlSessionClosed(int Error)
     const QPointer<TCustomFtpCli> self(this);
     const bool aborting = FState == ftpAbort;
     ServerType = QChar(); // a new session starts in the server's own type
+    SizedFile.clear();
     if (ControlConnected) {
         ControlConnected = false;
         if (!aborting)
@@ -639,6 +650,8 @@ void TCustomFtpCli::ExtractMoreResults()
         break;
     case ftpFctSize:
         FSizeResult = ftp::SizeFromReply(FLastResponse);
+        SizedFile = SizeAsked;
+        SizedType = ServerType;
         break;
     case ftpFctCwd:
     case ftpFctMkd:
@@ -662,6 +675,8 @@ void TCustomFtpCli::StartCommand(TFtpFct Step, TFtpRequest RqType, const QString
     }
     BeginRequest(RqType);
     Rq->LastStep = Step;
+    if (Step != ftpFctSize && Step != ftpFctTypeSet && Step != ftpFctRest && Step != ftpFctPwd && Step != ftpFctSyst)
+        SizedFile.clear();
     if (Step == ftpFctTypeSet)
         Rq->TypeSent = TypeChar; // the server's type once accepted, whatever the setting is by then
     ExecAsync(RqType, Cmd, std::move(Codes), After);
@@ -709,6 +724,7 @@ void TCustomFtpCli::SizeAsync()
         HighLevelAsync(ftpSizeAsync, {ftpFctSize});
         return;
     }
+    SizeAsked = HostFileName;
     StartCommand(ftpFctSize, ftpSizeAsync, QStringLiteral("SIZE ") + HostFileName, {213});
 }
 

@@ -238,6 +238,8 @@ protected:
     // Called once the request-done event for the request numbered serial has
     // been delivered.
     virtual void RequestDoneDelivered(quint64 serial, quint16 error);
+    // Bytes came in from the server, on the control or the data connection.
+    virtual void Heard();
 
     void HandleError(const QString& Msg);
     bool CheckReady();
@@ -296,6 +298,12 @@ private:
 
     // Data connection (FtpCliData.cpp).
     void DoGetAsync(TFtpRequest RqType);
+    // Opens the download's local file without changing it; false with the
+    // reason when it cannot be written.
+    bool OpenDownloadFile(QString* reason);
+    // The download's first byte (or its successful end) is here: the local
+    // file is emptied unless the download resumes it.
+    bool TakeDownloadFile();
     void DoPutAppendAsync(bool append);
     bool ConnectPassive(TDataEventProc Connected, QString* reason);
     QTcpSocket* AcceptDataConnection();
@@ -348,6 +356,12 @@ private:
     QString FDnsResult;
     qint64 FSizeResult = 0;
     QString FDirResult;
+    // The file whose size the last SIZE gave, in the type it was asked in,
+    // for the download that follows; emptied by any command that may change
+    // the file or the folder.
+    QString SizeAsked; // the name the SIZE in progress asks about
+    QString SizedFile;
+    QChar SizedType;
     bool ControlConnected = false;
     ftp::LineSplitter Splitter;
     ftp::ReplyTracker Tracker;
@@ -359,14 +373,15 @@ private:
 
 // The blocking client: each call starts the asynchronous request and runs a
 // nested event loop until the request has ended, the application closes, or
-// Timeout seconds pass without progress.
+// Timeout seconds pass in silence: with no byte from the server and no
+// progress of a transfer.
 class TFtpClient : public TCustomFtpCli {
 public:
     explicit TFtpClient(QObject* parent = nullptr);
     ~TFtpClient() override;
 
-    // Seconds without progress after which a call gives up with
-    // "426 Timeout"; 0 or less waits without limit.
+    // Seconds of silence after which a call gives up with "426 Timeout"; 0
+    // or less waits without limit.
     int Timeout = 15;
     // While waiting, leave user input events queued.
     bool MultiThreaded = false;
@@ -424,8 +439,11 @@ protected:
     virtual bool WaitUntilReady();
     bool Progress() override;
     void RequestDoneDelivered(quint64 serial, quint16 error) override;
+    // Anything from the server is a sign of life: the wait starts again.
+    void Heard() override;
 
 private:
     struct Waiter;
+    void RearmDeadlines();
     QList<Waiter*> Waiters; // innermost last
 };

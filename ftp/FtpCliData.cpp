@@ -62,18 +62,6 @@ void DiscardLater(QObject* object)
     object->deleteLater();
 }
 
-// Whether a download's local file can be written, found out without
-// creating or changing it: the file is only touched once the server has
-// accepted the transfer. A resume needs the file.
-bool LocalFileWritable(const QString& path, bool resume)
-{
-    const QFileInfo file(path);
-    if (file.exists())
-        return file.isFile() && file.isWritable();
-    const QFileInfo folder(file.absolutePath());
-    return !resume && folder.isDir() && folder.isWritable();
-}
-
 } // namespace
 
 TCustomFtpCli::Request::~Request()
@@ -81,12 +69,21 @@ TCustomFtpCli::Request::~Request()
     if (LookupId >= 0)
         QHostInfo::abortHostLookup(LookupId);
     DropDataConnection();
+    // A file the download made, and nothing came to fill: as it was before,
+    // there is none.
+    LocalStream.reset();
+    if (CreatedFile && !FileTaken)
+        QFile::remove(LocalPath);
 }
 
 void TCustomFtpCli::Request::DropDataConnection()
 {
     if (DataSocket) {
         DataSocket->disconnect();
+        // An upload that ends here, short of its last byte or not, is reset:
+        // the server must never take what it has for the whole file.
+        if (Transfer == Upload)
+            ResetOnClose(DataSocket);
         DataSocket->abort();
         DiscardLater(std::exchange(DataSocket, nullptr));
     }
@@ -220,7 +217,10 @@ void TCustomFtpCli::TakeDataSocket(QTcpSocket* socket, TDataEventProc Closed, TF
     connect(socket, &QTcpSocket::errorOccurred, this,
             [this](QAbstractSocket::SocketError e) { Guarded([this, e] { DataSocketError(int(e)); }); });
     connect(socket, &QTcpSocket::readyRead, this, [this, DataAvailable] {
-        Guarded([this, DataAvailable] { (this->*DataAvailable)(); });
+        Guarded([this, DataAvailable] {
+            Heard();
+            (this->*DataAvailable)();
+        });
     });
     if (DataSent) {
         connect(socket, &QTcpSocket::bytesWritten, this,
@@ -318,6 +318,16 @@ void TCustomFtpCli::EndTransfer()
     if (!rq)
         return;
     RestartOffset = 0;
+    if (rq->TransferFailCode == 0 && rq->Transfer == Request::Download && rq->Announced >= 0
+        && rq->ByteCount != rq->Announced && rq->Offset + rq->ByteCount != rq->Announced)
+        FailTransferLater(426, QStringLiteral("426 Download incomplete: %1 of %2 bytes received")
+                                   .arg(rq->Offset + rq->ByteCount)
+                                   .arg(rq->Announced));
+    // An empty download that ended well empties the file only now.
+    if (rq->TransferFailCode == 0 && rq->DataCloseError == 0 && rq->Transfer == Request::Download
+        && rq->LocalStream && !TakeDownloadFile())
+        FailTransferLater(550, QStringLiteral("550 Error writing local file ") + rq->LocalPath);
+    rq->LocalStream.reset();
     if (rq->TransferFailCode != 0) {
         // Whatever the server said, the file is not complete.
         RequestResult = rq->TransferFailCode;
@@ -348,10 +358,8 @@ bool TCustomFtpCli::Progress()
     TriggerDisplay(QStringLiteral("! Abort requested"));
     if (!rq)
         return false;
-    // An upload stops now: the server hears of the end at once, not after
-    // the system's queue has drained, which a slow link takes long to do.
-    if (rq->Transfer == Request::Upload && rq->DataSocket)
-        ResetOnClose(rq->DataSocket);
+    // An upload stops now (its connection is reset): the server hears of the
+    // end at once, not after the system's queue has drained.
     CloseDataConnection();
     return false;
 }
@@ -394,8 +402,15 @@ void TCustomFtpCli::DoGetAsync(TFtpRequest RqType)
     r.DoneSignalled = false;
     RequestResult = 0;
     r.DataAcceptHandler = &TCustomFtpCli::DownloadAccept;
-    if (!r.ToDisplay && !LocalFileWritable(r.LocalPath, r.Offset > 0)) {
-        EndRequest(550, QStringLiteral("Unable to open local file ") + r.LocalPath, 550);
+    // A file is checked against the size the server gives for it, in binary
+    // type only: in ASCII the bytes moved need not match any size.
+    r.SizeKnown = RqType == ftpGetAsync && !r.ToDisplay && ServerType == u'I';
+    if (r.SizeKnown && SizedType == u'I' && SizedFile == HostFileName && !HostFileName.isEmpty())
+        r.Announced = FSizeResult;
+    SizedFile.clear();
+    QString reason;
+    if (!r.ToDisplay && !OpenDownloadFile(&reason)) {
+        EndRequest(550, QStringLiteral("Unable to open local file %1 (%2)").arg(r.LocalPath, reason), 550);
         return;
     }
     const QPointer<Request> rq = &r;
@@ -404,7 +419,6 @@ void TCustomFtpCli::DoGetAsync(TFtpRequest RqType)
         return;
     rq->ReplyHandler = &TCustomFtpCli::DownloadReply1;
     if (rq->Passive) {
-        QString reason;
         if (!ConnectPassive(&TCustomFtpCli::DownloadConnected, &reason)) {
             EndRequest(550, QStringLiteral("550 ") + reason, 550);
             return;
@@ -413,6 +427,44 @@ void TCustomFtpCli::DoGetAsync(TFtpRequest RqType)
     SendOrFail(HostFileName.isEmpty() ? command : command + u' ' + HostFileName);
     if (rq && !rq->DoneSignalled && rq->DataListener && rq->DataListener->hasPendingConnections())
         DownloadAccept();
+}
+
+bool TCustomFtpCli::OpenDownloadFile(QString* reason)
+{
+    Request& r = *Rq;
+    const QFileInfo info(r.LocalPath);
+    if (info.exists() && !info.isFile()) {
+        *reason = QStringLiteral("not a file");
+        return false;
+    }
+    // Opened now, so that a file that cannot be written stops the download
+    // before the server sends anything; written only once the data comes.
+    auto file = std::make_unique<QFile>(r.LocalPath);
+    bool opened = false;
+    if (r.Offset > 0) {
+        opened = file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)
+                 && file->seek(r.Offset);
+    } else if (info.exists()) {
+        opened = file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly | QIODevice::Unbuffered);
+    } else {
+        opened = file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+        r.CreatedFile = opened;
+    }
+    if (!opened) {
+        *reason = file->errorString();
+        return false;
+    }
+    r.LocalStream = std::move(file);
+    return true;
+}
+
+bool TCustomFtpCli::TakeDownloadFile()
+{
+    Request& r = *Rq;
+    if (r.FileTaken)
+        return true;
+    r.FileTaken = true;
+    return r.Offset > 0 || r.LocalStream->resize(0);
 }
 
 void TCustomFtpCli::DownloadAccept()
@@ -474,7 +526,7 @@ bool TCustomFtpCli::ReceiveBlock()
         return true;
     r.ByteCount += n;
     if (r.LocalStream) {
-        if (r.LocalStream->write(r.Buffer.constData(), n) == n)
+        if (TakeDownloadFile() && r.LocalStream->write(r.Buffer.constData(), n) == n)
             return true;
         FailTransferLater(550, QStringLiteral("550 Error writing local file ") + r.LocalPath);
         TriggerDisplay(QStringLiteral("! Error writing local file"));
@@ -531,7 +583,6 @@ void TCustomFtpCli::DownloadClosed(int Error)
     if (!rq || rq->GetClosed)
         return;
     rq->DropDataConnection();
-    rq->LocalStream.reset();
     rq->GetClosed = true;
     rq->DataCloseError = Error;
     DownloadCompletion();
@@ -549,22 +600,9 @@ void TCustomFtpCli::DownloadReply1()
     }
     rq->ReplyHandler = &TCustomFtpCli::DownloadReply2;
     rq->Accepted = true;
-    if (!rq->ToDisplay) {
-        // Only now is the local file created, emptied or (resume) appended to.
-        auto file = std::make_unique<QFile>(rq->LocalPath);
-        const bool opened =
-            rq->Offset > 0
-                ? file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)
-                      && file->seek(rq->Offset)
-                : file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
-        if (!opened) {
-            // The server is sending already: like an abort, the transfer
-            // ends once its final reply has come.
-            FailTransferLater(550, QStringLiteral("Unable to open local file ") + rq->LocalPath);
-            CloseDataConnection();
-            return;
-        }
-        rq->LocalStream = std::move(file);
+    if (rq->SizeKnown) {
+        if (const std::optional<qint64> size = ftp::AnnouncedSize(FLastResponse))
+            rq->Announced = *size;
     }
     // What arrived before the acceptance, and the close that came with it.
     if (rq->DataSocket)

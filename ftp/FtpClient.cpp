@@ -71,6 +71,7 @@ bool TFtpClient::Abort()
 bool TFtpClient::Synchronize(TFtpNextProc Proc)
 {
     if (FState != ftpReady) {
+        // The request running keeps its own error; this call has none.
         try {
             CheckReady();
         } catch (const std::exception&) {
@@ -86,7 +87,11 @@ bool TFtpClient::Synchronize(TFtpNextProc Proc)
         // Nothing started when a usage error went to OnError.
         if (!waiter.gone && (DonePosted >= waiter.serial || RequestRunning()))
             result = WaitUntilReady();
-    } catch (const std::exception&) {
+    } catch (const FtpException&) {
+        // A usage error: HandleError has put it into ErrorMessage.
+    } catch (const std::exception& e) {
+        if (!waiter.gone && !RequestRunning())
+            FErrorMessage = QString::fromLocal8Bit(e.what());
     }
     if (waiter.gone)
         return false;
@@ -145,12 +150,22 @@ bool TFtpClient::Progress()
     const bool goOn = TCustomFtpCli::Progress();
     if (!self)
         return false;
-    if (Timeout > 0) {
-        const qint64 deadline = Now() + qint64(Timeout) * 1000;
-        for (Waiter* waiter : std::as_const(Waiters))
-            waiter->deadline = deadline;
-    }
+    RearmDeadlines();
     return goOn;
+}
+
+void TFtpClient::Heard()
+{
+    RearmDeadlines();
+}
+
+void TFtpClient::RearmDeadlines()
+{
+    if (Timeout <= 0)
+        return;
+    const qint64 deadline = Now() + qint64(Timeout) * 1000;
+    for (Waiter* waiter : std::as_const(Waiters))
+        waiter->deadline = deadline;
 }
 
 void TFtpClient::RequestDoneDelivered(quint64 serial, quint16 error)

@@ -151,6 +151,20 @@ qint64 SizeFromReply(const QString& reply)
     return ReadInteger(reply, pos).value_or(0);
 }
 
+std::optional<qint64> AnnouncedSize(const QString& reply)
+{
+    static const QLatin1String tail(" bytes)");
+    for (qsizetype end = reply.lastIndexOf(tail); end > 0; end = reply.lastIndexOf(tail, end - 1)) {
+        qsizetype start = end;
+        while (start > 0 && reply.at(start - 1) >= u'0' && reply.at(start - 1) <= u'9')
+            --start;
+        if (start == end || start == 0 || reply.at(start - 1) != u'(' || end - start > 18)
+            continue;
+        return reply.mid(start, end - start).toLongLong();
+    }
+    return std::nullopt;
+}
+
 QString QuotedName(const QString& reply)
 {
     qsizetype pos = 0;

@@ -58,6 +58,10 @@ std::optional<int> ReplyCode(const QString& line);
 // The number after the code of a SIZE reply ("213 1234"); 0 when unreadable.
 qint64 SizeFromReply(const QString& reply);
 
+// The size a transfer's acceptance announces, "150 ... (1234 bytes)": the
+// number of the last such parenthesis; nullopt without one.
+std::optional<qint64> AnnouncedSize(const QString& reply);
+
 // The quoted name of a 257 (or 250) reply, a doubled quote standing for one
 // quote character; empty when the reply holds no opening quote.
 QString QuotedName(const QString& reply);

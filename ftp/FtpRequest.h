@@ -60,6 +60,16 @@ struct TCustomFtpCli::Request : QObject {
     bool ToDisplay = false; // a download shown through OnDisplayFile
     QString LocalPath;
     qint64 Offset = 0; // where a download resumes in the local file
+    // A download leaves the local file as it was until its first byte
+    // arrives (or it ends well): only then is the file emptied, and a file
+    // it created is kept.
+    bool CreatedFile = false;
+    bool FileTaken = false;
+    // A file downloaded in binary type: its size is known beforehand. The
+    // size the server announced (SIZE, or "(N bytes)" in its acceptance),
+    // or -1.
+    bool SizeKnown = false;
+    qint64 Announced = -1;
     QString Command; // STOR or APPE with the remote name
     std::unique_ptr<QFile> LocalStream;
     QByteArray Buffer;

@@ -10,6 +10,7 @@
 #include "htmlwiz/LinkWiz.h"
 #include "htmlwiz/List.h"
 #include "htmlwiz/MetaWiz.h"
+#include "htmlwiz/TableWiz.h"
 #include "platform/Ui.h"
 
 using platform::Ui;
@@ -100,6 +101,7 @@ void registerLaunchers(commands::Registry& registry) {
     registry.add(QStringLiteral("HB13Click"), anchor);
     registry.add(QStringLiteral("HB14Click"), runWizard<TFormEmailWiz>);
     registry.add(QStringLiteral("HB15Click"), runWizard<TFormFrameWiz>);
+    registry.add(QStringLiteral("HB16Click"), runWizard<TFormTableWiz>);
     registry.add(QStringLiteral("HB18Click"), runWizard<TFormMetaWiz>);
 }
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTextBoundaryFinder>
 
@@ -65,8 +66,10 @@ QMessageBox::Icon toQt(Ui::Icon icon) {
 constexpr QChar kWordJoiner(0x2060);
 
 // Shows box with text whose paths break only between names; what is copied
-// from the box is the text without the marks.
+// from the box is the text without the marks. The text is plain: a name
+// that holds markup is shown as it is.
 int execMessageBox(QMessageBox& box, const QString& text) {
+    box.setTextFormat(Qt::PlainText);
     box.setText(keepNamesWhole(text));
     QClipboard* clipboard = QGuiApplication::clipboard();
     const auto unmark = [clipboard](QClipboard::Mode mode) {
@@ -180,6 +183,9 @@ bool QtUi::inputQuery(const QString& caption, const QString& prompt, QString& va
     QInputDialog dialog(dialogParent());
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
+    // A prompt may name a file: plain text, as in the message boxes.
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(value);
     dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
     if (dialog.exec() != QDialog::Accepted)

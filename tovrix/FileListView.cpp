@@ -1,5 +1,7 @@
 #include "tovrix/FileListView.h"
 
+#include "tovrix/Listings.h"
+
 #include <QAbstractTableModel>
 #include <QDropEvent>
 #include <QHash>
@@ -50,7 +52,7 @@ public:
             return {};
         const Item& item = items_[index.row()];
         if (role == Qt::DisplayRole)
-            return index.column() == 0 ? item.caption : item.subItems.value(index.column() - 1);
+            return VisibleText(index.column() == 0 ? item.caption : item.subItems.value(index.column() - 1));
         if (role == Qt::DecorationRole && index.column() == 0)
             return item.icon;
         return {};
@@ -103,8 +105,11 @@ FileListView::FileListView(const QList<Column>& columns, QWidget* parent)
     report_->setUniformRowHeights(true);
     report_->setAllColumnsShowFocus(true);
     report_->header()->setStretchLastSection(false);
-    for (int c = 0; c < columns.size(); ++c)
-        report_->setColumnWidth(c, columns[c].width);
+    const QFontMetrics metrics(report_->font());
+    for (int c = 0; c < columns.size(); ++c) {
+        const int whole = columns[c].widest.isEmpty() ? 0 : metrics.horizontalAdvance(columns[c].widest) + 16;
+        report_->setColumnWidth(c, std::max(columns[c].width, whole));
+    }
     icons_->setModel(model_);
     icons_->setSelectionModel(report_->selectionModel());
     icons_->setResizeMode(QListView::Adjust);
@@ -204,8 +209,17 @@ QStringList FileListView::selectedCaptions() const {
     std::sort(rows.begin(), rows.end());
     QStringList captions;
     for (const QModelIndex& index : rows)
-        captions << index.data().toString();
+        captions << model_->item(index.row()).caption;
     return captions;
+}
+
+QStringList FileListView::selectedValues() const {
+    QModelIndexList rows = report_->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    QStringList values;
+    for (const QModelIndex& index : rows)
+        values << model_->item(index.row()).value;
+    return values;
 }
 
 void FileListView::selectRow(int row, bool selected) {

@@ -26,11 +26,17 @@ public:
     struct Column {
         QString caption;
         int width;
+        // A text the column must show whole: it is made wider when width
+        // does not hold it.
+        QString widest = {};
     };
+    // Texts are shown with their control and format characters made
+    // visible (VisibleText); the caption itself stays the name.
     struct Item {
         QString caption;
         QIcon icon;
         QStringList subItems; // the texts of the other columns
+        QString value = {};   // what the owner keeps with the item, not shown
     };
 
     FileListView(const QList<Column>& columns, QWidget* parent = nullptr);
@@ -50,6 +56,7 @@ public:
     QStringList subItems(int row) const;
     int selectedCount() const;
     QStringList selectedCaptions() const;
+    QStringList selectedValues() const;
     void selectRow(int row, bool selected = true);
 
     // Items can be dragged out, onto the lists of this run only:

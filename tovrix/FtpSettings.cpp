@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -41,11 +42,24 @@ const QString kPort = QStringLiteral("Port");
 const QString kAnonymous = QStringLiteral("Anonymous");
 const QString kPassive = QStringLiteral("Passive");
 
+const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 platform::IniFile accounts() {
     platform::IniFile ini(FtpSettingsStore::AccountsFile());
     // The file holds passwords: only its owner may read it.
-    ini.setNewFilePermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ini.setNewFilePermissions(kOwnerOnly);
     return ini;
+}
+
+// Before a write: an existing file is made its owner's alone first, which
+// the atomic save then keeps.
+void ownerOnly(const platform::IniFile& ini) {
+    if (QFileInfo::exists(ini.fileName()) && FtpSettingsStore::AccountsFileExposed())
+        QFile::setPermissions(ini.fileName(), kOwnerOnly);
+}
+
+bool holdsLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
 bool writeFailed(const platform::IniFile& ini) {
@@ -103,6 +117,13 @@ QString FtpSettingsStore::AccountsFile() {
            + QStringLiteral("/Olvendra/Accounts.dat");
 }
 
+bool FtpSettingsStore::AccountsFileExposed() {
+    const QFileInfo file(AccountsFile());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return file.exists() && (file.permissions() & others);
+}
+
 QStringList FtpSettingsStore::ListProfiles() {
     return accounts().sections();
 }
@@ -129,18 +150,28 @@ bool FtpSettingsStore::SaveProfile(const SiteProfile& p) {
                                   QStringLiteral("You must provide a name for an account!"), 0);
         return false;
     }
-    // The name is the section's: brackets or a line break would split or
-    // cut it, and the profile would come back under another name.
-    for (const char* bad : {"[", "]", "\r", "\n"}) {
-        if (p.name.contains(QLatin1String(bad))) {
-            TFormMain::ShowMessageBox(
-                QStringLiteral("Account Error"),
-                QStringLiteral("A profile name can not hold \"[\", \"]\" or a line break."), 0);
+    // The name is the section's: a line break would cut it, and blanks
+    // around it are not kept, so the profile would come back under another
+    // name. Brackets inside it read back whole.
+    if (holdsLineBreak(p.name) || p.name != p.name.trimmed()) {
+        TFormMain::ShowMessageBox(QStringLiteral("Account Error"),
+                                  QStringLiteral("A profile name can not hold a line break, nor begin or end with "
+                                                 "a blank."),
+                                  0);
+        return false;
+    }
+    // Every value is checked before any is written: a profile is saved
+    // whole or not at all.
+    for (const QString* value : {&p.proxyName, &p.host, &p.user, &p.password, &p.port}) {
+        if (holdsLineBreak(*value)) {
+            TFormMain::ShowMessageBox(QStringLiteral("Account Error"),
+                                      QStringLiteral("The values of a profile can not hold a line break."), 0);
             return false;
         }
     }
     platform::IniFile ini = accounts();
     QDir().mkpath(QFileInfo(ini.fileName()).path());
+    ownerOnly(ini);
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     const std::pair<const QString&, QString> values[] = {
         {kProxy, flag(p.proxy)},      {kProxyName, p.proxyName}, {kHostName, p.host},
@@ -177,6 +208,7 @@ std::optional<SiteProfile> FtpSettingsStore::LoadProfile(const QString& name) {
 
 bool FtpSettingsStore::DeleteProfile(const QString& name) {
     platform::IniFile ini = accounts();
+    ownerOnly(ini);
     return ini.eraseSection(name) || writeFailed(ini);
 }
 

@@ -54,8 +54,11 @@ public:
     MainSettings LoadMainSettings();
     bool SaveMainSettings(const MainSettings& settings);
 
-    // The profile file, in the user's configuration folder.
+    // The profile file, in the user's configuration folder. It holds
+    // passwords: saving leaves it readable and writable by its owner alone.
     static QString AccountsFile();
+    // Whether the profile file lets others than its owner at it.
+    static bool AccountsFileExposed();
 
     // The profile names, in file order.
     QStringList ListProfiles();
@@ -63,8 +66,9 @@ public:
     // the profile uses one. An empty name is reported and gives nothing.
     std::optional<LoginValues> LoadQuickConnect(const QString& name);
     // Writes the profile's section, replacing one of the same name. A name
-    // that is empty or that the file cannot hold, or a failed write, is
-    // reported and gives false.
+    // that is empty or that the file cannot hold, a value that the file
+    // cannot hold (a line break), or a failed write, is reported and gives
+    // false; a refused profile writes nothing.
     bool SaveProfile(const SiteProfile& profile);
     // A profile missing from the file gives the defaults under that name;
     // an empty name is reported and gives nothing.

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace tovrix {
 
 namespace {
@@ -22,10 +24,11 @@ void append(QString& to, QStringView v) { to.append(v); }
 
 // Cuts the next field off the front of rest: the text up to and including
 // the first blank. rest then starts after that blank and the blanks and
-// control characters that follow it. Without a blank the field is empty
-// and rest stays as it is.
+// control characters that follow it (only the blanks before a name: a
+// name may start with any other character). Without a blank the field is
+// empty and rest stays as it is.
 template <typename View>
-View cutField(View& rest) {
+View cutField(View& rest, bool beforeName = false) {
     qsizetype blank = 0;
     while (blank < rest.size() && code(rest[blank]) != ' ')
         ++blank;
@@ -33,7 +36,7 @@ View cutField(View& rest) {
         return {};
     const View field = rest.first(blank + 1);
     qsizetype next = blank;
-    while (next < rest.size() && code(rest[next]) <= 32)
+    while (next < rest.size() && (beforeName ? code(rest[next]) == ' ' : code(rest[next]) <= 32))
         ++next;
     rest = rest.sliced(next);
     return field;
@@ -161,7 +164,7 @@ bool readEntry(View line, RemoteEntry& entry, bool& directory, QString& previous
     const View size = cutField(rest);
     const View month = cutField(rest);
     const View day = cutField(rest);
-    const View timeOrYear = cutField(rest);
+    const View timeOrYear = cutField(rest, true);
     const View name = rest;
     if (!isMode(bare(mode)) || !isDigits(bare(size)) || !isMonth(bare(month)) || !isDay(bare(day))
         || !isTimeOrYear(bare(timeOrYear)) || name.isEmpty())
@@ -169,24 +172,28 @@ bool readEntry(View line, RemoteEntry& entry, bool& directory, QString& previous
 
     const int kind = code(mode[0]);
     directory = kind == 'd' || kind == 'l';
-    // The entry's own name: a link's before its arrow. A slash or a NUL
-    // cannot be part of a name in one folder, nor can a file be "." or
-    // "..": such a line is not what it claims to be.
+    // The entry's own name: a link's before its arrow. A slash cannot be
+    // part of a name in one folder, nor can a file be "." or "..": such a
+    // line is not what it claims to be.
     View own = name;
+    View target = name;
     if (kind == 'l') {
         for (qsizetype i = 0; i + 4 <= name.size(); ++i) {
             if (equals(name.sliced(i, 4), " -> ")) {
                 own = name.first(i);
+                target = name.sliced(i + 4);
                 break;
             }
         }
     }
-    if (own.isEmpty() || contains(own, '/') || contains(own, '\0'))
+    if (own.isEmpty() || contains(own, '/'))
         return false;
     if (!directory && (equals(own, ".") || equals(own, "..")))
         return false;
 
     entry.caption = text(name);
+    if (directory)
+        entry.target = target.size() == name.size() ? entry.caption : text(target);
     entry.size = text(size);
     entry.date.reserve(month.size() + day.size() + timeOrYear.size() + 3);
     for (const View part : {month, day, timeOrYear}) {
@@ -244,9 +251,41 @@ RemoteListing ParseRemoteListing(const QByteArray& listing) {
     return result;
 }
 
-QString DirectoryTarget(const QString& caption) {
-    const qsizetype arrow = caption.indexOf(QLatin1String("->"));
-    return arrow < 0 ? caption : caption.mid(arrow + 3);
+namespace {
+
+bool invisible(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString VisibleText(const QString& text, bool keepLineBreaks) {
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (pair)
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        if ((QChar::category(c) == QChar::Other_Control && !(keepLineBreaks && c == U'\n')) || invisible(c))
+            shown += QChar::ReplacementCharacter;
+        else
+            shown += QStringView(text).mid(i, pair ? 2 : 1);
+        i += pair ? 1 : 0;
+    }
+    return shown;
+}
+
+bool HoldsInvisibleCharacters(const QString& name) {
+    const QList<uint> points = name.toUcs4();
+    return std::any_of(points.cbegin(), points.cend(), [](uint c) { return invisible(c); });
 }
 
 bool IsWebFile(const QString& name) {

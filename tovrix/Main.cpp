@@ -4,8 +4,10 @@
 #include "tovrix/Artwork.h"
 #include "tovrix/Commands.h"
 #include "tovrix/ControlState.h"
+#include "tovrix/ElidedLabel.h"
 #include "ftp/FtpCli.h"
 #include "tovrix/FtpSettings.h"
+#include "tovrix/Listings.h"
 #include "tovrix/SettForm.h"
 #include "platform/Application.h"
 #include "platform/Help.h"
@@ -43,6 +45,8 @@ namespace {
 const QSize kDesignedSize(640, 455);
 const QSize kMinimumSize(640, 440);
 constexpr int kToolbarStateVersion = 1;
+// The size columns hold sizes of up to 13 digits (some terabytes).
+const QString kWidestSize = QStringLiteral("0000000000000 ");
 
 // A panel that holds one widget, filling it.
 QWidget* panel(const char* name, QWidget* content) {
@@ -184,6 +188,13 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     SetControls();
     ShowWinsockInfo();
     show();
+    if (FtpSettingsStore::AccountsFileExposed())
+        ShowMessageBox(QStringLiteral("Profile File"),
+                       QStringLiteral("The profile file \"%1\" holds your passwords, and other users of this "
+                                      "computer can read it. Tovrix makes it yours alone when it next saves a "
+                                      "profile.")
+                           .arg(FtpSettingsStore::AccountsFile()),
+                       0);
 }
 
 TFormMain::~TFormMain() {
@@ -261,7 +272,7 @@ void TFormMain::buildToolbars() {
 void TFormMain::buildPanes() {
     Dir1 = named(new ShellFolderTree, "Dir1");
     List1 = named(new FileListView({{QStringLiteral("Name"), 140},
-                                    {QStringLiteral("Size (bytes)"), 80},
+                                    {QStringLiteral("Size (bytes)"), 80, kWidestSize},
                                     {QStringLiteral("Date"), 200}}),
                   "List1");
     Panel1 = panel("Panel1", Dir1);
@@ -271,7 +282,7 @@ void TFormMain::buildPanes() {
 
     RemoteDirs = named(new FileListView({{QStringLiteral("Remote Directories"), 160}}), "RemoteDirs");
     RemoteFiles = named(new FileListView({{QStringLiteral("Name"), 140},
-                                          {QStringLiteral("Size (bytes)"), 80},
+                                          {QStringLiteral("Size (bytes)"), 80, kWidestSize},
                                           {QStringLiteral("Date"), 110},
                                           {QStringLiteral("Attributes"), 90}}),
                         "RemoteFiles");
@@ -287,14 +298,13 @@ void TFormMain::buildPanes() {
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFocusPolicy(Qt::ClickFocus);
-    // The log takes what the two sides leave, down to a few lines.
     Memo1->setMinimumHeight(20);
     QPalette pal = Memo1->palette();
     pal.setColor(QPalette::Base, pal.color(QPalette::Button));
     Memo1->setPalette(pal);
 
     // The splitter moves the border between the two sides; the remote side
-    // keeps its height and the log takes what is left.
+    // keeps its height and the log takes what is left (ShareTheHeight).
     auto* lower = new QWidget;
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
@@ -326,13 +336,16 @@ void TFormMain::buildPanes() {
 void TFormMain::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("Status1"));
+    // The panels keep their designed widths at least and share what the
+    // window has more in the same proportion; a text they cannot hold is
+    // cut in the middle.
     const int widths[2] = {300, 200};
     for (int i = 0; i < 2; ++i) {
-        statusPanels_[i] = new QLabel(bar);
+        statusPanels_[i] = new ElidedLabel(bar);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         statusPanels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        statusPanels_[i]->setFixedWidth(widths[i]);
-        bar->addWidget(statusPanels_[i]);
+        statusPanels_[i]->setMinimumWidth(widths[i]);
+        bar->addWidget(statusPanels_[i], widths[i]);
     }
 }
 
@@ -396,7 +409,14 @@ bool TFormMain::Blocking(bool (TFtpClient::*call)()) {
         SetControls();
         QApplication::restoreOverrideCursor();
     });
-    return (FTPC1->*call)();
+    const bool ready = FTPC1->State() == ftpReady;
+    const quint64 heard = requestsDone_;
+    const bool ok = (FTPC1->*call)();
+    // A call that could not start has no request-done event to tell of it.
+    if (!ok && requestsDone_ == heard)
+        Log(QStringLiteral("Error: ")
+            + (ready ? FTPC1->ErrorMessage() : QStringLiteral("FTP component not ready")));
+    return ok;
 }
 
 // --------------------------------------------------------- status and log
@@ -429,7 +449,7 @@ int TFormMain::ShowMessageBox(const QString& caption, const QString& text, int k
     case 5: icon = Ui::Icon::Error; break;
     default: break;
     }
-    return Ui::instance().messageBox(caption, text, icon, Ui::Ok);
+    return Ui::instance().messageBox(VisibleText(caption), VisibleText(text, true), icon, Ui::Ok);
 }
 
 void TFormMain::FTPC1Display(const QString& msg) {
@@ -437,7 +457,11 @@ void TFormMain::FTPC1Display(const QString& msg) {
 }
 
 void TFormMain::Log(const QString& line) {
-    Memo1->appendPlainText(line);
+    Memo1->appendPlainText(VisibleText(line));
+}
+
+QString TFormMain::RemotePath(const QString& name) const {
+    return CurrentRemoteDir.endsWith(u'/') ? CurrentRemoteDir + name : CurrentRemoteDir + u'/' + name;
 }
 
 void TFormMain::FTPC1Command(const QString& cmd) {
@@ -498,6 +522,10 @@ bool TFormMain::FormCloseQuery() {
                                   Ui::Icon::Warning, Ui::Yes | Ui::Cancel)
         != Ui::Yes)
         return false;
+    // A transfer running stops as a cancel stops it (its partial file stays
+    // for a resume), and no file of its series follows.
+    exiting_ = true;
+    TransferAborted = true;
     QuitNow();
     // Lets QUIT leave before the program ends.
     QCoreApplication::processEvents();
@@ -529,7 +557,9 @@ void TFormMain::closeEvent(QCloseEvent* event) {
         return;
     }
     FormClose();
+    exiting_ = true;
     event->accept();
+    emit closed();
 }
 
 void TFormMain::restoreSettings() {
@@ -540,13 +570,23 @@ void TFormMain::restoreSettings() {
     restoreState(s.toolbars, kToolbarStateVersion);
 }
 
-// Both sides take the same height: half the window's less 60 pixels.
 void TFormMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    const int pane = height() / 2 - 60;
-    RemoteMain->setFixedHeight(pane);
-    const QList<int> sizes = Splitter2->sizes();
-    Splitter2->setSizes({pane, sizes.value(0) + sizes.value(1) - pane});
+    ShareTheHeight();
+}
+
+// The log keeps a fifth of the height under the menu, whatever the
+// window's size; the two sides share the rest, the local one with the
+// toolbars above it as its panel holds them by design, so that both panels
+// are equally high.
+void TFormMain::ShareTheHeight() {
+    const int menu = menuWidget() && menuWidget()->isVisible() ? menuWidget()->geometry().bottom() + 1 : 0;
+    const int toolbars = std::max(centralWidget()->y() - menu, 0);
+    const int central = Splitter2->height();
+    const int rest = central - central / 5 - Splitter2->handleWidth();
+    const int remote = (rest + toolbars) / 2;
+    RemoteMain->setFixedHeight(std::max(remote, 0));
+    Splitter2->setSizes({std::max(rest - remote, 0), central - std::max(rest - remote, 0) - Splitter2->handleWidth()});
 }
 
 // ----------------------------------------------------------------- View

@@ -90,7 +90,8 @@ public:
     void SelectFolder(const QString& path);
 
     // A message box with only OK and no owner: kind 0 and 1 warn, 2 and 3
-    // inform, 4 and 5 report an error; any other kind shows no icon.
+    // inform, 4 and 5 report an error; any other kind shows no icon. Control
+    // and format characters in the texts are shown visibly.
     static int ShowMessageBox(const QString& caption, const QString& text, int kind);
 
     // Enables the commands by connection, selection and whether a blocking
@@ -98,7 +99,8 @@ public:
     void SetControls();
     // Runs one blocking call of FTPC1 with the hourglass cursor; meanwhile
     // the commands that use the client are disabled. The result is the
-    // call's; failures reach the request-done handler.
+    // call's; failures reach the request-done handler, or, for a call that
+    // could not start, the log.
     bool Blocking(bool (TFtpClient::*call)());
     bool BlockingCallRunning() const { return busy_ > 0; }
 
@@ -209,6 +211,12 @@ public:
     void DnsLookup1Click();
     void URLValidation1Click();
 
+    // Where a remote name lies in the current remote folder.
+    QString RemotePath(const QString& name) const;
+    // The folder the first remote directory selected leads to (a link's
+    // target), or empty.
+    QString SelectedRemoteFolder() const;
+
     using Handler = void (TFormMain::*)();
     struct HandlerBinding {
         const char* name;
@@ -218,6 +226,10 @@ public:
     static std::span<const HandlerBinding> Handlers();
     // The handler names of the command table that nothing is bound to yet.
     static QStringList UnbuiltHandlers();
+
+signals:
+    // The window has closed: the program ends, a transfer or not.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -253,6 +265,8 @@ private:
                                             const QString& localPath, qint64 start);
     // Sends TYPE for the mode of the transfer mode bar.
     void SetTransferType();
+    // The two sides and the log share the window's height.
+    void ShareTheHeight();
     // Renames the one item selected in list to the name asked for: RNFR
     // and RNTO, unless the name is empty, the old one, or no name (a box
     // says so).
@@ -280,6 +294,8 @@ private:
     commands::CommandSet commands_;
     QLabel* statusPanels_[2] = {};
     int busy_ = 0;
+    quint64 requestsDone_ = 0; // request-done events heard
+    bool exiting_ = false;     // the window closed: no more transfers of a series
 };
 
 // The one main window, while it exists.

@@ -103,7 +103,7 @@ void TFormMain::RenameRemote(FileListView* list, const RenameTexts& texts) {
     }
     const QString& name = selected.first();
     const QString newName = Ui::instance().inputBox(
-        QLatin1String(texts.input), QLatin1String(texts.prompt) + name + QStringLiteral("\":"), QString());
+        QLatin1String(texts.input), QLatin1String(texts.prompt) + VisibleText(name) + QStringLiteral("\":"), QString());
     if (newName.isEmpty() || newName == name)
         return;
     if (!IsUsableNewName(newName)) {
@@ -136,7 +136,7 @@ void TFormMain::ChangeDirectory1Click() {
     // Cancel gives the default back: the folder shown, or the one selected.
     const QString folder = Ui::instance().inputBox(
         QStringLiteral("Change Directory"), QStringLiteral("Directory to change to:"),
-        selected.isEmpty() ? CurrentRemoteDir : DirectoryTarget(selected.first()));
+        selected.isEmpty() ? CurrentRemoteDir : SelectedRemoteFolder());
     if (folder.isEmpty())
         return;
     FTPC1->HostDirName = folder;
@@ -233,7 +233,7 @@ void TFormMain::ViewRemoteFile1Click() {
         QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner);
         const QString kind = RunnableKind(temp);
         if (kind.isEmpty()
-            || askYesNo(QStringLiteral("The file \"") + name + QStringLiteral("\" is a program or script (") + kind
+            || askYesNo(QStringLiteral("The file \"") + VisibleText(name) + QStringLiteral("\" is a program or script (") + kind
                         + QStringLiteral("). Opening it may run it on your computer. Do you want to open it?")))
             platform::Shell::instance().openDocument(temp);
     }
@@ -329,7 +329,7 @@ void TFormMain::LocalDirectory1Click() {
     const QString path = SelectedFolder();
     if (path.isEmpty())
         return;
-    if (!askYesNo(QStringLiteral("Are you sure you want to delete the directory \"") + path
+    if (!askYesNo(QStringLiteral("Are you sure you want to delete the directory \"") + VisibleText(path)
                   + QStringLiteral("/\" ?")))
         return;
     const QFileInfo info(path);

@@ -40,14 +40,22 @@ void TFormMain::QuickConnect1Click() {
 }
 
 void TFormMain::ConnectToHost() {
+    // One session at a time: the one that stands ends before the next
+    // begins, so that the window never names one server while the session
+    // is with another.
+    if (FTPC1->Connected() && !Blocking(&TFtpClient::Quit) && FTPC1->Connected())
+        FTPC1->Abort();
     FTPC1->HostName = LoginHost;
     FTPC1->UserName = LoginUser;
     FTPC1->PassWord = LoginPassword;
     FTPC1->Port = LoginPort;
     FTPC1->Passive = LoginPassive;
-    // Each call that fails is reported by the request-done handler; the
-    // ones after it then fail at once for want of a connection.
+    // Each call that fails is reported by the request-done handler. Without
+    // a session (a login asked again after 530 may have made one) there is
+    // nothing more to ask.
     Blocking(&TFtpClient::Connect);
+    if (!FTPC1->Connected())
+        return;
     Blocking(&TFtpClient::Syst);
     ListRemoteDirectory();
 }
@@ -88,9 +96,15 @@ void TFormMain::AskLoginAgain() {
 // ---------------------------------------------------------- client events
 
 void TFormMain::FTPC1RequestDone(TFtpRequest rqType, quint16 error) {
+    ++requestsDone_;
     if (error != 0) {
         if (error == 530) {
             AskLoginAgain();
+        } else if (rqType == ftpConnectAsync && !FTPC1->Connected()) {
+            // Which server could not be reached, and why.
+            Log(QStringLiteral("Error: Could not connect to %1 port %2: %3")
+                    .arg(FTPC1->HostName, FTPC1->Port, FTPC1->ErrorMessage()));
+            ResumeOffset = 0;
         } else if (FTPC1->ErrorMessage().isEmpty()) {
             Log(QStringLiteral("Error: Timed out!"));
             ShowMessageBox(QStringLiteral("Connection Timeout"),
@@ -159,7 +173,7 @@ void TFormMain::FTPC1StateChange() {
         break;
     case ftpConnected:
         Log(QStringLiteral("..Connected to: ") + FTPC1->HostName + address);
-        setWindowTitle(QStringLiteral("Tovrix - Connected to: ") + FTPC1->HostName + address);
+        setWindowTitle(VisibleText(QStringLiteral("Tovrix - Connected to: ") + FTPC1->HostName + address));
         break;
     case ftpAbort:
         // An abort, also the one that ends a time-out, drops the connection.
@@ -229,7 +243,7 @@ void TFormMain::FillRemoteLists(const RemoteListing& listing, FileListView& dirs
     QList<FileListView::Item> items;
     items.reserve(listing.directories.size());
     for (const RemoteEntry& e : listing.directories)
-        items.append({e.caption, folder, {}});
+        items.append({e.caption, folder, {}, e.target});
     dirs.setItems(std::move(items));
     items.clear();
     items.reserve(listing.files.size());
@@ -244,8 +258,17 @@ void TFormMain::RemoteDirsDblClick() {
         platform::Ui::instance().showMessage(QStringLiteral("You must click on the folder to change directories."));
         return;
     }
-    FTPC1->HostDirName = DirectoryTarget(selected.first());
+    FTPC1->HostDirName = SelectedRemoteFolder();
     Blocking(&TFtpClient::Cwd);
+}
+
+QString TFormMain::SelectedRemoteFolder() const {
+    // A link leads to its target; a folder, whatever its name holds, to
+    // itself.
+    const QStringList targets = RemoteDirs->selectedValues();
+    if (targets.isEmpty())
+        return {};
+    return targets.first().isEmpty() ? RemoteDirs->selectedCaptions().first() : targets.first();
 }
 
 void TFormMain::RefreshRemoteListing1Click() {

@@ -2,6 +2,7 @@
 // series, each file with the progress window; drag and drop between the
 // two file lists.
 
+#include "tovrix/ElidedLabel.h"
 #include "tovrix/Listings.h"
 #include "tovrix/Main.h"
 #include "tovrix/Transfer.h"
@@ -42,12 +43,14 @@ bool askYesNoAll(const QString& text, bool& asking) {
 std::unique_ptr<TSendForm> TFormMain::OpenProgress(const QString& caption, const QString& remoteName,
                                                    const QString& localPath, qint64 start) {
     auto form = std::make_unique<TSendForm>(*this);
-    form->setWindowTitle(caption);
+    form->setWindowTitle(VisibleText(caption));
     form->SetBarMaximum(TransferSize);
     form->TotalBytes = TransferSize;
+    form->StartBytes = start;
     form->SetBarPosition(start);
-    form->RemLabel->setText(CurrentRemoteDir + u'/' + remoteName);
-    form->LocLabel->setText(form->LocLabel->fontMetrics().elidedText(localPath, Qt::ElideMiddle, 225));
+    // Both names are cut in the middle to the window's width.
+    form->RemLabel->setText(RemotePath(remoteName));
+    form->LocLabel->setText(localPath);
     form->show();
     SendForm = form.get();
     return form;
@@ -89,13 +92,13 @@ void TFormMain::ResumeAFile(const QString& remoteName, const QString& localPath)
 
 bool TFormMain::ReceiveFile(const QString& remoteName, const QString& localPath, bool resume) {
     FTPC1->HostFileName = remoteName;
-    // The size asked is the size in the type the file moves in. When SIZE
-    // fails, the total stays that of the file before.
+    // The size asked is the size in the type the file moves in: the client
+    // sets the server to that type once, for SIZE and the transfer alike.
+    // When SIZE fails, the total stays that of the file before.
     FTPC1->SetBinary(Radio1->isChecked());
     Blocking(&TFtpClient::Size);
     const auto progress = OpenProgress(QStringLiteral("Receiving File: ") + remoteName, remoteName, localPath,
                                        resume ? ResumeOffset : 0);
-    SetTransferType();
     ProgressActive = true;
     FTPC1->LocalFileName = localPath;
     // A resume appends to the local file from its present size.
@@ -117,18 +120,27 @@ void TFormMain::FTPC1Progress(qint64 count, bool& abort) {
 }
 
 QString TFormMain::LocalPathFor(const QString& folder, const QString& remoteName) {
-    if (IsPlainFileName(remoteName))
-        return withSlash(folder) + remoteName;
-    QString shown = remoteName;
-    for (QChar& c : shown)
-        if (c.category() == QChar::Other_Control)
-            c = QChar::ReplacementCharacter;
-    ShowMessageBox(QStringLiteral("File Download Error"),
-                   QStringLiteral("The file \"") + shown
-                       + QStringLiteral("\" is not downloaded: its name can not be used for a file on your "
-                                        "local drive."),
-                   0);
-    return {};
+    if (!IsPlainFileName(remoteName)) {
+        ShowMessageBox(QStringLiteral("File Download Error"),
+                       QStringLiteral("The file \"") + VisibleText(remoteName)
+                           + QStringLiteral("\" is not downloaded: its name can not be used for a file on your "
+                                            "local drive."),
+                       0);
+        return {};
+    }
+    // A name that hides characters may pass for another (a false
+    // extension): the user sees it with them shown and decides.
+    using platform::Ui;
+    if (HoldsInvisibleCharacters(remoteName)
+        && Ui::instance().messageBox(QStringLiteral("File Download"),
+                                     QStringLiteral("The name of the file \"") + VisibleText(remoteName)
+                                         + QStringLiteral("\" holds invisible characters (shown as \uFFFD) that "
+                                                          "can make it look like another name.\nDo you want to "
+                                                          "download it?"),
+                                     Ui::Icon::Warning, Ui::Yes | Ui::No)
+               != Ui::Yes)
+        return {};
+    return withSlash(folder) + remoteName;
 }
 
 void TFormMain::ReceiveInto(const QString& folder, const QString& remoteName) {
@@ -152,9 +164,11 @@ void TFormMain::UploadFile1Click() {
     bool asking = true;
     bool keepName = false;
     for (const QString& caption : selected) {
+        if (exiting_)
+            break;
         QString remoteName = caption;
         if (asking)
-            keepName = askYesNoAll(QStringLiteral("Do you want the file \"") + remoteName
+            keepName = askYesNoAll(QStringLiteral("Do you want the file \"") + VisibleText(remoteName)
                                        + QStringLiteral("\" to have the same name on the remote host?"),
                                    asking);
         // Cancel keeps the name.
@@ -182,10 +196,12 @@ void TFormMain::DownloadFile1Click() {
     bool asking = true;
     bool here = false;
     for (const QString& name : selected) {
+        if (exiting_)
+            break;
         if (asking)
             here = askYesNoAll(QStringLiteral("Do you want the selected file(files) to be saved in the "
                                               "directory \" ")
-                                   + target + QStringLiteral(" ?"),
+                                   + VisibleText(target) + QStringLiteral(" ?"),
                                asking);
         if (!here)
             target = withSlash(platform::Ui::instance().folderName(QStringLiteral("Select Directory"), target));

@@ -26,6 +26,9 @@ int run(int argc, char** argv) {
             QThread::msleep(20);
         }
         const auto window = std::make_unique<TFormMain>();
+        // Closing the window ends the program, also from inside a transfer,
+        // whose progress window would otherwise keep it running unseen.
+        QObject::connect(window.get(), &TFormMain::closed, qApp, [] { QCoreApplication::exit(0); });
         splash.reset();
         return QApplication::exec();
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "tovrix/Transfer.h"
 
+#include "tovrix/ElidedLabel.h"
 #include "tovrix/Main.h"
 #include "platform/Application.h"
 #include "platform/Named.h"
@@ -30,10 +31,10 @@ qint64 percentOf(qint64 done, qint64 total) {
 
 } // namespace
 
-ProgressTexts progressTexts(qint64 bytesDone, qint64 elapsedSeconds, qint64 totalBytes, qint64 shownTotal,
-                            const QLocale& locale) {
+ProgressTexts progressTexts(qint64 bytesDone, qint64 startBytes, qint64 elapsedSeconds, qint64 totalBytes,
+                            qint64 shownTotal, const QLocale& locale) {
     ProgressTexts t;
-    t.bytesPerSecond = bytesDone / std::max<qint64>(elapsedSeconds, 1);
+    t.bytesPerSecond = std::max<qint64>(bytesDone - startBytes, 0) / std::max<qint64>(elapsedSeconds, 1);
     t.status = QStringLiteral("%1 bytes of %2 transferred").arg(bytesDone).arg(shownTotal);
     t.rate = locale.toString(double(t.bytesPerSecond) / 1024.0, 'f', 2) + QStringLiteral(" KB per second");
     // A total of 0 is a size not known yet: no share of it, no time left.
@@ -56,9 +57,9 @@ TSendForm::TSendForm(TFormMain& owner) : QDialog(nullptr), owner_(owner) {
 
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     Label5 = namedLabel(this, "Label5", QStringLiteral("Remote:"));
-    RemLabel = namedLabel(this, "RemLabel", QString());
+    RemLabel = named(new ElidedLabel(this), "RemLabel");
     Label6 = namedLabel(this, "Label6", QStringLiteral("Local:"));
-    LocLabel = namedLabel(this, "LocLabel", QString());
+    LocLabel = named(new ElidedLabel(this), "LocLabel");
     Label2 = namedLabel(this, "Label2", QStringLiteral("Status:"));
     ProgLb = namedLabel(this, "ProgLb", QString());
     Label3 = namedLabel(this, "Label3", QStringLiteral("Transfer:"));
@@ -70,6 +71,8 @@ TSendForm::TSendForm(TFormMain& owner) : QDialog(nullptr), owner_(owner) {
     ProgBar1 = named(new QProgressBar(this), "ProgBar1");
     ProgBar1->setRange(0, 100);
     ProgBar1->setTextVisible(false);
+    for (QLabel* label : findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     Button1 = named(new QPushButton(QStringLiteral("&Cancel"), this), "Button1");
     Button1->setCursor(Qt::ArrowCursor);
     Button1->setAutoDefault(false);
@@ -116,7 +119,7 @@ void TSendForm::SetBarPosition(qint64 bytes) {
 }
 
 void TSendForm::SetLabels() {
-    const ProgressTexts t = progressTexts(BytesDone, ElapsedSeconds, TotalBytes, owner_.TransferSize,
+    const ProgressTexts t = progressTexts(BytesDone, StartBytes, ElapsedSeconds, TotalBytes, owner_.TransferSize,
                                           QLocale::system());
     BytesPerSecond = t.bytesPerSecond;
     ProgLb->setText(t.status);

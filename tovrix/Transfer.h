@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tovrix/ElidedLabel.h"
+
 #include <QDialog>
 #include <QLocale>
 #include <QString>
@@ -25,11 +27,13 @@ struct ProgressTexts {
     std::optional<QString> remaining;
 };
 
-// The lines for bytesDone after elapsedSeconds; totalBytes is the base of
-// the percentage and the time left, shownTotal the number in the status
-// line.
-ProgressTexts progressTexts(qint64 bytesDone, qint64 elapsedSeconds, qint64 totalBytes, qint64 shownTotal,
-                            const QLocale& locale);
+// The lines for bytesDone (the position in the whole file) after
+// elapsedSeconds of a transfer that started at startBytes (a resumed
+// download); totalBytes is the base of the percentage and the time left,
+// shownTotal the number in the status line. The rate and the time left
+// count the bytes of this transfer only.
+ProgressTexts progressTexts(qint64 bytesDone, qint64 startBytes, qint64 elapsedSeconds, qint64 totalBytes,
+                            qint64 shownTotal, const QLocale& locale);
 
 // The window shown while one file is uploaded or downloaded: the names,
 // bytes done of the total, rate, percentage, time left and a bar, with a
@@ -40,8 +44,12 @@ class TSendForm : public QDialog {
 public:
     explicit TSendForm(TFormMain& owner);
 
-    QLabel *Label5 = nullptr, *RemLabel = nullptr;
-    QLabel *Label6 = nullptr, *LocLabel = nullptr;
+    // The names' labels cut them in the middle to the window's width: the
+    // window keeps its size whatever their length.
+    QLabel *Label5 = nullptr;
+    ElidedLabel* RemLabel = nullptr;
+    QLabel* Label6 = nullptr;
+    ElidedLabel* LocLabel = nullptr;
     QLabel *Label2 = nullptr, *ProgLb = nullptr;
     QLabel *Label3 = nullptr, *TranLabel = nullptr;
     QLabel *Label4 = nullptr, *TimeLabel = nullptr;
@@ -51,6 +59,7 @@ public:
     QTimer* Timer1 = nullptr;
 
     qint64 BytesDone = 0;
+    qint64 StartBytes = 0; // where the transfer started in the file
     qint64 ElapsedSeconds = 1;
     qint64 BytesPerSecond = 0;
     qint64 TotalBytes = 1;

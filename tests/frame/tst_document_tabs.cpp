@@ -3,6 +3,7 @@
 #include "frame/HtmlLexer.h"
 #include "frame/ImageForm.h"
 #include "frame/MDIFrame.h"
+#include "frame/Projects.h"
 #include "frame/Registryset.h"
 #include "platform/IniFile.h"
 #include "editor/SyntaxMemo.h"
@@ -448,6 +449,97 @@ private slots:
         QCOMPARE(w_->windowTitle(), "Quillomatic - " + one);
         QCOMPARE(w_->LocateFilename(one), -1);
         QCOMPARE(w_->LocateFilename(path("renamed.html")), 0);
+    }
+
+    // One file is held by one tab at most, whatever makes a tab or a copy
+    // take it: the tab that held it closes first, after its own save
+    // question when it has changes; Cancel changes nothing. Save All then
+    // writes the newcomer's text.
+    void onePathOneTab_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("answer"); // "" when the held tab has no changes
+        for (const char* route : {"save as", "new page", "project copy"})
+            for (const char* answer : {"", "Yes", "No", "Cancel"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(route, *answer ? answer : "unchanged")))
+                    << route << answer;
+    }
+    void onePathOneTab() {
+        QFETCH(QString, route);
+        QFETCH(QString, answer);
+        const bool copy = route == "project copy";
+        QVERIFY(QDir(files_->path()).mkpath("site/js-bin") && QDir(files_->path()).mkpath("e"));
+        if (copy) {
+            QString error;
+            QVERIFY(projects::writeNewProject(path("site/site.qpj"), QString(), &error));
+            w_->OpenProject(path("site/site.qpj"));
+        }
+        const QString held = path(copy ? "site/js-bin/menu.js" : "a.html");
+        writeFile(held, "held\r\n");
+        {
+            ScriptedUi setUp; // not a member: Add File copies over it
+            if (copy)
+                setUp.expectMessage(Ui::No, "Do you want to add the file");
+            w_->OpenDocument(held);
+        }
+        if (!answer.isEmpty())
+            w_->Editor->insertAt(0, "edit ");
+        const QString newcomer = copy ? path("e/menu.js") : open("b.html", "mine\r\n");
+        if (copy)
+            writeFile(newcomer, "copy\r\n");
+
+        ScriptedUi ui;
+        if (route == "project copy") {
+            ui.expectOpenFile(newcomer);
+            if (!answer.isEmpty())
+                ui.expectMessage(button(answer), "menu.js ?");
+            w_->Command("TbAdd")->trigger();
+        } else {
+            ui.expectSaveFile(held);
+            if (!answer.isEmpty())
+                ui.expectMessage(button(answer), "a.html ?");
+            w_->Command(route == "save as" ? "SaveAs1" : "HTMLFile1")->trigger();
+        }
+        QVERIFY(ui.allAnswered());
+        const bool kept = answer == "Cancel";
+        // The document that was shown is shown again.
+        const QString shown = kept || copy ? newcomer : held;
+        QCOMPARE(w_->CurrentFile->path(), shown);
+
+        QStringList holders;
+        for (int i = 0; i < w_->DocumentCount(); ++i) {
+            w_->SelectTab(i);
+            w_->OpenFilesTabChange();
+            if (w_->CurrentFile->path() == held)
+                holders << w_->Editor->text();
+        }
+        // A copy made over the held file is held by no tab.
+        QCOMPARE(holders.size(), copy && !kept ? 0 : 1);
+        w_->Command("SaveAllOpenFiles1")->trigger();
+        const QByteArray written = readFile(held);
+        if (kept)
+            QCOMPARE(written, "edit held\r\n");
+        else if (route == "new page")
+            QVERIFY2(written.startsWith("<!DOCTYPE"), written.constData());
+        else
+            QCOMPARE(written, copy ? "copy\r\n" : "mine\r\n");
+    }
+
+    // A file open already is found by any path that names it: its tab is
+    // shown, with its changes, and no second tab opens.
+    void openingThroughAnotherPath() {
+        const QString page = open("a.html", "a\r\n");
+        w_->Editor->insertAt(0, "x");
+        open("b.html");
+        QVERIFY(QFile::link(page, path("link.html")));
+        QVERIFY(QDir(files_->path()).mkpath("sub"));
+        for (const QString& other : {path("sub/../a.html"), path("link.html")}) {
+            w_->OpenDocument(other);
+            QCOMPARE(tabs(), QStringList({"a.html", "b.html"}));
+            QCOMPARE(w_->CurrentFile->path(), page);
+            QCOMPARE(w_->Editor->text(), "xa\n");
+            w_->SelectTab(1);
+            w_->OpenFilesTabChange();
+        }
     }
 
     // Save All writes every document, changed or not, and ends on the first.

@@ -6,12 +6,16 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 using namespace ftptest;
 using namespace testsupport;
+
+Q_DECLARE_METATYPE(QList<testsupport::FtpStep>)
 
 namespace {
 
@@ -166,17 +170,130 @@ private slots:
         QVERIFY(!s.client.Connected());
     }
 
-    void usageErrorsFailSilently()
+    // A call that cannot start sends nothing and fires no OnRequestDone,
+    // and says why in ErrorMessage; the last reply stays the server's.
+    void usageErrorsFailWithAReason()
     {
-        Session s({});
-        QVERIFY(!s.client.Dir()); // not connected yet
+        QTemporaryDir dir;
+        Session s({{Reply("257 \"/\"\r\n")}});
+        s.client.LocalFileName = QDir(dir.path()).filePath("f");
+        QVERIFY(!s.client.Dir());
+        QCOMPARE(s.client.ErrorMessage(), QStringLiteral("FTP component not connected"));
         QVERIFY(s.client.Connect());
+        QVERIFY(s.client.Pwd());
         s.client.HostDirName.clear();
         QVERIFY(!s.client.Cwd());
-        QVERIFY(!s.client.Connect()); // already connected
+        QCOMPARE(s.client.ErrorMessage(), QStringLiteral("HostDirName emtpy"));
+        QVERIFY(!s.client.Connect());
+        QCOMPARE(s.client.ErrorMessage(), QStringLiteral("FTP component already connected"));
+        QCOMPARE(s.client.LastResponse(), QStringLiteral("257 \"/\""));
         QTest::qWait(20);
-        QCOMPARE(s.done.size(), 1);
-        QCOMPARE(s.server.commands(), Login);
+        QCOMPARE(s.done.size(), 2);
+        QCOMPARE(s.server.commands(), AfterLogin({"PWD"}));
+    }
+
+    // The server closing an idle session: the next transfer fails at its
+    // first step, and says so.
+    void transferAfterIdleCloseSaysWhy()
+    {
+        QTemporaryDir dir;
+        Session s({{Reply("421 Timeout\r\n"), CloseControl()}});
+        s.client.HostFileName = "f";
+        s.client.LocalFileName = QDir(dir.path()).filePath("f");
+        QVERIFY(s.client.Connect());
+        QVERIFY(!s.client.Pwd());
+        QTRY_VERIFY(!s.client.Connected());
+        QVERIFY(!s.client.Get());
+        QCOMPARE(s.client.ErrorMessage(), QStringLiteral("FTP component not connected"));
+    }
+
+    // Active mode needs an IPv4 control connection: over IPv6 the listing
+    // fails at its first step, and says why.
+    void activeModeOverIPv6SaysWhy()
+    {
+        ScriptedFtpServer server(LoggedIn(), QHostAddress(QHostAddress::LocalHostIPv6));
+        if (!server.isListening())
+            QSKIP("This machine has no IPv6 loopback address");
+        QTemporaryDir dir;
+        TFtpClient client;
+        client.HostName = "::1";
+        client.Port = QString::number(server.port());
+        client.UserName = "user";
+        client.PassWord = "secret";
+        client.LocalFileName = QDir(dir.path()).filePath("listing");
+        QVERIFY2(client.Connect(), qPrintable(client.ErrorMessage()));
+        QVERIFY(!client.Dir());
+        QCOMPARE(client.ErrorMessage(), QStringLiteral("PORT needs an IPv4 control connection"));
+        QCOMPARE(server.commands(), Login);
+    }
+
+    // The time-out is for silence: replies that keep coming, each within
+    // the limit, or a reply dribbling in byte by byte, are progress.
+    void repliesReArmTheDeadline_data()
+    {
+        QTest::addColumn<QList<FtpStep>>("script");
+        const auto slowly = [](const QByteArray& reply) {
+            return FtpStep{Pause(600), Reply(reply)};
+        };
+        QTest::newRow("each reply late") << QList<FtpStep>{slowly("220 Ready\r\n"), slowly("331 Password\r\n"),
+                                                           slowly("230 Logged in\r\n")};
+        FtpStep dribble;
+        for (const char c : QByteArray("230 Logged in after a long speech\r\n"))
+            dribble << Pause(60) << Reply(QByteArray(1, c));
+        QTest::newRow("a byte at a time")
+            << QList<FtpStep>{{Reply("220 Ready\r\n")}, {Reply("331 Password\r\n")}, dribble};
+    }
+    void repliesReArmTheDeadline()
+    {
+        QFETCH(QList<FtpStep>, script);
+        ScriptedFtpServer server(script);
+        TFtpClient client;
+        client.HostName = "127.0.0.1";
+        client.Port = QString::number(server.port());
+        client.UserName = "user";
+        client.PassWord = "secret";
+        client.Timeout = 1;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY2(client.Connect(), qPrintable(client.ErrorMessage()));
+        QVERIFY(clock.elapsed() > 1500);
+    }
+
+    // An upload that ends before its last byte, whichever way, resets its
+    // data connection: the server never sees a clean end of a cut file.
+    void cutUploadIsReset_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("Abort") << "abort";
+        QTest::newRow("client deleted") << "delete";
+    }
+    void cutUploadIsReset()
+    {
+        QFETCH(QString, end);
+        QTemporaryDir dir;
+        ScriptedFtpServer server(LoggedIn({TypeI, {PasvOk()}, {Reply("150 Opening\r\n"), ReceiveData(200 * 1000)}}));
+        auto* client = new TFtpClient;
+        QPointer<TFtpClient> guard(client);
+        client->HostName = "127.0.0.1";
+        client->Port = QString::number(server.port());
+        client->UserName = "user";
+        client->PassWord = "secret";
+        client->Passive = true;
+        client->HostFileName = "big.bin";
+        client->LocalFileName = WriteFile(dir.path(), "big.bin", QByteArray(8 << 20, 'b'));
+        QVERIFY(client->Connect());
+        QTimer::singleShot(400, [&] {
+            if (end == "abort")
+                client->Abort();
+            else
+                delete client;
+        });
+        QVERIFY(!client->Put());
+        QTRY_VERIFY(server.dataEnded());
+        QVERIFY(server.dataReceived().size() > 0);
+        QVERIFY(server.dataReceived().size() < (8 << 20));
+        QVERIFY(server.dataReset());
+        delete guard;
     }
 
     // The server closing an idle connection leaves the client ready to

@@ -94,6 +94,11 @@ private slots:
         QCOMPARE(SizeFromReply("213 5000000000"), Q_INT64_C(5000000000));
         QCOMPARE(SizeFromReply("213 12345 bytes"), 12345);
         QCOMPARE(SizeFromReply("213 unknown"), 0);
+        QCOMPARE(AnnouncedSize("150 Opening BINARY mode data connection for f (1234 bytes)."), 1234);
+        QCOMPARE(AnnouncedSize("150 Opening for x (5 bytes) (5000000000 bytes)"), Q_INT64_C(5000000000));
+        QCOMPARE(AnnouncedSize("150 Opening for (12 bytes) x"), 12);
+        QCOMPARE(AnnouncedSize("150 Here comes the directory listing."), std::nullopt);
+        QCOMPARE(AnnouncedSize("150 f ( bytes) (-3 bytes)"), std::nullopt);
         QCOMPARE(ReplyCode("226 Done"), 226);
         QCOMPARE(ReplyCode(" 226 Done"), std::nullopt);
     }

@@ -228,6 +228,37 @@ const QList<ProtocolCase>& Cases()
          Download(false, StallAfterOpening),
          LocalFileIs(Pattern(20000))},
 
+        // A download the server accepts and then fails before the first
+        // byte leaves the local file as it was; an empty one that ends well
+        // empties it.
+        {"failing after 150 keeps the local file (passive)",
+         LoggedIn({TypeI, Pasv, {Opening, CloseData(), Reply("450 No such folder\r\n")}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 450}},
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
+         Download(true, [](C&, const QString& dir) { WriteFile(dir, "f.txt", "precious"); }),
+         LocalFileIs("precious")},
+        {"failing after 150 keeps the local file (active)",
+         LoggedIn({TypeI, PortOk, {Opening, PortConnect(), CloseData(), Reply("426 Failure\r\n")}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 426}},
+         AfterLogin({"TYPE I", "PORT *", "RETR f.txt"}),
+         Download(false, [](C&, const QString& dir) { WriteFile(dir, "f.txt", "precious"); }),
+         LocalFileIs("precious")},
+        {"failing after 150 leaves no new local file",
+         LoggedIn({TypeI, Pasv, {Opening, CloseData(), Reply("450 No such folder\r\n")}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 450}},
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
+         Download(true),
+         [](const Outcome& out) { QVERIFY(!QFile::exists(QDir(out.dir).filePath("f.txt"))); }},
+        {"an empty download empties the local file",
+         LoggedIn({TypeI, Pasv, {Opening, CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
+         Download(true, [](C&, const QString& dir) { WriteFile(dir, "f.txt", "old"); }),
+         [](const Outcome& out) {
+             QVERIFY(QFile::exists(QDir(out.dir).filePath("f.txt")));
+             QCOMPARE(ReadFile(QDir(out.dir).filePath("f.txt")), QByteArray());
+         }},
+
         {"transfer failing after 150",
          LoggedIn({TypeI, Pasv, {Opening, SendData("ab"), CloseData(), Reply("451 Local error\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 451}},
@@ -240,6 +271,74 @@ const QList<ProtocolCase>& Cases()
          AfterLogin({"TYPE I", "PASV"}),
          Download(true, [](C& cli, const QString& dir) { cli.LocalFileName = QDir(dir).filePath("no/such/folder"); }),
          [](const Outcome& out) { QVERIFY(out.cli.ErrorMessage().startsWith("Unable to open local file ")); }},
+        // A file that looks writable but cannot be made: the download stops
+        // with the system's reason before RETR, in either mode, even with a
+        // server that sends 150 before it connects.
+        {"local file that cannot be made (active)",
+         LoggedIn({TypeI, PortOk, {Opening, PortConnect(), SendData("x"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 550}},
+         AfterLogin({"TYPE I", "PORT *"}),
+         Download(false, [](C& cli, const QString& dir) { cli.LocalFileName = QDir(dir).filePath(QString(300, 'n')); }),
+         [](const Outcome& out) { QVERIFY(out.cli.ErrorMessage().endsWith("(File name too long)")); }},
+        {"local file that cannot be made (passive)",
+         LoggedIn({TypeI, Pasv, {Opening, SendData("x"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 550}},
+         AfterLogin({"TYPE I", "PASV"}),
+         Download(true, [](C& cli, const QString& dir) { cli.LocalFileName = QDir(dir).filePath(QString(300, 'n')); }),
+         [](const Outcome& out) { QVERIFY(out.cli.ErrorMessage().endsWith("(File name too long)")); }},
+
+        // A download shorter (or longer) than the size the server gave for
+        // it failed, whatever its last reply says; what came stays for a
+        // resume. Only binary transfers have a size to hold to.
+        {"short of the size SIZE gave",
+         LoggedIn({TypeI, {Reply("213 5000000000\r\n")}, Pasv, {Opening, SendData("part"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::SizeAsync, 0}, {&C::GetAsync, 426}},
+         AfterLogin({"TYPE I", "SIZE f.txt", "PASV", "RETR f.txt"}),
+         Download(true),
+         [](const Outcome& out) {
+             QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("426 Download incomplete: 4 of 5000000000 bytes received"));
+             QCOMPARE(ReadFile(QDir(out.dir).filePath("f.txt")), QByteArray("part"));
+         }},
+        {"short of the size the acceptance gave",
+         LoggedIn({TypeI, Pasv, {Reply("150 Opening BINARY mode data connection for f.txt (6 bytes)\r\n"),
+                                 SendData("part"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 426}},
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
+         Download(true),
+         LocalFileIs("part")},
+        {"the size SIZE gave, met",
+         LoggedIn({TypeI, {Reply("213 4\r\n")}, Pasv, {Opening, SendData("part"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::SizeAsync, 0}, {&C::GetAsync, 0}},
+         AfterLogin({"TYPE I", "SIZE f.txt", "PASV", "RETR f.txt"}),
+         Download(true),
+         LocalFileIs("part")},
+        {"a size for another file does not count",
+         LoggedIn({TypeI, {Reply("213 99\r\n")}, Pasv, {Opening, SendData("part"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::SizeAsync, 0}, {&C::GetAsync, 0}},
+         AfterLogin({"TYPE I", "SIZE other.txt", "PASV", "RETR f.txt"}),
+         Download(true, [](C& cli, const QString&) {
+             cli.HostFileName = "other.txt";
+             cli.OnResponse = [&cli](QObject*) {
+                 if (cli.LastResponse().startsWith("213"))
+                     cli.HostFileName = "f.txt";
+             };
+         })},
+        {"a resume meets the whole size or the rest",
+         LoggedIn({TypeI, Pasv, {Reply("350 Restarting at 4\r\n")},
+                   {Reply("150 Opening for f.txt (9 bytes)\r\n"), SendData("56789"), CloseData(), Done}, Pasv,
+                   {Reply("350 Restarting at 9\r\n")},
+                   {Reply("150 Opening for f.txt (2 bytes)\r\n"), SendData("AB"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::RestGetAsync, 0}, {&C::RestGetAsync, 0}},
+         AfterLogin({"TYPE I", "PASV", "REST 4", "RETR f.txt", "PASV", "REST 9", "RETR f.txt"}),
+         Download(true, [](C&, const QString& dir) { WriteFile(dir, "f.txt", "1234"); }),
+         LocalFileIs("123456789AB")},
+        {"ASCII transfers hold to no size",
+         LoggedIn({{Reply("200 Type set to A\r\n")},
+                   Pasv, {Reply("150 Opening for f.txt (9 bytes)\r\n"), SendData("a\r\nb\r\n"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
+         AfterLogin({"TYPE A", "PASV", "RETR f.txt"}),
+         Download(true, [](C& cli, const QString&) { cli.SetBinary(false); }),
+         LocalFileIs("a\r\nb\r\n")},
         {"Receive whose RETR fails sends no QUIT",
          LoggedIn({{Reply("200 Type set to I\r\n")}, Pasv, {Reply("550 No such file\r\n")}}),
          {{&C::ReceiveAsync, 550}},

@@ -7,6 +7,8 @@
 #include "htmlwiz/LinkWiz.h"
 #include "htmlwiz/List.h"
 #include "htmlwiz/MetaWiz.h"
+#include "htmlwiz/RowCellAtt.h"
+#include "htmlwiz/TableWiz.h"
 #include "tests/support/Files.h"
 #include "tests/support/Requirements.h"
 
@@ -121,6 +123,20 @@ QList<Case> cases() {
                  {"frame", 3},
                  {"html > frameset > noframes", 1},
                  {"body", 0}}};
+
+    htmlwiz::TableAnswers table;
+    table.columns = 3;
+    table.rows = 2;
+    table.attributes = {{"border", "1"}, {"cellpadding", "2"}};
+    table.caption = "Prices";
+    table.rowTags[1] = htmlwiz::buildRowTag({{"align", "center"}});
+    table.cellTags[{0, 0}] = htmlwiz::buildCellTag({{"colspan", "2"}, {"bgcolor", "#FFCC00"}});
+    all << Case{"table with a caption, a centred row and a wide cell", inBody(htmlwiz::buildTable(table)),
+                {{"table[border=\"1\"][cellpadding=\"2\"] > caption", 1},
+                 {"table tr", 2},
+                 {"td", 6},
+                 {"tr[align=\"center\"] > td", 3},
+                 {"tr:first-child > td[colspan=\"2\"][bgcolor=\"#FFCC00\"]:first-child", 1}}};
     return all;
 }
 

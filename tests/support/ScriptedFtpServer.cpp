@@ -2,11 +2,14 @@
 
 #include <QHostAddress>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <cerrno>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -26,10 +29,20 @@ FtpAction ReceiveData(int bytesPerSecond) { return Action(FtpAction::ReceiveData
 FtpAction CloseControl() { return Action(FtpAction::CloseControl); }
 
 ScriptedFtpServer::ScriptedFtpServer(QList<FtpStep> script, QObject* parent)
+    : ScriptedFtpServer(std::move(script), QHostAddress(QHostAddress::LocalHost), parent)
+{
+}
+
+ScriptedFtpServer::ScriptedFtpServer(QList<FtpStep> script, const QHostAddress& address, QObject* parent)
     : QObject(parent), server_(new QTcpServer(this)), script_(std::move(script))
 {
-    server_->listen(QHostAddress::LocalHost, 0);
+    server_->listen(address, 0);
     connect(server_, &QTcpServer::newConnection, this, &ScriptedFtpServer::clientConnected);
+}
+
+bool ScriptedFtpServer::isListening() const
+{
+    return server_->isListening();
 }
 
 ScriptedFtpServer::~ScriptedFtpServer()
@@ -37,6 +50,9 @@ ScriptedFtpServer::~ScriptedFtpServer()
     // Close quietly: the client may be gone already.
     for (QTcpSocket* socket : findChildren<QTcpSocket*>())
         socket->disconnect(this);
+    delete rawReader_;
+    if (rawData_ >= 0)
+        ::close(rawData_);
 }
 
 quint16 ScriptedFtpServer::port() const
@@ -101,9 +117,10 @@ void ScriptedFtpServer::takeDataSocket(QTcpSocket* socket)
 {
     data_ = socket;
     dataEnded_ = false;
+    dataReset_ = false;
     connect(socket, &QTcpSocket::connected, this, [this] { pump(); });
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-        if (socket == data_ && !slowReader_)
+        if (socket == data_)
             dataReceived_ += socket->readAll();
     });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
@@ -112,10 +129,68 @@ void ScriptedFtpServer::takeDataSocket(QTcpSocket* socket)
         if (socket->isReadable())
             dataReceived_ += socket->readAll();
         dataEnded_ = true;
-        delete slowReader_;
-        slowReader_ = nullptr;
         pump();
     });
+    pump();
+}
+
+void ScriptedFtpServer::receiveRaw(int bytesPerSecond)
+{
+    dataReceived_ += data_->readAll();
+    rawData_ = ::dup(int(data_->socketDescriptor()));
+    QTcpSocket* socket = data_;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    if (bytesPerSecond > 0) {
+        // Little room in the socket, and a timer taking what the rate
+        // allows: the client's data waits on its own side.
+        const int receiveBuffer = 32 * 1024;
+        setsockopt(rawData_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        auto* timer = new QTimer(this);
+        const int tickMs = 20;
+        connect(timer, &QTimer::timeout, this,
+                [this, chunk = qMax(1, bytesPerSecond * tickMs / 1000)] { readRaw(chunk); });
+        timer->start(tickMs);
+        rawReader_ = timer;
+    } else {
+        auto* notifier = new QSocketNotifier(rawData_, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this] { readRaw(-1); });
+        rawReader_ = notifier;
+    }
+}
+
+// Reads what is there, at most the given bytes (-1: all).
+void ScriptedFtpServer::readRaw(qint64 most)
+{
+    char buffer[64 * 1024];
+    while (rawData_ >= 0 && most != 0) {
+        const qint64 want = most < 0 ? qint64(sizeof buffer) : qMin<qint64>(most, sizeof buffer);
+        const ssize_t n = ::recv(rawData_, buffer, size_t(want), MSG_DONTWAIT);
+        if (n > 0) {
+            dataReceived_.append(buffer, n);
+            if (most > 0)
+                most -= n;
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return;
+        endRaw(n < 0);
+    }
+}
+
+void ScriptedFtpServer::endRaw(bool reset)
+{
+    if (auto* notifier = qobject_cast<QSocketNotifier*>(rawReader_))
+        notifier->setEnabled(false);
+    if (auto* timer = qobject_cast<QTimer*>(rawReader_))
+        timer->stop();
+    ::close(rawData_);
+    rawData_ = -1;
+    rawReader_->deleteLater();
+    rawReader_ = nullptr;
+    dataReset_ = reset;
+    dataEnded_ = true;
     pump();
 }
 
@@ -199,19 +274,10 @@ bool ScriptedFtpServer::runAction(const FtpAction& action)
         return true;
     }
     case FtpAction::ReceiveData:
-        if (action.ms > 0 && !slowReader_ && data_ && !dataEnded_) {
-            // Little room in the socket, and a timer taking what the rate
-            // allows: the client's data waits on its own side.
-            const int receiveBuffer = 32 * 1024;
-            setsockopt(int(data_->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-            data_->setReadBufferSize(receiveBuffer);
-            slowReader_ = new QTimer(this);
-            const int tickMs = 20;
-            connect(slowReader_, &QTimer::timeout, this, [this, chunk = qMax(1, action.ms * tickMs / 1000)] {
-                if (data_)
-                    dataReceived_ += data_->read(chunk);
-            });
-            slowReader_->start(tickMs);
+        if (!dataEnded_ && rawData_ < 0) {
+            if (!dataReady())
+                return false; // pumped again once connected
+            receiveRaw(action.ms);
         }
         return dataEnded_;
     case FtpAction::CloseControl:

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QHostAddress;
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
@@ -43,8 +44,10 @@ FtpAction CloseData();
 // transfer does.
 FtpAction AbortData();
 // Waits until the client closes the data connection; what it sent is
-// added to dataReceived(). With a rate, reads no faster than that many bytes
-// per second and buffers little, as a server behind a slow link does.
+// added to dataReceived(), and dataReset() tells whether the connection
+// ended with a reset rather than a clean end of data. With a rate, reads
+// no faster than that many bytes per second and buffers little, as a
+// server behind a slow link does.
 FtpAction ReceiveData(int bytesPerSecond = 0);
 FtpAction CloseControl();
 
@@ -58,11 +61,18 @@ using FtpStep = QList<FtpAction>;
 class ScriptedFtpServer : public QObject {
 public:
     explicit ScriptedFtpServer(QList<FtpStep> script, QObject* parent = nullptr);
+    // Listening on another address than 127.0.0.1 (::1 for IPv6); data
+    // connections stay on 127.0.0.1.
+    ScriptedFtpServer(QList<FtpStep> script, const QHostAddress& address, QObject* parent = nullptr);
+    bool isListening() const;
     ~ScriptedFtpServer() override;
 
     quint16 port() const;
     const QStringList& commands() const { return commands_; }
     const QByteArray& dataReceived() const { return dataReceived_; }
+    // The data connection that ReceiveData read from has ended, and how.
+    bool dataEnded() const { return dataEnded_; }
+    bool dataReset() const { return dataReset_; }
     // Called after each command line is recorded.
     std::function<void(const QString& command)> onCommand;
 
@@ -74,6 +84,11 @@ private:
     bool runAction(const FtpAction& action);
     bool dataReady() const;
     void takeDataSocket(QTcpSocket* socket);
+    // Reads the data connection from its descriptor from now on: a socket
+    // cannot tell a reset from a clean end.
+    void receiveRaw(int bytesPerSecond);
+    void readRaw(qint64 most);
+    void endRaw(bool reset);
 
     QTcpServer* server_;
     QPointer<QTcpSocket> control_;
@@ -81,7 +96,9 @@ private:
     QPointer<QTcpSocket> data_;
     QPointer<QTcpSocket> intruder_;
     bool dataEnded_ = false; // the data connection was closed by the client
-    QTimer* slowReader_ = nullptr;
+    bool dataReset_ = false;
+    int rawData_ = -1; // the data connection's descriptor while read raw
+    QObject* rawReader_ = nullptr; // the timer or notifier that reads it
     QList<FtpStep> script_;
     QList<FtpAction> queue_;
     bool pausing_ = false;

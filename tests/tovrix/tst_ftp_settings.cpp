@@ -2,10 +2,12 @@
 
 #include "TovrixSettings.h"
 #include "tovrix/FtpSettings.h"
+#include "tovrix/Main.h"
 #include "platform/Registry.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -137,6 +139,7 @@ private slots:
         QDir().mkpath(config_->path() + "/Olvendra");
         testsupport::writeFile(FtpSettingsStore::AccountsFile(),
                                "[Site]\nHostName=h\nPassive=5\nAnonymous=yes\n");
+        QVERIFY(QFile::setPermissions(FtpSettingsStore::AccountsFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         const auto p = FtpSettingsStore().LoadProfile("site");
         QVERIFY(p);
         QCOMPARE(p->port, "21");
@@ -170,23 +173,73 @@ private slots:
         QTEST(v->passive, "passive");
     }
 
-    void refusedNames_data() {
+    // A profile the file cannot hold is refused before anything is
+    // written: the file stays as it was, even when only a later value is
+    // at fault.
+    void refusedProfiles_data() {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "You must provide a name for an account!";
-        QTest::newRow("opening bracket") << "[old" << "can not hold";
-        QTest::newRow("closing bracket") << "site]" << "can not hold";
-        QTest::newRow("line break") << "a\nb" << "can not hold";
-        QTest::newRow("carriage return") << "a\rb" << "can not hold";
+        QTest::newRow("empty name") << "" << "" << "You must provide a name for an account!";
+        QTest::newRow("line break in the name") << "a\nb" << "" << "A profile name can not hold a line break";
+        QTest::newRow("carriage return in the name") << "a\rb" << "" << "A profile name can not hold a line break";
+        QTest::newRow("blank around the name") << " site" << "" << "nor begin or end with a blank";
+        QTest::newRow("line break in the password") << "Home" << "password" << "can not hold a line break";
+        QTest::newRow("line break in the port") << "Home" << "port" << "can not hold a line break";
     }
-    void refusedNames() {
+    void refusedProfiles() {
         QFETCH(QString, name);
+        QFETCH(QString, field);
         QFETCH(QString, message);
         ScriptedUi ui;
+        QVERIFY(FtpSettingsStore().SaveProfile(profile("Work", false)));
+        const QByteArray before = testsupport::readFile(FtpSettingsStore::AccountsFile());
+        tovrix::SiteProfile p = profile(name, false);
+        if (field == "password")
+            p.password += "\r\nProxy=1";
+        else if (field == "port")
+            p.port += "\n";
         ui.expectMessage(Ui::Ok, message);
-        QVERIFY(!FtpSettingsStore().SaveProfile(profile(name, false)));
+        QVERIFY(!FtpSettingsStore().SaveProfile(p));
         QCOMPARE(ui.asked().first().icon, Ui::Icon::Warning);
-        QVERIFY(!QFile::exists(FtpSettingsStore::AccountsFile()));
+        QCOMPARE(testsupport::readFile(FtpSettingsStore::AccountsFile()), before);
+    }
+
+    // Brackets inside a name read back whole: such a profile, listed, is
+    // saved again under its name.
+    void bracketsInNames() {
+        ScriptedUi ui;
+        for (const QString& name : {QString("a]b"), QString("[old"), QString("site]")})
+            QVERIFY(FtpSettingsStore().SaveProfile(profile(name, false)));
+        QCOMPARE(FtpSettingsStore().ListProfiles(), (QStringList{"a]b", "[old", "site]"}));
+        tovrix::SiteProfile again = *FtpSettingsStore().LoadProfile("a]b");
+        again.user = "bob";
+        QVERIFY(FtpSettingsStore().SaveProfile(again));
+        QCOMPARE(FtpSettingsStore().LoadProfile("a]b")->user, "bob");
+        QCOMPARE(FtpSettingsStore().ListProfiles().size(), 3);
+        QVERIFY(ui.asked().isEmpty());
+    }
+
+    // A profile file others can read: the window says so as it starts, and
+    // the next save (or delete) makes it its owner's alone.
+    void exposedProfileFile() {
+        QDir().mkpath(config_->path() + "/Olvendra");
+        const QString file = FtpSettingsStore::AccountsFile();
+        testsupport::writeFile(file, "[Site]\r\nHostName=h\r\nPassWord=pw\r\n");
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther));
+        qputenv("XDG_CACHE_HOME", (config_->path() + "/cache").toLocal8Bit());
+        ScriptedUi ui;
+        ui.expectMessage(Ui::Ok, "other users of this computer can read it");
+        { tovrix::TFormMain window; }
+        QVERIFY(ui.allAnswered());
+        QVERIFY(FtpSettingsStore::AccountsFileExposed());
+        QVERIFY(FtpSettingsStore().SaveProfile(profile("Home", false)));
+        QCOMPARE(QFileInfo(file).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(!FtpSettingsStore::AccountsFileExposed());
+        { tovrix::TFormMain window; } // no word now
+        QCOMPARE(FtpSettingsStore().ListProfiles(), (QStringList{"Site", "Home"}));
     }
 
     void emptyNamesAreReported() {

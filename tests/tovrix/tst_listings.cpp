@@ -140,16 +140,54 @@ private slots:
         QCOMPARE(listing.files.last().date, year);
     }
 
+    // Where a double click on a directory leads: a link to its target, a
+    // folder to itself, whatever its name holds.
     void directoryTarget_data() {
-        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("target");
-        QTest::newRow("folder") << "cgi-bin" << "cgi-bin";
-        QTest::newRow("link") << "www -> public_html" << "public_html";
-        QTest::newRow("link with blanks") << "my site -> /var/www/my site" << "/var/www/my site";
+        QTest::newRow("folder") << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 cgi-bin") << "cgi-bin";
+        QTest::newRow("link") << QByteArray("lrwxrwxrwx 1 o g 1 Jan 5 12:30 www -> public_html") << "public_html";
+        QTest::newRow("link with blanks")
+            << QByteArray("lrwxrwxrwx 1 o g 1 Jan 5 12:30 my site -> /var/www/my site") << "/var/www/my site";
+        QTest::newRow("folder named with an arrow")
+            << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 a->b") << "a->b";
+        QTest::newRow("folder named with a spaced arrow")
+            << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 x -> y") << "x -> y";
     }
     void directoryTarget() {
-        QFETCH(QString, caption);
-        QTEST(tovrix::DirectoryTarget(caption), "target");
+        QFETCH(QByteArray, line);
+        const RemoteListing listing = tovrix::ParseRemoteListing(line);
+        QCOMPARE(listing.directories.size(), 1);
+        QTEST(listing.directories.first().target, "target");
+    }
+
+    // A name that starts with a tab, a control character or NUL keeps it;
+    // shown, it and every other control or invisible format character is
+    // U+FFFD, and nothing else changes.
+    void namesShownAsTheyAre_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("invisible"); // holds format characters, which a download asks about
+        QTest::newRow("tab") << QByteArray("\tb") << "\uFFFDb" << false;
+        QTest::newRow("control character") << QByteArray("\x01" "b") << "\uFFFDb" << false;
+        QTest::newRow("NUL") << QByteArray("\0b", 2) << "\uFFFDb" << false;
+        QTest::newRow("right-to-left override") << QByteArray("evil\u202Egpj.exe") << "evil\uFFFDgpj.exe" << true;
+        QTest::newRow("zero width and isolates")
+            << QByteArray("a\u200Bb\u2066c\u2069") << "a\uFFFDb\uFFFDc\uFFFD" << true;
+        QTest::newRow("tag character") << QByteArray("a\U000E0041") << "a\uFFFD" << true;
+        QTest::newRow("line separator") << QByteArray("a\u2028b") << "a\uFFFDb" << true;
+        QTest::newRow("letters of other scripts stay")
+            << QByteArray("caf\u00e9 \u05e9\u05dc\u05d5\u05dd") << QString::fromUtf8("caf\u00e9 \u05e9\u05dc\u05d5\u05dd")
+            << false;
+    }
+    void namesShownAsTheyAre() {
+        QFETCH(QByteArray, name);
+        const RemoteListing listing = tovrix::ParseRemoteListing("-rw-r--r-- 1 o g 1 Jan 5 12:30 " + name + "\r\n");
+        QCOMPARE(listing.files.size(), 1);
+        const QString caption = listing.files.first().caption;
+        QCOMPARE(caption, QString::fromUtf8(name));
+        QTEST(tovrix::VisibleText(caption), "shown");
+        QTEST(tovrix::HoldsInvisibleCharacters(caption), "invisible");
     }
 
     // Folders and empty files are left out; hidden files are in.

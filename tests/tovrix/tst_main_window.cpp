@@ -5,8 +5,10 @@
 #include "tovrix/About.h"
 #include "tovrix/Artwork.h"
 #include "tovrix/Commands.h"
+#include "tovrix/ElidedLabel.h"
 #include "tovrix/FtpSettings.h"
 #include "tovrix/Main.h"
+#include "tovrix/Transfer.h"
 #include "platform/Application.h"
 #include "platform/Icons.h"
 #include "platform/Maker.h"
@@ -17,7 +19,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 #include <QUrl>
 #include <memory>
 
@@ -200,20 +206,22 @@ private slots:
         QCOMPARE(w->toolBarArea(w->Toolbar3), Qt::BottomToolBarArea);
     }
 
-    void panesShareTheHeight_data() {
-        QTest::addColumn<int>("height");
-        QTest::addColumn<int>("pane");
-        QTest::newRow("smallest") << 440 << 160;
-        QTest::newRow("odd height") << 601 << 240;
-    }
+    // The two sides are equally high, the local one with the toolbars
+    // above its lists; the log keeps a useful share of the window as it
+    // grows.
     void panesShareTheHeight() {
-        QFETCH(int, height);
-        QFETCH(int, pane);
         TFormMain* w = openWindow();
-        w->resize(700, height);
-        QTRY_COMPARE(w->PanelMain->height(), pane);
-        QCOMPARE(w->RemoteMain->height(), pane);
-        QVERIFY(w->Memo1->height() > 0);
+        QList<int> logHeights;
+        for (const int height : {440, 601, 900}) {
+            w->resize(700, height);
+            QTRY_COMPARE(w->height(), height);
+            const int localBottom = w->PanelMain->mapTo(w, QPoint(0, w->PanelMain->height())).y();
+            QVERIFY(qAbs(localBottom - w->menuBar()->height() - w->RemoteMain->height()) <= 1);
+            logHeights << w->Memo1->height();
+        }
+        QVERIFY2(logHeights[0] >= 4 * w->Memo1->fontMetrics().lineSpacing(), qPrintable(QString::number(logHeights[0])));
+        QVERIFY(logHeights[1] > logHeights[0]);
+        QVERIFY(logHeights[2] > 2 * logHeights[0]);
     }
 
     void messageBoxKinds_data() {
@@ -301,6 +309,94 @@ private slots:
         ui.expectMessage(Ui::Ok, "broken");
         w->DoError("broken");
         QVERIFY(!w->FTPC1->Connected());
+    }
+
+    // Names, paths and replies that hold markup are shown as the text they
+    // are, wherever they appear: a hostile server's folder name draws no
+    // heading and no picture.
+    void markupShownAsText() {
+        const QByteArray hostile = "<img src=logo.png><h1 style=color:red>BIG";
+        const QList<testsupport::FtpStep> script{
+            {testsupport::Reply("215 UNIX Type: L8\r\n")},
+            {ftptest::PasvOk()},
+            {testsupport::Reply("150 Listing\r\n"),
+             testsupport::SendData("drwxr-xr-x 2 o g 1 Jan 5 12:30 " + hostile + "\r\n"
+                                   "-rw-r--r-- 1 o g 1 Jan 5 12:30 " + hostile + ".html\r\n"),
+             testsupport::CloseData(), testsupport::Reply("226 Done\r\n")},
+            {testsupport::Reply("257 \"/" + hostile + "\" is current\r\n")}};
+        ScriptedFtpServer server(ftptest::LoggedIn(script));
+        tovrix::SiteProfile p;
+        p.name = "Site";
+        p.host = "127.0.0.1";
+        p.user = "user";
+        p.password = "secret";
+        p.port = QString::number(server.port());
+        p.passive = true;
+        QVERIFY(tovrix::FtpSettingsStore().SaveProfile(p));
+        TFormMain* w = nullptr;
+        {
+            ScriptedUi ui;
+            w = openWindow();
+            w->Command("QuickConnect1")->trigger();
+        }
+        QCOMPARE(w->StatusText(1), "Current Directory - /" + QString::fromLatin1(hostile));
+        QCOMPARE(w->RemoteDirs->caption(0), QString::fromLatin1(hostile));
+
+        tovrix::TSendForm progress(*w);
+        progress.RemLabel->setText("/" + QString::fromLatin1(hostile) + ".html");
+        progress.LocLabel->setText("/home/ann/" + QString::fromLatin1(hostile) + ".html");
+        for (QWidget* place : std::initializer_list<QWidget*>{w, &progress})
+            for (const QLabel* label : place->findChildren<QLabel*>())
+                QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+
+        // Message boxes, through the real Ui.
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shown << box->text() << QString::number(box->textFormat());
+            box->accept();
+        });
+        TFormMain::ShowMessageBox("File Download Error", QString::fromLatin1(hostile), 0);
+        QCOMPARE(shown, (QStringList{QString::fromLatin1(hostile), QString::number(Qt::PlainText)}));
+        // And an input box whose prompt names a file.
+        shown.clear();
+        QTimer::singleShot(0, [&] {
+            auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            QVERIFY(input);
+            for (const QLabel* label : input->findChildren<QLabel*>())
+                shown << label->text() << QString::number(label->textFormat());
+            input->reject();
+        });
+        QString value;
+        Ui::instance().inputQuery("Rename File", "New name for the file \"" + QString::fromLatin1(hostile) + "\":", value);
+        QCOMPARE(shown, (QStringList{"New name for the file \"" + QString::fromLatin1(hostile) + "\":",
+                                     QString::number(Qt::PlainText)}));
+    }
+
+    // Long texts fit their places: the status panels share a wider
+    // window's width and cut what they still cannot hold in the middle,
+    // never widening the window; the size columns hold sizes past 1 GB.
+    void longTextsFitTheirPlaces() {
+        TFormMain* w = openWindow();
+        w->resize(1000, 500);
+        QTRY_COMPARE(w->width(), 1000);
+        const QString status = "Current Directory - /home/" + QString(300, 'd') + "/www";
+        w->SetStatusText(1, status);
+        QApplication::processEvents();
+        auto* panel = w->findChild<tovrix::ElidedLabel*>("StatusPanel1");
+        QVERIFY(panel->width() > 300);
+        QCOMPARE(w->width(), 1000);
+        QCOMPARE(w->StatusText(1), status);
+        const QString shown = panel->shownText();
+        QVERIFY2(shown.startsWith("Current Directory - /home/") && shown.endsWith("ddd/www")
+                     && shown.contains(QChar(0x2026)),
+                 qPrintable(shown));
+
+        for (FileListView* list : {w->List1, w->RemoteFiles}) {
+            QTreeView* view = list->reportView();
+            QVERIFY(view->columnWidth(1) > view->fontMetrics().horizontalAdvance("5000000000000 "));
+        }
     }
 
     void backgroundException() {

@@ -155,10 +155,10 @@ private slots:
         ui.expectMessage(Ui::Ok, "can not hold");
         TSettForm f;
         Entries e = kComplete;
-        e.name = "[Home]";
+        e.name = " Home";
         fill(f, e);
         f.ButSave->click();
-        QCOMPARE(f.Edit_Name->text(), "[Home]");
+        QCOMPARE(f.Edit_Name->text(), " Home");
         QVERIFY(listed(f).isEmpty());
     }
 

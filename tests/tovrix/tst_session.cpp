@@ -15,10 +15,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHostAddress>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -135,6 +138,91 @@ private slots:
         QCOMPARE(w->RemoteFiles->count() + w->RemoteDirs->count(), 0);
         QVERIFY(!w->RemoteDirs->isEnabled() && !w->RemoteFiles->isEnabled());
         QVERIFY(enabled("Connect1") && !enabled("Disconnect1"));
+    }
+
+    // Quick Connect to another profile while connected ends the session
+    // first: the new server is the one listed and the one the next request
+    // goes to.
+    void quickConnectSwitchesServers() {
+        ScriptedFtpServer first(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www") + QList<FtpStep>{kBye}));
+        ScriptedFtpServer second(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kSubListing, "/other")
+                                          + listingSteps(kSubListing, "/other")));
+        saveProfile(second.port());
+        tovrix::SiteProfile p = *tovrix::FtpSettingsStore().LoadProfile("Site");
+        p.name = "First";
+        p.port = QString::number(first.port());
+        QVERIFY(tovrix::FtpSettingsStore().SaveProfile(p));
+        ScriptedUi ui;
+        TFormMain* w = openWindow();
+        w->ComboQuick->setCurrentText("First");
+        w->Command("QuickConnect1")->trigger();
+        QCOMPARE(w->CurrentRemoteDir, "/www");
+
+        w->ComboQuick->setCurrentText("Site");
+        QVERIFY(enabled("QuickConnect1"));
+        w->Command("QuickConnect1")->trigger();
+        QCOMPARE(first.commands().last(), "QUIT");
+        QCOMPARE(second.commands(), AfterLogin({"SYST", "PASV", "LIST", "PWD"}));
+        QCOMPARE(w->CurrentRemoteDir, "/other");
+        QCOMPARE(w->StatusText(1), "Current Directory - /other");
+        QCOMPARE(captions(w->RemoteFiles), QStringList{"index.html"});
+        QVERIFY(w->FTPC1->Connected());
+        w->Command("RefreshRemoteListing1")->trigger();
+        QCOMPARE(second.commands().mid(6), (QStringList{"PASV", "LIST", "PWD"}));
+        QCOMPARE(first.commands().size(), 7);
+    }
+
+    // A connection that fails says which server could not be reached, and
+    // nothing more is asked of it.
+    void refusedConnectionNamesTheServer() {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        saveProfile(port);
+        ScriptedUi ui; // logged, not boxed
+        TFormMain* w = openWindow();
+        w->Command("QuickConnect1")->trigger();
+        const QStringList errors = log().split('\n').filter("Error");
+        QCOMPARE(errors, QStringList{QString("Error: Could not connect to 127.0.0.1 port %1: 500 Connection refused "
+                                             "(Winsock error #10061)")
+                                         .arg(port)});
+    }
+
+    // A request that cannot even start is logged with its reason: here the
+    // listing in active mode over IPv6.
+    void callThatCannotStartIsLogged() {
+        ScriptedFtpServer server(LoggedIn({kSyst}), QHostAddress(QHostAddress::LocalHostIPv6));
+        if (!server.isListening())
+            QSKIP("This machine has no IPv6 loopback address");
+        saveProfile(server.port(), false);
+        tovrix::SiteProfile p = *tovrix::FtpSettingsStore().LoadProfile("Site");
+        p.host = "::1";
+        QVERIFY(tovrix::FtpSettingsStore().SaveProfile(p));
+        ScriptedUi ui;
+        TFormMain* w = openWindow();
+        w->Command("QuickConnect1")->trigger();
+        QCOMPARE(server.commands(), AfterLogin({"SYST"}));
+        QVERIFY(log().split('\n').contains("Error: PORT needs an IPv4 control connection"));
+        QVERIFY(w->FTPC1->Connected());
+    }
+
+    // A folder whose name holds an arrow is entered as itself; only a
+    // link leads elsewhere.
+    void folderNamedWithAnArrow() {
+        ScriptedFtpServer server(LoggedIn(
+            QList<FtpStep>{kSyst} + listingSteps("drwxr-xr-x   2 ann  web      4096 Jan  5 12:30 a->b\r\n", "/")
+            + QList<FtpStep>{{Reply("250 OK\r\n")}}
+            + listingSteps("drwxr-xr-x   2 ann  web      4096 Jan  5 12:30 x -> y\r\n", "/a->b")
+            + QList<FtpStep>{{Reply("250 OK\r\n")}} + listingSteps(kSubListing, "/a->b/x -> y")));
+        ScriptedUi ui;
+        TFormMain* w = quickConnected(server);
+        doubleClick(w->RemoteDirs, 0);
+        QCOMPARE(server.commands().mid(6, 1), QStringList{"CWD a->b"});
+        QCOMPARE(w->CurrentRemoteDir, "/a->b");
+        doubleClick(w->RemoteDirs, 0);
+        QCOMPARE(server.commands().mid(10, 1), QStringList{"CWD x -> y"});
+        QCOMPARE(w->CurrentRemoteDir, "/a->b/x -> y");
     }
 
     void quickConnectWithoutAProfile() {

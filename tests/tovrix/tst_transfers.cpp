@@ -15,11 +15,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -53,13 +55,13 @@ QStringList uploadCommands(const QString& name) {
     return {"TYPE I", "TYPE I", "PASV", "STOR " + name};
 }
 
-// One download: SIZE (the session's first sets the type before it), TYPE
-// twice, PASV, REST when resuming, RETR sending bytes.
+// One download: SIZE (the session's first sets the type before it, once
+// for the transfer too), PASV, REST when resuming, RETR sending bytes.
 QList<FtpStep> downloadSteps(qint64 size, const QByteArray& bytes, bool firstOfSession, bool resume = false) {
     QList<FtpStep> steps;
     if (firstOfSession)
         steps << kTypeOk;
-    steps << FtpStep{Reply("213 " + QByteArray::number(size) + "\r\n")} << kTypeOk << kTypeOk << FtpStep{PasvOk()};
+    steps << FtpStep{Reply("213 " + QByteArray::number(size) + "\r\n")} << FtpStep{PasvOk()};
     if (resume)
         steps << FtpStep{Reply("350 Restarting\r\n")};
     steps << FtpStep{Reply("150 Here it comes\r\n"), SendData(bytes), CloseData(), Reply("226 Done\r\n")};
@@ -69,7 +71,7 @@ QStringList downloadCommands(const QString& name, bool firstOfSession, qint64 re
     QStringList commands;
     if (firstOfSession)
         commands << "TYPE I";
-    commands << "SIZE " + name << "TYPE I" << "TYPE I" << "PASV";
+    commands << "SIZE " + name << "PASV";
     if (restAt > 0)
         commands << QString("REST %1").arg(restAt);
     return commands << "RETR " + name;
@@ -234,6 +236,68 @@ private slots:
         // server was dropped, not sent at the server's pace.
         QVERIFY(server.dataReceived().size() < 100 + (1 << 20));
         QVERIFY(!w->TransferAborted);
+    }
+
+    // Exit, answered Yes, during the first of two uploads: the upload
+    // stops at once, nothing more is asked or sent, and the program is
+    // told to end.
+    void exitDuringATransfer() {
+        writeFile(local("f1.bin"), QByteArray(4 << 20, '1'));
+        writeFile(local("f2.bin"), QByteArray(100, '2'));
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www")
+                                          + uploadSteps(100000) + uploadSteps()));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        QSignalSpy closed(w, &TFormMain::closed);
+        const auto record = server.onCommand;
+        server.onCommand = [&](const QString& command) {
+            record(command);
+            if (command == "STOR f1.bin")
+                QTimer::singleShot(100, w, [w] { w->close(); });
+        };
+        selectLocal({"f1.bin", "f2.bin"});
+        ui.expectMessage(Ui::Yes, "\"f1.bin\"");
+        ui.expectMessage(Ui::Yes, "You are still connected. Are you sure you want to exit?");
+        QElapsedTimer clock;
+        clock.start();
+        w->Command("UploadFile1")->trigger();
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!w->isVisible());
+        QVERIFY(!w->SendForm);
+        QVERIFY(!server.commands().contains("STOR f2.bin"));
+        QVERIFY(server.dataReceived().size() < (4 << 20));
+        QTRY_VERIFY(server.dataEnded());
+        QVERIFY(server.dataReset());
+    }
+
+    // A name with invisible characters, which may pass for another, is
+    // downloaded only once the user has seen it with them shown.
+    void invisibleCharactersAskFirst() {
+        const QString name = QString::fromUtf8("photo\u202Egpj.exe");
+        ScriptedFtpServer server(LoggedIn(
+            QList<FtpStep>{kSyst} + listingSteps("-rw-r--r-- 1 ann web 9 Jan  5 12:30 " + name.toUtf8() + "\r\n", "/")
+            + downloadSteps(9, "123456789", true)));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        QCOMPARE(w->RemoteFiles->reportView()->model()->index(0, 0).data().toString(),
+                 QString::fromUtf8("photo\uFFFDgpj.exe"));
+        selectRemote({name});
+        for (const Ui::Button answer : {Ui::No, Ui::Yes}) {
+            ui.expectMessage(Ui::YesToAll, "saved in the directory");
+            ui.expectMessage(answer, QString::fromUtf8("The name of the file \"photo\uFFFDgpj.exe\" holds invisible "
+                                                       "characters"));
+            w->Command("DownloadFile1")->trigger();
+            QVERIFY(ui.allAnswered());
+        }
+        QCOMPARE(ui.asked()[1].caption, "File Download");
+        QCOMPARE(ui.asked()[1].buttons, Ui::Yes | Ui::No);
+        QCOMPARE(sent(server), downloadCommands(name, true));
+        QCOMPARE(readFile(local(name)), "123456789");
+        QCOMPARE(seen_.size(), 1);
+        QCOMPARE(seen_[0].title, QString::fromUtf8("Receiving File: photo\uFFFDgpj.exe"));
+        QCOMPARE(seen_[0].remote, "/" + name); // a file at the root is "/name"
     }
 
     // Upload Directory sends the folder's files, an empty one too, and not
