@@ -29,8 +29,6 @@ const QStringList kStillToBuild = {
     "CH9Click", "CH10Click", "CH11Click", "CH12Click", "CJ1Click", "CJ2Click", "CJ3Click",
     "CJ4Click", "CJ5Click", "CJ6Click", "CJ7Click", "CJ8Click", "CJ9Click", "CJ10Click",
     "CJ11Click", "CJ12Click",
-    // htmlwiz
-    "HB16Click", "HB17Click",
     // styles
     "SSB1Click", "FontSize1Click", "FontWeight1Click", "FontStyle1Click", "FontFamily1Click",
     "SSB2Click", "TextLineHeight1Click", "TextIndent1Click", "TextDecoration1Click",
