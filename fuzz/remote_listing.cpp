@@ -27,7 +27,7 @@ void checkEntry(const tovrix::RemoteEntry& e)
     FUZZ_CHECK(e.attributes.size() == 11 || e.attributes.size() == 12);
     FUZZ_CHECK(e.attributes.endsWith(u' '));
     FUZZ_CHECK(e.date.endsWith(QLatin1String("  ")));
-    FUZZ_CHECK(e.caption.endsWith(tovrix::DirectoryTarget(e.caption)));
+    FUZZ_CHECK(e.caption.endsWith(e.target));
 }
 
 } // namespace
