@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -118,8 +119,11 @@ SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
         releaseKey(QKeyCombination::fromCombined(key));
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
-                editAnnounced(position, type, length);
+            [this](int position, int type, const char*, int length, int, int, int, int, int token, int) {
+                if (type & SC_MOD_CONTAINER)
+                    undoneOrRedone(token, type & SC_PERFORMED_UNDO);
+                else
+                    editAnnounced(position, type, length);
             });
     // Notifications only before text changes (and of folding, for
     // QScintilla): the control's own notice after a change makes it count
@@ -127,7 +131,8 @@ SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
     // cost that grows with the caret's offset. The edit is passed on once
     // made (finishEdit). Styling and line states would otherwise send one
     // for every line the highlighter touches.
-    sci(SCI_SETMODEVENTMASK, kAnnounced | SC_MOD_CHANGEFOLD);
+    // The steps of replaceRanges are heard as they are undone and redone.
+    sci(SCI_SETMODEVENTMASK, kAnnounced | SC_MOD_CHANGEFOLD | SC_MOD_CONTAINER);
     // The accessibility layer hears of edits and the caret from here, in
     // place of the control's own interface (which counts from the start of
     // the text at every paint).
@@ -253,8 +258,11 @@ bool SyntaxMemo::event(QEvent* event) {
 bool SyntaxMemo::viewportEvent(QEvent* event) {
     // A paint shows the edit's styles.
     finishEdit();
+    const bool released = event->type() == QEvent::MouseButtonRelease;
     const bool handled = QsciScintilla::viewportEvent(event);
     finishEdit();
+    if (released)
+        emit mouseReleased();
     return handled;
 }
 
@@ -365,11 +373,21 @@ long SyntaxMemo::toByte(int pos) const {
         return 0;
     if (pos >= textLength())
         return sci(SCI_GETLENGTH);
-    const LineExcess& index = excess();
-    // The last line that starts at or before pos: no earlier than the
-    // control's own answer, whose count is never smaller.
-    long low = sci(SCI_LINEFROMINDEXPOSITION, pos, SC_LINECHARACTERINDEX_UTF16);
+    return byteInLine(lineOfChar(pos, 0), pos);
+}
+
+// The last line that starts at or before pos, no earlier than low: no
+// earlier than the control's own answer either, whose count is never
+// smaller. Ascending positions close together are found from the line of
+// the one before in a step or two.
+long SyntaxMemo::lineOfChar(int pos, long low) const {
+    low = std::max(low, sci(SCI_LINEFROMINDEXPOSITION, pos, SC_LINECHARACTERINDEX_UTF16));
     long high = sci(SCI_GETLINECOUNT) - 1;
+    for (int step = 0; step < 4 && low < high; ++step) {
+        if (charStart(low + 1) > pos)
+            return low;
+        ++low;
+    }
     while (low < high) {
         const long mid = low + (high - low + 1) / 2;
         if (charStart(mid) <= pos)
@@ -377,8 +395,12 @@ long SyntaxMemo::toByte(int pos) const {
         else
             high = mid - 1;
     }
-    const LineExcess::Line* entry = index.find(low);
-    return byteAtUnits(sci(SCI_POSITIONFROMLINE, low), sci(SCI_GETLINEENDPOSITION, low), pos - charStart(low),
+    return low;
+}
+
+long SyntaxMemo::byteInLine(long line, int pos) const {
+    const LineExcess::Line* entry = excess().find(line);
+    return byteAtUnits(sci(SCI_POSITIONFROMLINE, line), sci(SCI_GETLINEENDPOSITION, line), pos - charStart(line),
                        entry && entry->nonchars);
 }
 
@@ -625,6 +647,105 @@ void SyntaxMemo::insertAt(int pos, const QString& text) {
 void SyntaxMemo::deleteRange(int start, int length) {
     const long from = toByte(start);
     replaceBytes(from, toByte(start + std::max(length, 0)), QByteArray());
+}
+
+// One edit from the first range to the last, the text between them copied
+// as it is (with its own line breaks), between undo markers that let the
+// bookmarks follow when the edit is undone or redone.
+void SyntaxMemo::replaceRanges(const std::vector<int>& starts, int length, const QString& replacement) {
+    settle();
+    if (starts.empty())
+        return;
+    const int total = textLength();
+    const long bufferLength = sci(SCI_GETLENGTH);
+    long line = 0;
+    auto byteOf = [&](int pos) {
+        if (pos <= 0)
+            return 0L;
+        if (pos >= total)
+            return bufferLength;
+        line = lineOfChar(pos, line);
+        return byteInLine(line, pos);
+    };
+    auto step = std::make_shared<FileObject::RangesReplaced>();
+    const QByteArray utf8 = withDocumentBreaks(replacement);
+    step->newLength = utf8.size();
+    step->ranges.reserve(starts.size());
+    QByteArray edited;
+    long shift = 0; // how far the text after the ranges so far has moved
+    for (const int start : starts) {
+        const long oldStart = byteOf(start);
+        const long oldEnd = byteOf(start + length);
+        if (!step->ranges.empty())
+            edited += bytes(step->ranges.back().oldEnd, oldStart);
+        edited += utf8;
+        step->ranges.push_back({oldStart, oldEnd, oldStart + shift});
+        shift += utf8.size() - (oldEnd - oldStart);
+    }
+
+    FileObject::Document& document = *file_.document_;
+    const int number = document.nextReplaced++;
+    document.replaced.emplace(number, step);
+    const FileObject::Bookmarks before = file_.bookmarks_;
+    sci(SCI_BEGINUNDOACTION);
+    sci(SCI_ADDUNDOACTION, static_cast<unsigned long>(2 * number), 0);
+    sci(SCI_SETTARGETRANGE, step->ranges.front().oldStart, step->ranges.back().oldEnd);
+    sci(SCI_REPLACETARGET, edited.size(), reinterpret_cast<long>(edited.constData()));
+    sci(SCI_ADDUNDOACTION, static_cast<unsigned long>(2 * number + 1), 0);
+    sci(SCI_ENDUNDOACTION);
+    finishEdit();
+    file_.bookmarks_ = before;
+    for (long& offset : file_.bookmarks_.numbered)
+        if (offset >= 0)
+            offset = step->forward(offset);
+    for (auto& named : file_.bookmarks_.named)
+        named.second = step->forward(named.second);
+}
+
+// A replaceRanges step's markers: 2n before its edit, 2n + 1 after it. The
+// first one an undo or redo meets keeps the bookmarks; by the second the
+// edit is made again (or taken back), and they are put where the step
+// moves them.
+void SyntaxMemo::undoneOrRedone(int token, bool undone) {
+    finishEdit();
+    const auto found = file_.document_->replaced.find(token / 2);
+    if (found == file_.document_->replaced.end())
+        return;
+    const bool first = undone == (token % 2 == 1);
+    if (first) {
+        bookmarksAcross_ = file_.bookmarks_;
+        return;
+    }
+    if (!bookmarksAcross_)
+        return;
+    file_.bookmarks_ = *std::exchange(bookmarksAcross_, std::nullopt);
+    const FileObject::RangesReplaced& step = *found->second;
+    auto move = [&](long offset) { return undone ? step.back(offset) : step.forward(offset); };
+    for (long& offset : file_.bookmarks_.numbered)
+        if (offset >= 0)
+            offset = move(offset);
+    for (auto& named : file_.bookmarks_.named)
+        named.second = move(named.second);
+}
+
+// Inside a replaced range: its start. After it: moved by what the ranges
+// up to it added or took away.
+long FileObject::RangesReplaced::forward(long offset) const {
+    const auto after = std::upper_bound(ranges.begin(), ranges.end(), offset,
+                                        [](long o, const Range& r) { return o < r.oldStart; });
+    if (after == ranges.begin())
+        return offset;
+    const Range& r = *(after - 1);
+    return offset < r.oldEnd ? r.newStart : offset - r.oldEnd + r.newStart + newLength;
+}
+
+long FileObject::RangesReplaced::back(long offset) const {
+    const auto after = std::upper_bound(ranges.begin(), ranges.end(), offset,
+                                        [](long o, const Range& r) { return o < r.newStart; });
+    if (after == ranges.begin())
+        return offset;
+    const Range& r = *(after - 1);
+    return offset < r.newStart + newLength ? r.oldStart : offset - r.newStart - newLength + r.oldEnd;
 }
 
 int SyntaxMemo::find(const QString& text, int from, FindFlags flags) const {
