@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace platform {
@@ -45,6 +46,9 @@ int sciEolMode(LineBreak lineBreak) {
            : lineBreak == LineBreak::Cr ? QsciScintillaBase::SC_EOL_CR
                                         : QsciScintillaBase::SC_EOL_LF;
 }
+
+// An edit that spans more lines has the character index built anew.
+constexpr long kLinesMeasuredOneByOne = 10000;
 
 constexpr int kAnnounced = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
 
@@ -291,6 +295,12 @@ void SyntaxMemo::updateExcess(const PendingEdit& edit, long linesAdded) {
         return;
     const long first = std::max(0L, sci(SCI_LINEFROMPOSITION, edit.position) - 1);
     const long newLast = edit.oldLast + linesAdded;
+    // Many lines are measured faster in one pass over the whole text, made
+    // when a position is next converted.
+    if (newLast - first > kLinesMeasuredOneByOne) {
+        index.clear();
+        return;
+    }
     // Noncharacters are looked for only where they were or may now be.
     const long end = edit.position + (edit.inserted ? edit.length : 0);
     const long length = sci(SCI_GETLENGTH);
@@ -373,7 +383,10 @@ long SyntaxMemo::toByte(int pos) const {
         return 0;
     if (pos >= textLength())
         return sci(SCI_GETLENGTH);
-    return byteInLine(lineOfChar(pos, 0), pos);
+    const long line = lineOfChar(pos, 0);
+    const LineExcess::Line* entry = excess().find(line);
+    return byteAtUnits(sci(SCI_POSITIONFROMLINE, line), sci(SCI_GETLINEENDPOSITION, line), pos - charStart(line),
+                       entry && entry->nonchars);
 }
 
 // The last line that starts at or before pos, no earlier than low: no
@@ -396,12 +409,6 @@ long SyntaxMemo::lineOfChar(int pos, long low) const {
             high = mid - 1;
     }
     return low;
-}
-
-long SyntaxMemo::byteInLine(long line, int pos) const {
-    const LineExcess::Line* entry = excess().find(line);
-    return byteAtUnits(sci(SCI_POSITIONFROMLINE, line), sci(SCI_GETLINEENDPOSITION, line), pos - charStart(line),
-                       entry && entry->nonchars);
 }
 
 int SyntaxMemo::toChar(long byte) const {
@@ -656,31 +663,51 @@ void SyntaxMemo::replaceRanges(const std::vector<int>& starts, int length, const
     settle();
     if (starts.empty())
         return;
-    const int total = textLength();
+    // The bytes of the positions, walking on from the first: a character
+    // is its UTF-8 bytes, a CR LF one character.
     const long bufferLength = sci(SCI_GETLENGTH);
-    long line = 0;
-    auto byteOf = [&](int pos) {
-        if (pos <= 0)
-            return 0L;
-        if (pos >= total)
-            return bufferLength;
-        line = lineOfChar(pos, line);
-        return byteInLine(line, pos);
+    long byte = toByte(starts.front());
+    int pos = starts.front();
+    const QByteArrayView rest = bytes(byte, bufferLength);
+    const auto* const base = reinterpret_cast<const unsigned char*>(rest.data()) - byte;
+    auto byteOf = [&](int target) {
+        while (pos < target && byte < bufferLength) {
+            const unsigned char c = base[byte];
+            if (c < 0x80) {
+                byte += c == '\r' && byte + 1 < bufferLength && base[byte + 1] == '\n' ? 2 : 1;
+                ++pos;
+            } else if (c >= 0xF0) {
+                if (pos + 2 > target)
+                    break; // not between the halves of a surrogate pair
+                byte += 4;
+                pos += 2;
+            } else {
+                byte += c >= 0xE0 ? 3 : 2;
+                ++pos;
+            }
+        }
+        return byte;
     };
     auto step = std::make_shared<FileObject::RangesReplaced>();
     const QByteArray utf8 = withDocumentBreaks(replacement);
     step->newLength = utf8.size();
     step->ranges.reserve(starts.size());
-    QByteArray edited;
     long shift = 0; // how far the text after the ranges so far has moved
     for (const int start : starts) {
         const long oldStart = byteOf(start);
         const long oldEnd = byteOf(start + length);
-        if (!step->ranges.empty())
-            edited += bytes(step->ranges.back().oldEnd, oldStart);
-        edited += utf8;
         step->ranges.push_back({oldStart, oldEnd, oldStart + shift});
         shift += utf8.size() - (oldEnd - oldStart);
+    }
+    const long from = step->ranges.front().oldStart;
+    const long to = step->ranges.back().oldEnd;
+    QByteArray edited;
+    edited.reserve(to - from + shift);
+    for (std::size_t i = 0; i < step->ranges.size(); ++i) {
+        if (i > 0)
+            edited.append(reinterpret_cast<const char*>(base) + step->ranges[i - 1].oldEnd,
+                          step->ranges[i].oldStart - step->ranges[i - 1].oldEnd);
+        edited += utf8;
     }
 
     FileObject::Document& document = *file_.document_;
@@ -689,7 +716,7 @@ void SyntaxMemo::replaceRanges(const std::vector<int>& starts, int length, const
     const FileObject::Bookmarks before = file_.bookmarks_;
     sci(SCI_BEGINUNDOACTION);
     sci(SCI_ADDUNDOACTION, static_cast<unsigned long>(2 * number), 0);
-    sci(SCI_SETTARGETRANGE, step->ranges.front().oldStart, step->ranges.back().oldEnd);
+    sci(SCI_SETTARGETRANGE, from, to);
     sci(SCI_REPLACETARGET, edited.size(), reinterpret_cast<long>(edited.constData()));
     sci(SCI_ADDUNDOACTION, static_cast<unsigned long>(2 * number + 1), 0);
     sci(SCI_ENDUNDOACTION);

@@ -267,7 +267,6 @@ private:
     int findInText(const QString& text, int from, FindFlags flags) const;
     long toByte(int pos) const;
     long lineOfChar(int pos, long low) const;
-    long byteInLine(long line, int pos) const;
     int toChar(long byte) const;
     long charStart(long line) const;
     int unitsIn(long from, long to, bool nonchars) const;

@@ -3,6 +3,7 @@
 #include <QStringMatcher>
 #include <algorithm>
 #include <optional>
+#include <string>
 
 namespace search {
 
@@ -38,13 +39,63 @@ Qt::CaseSensitivity caseOf(const Options& options) {
     return options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
 }
 
+// A unit of the text as a search without regard to case sees it (as
+// QString compares without case).
+char16_t folded(char16_t c) {
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return QChar::toCaseFolded(c);
+}
+
+// Finds a needle of ASCII characters without regard to case several times
+// faster than QStringMatcher: Horspool's skips over the folded units.
+class AsciiMatcher {
+public:
+    explicit AsciiMatcher(const QString& needle) {
+        for (const QChar c : needle)
+            needle_.push_back(folded(c.unicode()));
+        const qsizetype n = needle_.size();
+        std::fill(std::begin(skip_), std::end(skip_), n);
+        for (qsizetype i = 0; i + 1 < n; ++i)
+            skip_[needle_[i]] = n - 1 - i;
+    }
+
+    static bool fits(const QString& needle) {
+        return std::all_of(needle.begin(), needle.end(), [](QChar c) { return c.unicode() < 0x80; });
+    }
+
+    qsizetype indexIn(QStringView text, qsizetype from) const {
+        const qsizetype n = needle_.size();
+        const char16_t* const units = text.utf16();
+        for (qsizetype last = from + n - 1; last < text.size();) {
+            const char16_t c = folded(units[last]);
+            if (c == needle_[n - 1]) {
+                qsizetype k = 1;
+                while (k < n && folded(units[last - k]) == needle_[n - 1 - k])
+                    ++k;
+                if (k == n)
+                    return last - n + 1;
+            }
+            last += c < 0x80 ? skip_[c] : n;
+        }
+        return -1;
+    }
+
+private:
+    std::u16string needle_;
+    qsizetype skip_[0x80];
+};
+
 // Walks the occurrences in one direction. The neighbours of an occurrence
 // are the text's, except next to one already replaced (Replace All), where
 // they are what the replacement put there.
 class Walker {
 public:
     Walker(const QString& text, const QString& needle, const Options& options)
-        : text_(text), needle_(needle), options_(options), matcher_(needle, caseOf(options)) {}
+        : text_(text), needle_(needle), options_(options), matcher_(needle, caseOf(options)) {
+        if (!options.matchCase && !needle.isEmpty() && AsciiMatcher::fits(needle))
+            ascii_.emplace(needle);
+    }
 
     // The next occurrence from the walk's position; -1 when none is left.
     // Downward it begins at or after `from`, upward it ends at or before.
@@ -53,8 +104,7 @@ public:
         if (n == 0)
             return -1;
         if (!options_.up) {
-            for (qsizetype pos = matcher_.indexIn(QStringView(text_), std::max(from, 0)); pos >= 0;
-                 pos = matcher_.indexIn(QStringView(text_), pos + 1)) {
+            for (qsizetype pos = forward(std::max(from, 0)); pos >= 0; pos = forward(pos + 1)) {
                 const Char left = pos == replacedEnd_ ? leftOfReplacedEnd_ : before(text_, pos);
                 if (!options_.wholeWord || (!isWordChar(left) && !isWordChar(after(text_, pos + n))))
                     return int(pos);
@@ -71,6 +121,10 @@ public:
             start = pos;
         }
         return -1;
+    }
+
+    qsizetype forward(qsizetype from) const {
+        return ascii_ ? ascii_->indexIn(text_, from) : matcher_.indexIn(QStringView(text_), from);
     }
 
     // The occurrence at pos is replaced by replacement: what then stands
@@ -97,6 +151,7 @@ private:
     const QString& needle_;
     Options options_;
     QStringMatcher matcher_;
+    std::optional<AsciiMatcher> ascii_;
     qsizetype replacedEnd_ = -1;   // downward: the end of the last occurrence replaced
     Char leftOfReplacedEnd_;
     qsizetype replacedStart_ = -1; // upward: the start of the last occurrence replaced
