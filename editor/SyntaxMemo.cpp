@@ -937,15 +937,59 @@ void SyntaxMemo::dropEvent(QDropEvent* event) {
 }
 
 bool SyntaxMemo::print(MemoPrinter& printer, bool selectionOnly) {
+    settle();
     printer.setDocName(QFileInfo(path()).fileName());
-    sci(SCI_SETPRINTCOLOURMODE, SC_PRINT_BLACKONWHITE);
-    int from = -1;
-    int to = -1;
-    if (selectionOnly) {
-        from = int(sci(SCI_LINEFROMPOSITION, sci(SCI_GETSELECTIONSTART)));
-        to = int(sci(SCI_LINEFROMPOSITION, sci(SCI_GETSELECTIONEND)));
+    if (!selectionOnly) {
+        sci(SCI_SETPRINTCOLOURMODE, SC_PRINT_BLACKONWHITE);
+        return printer.printRange(this) && printer.printerState() != QPrinter::Error;
     }
-    return printer.printRange(this, from, to);
+    // QScintilla's printer prints the line after the last one asked for as
+    // well. The lines up to the selection's last go to a scratch editor,
+    // those of the selection with their styles, and it prints from the
+    // selection's first line to its end, under the same line numbers. A
+    // selection that ends at the start of a line does not take that line.
+    const long start = sci(SCI_GETSELECTIONSTART);
+    const long end = sci(SCI_GETSELECTIONEND);
+    const long first = sci(SCI_LINEFROMPOSITION, start);
+    long last = sci(SCI_LINEFROMPOSITION, end);
+    if (last > first && sci(SCI_POSITIONFROMLINE, last) == end)
+        --last;
+    const long from = sci(SCI_POSITIONFROMLINE, first);
+    const long to = sci(SCI_GETLINEENDPOSITION, last);
+    sci(SCI_COLOURISE, static_cast<unsigned long>(from), to);
+
+    QsciScintilla scratch;
+    auto put = [&scratch](unsigned int msg, unsigned long wParam = 0, long lParam = 0) {
+        return scratch.SendScintilla(msg, wParam, lParam);
+    };
+    put(SCI_SETCODEPAGE, SC_CP_UTF8);
+    put(SCI_SETTABWIDTH, static_cast<unsigned long>(sci(SCI_GETTABWIDTH)));
+    for (unsigned long style = 0; style <= STYLE_MAX; ++style) {
+        QByteArray font(256, '\0');
+        SendScintilla(SCI_STYLEGETFONT, style, font.data());
+        scratch.SendScintilla(SCI_STYLESETFONT, style, font.constData());
+        const unsigned int attributes[][2] = {{SCI_STYLEGETSIZEFRACTIONAL, SCI_STYLESETSIZEFRACTIONAL},
+                                              {SCI_STYLEGETWEIGHT, SCI_STYLESETWEIGHT},
+                                              {SCI_STYLEGETITALIC, SCI_STYLESETITALIC},
+                                              {SCI_STYLEGETUNDERLINE, SCI_STYLESETUNDERLINE},
+                                              {SCI_STYLEGETCHARACTERSET, SCI_STYLESETCHARACTERSET},
+                                              {SCI_STYLEGETCASE, SCI_STYLESETCASE}};
+        for (const auto& [get, set] : attributes)
+            put(set, style, sci(get, style));
+    }
+    for (unsigned long margin = 0; margin < 5; ++margin) {
+        put(SCI_SETMARGINTYPEN, margin, sci(SCI_GETMARGINTYPEN, margin));
+        put(SCI_SETMARGINWIDTHN, margin, sci(SCI_GETMARGINWIDTHN, margin));
+    }
+    const QByteArrayView text = bytes(0, to);
+    put(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), reinterpret_cast<long>(text.data()));
+    QByteArray styles(to - from, '\0');
+    for (long pos = from; pos < to; ++pos)
+        styles[qsizetype(pos - from)] = char(sci(SCI_GETSTYLEAT, static_cast<unsigned long>(pos)));
+    put(SCI_STARTSTYLING, static_cast<unsigned long>(from));
+    put(SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), reinterpret_cast<long>(styles.constData()));
+    put(SCI_SETPRINTCOLOURMODE, SC_PRINT_BLACKONWHITE);
+    return printer.printRange(&scratch, int(first), -1) && printer.printerState() != QPrinter::Error;
 }
 
 } // namespace platform

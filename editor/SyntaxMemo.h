@@ -220,8 +220,8 @@ public:
 
     // The menu for a right click in place of QScintilla's own (not owned).
     void setContextMenu(QMenu* menu);
-    // Prints the whole text, or the lines of the selection. False when the
-    // printer could not be started.
+    // Prints the whole text, or the lines of the selection (under their own
+    // line numbers). False when the printer could not be started.
     bool print(MemoPrinter& printer, bool selectionOnly);
 
 signals:

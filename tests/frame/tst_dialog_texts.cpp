@@ -3,6 +3,9 @@
 
 #include "frame/About.h"
 #include "frame/EditorOptions.h"
+#include "frame/FindForm.h"
+#include "frame/FormBook.h"
+#include "frame/FormRep.h"
 #include "frame/Hproj.h"
 #include "frame/ImageForm.h"
 #include "frame/JSLibrary.h"
@@ -16,12 +19,15 @@ namespace {
 
 const QList<DialogCase> kDialogs = {
     {"About", [] { return std::make_unique<TFormAbout>(); }},
+    {"Bookmarks", [] { return std::make_unique<TFormBook>(); }},
     {"Editor Options", [] { return std::make_unique<TFormEditorOptions>(EditorOptions()); }},
+    {"Find", [] { return std::make_unique<TFindForm>(); }},
     {"Image Picker", [] { return std::make_unique<TImageForm>(); }},
     {"JavaScript Library", [] { return std::make_unique<TFormJSLib>(); }},
     {"New Site Project", [] { return std::make_unique<TFormHP>(); }},
     {"Page Wizard", [] { return std::make_unique<TNewHWiz>(); }},
     {"Remove File", [] { return std::make_unique<TFormRem>(); }},
+    {"Replace", [] { return std::make_unique<TFormRep>(); }},
 };
 
 // Dialogs that still cut a text, each until it is mended.
