@@ -464,7 +464,9 @@ bool TCustomFtpCli::TakeDownloadFile()
     if (r.FileTaken)
         return true;
     r.FileTaken = true;
-    return r.Offset > 0 || r.LocalStream->resize(0);
+    // A file made for the download is empty already; emptying it again
+    // would make the file system write it out as it closes.
+    return r.Offset > 0 || r.CreatedFile || r.LocalStream->resize(0);
 }
 
 void TCustomFtpCli::DownloadAccept()
