@@ -17,9 +17,11 @@
 //                      --mode active|passive --size BYTES REMOTE_FOLDER
 //
 // uploads a generated file of that size into the folder and downloads it
-// back, ours and curl in turn, three rounds; every copy that comes back is
-// compared with the file byte for byte. Each side's time is its best round,
-// from connecting to the end of the session, and the lines read
+// back, ours and curl in turn (who goes first changing each round, and the
+// system's disk writes finished before each transfer), three rounds; every
+// copy that comes back is compared with the file byte for byte. Each side's
+// time is its best round, from connecting to the end of the session, and
+// the lines read
 // "upload: ours X ms, curl Y ms, ratio R" and the same for "download". The
 // copies are deleted at the end.
 //
@@ -44,6 +46,8 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -199,9 +203,14 @@ int VersusCurl(const Server& server, qint64 size, const QString& folder)
                     {"curl", Curl, base + QStringLiteral("ftp_transfer_bench_curl.bin")}};
     for (int round = 0; round < 3; ++round) {
         for (const bool upload : {true, false}) {
-            for (Side& side : sides) {
+            // Who goes first changes each round; and each transfer starts once
+            // the system has written out what the one before left, so that
+            // neither side pays for the other's files.
+            for (const int turn : {0, 1}) {
+                Side& side = sides[(turn + round) % 2];
                 const QString copy = dir.filePath(QStringLiteral("copy_%1.bin").arg(QLatin1String(side.name)));
                 QFile::remove(copy);
+                ::sync();
                 const std::optional<double> ms = side.run(server, upload, upload ? original : copy, side.remote);
                 if (!ms)
                     return 1;
