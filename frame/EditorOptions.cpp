@@ -96,6 +96,8 @@ TFormEditorOptions::TFormEditorOptions(const EditorOptions& options, QWidget* pa
     form->addRow(QStringLiteral("&Right margin at column:"), RightMargin);
     form->addRow(AutoIndent);
     form->addRow(WordWrap);
+    for (QLabel* label : optionsPage->findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     PageControl->addTab(optionsPage, QStringLiteral("Options"));
 
     auto* highlightPage = new QWidget;

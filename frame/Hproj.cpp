@@ -24,8 +24,14 @@ using platform::Ui;
 
 namespace {
 
-QLabel* wrapped(const char* text, QWidget* parent) {
+QLabel* plainLabel(const char* text, QWidget* parent) {
     auto* label = new QLabel(QLatin1String(text), parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* wrapped(const char* text, QWidget* parent) {
+    QLabel* label = plainLabel(text, parent);
     label->setWordWrap(true);
     return label;
 }
@@ -47,7 +53,7 @@ TFormHP::TFormHP(QWidget* parent) : QDialog(parent) {
         "Label2");
     EditDir = named(new QLineEdit(this), "EditDir");
     EditName = named(new QLineEdit(this), "EditName");
-    auto* label5 = named(new QLabel(QStringLiteral("Note:"), this), "Label5");
+    auto* label5 = named(plainLabel("Note:", this), "Label5");
     QFont bold = label5->font();
     bold.setBold(true);
     label5->setFont(bold);
@@ -68,16 +74,16 @@ TFormHP::TFormHP(QWidget* parent) : QDialog(parent) {
 
     auto* right = new QVBoxLayout;
     right->addWidget(label2);
-    right->addWidget(named(new QLabel(QStringLiteral("Enter a path for the project."), this), "Label1"));
+    right->addWidget(named(plainLabel("Enter a path for the project.", this), "Label1"));
     right->addWidget(EditDir);
-    right->addWidget(named(new QLabel(QStringLiteral("Enter a filename for the project."), this), "Label3"));
+    right->addWidget(named(plainLabel("Enter a filename for the project.", this), "Label3"));
     right->addWidget(EditName);
     auto* note = new QHBoxLayout;
     note->addWidget(label5, 0, Qt::AlignTop);
     note->addWidget(label6, 1);
     right->addLayout(note);
     right->addWidget(Check1);
-    right->addWidget(named(new QLabel(QStringLiteral("path to the main directory on the server."), this), "Label4"));
+    right->addWidget(named(plainLabel("path to the main directory on the server.", this), "Label4"));
     right->addWidget(EditURL);
     right->addStretch(1);
     auto* buttons = new QHBoxLayout;

@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -199,7 +200,9 @@ TImageForm::TImageForm(QWidget* parent)
     Stat1->setSizeGripEnabled(false);
     statPath_ = named(new QLabel(Stat1), "Stat1Path");
     statPath_->setFixedWidth(300);
+    statPath_->setTextFormat(Qt::PlainText); // a path, not markup
     statSize_ = named(new QLabel(Stat1), "Stat1Size");
+    statSize_->setTextFormat(Qt::PlainText);
     Stat1->addWidget(statPath_);
     Stat1->addWidget(statSize_, 1);
 
@@ -212,6 +215,7 @@ TImageForm::TImageForm(QWidget* parent)
     auto* boxes = new QHBoxLayout;
     const auto labelled = [&](const char* text, QLineEdit* edit) {
         auto* label = new QLabel(QLatin1String(text), this);
+        label->setTextFormat(Qt::PlainText);
         label->setBuddy(edit);
         boxes->addWidget(label);
         boxes->addWidget(edit);
@@ -237,6 +241,12 @@ TImageForm::TImageForm(QWidget* parent)
     connect(ButtonHelp, &QPushButton::clicked, this, &TImageForm::ButtonHelpClick);
     connect(Filter1, &QComboBox::currentIndexChanged, this, &TImageForm::Filter1Change);
     connect(File1, &QListView::clicked, this, &TImageForm::File1Click);
+    // The highlight moved by the keys shows its file as a click does; a
+    // click shows it once, when the button comes up.
+    connect(File1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!highlighting_ && QGuiApplication::mouseButtons() == Qt::NoButton)
+            File1Click();
+    });
     connect(Dir1, &ShellFolderTree::folderChanged, this, &TImageForm::Dir1Change);
 
     Filter1Change();
@@ -255,6 +265,8 @@ void TImageForm::LoadImageA(const QString& path)
         const BusyCursor busy; // while the picture loads
         shown = showPicture(path);
     }
+    if (QFileInfo(path).isFile())
+        highlightInList(path);
     if (!shown)
         platform::Ui::instance().messageBox(
             QStringLiteral("File Error"),
@@ -288,6 +300,20 @@ bool TImageForm::showPicture(const QString& path)
     statSize_->setText(QStringLiteral("File Size: ") + QString::number(file.size())
                        + QStringLiteral(" bytes"));
     return true;
+}
+
+// The list highlights the file shown, or nothing when it does not list it.
+void TImageForm::highlightInList(const QString& path)
+{
+    const QModelIndex entry = files_->indexOf(path);
+    highlighting_ = true;
+    if (entry.isValid()) {
+        File1->setCurrentIndex(entry);
+        File1->scrollTo(entry);
+    } else {
+        File1->selectionModel()->clear();
+    }
+    highlighting_ = false;
 }
 
 void TImageForm::clearPreview()

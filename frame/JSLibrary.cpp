@@ -24,6 +24,7 @@ namespace {
 
 QLabel* centred(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
     l->setAlignment(Qt::AlignHCenter);
     l->setWordWrap(true);
     return l;
@@ -57,6 +58,7 @@ TFormJSLib::TFormJSLib(QWidget* parent) : QDialog(parent) {
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setFocusPolicy(Qt::ClickFocus); // not reached with Tab
     Label3 = named(new QLabel(QStringLiteral("File:"), this), "Label3");
+    Label3->setTextFormat(Qt::PlainText);
     EditFile = named(new QLineEdit(this), "EditFile");
     EditFile->setFocusPolicy(Qt::ClickFocus);
     ButCreate = named(button(QStringLiteral("..."), this), "ButCreate");

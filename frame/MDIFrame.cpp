@@ -472,6 +472,7 @@ void TFrameForm::buildStatusBar() {
         statusPanels_[i] = new QLabel(bar);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         statusPanels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusPanels_[i]->setTextFormat(Qt::PlainText); // paths, not markup
         statusPanels_[i]->setMinimumWidth(widths[i]);
         bar->addWidget(statusPanels_[i], i == 2 ? 1 : 0);
     }

@@ -71,8 +71,15 @@ Page buildPage(const Answers& a) {
 
 namespace {
 
-QLabel* explanation(const char* text) {
+// Plain text: the designed texts name tags such as "<SCRIPT>".
+QLabel* plainLabel(const char* text) {
     auto* label = new QLabel(QLatin1String(text));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* explanation(const char* text) {
+    QLabel* label = plainLabel(text);
     label->setWordWrap(true);
     return label;
 }
@@ -102,7 +109,7 @@ TNewHWiz::TNewHWiz(QWidget* parent)
     picture->setFixedSize(110, 265);
     if (FrameForm)
         picture->setPixmap(FrameForm->WizardPicture());
-    auto* title = named(new QLabel(QStringLiteral("Page Wizard"), side), "Label1");
+    auto* title = named(plainLabel("Page Wizard"), "Label1");
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -125,7 +132,7 @@ TNewHWiz::TNewHWiz(QWidget* parent)
     };
     auto row = [](QGridLayout* layout, const char* caption, QLineEdit* edit, QPushButton* button) {
         const int r = layout->rowCount();
-        layout->addWidget(new QLabel(QLatin1String(caption)), r, 0);
+        layout->addWidget(plainLabel(caption), r, 0);
         layout->addWidget(edit, r, 1);
         if (button)
             layout->addWidget(button, r, 2);
@@ -187,7 +194,7 @@ TNewHWiz::TNewHWiz(QWidget* parent)
         });
     }
     tab4->addWidget(group, tab4->rowCount(), 0, 1, 3);
-    Label14 = named(new QLabel(QStringLiteral("JavaScript source file:")), "Label14");
+    Label14 = named(plainLabel("JavaScript source file:"), "Label14");
     EditJS = named(new QLineEdit, "EditJS");
     ButJS = dotsButton("ButJS");
     const int jsRow = tab4->rowCount();
@@ -204,9 +211,9 @@ TNewHWiz::TNewHWiz(QWidget* parent)
     fileBoxes->addWidget(explanation("Please enter a path and filename for the page you wish to create. "
                                      "If the directory does not exist, it will be created. Click Finish "
                                      "when you are done, or go back to make any changes."));
-    fileBoxes->addWidget(new QLabel(QStringLiteral("Enter a path for the page.")));
+    fileBoxes->addWidget(plainLabel("Enter a path for the page."));
     fileBoxes->addWidget(EditDir);
-    fileBoxes->addWidget(new QLabel(QStringLiteral("Enter a filename for the page.")));
+    fileBoxes->addWidget(plainLabel("Enter a filename for the page."));
     fileBoxes->addWidget(EditName);
     fileBoxes->addWidget(explanation("The filename must be unique. You will be prompted if the file "
                                      "already exists in the directory you choose."));

@@ -21,6 +21,7 @@ TFormRem::TFormRem(QWidget* parent) : QDialog(parent) {
 
     auto* label = named(new QLabel(QStringLiteral("Select a file to remove and click Remove."), this), "Label1");
     label->setAlignment(Qt::AlignCenter);
+    label->setTextFormat(Qt::PlainText);
     ListBox1 = named(new QListWidget(this), "ListBox1");
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     Button1 = named(new QPushButton(QStringLiteral("&Remove"), this), "Button1");

@@ -11,6 +11,7 @@ TFormSplash::TFormSplash() : platform::SplashWindow(QSize(403, 301)) {
     picture->setPixmap(artwork::banner(403, 240));
     auto* notice = new QLabel(maker::kNotice, this);
     notice->setAlignment(Qt::AlignCenter);
+    notice->setTextFormat(Qt::PlainText);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
     layout->addWidget(picture);

@@ -4,12 +4,14 @@
 #include "htmlwiz/CusChar.h"
 #include "htmlwiz/EmailWiz.h"
 #include "htmlwiz/Font.h"
+#include "htmlwiz/FormWiz.h"
 #include "htmlwiz/FrameWiz.h"
 #include "htmlwiz/HorzRule.h"
 #include "htmlwiz/ImgWiz.h"
 #include "htmlwiz/LinkWiz.h"
 #include "htmlwiz/List.h"
 #include "htmlwiz/MetaWiz.h"
+#include "htmlwiz/TableWiz.h"
 #include "platform/Ui.h"
 
 using platform::Ui;
@@ -100,6 +102,8 @@ void registerLaunchers(commands::Registry& registry) {
     registry.add(QStringLiteral("HB13Click"), anchor);
     registry.add(QStringLiteral("HB14Click"), runWizard<TFormEmailWiz>);
     registry.add(QStringLiteral("HB15Click"), runWizard<TFormFrameWiz>);
+    registry.add(QStringLiteral("HB16Click"), runWizard<TFormTableWiz>);
+    registry.add(QStringLiteral("HB17Click"), runWizard<TFormWiz>);
     registry.add(QStringLiteral("HB18Click"), runWizard<TFormMetaWiz>);
 }
 

@@ -18,12 +18,14 @@ TFormJava11::TFormJava11(QWidget* parent) : QDialog(parent) {
 
     LabelTop = new QLabel(this);
     LabelTop->setObjectName(QStringLiteral("LabelTop"));
+    LabelTop->setTextFormat(Qt::PlainText);
     LabelTop->setGeometry(8, 8, 345, 49);
     LabelTop->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     LabelTop->setWordWrap(true);
     for (int i = 0; i < 7; ++i) {
         QLabel* label = Label[size_t(i)] = new QLabel(this);
         label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        label->setTextFormat(Qt::PlainText);
         label->setGeometry(8, 66 + 24 * i, 65, 17);
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         QLineEdit* edit = Edit[size_t(i)] = new QLineEdit(this);

@@ -100,6 +100,7 @@ TFormJavaPrompt::TFormJavaPrompt(JavaDialog dialog, QWidget* parent) : QDialog(p
     auto makeLabel = [this, &labelMembers](const QString& name) {
         auto* label = new QLabel(this);
         label->setObjectName(name);
+        label->setTextFormat(Qt::PlainText);
         if (name == QLatin1String("LabelTop"))
             LabelTop = label;
         else

@@ -11,10 +11,11 @@ W* named(W* widget, const char* name) {
     return widget;
 }
 
-// A label with its design name and alignment.
+// A label with its design name and alignment, showing its text as it is.
 inline QLabel* namedLabel(QWidget* parent, const char* name, const QString& text,
                           Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
     auto* l = named(new QLabel(text, parent), name);
+    l->setTextFormat(Qt::PlainText);
     l->setAlignment(align);
     return l;
 }

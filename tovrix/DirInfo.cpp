@@ -6,6 +6,7 @@
 #include "platform/Help.h"
 #include "platform/Named.h"
 
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,6 +26,8 @@ TFormDir::TFormDir(const QByteArray& listing, QWidget* parent) : QDialog(parent)
     if (text.endsWith(u'\n'))
         text.chop(1);
     Memo1->setPlainText(text);
+    // The listing's columns line up.
+    Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const QFontMetrics metrics = Memo1->fontMetrics();
     Memo1->setMinimumSize(metrics.averageCharWidth() * 72, metrics.lineSpacing() * 16);
 

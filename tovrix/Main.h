@@ -132,7 +132,7 @@ public:
     // Transfers of one file, each with its progress window. Failures reach
     // the request-done handler.
     void SendAFile(const QString& localPath, const QString& remoteName);
-    // True when the file arrived whole.
+    // True when the download succeeded.
     bool ReceiveAFile(const QString& remoteName, const QString& localPath);
     void ResumeAFile(const QString& remoteName, const QString& localPath);
     // Uploads the files named in DragList, or the files (not the folders)

@@ -1,12 +1,16 @@
 #include "htmlwiz/Anchor.h"
 #include "htmlwiz/EmailWiz.h"
 #include "htmlwiz/Font.h"
+#include "htmlwiz/FormFields.h"
+#include "htmlwiz/FormWiz.h"
 #include "htmlwiz/FrameWiz.h"
 #include "htmlwiz/HorzRule.h"
 #include "htmlwiz/ImgWiz.h"
 #include "htmlwiz/LinkWiz.h"
 #include "htmlwiz/List.h"
 #include "htmlwiz/MetaWiz.h"
+#include "htmlwiz/RowCellAtt.h"
+#include "htmlwiz/TableWiz.h"
 #include "tests/support/Files.h"
 #include "tests/support/Requirements.h"
 
@@ -121,6 +125,51 @@ QList<Case> cases() {
                  {"frame", 3},
                  {"html > frameset > noframes", 1},
                  {"body", 0}}};
+
+    htmlwiz::TableAnswers table;
+    table.columns = 3;
+    table.rows = 2;
+    table.attributes = {{"border", "1"}, {"cellpadding", "2"}};
+    table.caption = "Prices";
+    table.rowTags[1] = htmlwiz::buildRowTag({{"align", "center"}});
+    table.cellTags[{0, 0}] = htmlwiz::buildCellTag({{"colspan", "2"}, {"bgcolor", "#FFCC00"}});
+    all << Case{"table with a caption, a centred row and a wide cell", inBody(htmlwiz::buildTable(table)),
+                {{"table[border=\"1\"][cellpadding=\"2\"] > caption", 1},
+                 {"table tr", 2},
+                 {"td", 6},
+                 {"tr[align=\"center\"] > td", 3},
+                 {"tr:first-child > td[colspan=\"2\"][bgcolor=\"#FFCC00\"]:first-child", 1}}};
+
+    using Shape = htmlwiz::FieldAnswers::Shape;
+    htmlwiz::FieldAnswers select;
+    select.shape = Shape::Select;
+    select.attributes = {{"name", "size"}};
+    select.options = {htmlwiz::buildOption("s", "Small", false), htmlwiz::buildOption("l", "Large", true)};
+    htmlwiz::FieldAnswers area;
+    area.shape = Shape::TextArea;
+    area.attributes = {{"name", "note"}, {"rows", "3"}};
+    area.content = "Hello";
+    htmlwiz::FieldAnswers box;
+    box.shape = Shape::CheckBox;
+    box.type = "checkbox";
+    box.attributes = {{"name", "news"}, {"checked", std::nullopt}};
+    box.content = "Send news";
+    htmlwiz::FieldAnswers text;
+    text.type = "text";
+    text.attributes = {{"name", "who"}, {"size", "20"}};
+    htmlwiz::FormAnswers form;
+    form.name = "order";
+    form.mailto = true;
+    form.action = "me@example.com";
+    form.fields = {htmlwiz::buildField(text), htmlwiz::buildField(select), htmlwiz::buildField(area),
+                   htmlwiz::buildField(box), QString()};
+    all << Case{"form with a text field, a select, a text area and a check box", inBody(htmlwiz::buildForm(form)),
+                {{"form[name=\"order\"][action=\"mailto:me@example.com\"][method=\"POST\"] > input[type=\"text\"][name=\"who\"]", 1},
+                 {"form > select[name=\"size\"] > option", 2},
+                 {"option[value=\"l\"][selected]", 1},
+                 {"form > textarea[name=\"note\"][rows=\"3\"]", 1},
+                 {"form > input[type=\"checkbox\"][checked]", 1},
+                 {"form > *", 4}}};
     return all;
 }
 

@@ -76,6 +76,9 @@ private slots:
                 if (l->y() == e->y() + 2 && l->geometry().right() < e->x() && !l->text().isEmpty())
                     ++labelled;
         QCOMPARE(labelled, dialog == JavaDialog::Java4 ? 0 : int(edits(d).size()));
+        // Prompts are shown as they are: some name operators such as "<=".
+        for (QLabel* l : d.findChildren<QLabel*>())
+            QCOMPARE(l->textFormat(), Qt::PlainText);
         QCOMPARE(d.Button3->y(), d.Button1->y());
         QVERIFY(d.Button3->x() < d.Button1->x() && d.Button1->x() < d.Button2->x());
         QVERIFY(d.Button1->isDefault());
@@ -169,6 +172,7 @@ private slots:
         QCOMPARE(d.Entry[0], "list");
         QCOMPARE(d.Entry[6], " six ");
         QCOMPARE(d.Label[6]->text(), "6:");
+        QCOMPARE(d.LabelTop->textFormat(), Qt::PlainText);
 
         d.show();
         QVERIFY(!d.CheckBox1->isChecked());

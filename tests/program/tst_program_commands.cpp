@@ -29,8 +29,6 @@ const QStringList kStillToBuild = {
     "CH9Click", "CH10Click", "CH11Click", "CH12Click", "CJ1Click", "CJ2Click", "CJ3Click",
     "CJ4Click", "CJ5Click", "CJ6Click", "CJ7Click", "CJ8Click", "CJ9Click", "CJ10Click",
     "CJ11Click", "CJ12Click",
-    // htmlwiz
-    "HB16Click", "HB17Click",
     // styles
     "SSB1Click", "FontSize1Click", "FontWeight1Click", "FontStyle1Click", "FontFamily1Click",
     "SSB2Click", "TextLineHeight1Click", "TextIndent1Click", "TextDecoration1Click",
@@ -44,9 +42,8 @@ const QStringList kStillToBuild = {
     "BackgroundColor1Click", "BackgroundImage1Click", "SSB8Click", "DisplayProperty1Click",
     "WhiteSpaceProperty1Click", "ListItemProperty1Click",
     // jswiz
-    "JSB1Click", "JSB2Click", "JSB3Click", "JSB4Click", "JSB5Click", "JSB6Click", "JSB7Click",
-    "JSB8Click", "JSB9Click", "JSB10Click", "JSB11Click", "JSB12Click", "JSB13Click",
-    "JSB14Click", "JSB15Click", "JSB16Click",
+    "JSB2Click", "JSB5Click", "JSB6Click", "JSB7Click", "JSB8Click", "JSB9Click", "JSB10Click",
+    "JSB13Click", "JSB14Click", "JSB16Click",
 };
 
 QString listed(QSet<QString> names) {

@@ -1,0 +1,150 @@
+#include "htmlwiz/AttributePairs.h"
+
+#include "frame/EditorServices.h"
+#include "wizard/WizardFrame.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace htmlwiz {
+
+QString attributeText(const QList<Attribute>& attributes) {
+    QString text;
+    for (const Attribute& a : attributes) {
+        text += QLatin1Char(' ') + a.name;
+        if (a.value)
+            text += QStringLiteral("=\"") + *a.value + QLatin1Char('"');
+    }
+    return text;
+}
+
+AttributePairs::AttributePairs(EditorServices& editor, QWidget* owner)
+    : QObject(owner), editor_(editor), owner_(owner) {}
+
+void AttributePairs::add(QGridLayout* grid, std::span<const PairSpec> pairs) {
+    using Kind = PairSpec::Kind;
+    for (const PairSpec& spec : pairs) {
+        Row row{spec, new QCheckBox(QLatin1String(spec.caption)), nullptr, nullptr};
+        row.check->setObjectName(QLatin1String(spec.check));
+        const int r = grid->rowCount();
+        grid->addWidget(row.check, r, 0);
+        if (spec.kind != Kind::Flag) {
+            auto* line = new QHBoxLayout;
+            if (spec.label) {
+                auto* label = new QLabel(QLatin1String(spec.label));
+                label->setTextFormat(Qt::PlainText);
+                line->addWidget(label);
+            }
+            if (spec.kind == Kind::List) {
+                auto* list = new QComboBox;
+                list->addItems(QString::fromLatin1(spec.items).split(QLatin1Char('|')));
+                row.control = list;
+            } else {
+                row.control = new QLineEdit;
+            }
+            row.control->setObjectName(QLatin1String(spec.control));
+            line->addWidget(row.control, 1);
+            if (spec.kind == Kind::Image || spec.kind == Kind::Colour) {
+                auto* button = new QPushButton(QStringLiteral("..."));
+                button->setAutoDefault(false);
+                button->setMaximumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+                QString name = QLatin1String(spec.control);
+                button->setObjectName(name.replace(0, 4, QStringLiteral("But"))); // EditBG -> ButBG
+                line->addWidget(button);
+                row.button = button;
+                QWidget* box = row.control;
+                connect(button, &QPushButton::clicked, this, [this, box, kind = spec.kind] {
+                    kind == Kind::Image ? pickImage(box) : pickColour(box);
+                });
+            }
+            grid->addLayout(line, r, 1);
+        }
+        QWidget* control = row.control;
+        const bool focus = control && spec.kind != Kind::List;
+        connect(row.check, &QCheckBox::clicked, this, [this, control, focus] {
+            update();
+            if (focus && control->isEnabled())
+                control->setFocus(Qt::OtherFocusReason);
+        });
+        rows_ << row;
+    }
+}
+
+void AttributePairs::reset() {
+    for (const Row& row : rows_) {
+        row.check->setChecked(false);
+        if (auto* edit = qobject_cast<QLineEdit*>(row.control))
+            edit->clear();
+        else if (auto* list = qobject_cast<QComboBox*>(row.control))
+            list->setCurrentIndex(0);
+    }
+    update();
+}
+
+void AttributePairs::update() {
+    for (const Row& row : rows_) {
+        const bool on = row.check->isChecked();
+        if (qobject_cast<QLineEdit*>(row.control))
+            wizard::WizardFrame::setEntryEnabled(row.control, on);
+        else if (row.control)
+            row.control->setEnabled(on);
+        if (row.button)
+            row.button->setEnabled(on);
+    }
+}
+
+QList<Attribute> AttributePairs::checked() const {
+    QList<Attribute> attributes;
+    for (const Row& row : rows_) {
+        if (!row.check->isChecked() || row.spec.kind == PairSpec::Kind::Content)
+            continue;
+        Attribute a{QLatin1String(row.spec.attribute), std::nullopt};
+        if (auto* edit = qobject_cast<QLineEdit*>(row.control))
+            a.value = edit->text();
+        else if (auto* list = qobject_cast<QComboBox*>(row.control))
+            a.value = list->currentText();
+        attributes << a;
+    }
+    return attributes;
+}
+
+std::optional<QString> AttributePairs::content() const {
+    for (const Row& row : rows_)
+        if (row.spec.kind == PairSpec::Kind::Content && row.check->isChecked())
+            return qobject_cast<QLineEdit*>(row.control)->text();
+    return std::nullopt;
+}
+
+QCheckBox* AttributePairs::check(const QString& name) const {
+    for (const Row& row : rows_)
+        if (row.check->objectName() == name)
+            return row.check;
+    return nullptr;
+}
+
+// After Cancel the picker's reference is empty: so is the box, and
+// nothing is copied.
+void AttributePairs::pickImage(QWidget* box) {
+    const QPointer<QWidget> owner(owner_);
+    const imagepicker::Results picked = editor_.ShowImagePicker();
+    if (!owner)
+        return;
+    qobject_cast<QLineEdit*>(box)->setText(picked.ref);
+    if (!picked.path.isEmpty())
+        editor_.CopyFileW(picked.path);
+}
+
+void AttributePairs::pickColour(QWidget* box) {
+    const QPointer<QWidget> owner(owner_);
+    const QString colour = editor_.PickColor();
+    if (owner)
+        qobject_cast<QLineEdit*>(box)->setText(colour);
+}
+
+} // namespace htmlwiz

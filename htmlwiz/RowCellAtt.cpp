@@ -1,0 +1,95 @@
+#include "htmlwiz/RowCellAtt.h"
+
+#include "platform/Named.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace htmlwiz {
+
+namespace {
+
+using Kind = PairSpec::Kind;
+
+// Rows take the first four, cells all eight, in this order.
+constexpr PairSpec kPairs[] = {
+    {"CheckAlign", "Horizontal Alignment", Kind::List, "align", "ComboAlign", nullptr, "center|char|justify|left|right"},
+    {"CheckVAlign", "Vertical Alignment", Kind::List, "valign", "ComboVAlign", nullptr, "baseline|bottom|middle|top"},
+    {"CheckBG", "Background Image", Kind::Image, "background", "EditBG"},
+    {"CheckColor", "Background Color", Kind::Colour, "bgcolor", "EditColor"},
+    {"CheckColSpan", "Column Span", Kind::Edit, "colspan", "EditColSpan", "Columns:"},
+    {"CheckRowSpan", "Row Span", Kind::Edit, "rowspan", "EditRowSpan", "Rows:"},
+    {"CheckWidth", "Cell Width", Kind::Edit, "width", "EditWidth", "Value in Pixels:"},
+    {"CheckHeight", "Cell Height", Kind::Edit, "height", "EditHeight", "Value in Pixels:"},
+};
+constexpr size_t kRowPairs = 4;
+
+QString startTag(const char* tag, const QList<Attribute>& attributes) {
+    return QStringLiteral("    <") + QLatin1String(tag) + attributeText(attributes) + QStringLiteral(">\r\n");
+}
+
+} // namespace
+
+QString buildRowTag(const QList<Attribute>& attributes) {
+    return startTag("TR", attributes);
+}
+
+QString buildCellTag(const QList<Attribute>& attributes) {
+    return startTag("TD", attributes);
+}
+
+RowCellDialog::RowCellDialog(EditorServices& editor, bool cell, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), cell_(cell) {
+    auto* group = new QGroupBox(cell ? QStringLiteral("Cell Attributes") : QStringLiteral("Row Attributes"));
+    auto* grid = new QGridLayout(group);
+    grid->setColumnStretch(1, 1);
+    pairs_ = new AttributePairs(editor, this);
+    pairs_->add(grid, std::span(kPairs).first(cell ? std::size(kPairs) : kRowPairs));
+    Button1 = named(new QPushButton(QStringLiteral("&Apply")), "Button1");
+    Button2 = named(new QPushButton(QStringLiteral("&Cancel")), "Button2");
+    Button1->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        Cancelled = 0;
+        result() = cell_ ? buildCellTag(pairs_->checked()) : buildRowTag(pairs_->checked());
+        QDialog::done(QDialog::Rejected);
+    });
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void RowCellDialog::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        Cancelled = 1;
+        result().clear();
+        pairs_->reset();
+    }
+    QDialog::showEvent(event);
+}
+
+void RowCellDialog::reject() {
+    Cancelled = 1;
+    QDialog::reject();
+}
+
+} // namespace htmlwiz
+
+TFormRowAtt::TFormRowAtt(EditorServices& editor, QWidget* parent) : RowCellDialog(editor, false, parent) {
+    setObjectName(QStringLiteral("FormRowAtt"));
+    setWindowTitle(QStringLiteral("Set Row Attributes"));
+}
+
+TFormCellAtt::TFormCellAtt(EditorServices& editor, QWidget* parent) : RowCellDialog(editor, true, parent) {
+    setObjectName(QStringLiteral("FormCellAtt"));
+    setWindowTitle(QStringLiteral("Set Individual Cell Attributes"));
+}
