@@ -31,18 +31,6 @@ const QStringList kStillToBuild = {
     "CJ11Click", "CJ12Click",
     // htmlwiz
     "HB17Click",
-    // styles
-    "SSB1Click", "FontSize1Click", "FontWeight1Click", "FontStyle1Click", "FontFamily1Click",
-    "SSB2Click", "TextLineHeight1Click", "TextIndent1Click", "TextDecoration1Click",
-    "TextTransform1Click", "TextAlignment1Click", "SSB3Click", "AllMargins1Click",
-    "LeftMargin1Click", "TopMargin1Click", "RightMargin1Click", "BottomMargin1Click", "SSB4Click",
-    "AllPaddings1Click", "LeftPadding1Click", "TopPadding1Click", "RightPadding1Click",
-    "BottomPadding1Click", "SSB5Click", "AllBorders1Click", "LeftBorder1Click",
-    "TopBorderWidth1Click", "RightBorderWidth1Click", "BottomBorderWidth1Click",
-    "BorderStyle1Click", "BorderColor1Click", "SSB6Click", "WidthProperty1Click",
-    "AlignmentProperty1Click", "ClearProperty1Click", "SSB7Click", "ForegroundColor1Click",
-    "BackgroundColor1Click", "BackgroundImage1Click", "SSB8Click", "DisplayProperty1Click",
-    "WhiteSpaceProperty1Click", "ListItemProperty1Click",
     // jswiz
     "JSB1Click", "JSB2Click", "JSB3Click", "JSB4Click", "JSB5Click", "JSB6Click", "JSB7Click",
     "JSB8Click", "JSB9Click", "JSB10Click", "JSB11Click", "JSB12Click", "JSB13Click",
