@@ -63,7 +63,9 @@ void runRuleDialog(const commands::Context& c) {
 
 void runQuickDialog(const commands::Context& c, const QuickDialogSpec& spec, const char* preset) {
     QuickDialog dialog(c.editor, spec, c.window);
+    // The outer width counts the frame, known once the window exists.
     dialog.adjustSize();
+    dialog.winId();
     dialog.move(quickDialogPosition(c.windowFrame, dialog.frameGeometry().width()));
     if (preset)
         dialog.preset(QLatin1String(preset));

@@ -84,12 +84,15 @@ RuleDialog::RuleDialog(EditorServices& editor, const RuleDialogSpec& spec, QWidg
     SetClass();
 
     // The size the texts need at the current font, then fixed; centred on
-    // the screen.
+    // the screen, frame included (known once the window exists).
     adjustSize();
     setFixedSize(size());
+    winId();
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+    if (screen) {
+        const QSize outer = frameGeometry().size();
+        move(screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2));
+    }
 }
 
 Selector RuleDialog::selector() const {

@@ -25,7 +25,7 @@ enum class ValueList {
     // font sizes and families
     AbsoluteSizes,
     RelativeSizes,
-    ScreenFonts, // platform::screenFonts()
+    ScreenFonts, // the display's families, sorted alphabetically
     GenericFamilies,
     // fixed keyword lists
     FontWeights,
