@@ -2,7 +2,7 @@
 // window: opening it, rebuilding its tree, removing one member, and Ready
 // for Internet over its pages.
 //
-//   project_bench [--members N] [--pages P]     (100000 and 200 by default)
+//   project_bench [--members N] [--pages P]     (100000 and 50 by default)
 //
 // The project lists N members over its five sections, P of them pages that
 // exist on disk and carry the project's root URL. The stock side reads the
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption membersOption(QStringLiteral("members"), QStringLiteral("Members of the project."),
                                            QStringLiteral("N"), QStringLiteral("100000"));
     const QCommandLineOption pagesOption(QStringLiteral("pages"), QStringLiteral("Pages among them."),
-                                         QStringLiteral("P"), QStringLiteral("200"));
+                                         QStringLiteral("P"), QStringLiteral("50"));
     parser.addOption(membersOption);
     parser.addOption(pagesOption);
     parser.process(app);

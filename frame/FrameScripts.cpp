@@ -3,6 +3,7 @@
 // makes it, writes and saves it, and comes back to the page.
 
 #include "frame/BusyCursor.h"
+#include "frame/Documents.h"
 #include "frame/JSLibrary.h"
 #include "frame/MDIFrame.h"
 #include "frame/ScriptEngine.h"
@@ -113,7 +114,7 @@ bool TFrameForm::openLibrary(const LibraryPlan& plan) {
     AddingFromProject = !ProjectFile.isEmpty();
     OpenDocument(plan.path);
     AddingFromProject = false;
-    return CurrentFile && CurrentFile->path() == plan.path;
+    return CurrentFile && documents::samePath(CurrentFile->path(), plan.path);
 }
 
 bool TFrameForm::PutonTop(const QString& path) {

@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -240,6 +241,12 @@ TImageForm::TImageForm(QWidget* parent)
     connect(ButtonHelp, &QPushButton::clicked, this, &TImageForm::ButtonHelpClick);
     connect(Filter1, &QComboBox::currentIndexChanged, this, &TImageForm::Filter1Change);
     connect(File1, &QListView::clicked, this, &TImageForm::File1Click);
+    // The highlight moved by the keys shows its file as a click does; a
+    // click shows it once, when the button comes up.
+    connect(File1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!highlighting_ && QGuiApplication::mouseButtons() == Qt::NoButton)
+            File1Click();
+    });
     connect(Dir1, &ShellFolderTree::folderChanged, this, &TImageForm::Dir1Change);
 
     Filter1Change();
@@ -258,6 +265,8 @@ void TImageForm::LoadImageA(const QString& path)
         const BusyCursor busy; // while the picture loads
         shown = showPicture(path);
     }
+    if (QFileInfo(path).isFile())
+        highlightInList(path);
     if (!shown)
         platform::Ui::instance().messageBox(
             QStringLiteral("File Error"),
@@ -291,6 +300,20 @@ bool TImageForm::showPicture(const QString& path)
     statSize_->setText(QStringLiteral("File Size: ") + QString::number(file.size())
                        + QStringLiteral(" bytes"));
     return true;
+}
+
+// The list highlights the file shown, or nothing when it does not list it.
+void TImageForm::highlightInList(const QString& path)
+{
+    const QModelIndex entry = files_->indexOf(path);
+    highlighting_ = true;
+    if (entry.isValid()) {
+        File1->setCurrentIndex(entry);
+        File1->scrollTo(entry);
+    } else {
+        File1->selectionModel()->clear();
+    }
+    highlighting_ = false;
 }
 
 void TImageForm::clearPreview()

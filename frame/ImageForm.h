@@ -123,6 +123,7 @@ private:
     void FormShow();
     void openAtHome();
     bool showPicture(const QString& path);
+    void highlightInList(const QString& path);
     void clearPreview();
     imagepicker::Results results() const;
     void setResults(const imagepicker::Results& r);
@@ -144,6 +145,7 @@ private:
     QLabel* statPath_;
     QLabel* statSize_;
     bool atHome_ = true; // the home folder is still to be selected
+    bool highlighting_ = false; // the list follows the shown file
 };
 
 // The program's one picker, created at start-up by the main window.

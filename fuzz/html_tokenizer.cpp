@@ -1,6 +1,7 @@
 // The highlighter's tokenizer on any bytes. The runs cover the text, and
 // styling it one line at a time, each line from the state stored for the
 // line before, as the editor restyles after an edit, gives the same runs.
+// Lines end as the editor's do: in LF, CR LF or a lone CR.
 
 #include "fuzz/FuzzCheck.h"
 #include "frame/HtmlTokenizer.h"
@@ -26,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<int> lineStates;
     int state = HtmlStartState;
     for (std::size_t start = 0; start < size;) {
-        const std::size_t newline = text.find('\n', start);
-        const std::size_t end = newline == std::string_view::npos ? size : newline + 1;
+        const std::size_t brk = text.find_first_of("\r\n", start);
+        std::size_t end = size;
+        if (brk != std::string_view::npos)
+            end = text[brk] == '\r' && brk + 1 < size && text[brk + 1] == '\n' ? brk + 2 : brk + 1;
         const HtmlTokens line = tokenizeHtml(QByteArrayView(text.data() + start, qsizetype(end - start)), state);
         for (const HtmlRun& run : line.runs) {
             if (!runs.empty() && runs.back().cls == run.cls)

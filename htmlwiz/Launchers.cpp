@@ -4,6 +4,7 @@
 #include "htmlwiz/CusChar.h"
 #include "htmlwiz/EmailWiz.h"
 #include "htmlwiz/Font.h"
+#include "htmlwiz/FormWiz.h"
 #include "htmlwiz/FrameWiz.h"
 #include "htmlwiz/HorzRule.h"
 #include "htmlwiz/ImgWiz.h"
@@ -102,6 +103,7 @@ void registerLaunchers(commands::Registry& registry) {
     registry.add(QStringLiteral("HB14Click"), runWizard<TFormEmailWiz>);
     registry.add(QStringLiteral("HB15Click"), runWizard<TFormFrameWiz>);
     registry.add(QStringLiteral("HB16Click"), runWizard<TFormTableWiz>);
+    registry.add(QStringLiteral("HB17Click"), runWizard<TFormWiz>);
     registry.add(QStringLiteral("HB18Click"), runWizard<TFormMetaWiz>);
 }
 

@@ -17,6 +17,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <memory>
 
 namespace htmlwiz {
 
@@ -273,24 +274,28 @@ void TFormTableWiz::sizeGrids() {
 void TFormTableWiz::GridRDblClick(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    const QPointer<TFormTableWiz> self(this);
-    TFormRowAtt dialog(editor(), this);
-    platform::Ui::instance().execDialog(dialog);
-    if (!self || dialog.Cancelled == 1)
+    const QPointer<TFormRowAtt> dialog = new TFormRowAtt(editor(), this);
+    platform::Ui::instance().execDialog(*dialog);
+    if (!dialog) // gone with the wizard
         return;
-    rowTags_[index.row()] = dialog.RowTag;
+    const std::unique_ptr<TFormRowAtt> owned(dialog.data());
+    if (dialog->Cancelled == 1)
+        return;
+    rowTags_[index.row()] = dialog->RowTag;
     rowModel_->refresh(index);
 }
 
 void TFormTableWiz::GridCDblClick(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    const QPointer<TFormTableWiz> self(this);
-    TFormCellAtt dialog(editor(), this);
-    platform::Ui::instance().execDialog(dialog);
-    if (!self || dialog.Cancelled == 1)
+    const QPointer<TFormCellAtt> dialog = new TFormCellAtt(editor(), this);
+    platform::Ui::instance().execDialog(*dialog);
+    if (!dialog) // gone with the wizard
         return;
-    cellTags_[{index.column(), index.row()}] = dialog.CellTag;
+    const std::unique_ptr<TFormCellAtt> owned(dialog.data());
+    if (dialog->Cancelled == 1)
+        return;
+    cellTags_[{index.column(), index.row()}] = dialog->CellTag;
     cellModel_->refresh(index);
 }
 

@@ -123,6 +123,13 @@ QString FolderFiles::filePath(const QModelIndex& index) const {
     return files_ ? files_->filePath(mapToSource(index)) : QString();
 }
 
+QModelIndex FolderFiles::indexOf(const QString& path) {
+    if (!files_ || !folder_.isValid())
+        return {};
+    const QModelIndex entry = files_->index(path);
+    return entry.parent() == folder_ ? mapFromSource(entry) : QModelIndex();
+}
+
 // The shown folder's folders are left out; those above it stay, for the
 // list's root to be found.
 bool FolderFiles::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {

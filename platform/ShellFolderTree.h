@@ -53,6 +53,9 @@ public:
     void showFolder(QAbstractItemView& list, const QString& folder);
     void setNameFilters(const QStringList& masks);
     QString filePath(const QModelIndex& index) const;
+    // The entry of the file at path, invalid when the list does not show it
+    // (another folder, or a file that the masks hide).
+    QModelIndex indexOf(const QString& path);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;

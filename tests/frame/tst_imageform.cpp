@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -359,6 +360,65 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(bitmap).center());
         QCOMPARE(text(form, "Editname"), QStringLiteral("small.bmp"));
         QCOMPARE(preview(form), QRect(164, 146, 100, 50));
+    }
+
+    // The arrow keys show the file they move to, as a click does.
+    void keysShowTheirFile()
+    {
+        ScriptedUi ui;
+        TImageForm form;
+        form.SelectFolder(pictures_.path());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* list = control<QListView>(form, "File1");
+        const auto rows = [list] { return list->model()->rowCount(list->rootIndex()); };
+        QTRY_COMPARE(rows(), 6);
+        const auto name = [list](int row) {
+            return list->model()->index(row, 0, list->rootIndex()).data().toString();
+        };
+        const QModelIndex first = list->model()->index(0, 0, list->rootIndex());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+        QCOMPARE(text(form, "Editname"), name(0));
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(text(form, "Editname"), name(1));
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(text(form, "Editname"), name(5));
+        QCOMPARE(control<QLabel>(form, "Stat1Path")->text(), "File Path: " + pic(name(5)));
+    }
+
+    // The list highlights the file shown, however it came to be shown, and
+    // nothing when it does not list that file.
+    void listHighlightsTheShownFile()
+    {
+        ScriptedUi ui;
+        TImageForm form;
+        form.SelectFolder(pictures_.path());
+        auto* list = control<QListView>(form, "File1");
+        const auto highlighted = [&] {
+            const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+            return selected.size() == 1 && selected[0] == list->currentIndex()
+                       ? QFileInfo(list->currentIndex().data(QFileSystemModel::FilePathRole).toString()).fileName()
+                       : QString();
+        };
+        QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 6);
+        form.LoadImageA(pic("small.bmp")); // as the last OK brings it back
+        QCOMPARE(highlighted(), "small.bmp");
+
+        // From the explorer: another file of the folder.
+        ui.expectDialog([&](QDialog& dialog) {
+            [&] { QCOMPARE(highlighted(), "icon.ico"); }();
+            return dialog.result();
+        });
+        form.ShowPreview(pic("icon.ico"));
+        QVERIFY(ui.allAnswered());
+
+        // A file that the filter hides: nothing highlighted.
+        control<QComboBox>(form, "Filter1")->setCurrentIndex(1); // GIF files
+        QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2);
+        form.LoadImageA(pic("small.bmp"));
+        QCOMPARE(text(form, "Editname"), "small.bmp");
+        QCOMPARE(highlighted(), QString());
+        QCOMPARE(list->model()->rowCount(list->rootIndex()), 2);
     }
 
     // The picker shows in the middle of the screen, give or take the window

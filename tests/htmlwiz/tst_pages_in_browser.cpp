@@ -1,6 +1,8 @@
 #include "htmlwiz/Anchor.h"
 #include "htmlwiz/EmailWiz.h"
 #include "htmlwiz/Font.h"
+#include "htmlwiz/FormFields.h"
+#include "htmlwiz/FormWiz.h"
 #include "htmlwiz/FrameWiz.h"
 #include "htmlwiz/HorzRule.h"
 #include "htmlwiz/ImgWiz.h"
@@ -137,6 +139,37 @@ QList<Case> cases() {
                  {"td", 6},
                  {"tr[align=\"center\"] > td", 3},
                  {"tr:first-child > td[colspan=\"2\"][bgcolor=\"#FFCC00\"]:first-child", 1}}};
+
+    using Shape = htmlwiz::FieldAnswers::Shape;
+    htmlwiz::FieldAnswers select;
+    select.shape = Shape::Select;
+    select.attributes = {{"name", "size"}};
+    select.options = {htmlwiz::buildOption("s", "Small", false), htmlwiz::buildOption("l", "Large", true)};
+    htmlwiz::FieldAnswers area;
+    area.shape = Shape::TextArea;
+    area.attributes = {{"name", "note"}, {"rows", "3"}};
+    area.content = "Hello";
+    htmlwiz::FieldAnswers box;
+    box.shape = Shape::CheckBox;
+    box.type = "checkbox";
+    box.attributes = {{"name", "news"}, {"checked", std::nullopt}};
+    box.content = "Send news";
+    htmlwiz::FieldAnswers text;
+    text.type = "text";
+    text.attributes = {{"name", "who"}, {"size", "20"}};
+    htmlwiz::FormAnswers form;
+    form.name = "order";
+    form.mailto = true;
+    form.action = "me@example.com";
+    form.fields = {htmlwiz::buildField(text), htmlwiz::buildField(select), htmlwiz::buildField(area),
+                   htmlwiz::buildField(box), QString()};
+    all << Case{"form with a text field, a select, a text area and a check box", inBody(htmlwiz::buildForm(form)),
+                {{"form[name=\"order\"][action=\"mailto:me@example.com\"][method=\"POST\"] > input[type=\"text\"][name=\"who\"]", 1},
+                 {"form > select[name=\"size\"] > option", 2},
+                 {"option[value=\"l\"][selected]", 1},
+                 {"form > textarea[name=\"note\"][rows=\"3\"]", 1},
+                 {"form > input[type=\"checkbox\"][checked]", 1},
+                 {"form > *", 4}}};
     return all;
 }
 

@@ -236,6 +236,9 @@ private slots:
         QTest::newRow("HB11") << "HB11Click" << "FormImgWiz";
         QTest::newRow("HB12") << "HB12Click" << "FormLinkWiz";
         QTest::newRow("HB14") << "HB14Click" << "FormEmailWiz";
+        QTest::newRow("HB15") << "HB15Click" << "FormFrameWiz";
+        QTest::newRow("HB16") << "HB16Click" << "FormTableWiz";
+        QTest::newRow("HB17") << "HB17Click" << "FormWiz";
         QTest::newRow("HB18") << "HB18Click" << "FormMetaWiz";
     }
     void launchers() {

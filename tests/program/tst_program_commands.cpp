@@ -29,12 +29,9 @@ const QStringList kStillToBuild = {
     "CH9Click", "CH10Click", "CH11Click", "CH12Click", "CJ1Click", "CJ2Click", "CJ3Click",
     "CJ4Click", "CJ5Click", "CJ6Click", "CJ7Click", "CJ8Click", "CJ9Click", "CJ10Click",
     "CJ11Click", "CJ12Click",
-    // htmlwiz
-    "HB17Click",
     // jswiz
-    "JSB1Click", "JSB2Click", "JSB3Click", "JSB4Click", "JSB5Click", "JSB6Click", "JSB7Click",
-    "JSB8Click", "JSB9Click", "JSB10Click", "JSB11Click", "JSB12Click", "JSB13Click",
-    "JSB14Click", "JSB15Click", "JSB16Click",
+    "JSB2Click", "JSB5Click", "JSB6Click", "JSB7Click", "JSB8Click", "JSB9Click", "JSB10Click",
+    "JSB13Click", "JSB14Click", "JSB16Click",
 };
 
 QString listed(QSet<QString> names) {

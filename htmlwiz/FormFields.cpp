@@ -1,0 +1,223 @@
+#include "htmlwiz/FormFields.h"
+
+#include "platform/Named.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace htmlwiz {
+
+namespace {
+
+using Kind = PairSpec::Kind;
+using Shape = FieldAnswers::Shape;
+
+constexpr const char* kTextValue = "Text Value:";
+constexpr const char* kInteger = "Integer:";
+constexpr const char* kFunction = "Function:";
+
+constexpr PairSpec kName{"CheckName", "Name", Kind::Edit, "name", "EditName", kTextValue};
+constexpr PairSpec kValue{"CheckValue", "Value", Kind::Edit, "value", "EditValue", kTextValue};
+constexpr PairSpec kSize{"CheckSize", "Size", Kind::Edit, "size", "EditSize", kInteger};
+constexpr PairSpec kContent{"CheckContent", "Content", Kind::Content, "", "EditContent", kTextValue};
+constexpr PairSpec kBlur{"CheckBlur", "On Blur", Kind::Edit, "onBlur", "EditBlur", kFunction};
+constexpr PairSpec kChange{"CheckChange", "On Change", Kind::Edit, "onChange", "EditChange", kFunction};
+constexpr PairSpec kFocus{"CheckFocus", "On Focus", Kind::Edit, "onFocus", "EditFocus", kFunction};
+constexpr PairSpec kSelect{"CheckSelect", "On Select", Kind::Edit, "onSelect", "EditSelect", kFunction};
+constexpr PairSpec kClick{"CheckClick", "On Click", Kind::Edit, "onClick", "EditClick", kFunction};
+constexpr PairSpec kDown{"CheckDown", "MouseDown", Kind::Edit, "onMouseDown", "EditDown", kFunction};
+constexpr PairSpec kUp{"CheckUp", "Mouse Up", Kind::Edit, "onMouseUp", "EditUp", kFunction};
+
+constexpr PairSpec kNameValue[] = {kName, kValue};
+constexpr PairSpec kTextProperties[] = {
+    kName, kValue, {"CheckMax", "MaxLength", Kind::Edit, "maxlength", "EditMax", kInteger}, kSize};
+constexpr PairSpec kTextEvents[] = {
+    kBlur,
+    kChange,
+    kFocus,
+    {"CheckKeyDown", "On KeyDown", Kind::Edit, "onKeyDown", "EditKeyDown", kFunction},
+    {"CheckKeyPress", "On KeyPress", Kind::Edit, "onKeyPress", "EditKeyPress", kFunction},
+    {"CheckKeyUp", "On KeyUp", Kind::Edit, "onKeyUp", "EditKeyUp", kFunction},
+    kSelect,
+};
+constexpr PairSpec kTextAreaProperties[] = {
+    kName,
+    {"CheckCols", "Columns", Kind::Edit, "cols", "EditCols", kInteger},
+    {"CheckRows", "Rows", Kind::Edit, "rows", "EditRows", kInteger},
+    {"CheckWrap", "Wrap", Kind::List, "wrap", "ComboWrap", nullptr, "off|hard|physical|soft|virtual"},
+    kContent,
+};
+constexpr PairSpec kButtonProperties[] = {
+    kName, kValue, {"CheckWidth", "Width", Kind::Edit, "width", "EditWidth", kInteger}};
+constexpr PairSpec kMouseEvents[] = {kClick, kDown, kUp};
+constexpr PairSpec kRadioProperties[] = {kName, kValue, {"CheckChecked", "Checked", Kind::Flag, "checked"}, kContent};
+constexpr PairSpec kFileEvents[] = {kBlur, kFocus, kSelect};
+
+constexpr FieldDialogSpec kHidden{"FormInputHidden", "Hidden Input Field", Shape::Input, "hidden", kNameValue, {}};
+constexpr FieldDialogSpec kPassword{"FormInputPassword", "Password Input Field", Shape::Input, "password",
+                                    kTextProperties, kTextEvents};
+constexpr FieldDialogSpec kTextField{"FormInputText", "Text Input Field", Shape::Input, "text", kTextProperties, kTextEvents};
+constexpr FieldDialogSpec kTextArea{"FormTextArea", "Textarea Field", Shape::TextArea, nullptr, kTextAreaProperties,
+                                    kTextEvents};
+constexpr FieldDialogSpec kButton{"FormInputButton", nullptr, Shape::Input, nullptr, kButtonProperties, kMouseEvents};
+constexpr FieldDialogSpec kRadio{"FormInputRadio", nullptr, Shape::CheckBox, nullptr, kRadioProperties, kMouseEvents};
+constexpr FieldDialogSpec kFile{"FormInputFile", "File Input Field", Shape::Input, "file", kNameValue, kFileEvents};
+
+const QString kIndent = QStringLiteral("    ");
+
+QString value(const char* name, const QString& text) {
+    return QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + text + QLatin1Char('"');
+}
+
+} // namespace
+
+QString buildField(const FieldAnswers& a) {
+    const QString attributes = attributeText(a.attributes);
+    switch (a.shape) {
+    case Shape::Input:
+        return QStringLiteral("<INPUT") + value("type", a.type) + attributes + QLatin1Char('>');
+    case Shape::CheckBox:
+        return QStringLiteral("<INPUT") + value("type", a.type) + attributes + QLatin1Char('>') + a.content.value_or(QString());
+    case Shape::TextArea:
+        return QStringLiteral("<TEXTAREA") + attributes + QLatin1Char('>')
+               + (a.content ? QStringLiteral("\r\n") + *a.content + QStringLiteral("\r\n") : QString())
+               + QStringLiteral("</TEXTAREA>");
+    case Shape::Select: {
+        QString text = QStringLiteral("<SELECT") + attributes + QStringLiteral(">\r\n");
+        for (const QString& option : a.options)
+            text += kIndent + option + QStringLiteral("\r\n");
+        return text + kIndent + QStringLiteral("</SELECT>\r\n");
+    }
+    case Shape::Image:
+        return QStringLiteral("<INPUT type=\"image\"") + value("src", a.src) + value("width", a.width)
+               + value("height", a.height) + attributes + QLatin1Char('>');
+    }
+    return QString();
+}
+
+QString buildOption(const QString& optionValue, const QString& text, bool selected) {
+    return QStringLiteral("<OPTION") + value("value", optionValue) + (selected ? QStringLiteral(" selected") : QString())
+           + QLatin1Char('>') + text;
+}
+
+void addToList(QStringList& rows, const QString& text) {
+    if (rows.isEmpty() || !rows.last().isEmpty())
+        rows.append(text);
+    else
+        rows.last() = text;
+}
+
+// The row is emptied; then, from the top, every empty row takes the text
+// of the row below it, which is emptied in turn; the last row goes.
+void deleteFromList(QStringList& rows, int row) {
+    if (row < 0 || row >= rows.size())
+        return;
+    rows[row].clear();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (!rows[i].isEmpty())
+            continue;
+        rows[i] = i + 1 < rows.size() ? rows[i + 1] : QString();
+        if (i + 1 < rows.size())
+            rows[i + 1].clear();
+    }
+    if (rows.size() > 1)
+        rows.removeLast();
+}
+
+FieldDialog::FieldDialog(EditorServices& editor, const FieldDialogSpec& spec, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), editor_(editor), spec_(spec) {
+    setObjectName(QLatin1String(spec.objectName));
+    if (spec.caption)
+        setWindowTitle(QLatin1String(spec.caption));
+    pairs_ = new AttributePairs(editor, this);
+    auto* propertiesBox = new QGroupBox(QStringLiteral("Properties"));
+    properties_ = new QGridLayout(propertiesBox);
+    properties_->setColumnStretch(1, 1);
+    auto* pairsGrid = new QGridLayout;
+    pairsGrid->setContentsMargins(0, 0, 0, 0);
+    pairsGrid->setColumnStretch(1, 1);
+    pairs_->add(pairsGrid, spec.properties);
+    // Rows before the pairs are the dialog's own (the image's source).
+    properties_->addLayout(pairsGrid, spec.firstPairRow, 0, 1, -1);
+    body_ = new QVBoxLayout;
+    body_->addWidget(propertiesBox);
+    if (!spec.events.empty()) {
+        auto* eventsBox = new QGroupBox(QStringLiteral("Event Handlers"));
+        auto* events = new QGridLayout(eventsBox);
+        events->setColumnStretch(1, 1);
+        pairs_->add(events, spec.events);
+        body_->addWidget(eventsBox);
+    }
+    Button1 = named(new QPushButton(QStringLiteral("&OK")), "Button1");
+    Button2 = named(new QPushButton(QStringLiteral("&Cancel")), "Button2");
+    Button1->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body_);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(Button1, &QPushButton::clicked, this, &FieldDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FieldDialog::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        Cancelled = 1;
+        FieldTag.clear();
+        pairs_->reset();
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+FieldAnswers FieldDialog::answers() const {
+    FieldAnswers a;
+    a.shape = spec_.shape;
+    a.type = spec_.type ? QLatin1String(spec_.type) : FieldType;
+    a.attributes = pairs_->checked();
+    a.content = pairs_->content();
+    return a;
+}
+
+void FieldDialog::Button1Click() {
+    if (!complete())
+        return;
+    Cancelled = 0;
+    FieldTag = buildField(answers());
+    QDialog::done(QDialog::Rejected);
+}
+
+void FieldDialog::reject() {
+    Cancelled = 1;
+    QDialog::reject();
+}
+
+} // namespace htmlwiz
+
+TFormInputHidden::TFormInputHidden(EditorServices& editor, QWidget* parent)
+    : FieldDialog(editor, htmlwiz::kHidden, parent) {}
+
+TFormInputPassword::TFormInputPassword(EditorServices& editor, QWidget* parent)
+    : FieldDialog(editor, htmlwiz::kPassword, parent) {}
+
+TFormInputText::TFormInputText(EditorServices& editor, QWidget* parent)
+    : FieldDialog(editor, htmlwiz::kTextField, parent) {}
+
+TFormTextArea::TFormTextArea(EditorServices& editor, QWidget* parent)
+    : FieldDialog(editor, htmlwiz::kTextArea, parent) {}
+
+TFormInputButton::TFormInputButton(EditorServices& editor, QWidget* parent)
+    : FieldDialog(editor, htmlwiz::kButton, parent) {}
+
+TFormInputRadio::TFormInputRadio(EditorServices& editor, QWidget* parent)
+    : FieldDialog(editor, htmlwiz::kRadio, parent) {}
+
+TFormInputFile::TFormInputFile(EditorServices& editor, QWidget* parent)
+    : FieldDialog(editor, htmlwiz::kFile, parent) {}

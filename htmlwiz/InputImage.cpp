@@ -1,0 +1,91 @@
+#include "htmlwiz/InputImage.h"
+
+#include "frame/EditorServices.h"
+#include "platform/Named.h"
+#include "platform/Ui.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+using Kind = htmlwiz::PairSpec::Kind;
+
+constexpr htmlwiz::PairSpec kProperties[] = {
+    {"CheckName", "Name", Kind::Edit, "name", "EditName", "Text Value:"},
+    {"CheckAlign", "Align", Kind::List, "align", "ComboAlign", nullptr,
+     "absbottom|absmiddle|baseline|bottom|left|middle|right|texttop|top"},
+};
+constexpr htmlwiz::PairSpec kEvents[] = {
+    {"CheckClick", "On Click", Kind::Edit, "onClick", "EditClick", "Function:"},
+    {"CheckDown", "MouseDown", Kind::Edit, "onMouseDown", "EditDown", "Function:"},
+    {"CheckUp", "Mouse Up", Kind::Edit, "onMouseUp", "EditUp", "Function:"},
+};
+constexpr htmlwiz::FieldDialogSpec kSpec{"FormInputImage", "Image Input Field", htmlwiz::FieldAnswers::Shape::Image,
+                                         nullptr, kProperties, kEvents, 3};
+
+QLabel* caption(const char* text) {
+    auto* label = new QLabel(QLatin1String(text));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+TFormInputImage::TFormInputImage(EditorServices& editor, QWidget* parent) : FieldDialog(editor, kSpec, parent) {
+    EditSrc = named(new QLineEdit, "EditSrc");
+    Button3 = named(new QPushButton(QStringLiteral("...")), "Button3");
+    Button3->setAutoDefault(false);
+    Button3->setMaximumWidth(Button3->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+    EditWidth = named(new QLineEdit, "EditWidth");
+    EditHeight = named(new QLineEdit, "EditHeight");
+    auto* source = new QHBoxLayout;
+    source->addWidget(EditSrc, 1);
+    source->addWidget(Button3);
+    properties()->addWidget(caption("Image File:"), 0, 0);
+    properties()->addLayout(source, 0, 1);
+    properties()->addWidget(caption("Width:"), 1, 0);
+    properties()->addWidget(EditWidth, 1, 1);
+    properties()->addWidget(caption("Height:"), 2, 0);
+    properties()->addWidget(EditHeight, 2, 1);
+    connect(Button3, &QPushButton::clicked, this, &TFormInputImage::Button3Click);
+}
+
+void TFormInputImage::FormShow() {
+    ImageFile.clear();
+    for (QLineEdit* box : {EditSrc, EditWidth, EditHeight})
+        box->clear();
+}
+
+// Whatever the picker's outcome: after Cancel the source and the picture
+// are emptied, and the sizes are the picker's last ones.
+void TFormInputImage::Button3Click() {
+    const QPointer<TFormInputImage> self(this);
+    const imagepicker::Results picked = editor().ShowImagePicker();
+    if (!self)
+        return;
+    EditSrc->setText(picked.ref);
+    ImageFile = picked.path;
+    EditHeight->setText(picked.height);
+    EditWidth->setText(picked.width);
+}
+
+// Until a source is given the field is not finished: it stays cancelled.
+bool TFormInputImage::complete() {
+    if (!EditSrc->text().isEmpty())
+        return true;
+    platform::Ui::instance().showMessage(QStringLiteral("You must choose a source for the image!"));
+    return false;
+}
+
+htmlwiz::FieldAnswers TFormInputImage::answers() const {
+    htmlwiz::FieldAnswers a = FieldDialog::answers();
+    a.src = EditSrc->text();
+    a.width = EditWidth->text();
+    a.height = EditHeight->text();
+    return a;
+}
