@@ -85,8 +85,8 @@ RuleDialog::RuleDialog(EditorServices& editor, const RuleDialogSpec& spec, QWidg
 
     // The size the texts need at the current font, then fixed; centred on
     // the screen, frame included (known once the window exists).
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
-    setFixedSize(size());
     winId();
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen) {

@@ -125,6 +125,12 @@ QList<QGroupBox*> ValueControls::inGroups() {
         groups << new QGroupBox(QLatin1String(s.group), owner_);
         addSwitch(*new QGridLayout(groups.last()), s);
     }
+    // A group taller than its controls, beside a taller one, keeps them
+    // at its top.
+    for (QGroupBox* group : groups) {
+        auto* rows = static_cast<QGridLayout*>(group->layout());
+        rows->setRowStretch(rows->rowCount(), 1);
+    }
     return groups;
 }
 
