@@ -1,6 +1,7 @@
 #include "styles/QuickDialog.h"
 
 #include "frame/EditorServices.h"
+#include "platform/Named.h"
 #include "platform/Ui.h"
 
 #include <QGridLayout>
@@ -33,10 +34,8 @@ QuickDialog::QuickDialog(EditorServices& editor, const QuickDialogSpec& spec, QW
     auto* rows = new QGridLayout;
     values_->inRows(*rows);
 
-    Button1 = new QPushButton(QStringLiteral("&OK"));
-    Button2 = new QPushButton(QStringLiteral("&Cancel"));
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1 = named(new QPushButton(QStringLiteral("&OK")), "Button1");
+    Button2 = named(new QPushButton(QStringLiteral("&Cancel")), "Button2");
     Button1->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

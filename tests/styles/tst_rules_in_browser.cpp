@@ -2,20 +2,19 @@
 #include "styles/QuickDialog.h"
 #include "styles/RuleDialog.h"
 #include "tests/support/Files.h"
+#include "tests/support/HeadlessChromium.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/Requirements.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 using testsupport::RecordingEditor;
 
@@ -146,17 +145,8 @@ private slots:
         QTemporaryDir dir;
         testsupport::writeFile(dir.filePath("rules.html"), page.toUtf8());
 
-        QProcess browser;
-        browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu",
-                                 "--user-data-dir=" + dir.filePath("profile"), "--dump-dom",
-                                 QUrl::fromLocalFile(dir.filePath("rules.html")).toString()});
-        QVERIFY(browser.waitForStarted());
-        if (!browser.waitForFinished(60000)) {
-            browser.kill();
-            browser.waitForFinished();
-            QFAIL("chromium did not finish within a minute");
-        }
-        const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+        const QString dom =
+            QString::fromUtf8(testsupport::dumpDom(chromium, dir.filePath("rules.html"), dir.filePath("profile")));
         const QRegularExpressionMatch m = QRegularExpression("data-lost=\"([^\"]*)\"").match(dom);
         QVERIFY2(m.hasMatch(), qPrintable(dom.right(2000)));
         const QString json = m.captured(1).replace("&quot;", "\"").replace("&amp;", "&");
