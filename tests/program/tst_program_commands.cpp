@@ -42,8 +42,7 @@ const QStringList kStillToBuild = {
     "BackgroundColor1Click", "BackgroundImage1Click", "SSB8Click", "DisplayProperty1Click",
     "WhiteSpaceProperty1Click", "ListItemProperty1Click",
     // jswiz
-    "JSB2Click", "JSB5Click", "JSB6Click", "JSB7Click", "JSB8Click", "JSB9Click", "JSB10Click",
-    "JSB13Click", "JSB14Click", "JSB16Click",
+    "JSB5Click", "JSB6Click", "JSB10Click", "JSB16Click",
 };
 
 QString listed(QSet<QString> names) {
