@@ -30,8 +30,7 @@ const QStringList kStillToBuild = {
     "CJ4Click", "CJ5Click", "CJ6Click", "CJ7Click", "CJ8Click", "CJ9Click", "CJ10Click",
     "CJ11Click", "CJ12Click",
     // jswiz
-    "JSB2Click", "JSB5Click", "JSB6Click", "JSB7Click", "JSB8Click", "JSB9Click", "JSB10Click",
-    "JSB13Click", "JSB14Click", "JSB16Click",
+    "JSB5Click", "JSB6Click", "JSB10Click", "JSB16Click",
 };
 
 QString listed(QSet<QString> names) {
