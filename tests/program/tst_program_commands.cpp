@@ -23,21 +23,8 @@ const QStringList kStillToBuild = {
     "Bookmark12Click", "Bookmark21Click", "Bookmark32Click", "Bookmark42Click", "Bookmark52Click",
     "Bookmark62Click", "Bookmark72Click", "Bookmark82Click", "Bookmark92Click", "Bookmark102Click",
     "BookMarkClick", "GotoBookmark1Click",
-    // styles
-    "SSB1Click", "FontSize1Click", "FontWeight1Click", "FontStyle1Click", "FontFamily1Click",
-    "SSB2Click", "TextLineHeight1Click", "TextIndent1Click", "TextDecoration1Click",
-    "TextTransform1Click", "TextAlignment1Click", "SSB3Click", "AllMargins1Click",
-    "LeftMargin1Click", "TopMargin1Click", "RightMargin1Click", "BottomMargin1Click", "SSB4Click",
-    "AllPaddings1Click", "LeftPadding1Click", "TopPadding1Click", "RightPadding1Click",
-    "BottomPadding1Click", "SSB5Click", "AllBorders1Click", "LeftBorder1Click",
-    "TopBorderWidth1Click", "RightBorderWidth1Click", "BottomBorderWidth1Click",
-    "BorderStyle1Click", "BorderColor1Click", "SSB6Click", "WidthProperty1Click",
-    "AlignmentProperty1Click", "ClearProperty1Click", "SSB7Click", "ForegroundColor1Click",
-    "BackgroundColor1Click", "BackgroundImage1Click", "SSB8Click", "DisplayProperty1Click",
-    "WhiteSpaceProperty1Click", "ListItemProperty1Click",
     // jswiz
-    "JSB2Click", "JSB5Click", "JSB6Click", "JSB7Click", "JSB8Click", "JSB9Click", "JSB10Click",
-    "JSB13Click", "JSB14Click", "JSB16Click",
+    "JSB5Click", "JSB6Click", "JSB10Click", "JSB16Click",
 };
 
 QString listed(QSet<QString> names) {
