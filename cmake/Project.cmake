@@ -135,12 +135,27 @@ function(olv_test name)
   # under build/test-home, emptied at the start of every run: no test
   # touches the user's own settings or single-instance locks.
   set(home ${OLV_TEST_HOME}/${name})
+  set(env "QT_QPA_PLATFORM=offscreen;OLV_SOURCE_DIR=${CMAKE_SOURCE_DIR};OLV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}-runtime")
+  if(OLV_SANITIZE)
+    # Sanitized code runs a few times slower; a leak fails the suite at exit.
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
+    list(APPEND env ${OLV_SANITIZER_ENV})
+  endif()
   set_tests_properties(${name} PROPERTIES
     LABELS ${ARG_LABEL}
     TIMEOUT ${ARG_TIMEOUT}
     FIXTURES_REQUIRED olv_test_home
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OLV_SOURCE_DIR=${CMAKE_SOURCE_DIR};OLV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}-runtime")
+    ENVIRONMENT "${env}")
 endfunction()
+
+# What the sanitizers are told in every suite of the sanitized build: stop at
+# the first fault, check for leaks at exit, and ignore only the leaks listed
+# in tests/leak-suppressions.txt (each inside Qt or QScintilla, with its
+# reason).
+set(OLV_SANITIZER_ENV
+    "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0"
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/leak-suppressions.txt:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
 set(OLV_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
 # olv_test_home_fixture(): the set-up step that every suite requires; called

@@ -84,6 +84,7 @@ void MemoPrinter::formatPage(QPainter& painter, bool drawing, QRect& area, int p
 // ---- SyntaxMemo ----
 
 SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
+    file_.document_->text = document();
     setUtf8(true);
     sci(SCI_SETEOLMODE, sciEolMode(file_.format_.lineBreak));
     sci(SCI_SETPASTECONVERTENDINGS, 1);
@@ -451,7 +452,6 @@ void SyntaxMemo::showEvent(QShowEvent* event) {
 FileObject SyntaxMemo::currentFile() const {
     settle();
     FileObject file = file_;
-    file.document_ = document();
     file.modified_ = isModified();
     file.anchor_ = sci(SCI_GETANCHOR);
     file.caret_ = sci(SCI_GETCURRENTPOS);
@@ -473,7 +473,19 @@ void SyntaxMemo::showFile(const FileObject& file) {
     long values[std::size(settings)];
     for (std::size_t i = 0; i < std::size(settings); ++i)
         values[i] = sci(settings[i][0]);
-    setDocument(file.document_);
+    const std::shared_ptr<FileObject::Document> leaving = file_.document_;
+    setDocument(file.document_->text);
+    if (leaving != file.document_) {
+        // QScintilla takes a reference of its own to the document it stops
+        // showing, given back when the last FileObject holding it goes; but
+        // it keeps that reference when it shows the document again, and the
+        // text would outlive its tab: it is given back here.
+        leaving->aside = true;
+        if (file.document_->aside) {
+            sci(SCI_RELEASEDOCUMENT, 0, sci(SCI_GETDOCPOINTER));
+            file.document_->aside = false;
+        }
+    }
     for (std::size_t i = 0; i < std::size(settings); ++i)
         sci(settings[i][1], static_cast<unsigned long>(values[i]));
     file_ = file;

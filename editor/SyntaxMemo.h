@@ -43,7 +43,15 @@ private:
         std::array<long, 10> numbered{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
         QList<QPair<QString, long>> named; // in the order they were made
     };
-    QsciDocument document_;
+    // The text as QScintilla holds it, shared by the copies. aside: the
+    // document is not shown and QScintilla keeps a reference of its own to
+    // it, which the editor gives back when it shows the document again
+    // (QScintilla would keep it, and the text would outlive its tabs).
+    struct Document {
+        QsciDocument text;
+        bool aside = false;
+    };
+    std::shared_ptr<Document> document_ = std::make_shared<Document>();
     std::shared_ptr<LineExcess> excess_; // goes with the document
     QString path_;
     TextFileContent format_; // encoding and line breaks of the file; text empty
@@ -65,7 +73,8 @@ public:
 };
 
 // The one editor control of Quillomatic, over QScintilla. It shows one
-// document at a time; FileObject holds the others.
+// document at a time; FileObject holds the others. A document is shown by
+// the editor that made it, and freed with the last FileObject that holds it.
 //
 // The buffer holds the text as the file has it, each line with its own
 // line break (CR LF, LF or CR), so that what was not edited is written

@@ -20,7 +20,7 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
-    bool tooManyScans;
+    int overBudgetAtScan; // the scan that went past the limits, 0 for none
 };
 
 extern "C" void errorExit(j_common_ptr cinfo) {
@@ -52,20 +52,36 @@ extern "C" void skipInputData(j_decompress_ptr cinfo, long count) {
     src->bytes_in_buffer -= static_cast<size_t>(count);
 }
 
-// Called between rows of every scan: each scan of a progressive image
-// passes over all of its coefficients again, so their number is bounded.
-struct ScanLimit {
+// Called before each row of every scan: a new scan adds the blocks of its
+// components to the work, which is bounded, as is the number of scans; the
+// decoding stops before the scan that would pass either.
+struct Budget {
     jpeg_progress_mgr pub;
     ErrorManager* err;
+    int scan;
+    qint64 work;
 };
 
-extern "C" void checkScans(j_common_ptr common) {
+extern "C" void checkBudget(j_common_ptr common) {
     auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
-    if (cinfo->input_scan_number > kMaxJpegScans) {
-        auto* limit = reinterpret_cast<ScanLimit*>(cinfo->progress);
-        limit->err->tooManyScans = true;
-        std::longjmp(limit->err->jump, 1);
+    auto* budget = reinterpret_cast<Budget*>(cinfo->progress);
+    if (cinfo->input_scan_number == budget->scan)
+        return;
+    budget->scan = cinfo->input_scan_number;
+    for (int i = 0; i < cinfo->comps_in_scan; ++i) {
+        const jpeg_component_info* component = cinfo->cur_comp_info[i];
+        budget->work += qint64(component->width_in_blocks) * component->height_in_blocks;
     }
+    if (budget->scan > kMaxJpegScans || budget->work > kMaxJpegWork) {
+        budget->err->overBudgetAtScan = budget->scan;
+        std::longjmp(budget->err->jump, 1);
+    }
+}
+
+// What the decoder may allocate for a file of this many bytes.
+long decoderMemory(qsizetype fileSize) {
+    return std::clamp(kJpegDecoderMemoryPerByte * long(fileSize), kMaxJpegDecoderMemory,
+                      kMaxJpegDecoderMemoryLarge);
 }
 
 // The smallest of libjpeg's scales M/8 whose output still covers the
@@ -82,7 +98,7 @@ unsigned int scaleToCover(JDIMENSION width, JDIMENSION height, QSize box) {
     return m;
 }
 
-enum class Outcome { Ok, Corrupt, TooLarge, NoMemory };
+enum class Outcome { Ok, Corrupt, TooLarge, TooMuchWork, NoMemory };
 
 // Every object here is plain data or lives in the caller's frame, so the
 // jump back from errorExit skips no destructor. An invalid box decodes the
@@ -91,24 +107,27 @@ Outcome decodeInto(const QByteArray& data, QSize box, QImage* image, ErrorManage
                    JDIMENSION* width, JDIMENSION* height) {
     jpeg_decompress_struct cinfo;
     jpeg_source_mgr src;
-    ScanLimit scanLimit;
+    Budget budget{};
     cinfo.err = jpeg_std_error(&err->pub);
     err->pub.error_exit = errorExit;
     err->pub.output_message = ignoreMessage;
     if (setjmp(err->jump)) {
         jpeg_destroy_decompress(&cinfo);
         const int code = err->pub.msg_code;
-        return !err->tooManyScans && (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY)
-                   ? Outcome::NoMemory
-                   : Outcome::Corrupt;
+        if (err->overBudgetAtScan > kMaxJpegScans)
+            return Outcome::Corrupt;
+        if (err->overBudgetAtScan > 0)
+            return Outcome::TooMuchWork;
+        return code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY ? Outcome::NoMemory
+                                                                           : Outcome::Corrupt;
     }
     jpeg_create_decompress(&cinfo);
     // Past this, the arrays that a progressive image needs whole are refused
     // (libjpeg would go to a backing store, which this build does not have).
-    cinfo.mem->max_memory_to_use = kMaxJpegDecoderMemory;
-    scanLimit.pub.progress_monitor = checkScans;
-    scanLimit.err = err;
-    cinfo.progress = &scanLimit.pub;
+    cinfo.mem->max_memory_to_use = decoderMemory(data.size());
+    budget.pub.progress_monitor = checkBudget;
+    budget.err = err;
+    cinfo.progress = &budget.pub;
     src.next_input_byte = reinterpret_cast<const JOCTET*>(data.constData());
     src.bytes_in_buffer = static_cast<size_t>(data.size());
     src.init_source = initSource;
@@ -190,9 +209,15 @@ bool decode(const QByteArray& data, QSize box, QImage& image, QSize* size, QStri
         return true;
     case Outcome::Corrupt:
         message = QStringLiteral("The JPEG image is damaged or incomplete: %1.")
-                      .arg(err.tooManyScans
-                               ? QStringLiteral("more than %1 scans").arg(kMaxJpegScans)
-                               : QString::fromLocal8Bit(err.message));
+                      .arg(err.overBudgetAtScan > 0 ? QStringLiteral("more than %1 scans").arg(kMaxJpegScans)
+                                                    : QString::fromLocal8Bit(err.message));
+        break;
+    case Outcome::TooMuchWork:
+        message = QStringLiteral("The JPEG image asks too much work to show: %1 x %2 pixels in %3 scans "
+                                 "or more.")
+                      .arg(width)
+                      .arg(height)
+                      .arg(err.overBudgetAtScan);
         break;
     case Outcome::TooLarge:
         message = QStringLiteral("The JPEG image is too large: %1 x %2 pixels (at most %3 million pixels).")

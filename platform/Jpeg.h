@@ -12,14 +12,26 @@ namespace platform {
 // Images whose header claims more than this many pixels are refused before
 // anything is allocated for them.
 inline constexpr qint64 kMaxJpegPixels = 100'000'000;
-// Memory the decoder may take besides the picture it hands out. A
+// Memory the decoder may take besides the picture it hands out: 256 MB, or
+// 64 bytes for each byte of the file when that is more, up to 1 GB. A
 // progressive image keeps all of its coefficients, 128 bytes per 8 x 8
 // block of each component, even when decoded at a reduced size: one that
-// needs more is refused.
+// needs more is refused. A file of a few hundred bytes can claim a picture
+// of 100 million pixels; a real photograph that needs more than 256 MB (50
+// million pixels without reduced colour) is a file of several megabytes.
 inline constexpr long kMaxJpegDecoderMemory = 256L << 20;
+inline constexpr long kJpegDecoderMemoryPerByte = 64;
+inline constexpr long kMaxJpegDecoderMemoryLarge = 1L << 30;
 // Scans a file may have. Each scan of a progressive image passes over all
 // of its coefficients again; encoders write a few dozen at most.
 inline constexpr int kMaxJpegScans = 100;
+// The decoding work a file may ask for: 8 x 8 blocks summed over its scans
+// (each scan passes over the blocks of its components). A progressive
+// photograph of 50 million pixels in libjpeg's usual ten scans asks about 6
+// million (11 million without reduced colour); the bound keeps a small file
+// that repeats its scans over a huge claimed picture to a few tenths of a
+// second.
+inline constexpr qint64 kMaxJpegWork = 40'000'000;
 
 bool decodeJpeg(const QByteArray& data, QImage& image, QString* error = nullptr);
 bool loadJpegFile(const QString& path, QImage& image, QString* error = nullptr);

@@ -36,10 +36,10 @@ build_all() {
   cmake --build "$BUILD" --parallel "$JOBS"
 }
 
-# The FTP engine and its suites once more, under AddressSanitizer and
-# UndefinedBehaviorSanitizer, in a build folder of their own.
+# Every library and suite once more, under AddressSanitizer, UBSan and
+# LeakSanitizer, in a build folder of their own.
 SANITIZE_BUILD=$BUILD-sanitize
-build_sanitized_ftp() {
-  cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE_FTP=ON
+build_sanitized() {
+  cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON
   cmake --build "$SANITIZE_BUILD" --parallel "$JOBS"
 }

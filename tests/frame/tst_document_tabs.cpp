@@ -26,8 +26,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <malloc.h>
 #include <memory>
 #include <sys/stat.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator counts what it holds (GCC ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #include "tests/support/Files.h"
 
 using platform::Ui;
@@ -40,6 +45,16 @@ namespace {
 
 Ui::Button button(const QString& answer) {
     return answer == "Yes" ? Ui::Yes : answer == "No" ? Ui::No : Ui::Cancel;
+}
+
+// Bytes the program holds on the heap.
+std::size_t heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
 }
 
 } // namespace
@@ -389,6 +404,30 @@ private slots:
         QVERIFY(w_->Editor->isModified());
         w_->Editor->undo();
         QCOMPARE(w_->Editor->text(), "two\n");
+    }
+
+    // A closed tab's text is freed, also when the page was shown again from
+    // another tab before it closed: five rounds of a 1 MB page that stayed
+    // would hold more than 10 MB. (Under LeakSanitizer, the suite's end
+    // finds any text that no tab holds.)
+    void closedTabsFreeTheirText() {
+        const QByteArray page = QByteArray("<p>Some text, a line of it.</p>\r\n").repeated(32 * 1024);
+        auto round = [&] {
+            open("big.html", page);
+            open("small.html");
+            w_->OpenFilesTab->setCurrentIndex(0); // the page shown again
+            w_->Command("Close1")->trigger();
+            w_->Command("Close1")->trigger();
+            QCOMPARE(tabs(), QStringList());
+        };
+        round();
+        const std::size_t before = heapInUse();
+        for (int i = 0; i < 5; ++i)
+            round();
+        const std::size_t after = heapInUse();
+        QVERIFY2(after < before + (2 << 20),
+                 qPrintable(QStringLiteral("%1 kB more after five rounds")
+                                .arg((qint64(after) - qint64(before)) / 1024)));
     }
 
     void saveAs() {

@@ -49,8 +49,7 @@ class TestPageInBrowser : public QObject {
 private slots:
     void pageLoadsItsLibrary() {
         const QString chromium = QStandardPaths::findExecutable("chromium");
-        if (chromium.isEmpty())
-            QSKIP("chromium is not installed (scripts/test installs it)");
+        OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is not installed (scripts/test installs it)");
         QTemporaryDir config, files;
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         const QString site = files.filePath("Shop");

@@ -283,8 +283,8 @@ private slots:
     // The block that the engine builds, and a library, with every kind of
     // script in them, are JavaScript.
     void blocksParse() {
-        if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty() && !qEnvironmentVariableIsSet("CI"))
-            QSKIP("node is missing (Debian package nodejs)");
+        OLV_REQUIRE_INSTALLED(!QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty(),
+                              "node is missing (Debian package nodejs)");
         loadMarked(page_, kPage);
         intoPage(QStringLiteral("ULMO"));
         const QString text = page_.text();

@@ -158,21 +158,25 @@ private slots:
     {
         QFETCH(QString, handler);
         QFETCH(int, call);
-        Session s;
-        int calls = 0;
+        // The bytes may arrive in fewer reads than in the first session, and
+        // a handler such as OnProgress then runs fewer times: the session is
+        // run again. A handler that never runs that often is a fault.
         bool deleted = false;
-        const auto hit = [&](const char* name) {
-            if (name == handler && ++calls == call && s.client) {
-                deleted = true;
-                delete s.client.data();
-            }
-        };
-        InstallHandlers(*s.client, hit);
-        RunSession(s.client, s.dir.path());
-        QTest::qWait(10); // whatever the deleted client left queued
-        if (!deleted)
-            QSKIP("The handler ran fewer times in this session than in the first one");
-        QVERIFY(!s.client);
+        for (int attempt = 0; attempt < 5 && !deleted; ++attempt) {
+            Session s;
+            int calls = 0;
+            const auto hit = [&](const char* name) {
+                if (name == handler && ++calls == call && s.client) {
+                    deleted = true;
+                    delete s.client.data();
+                }
+            };
+            InstallHandlers(*s.client, hit);
+            RunSession(s.client, s.dir.path());
+            QTest::qWait(10); // whatever the deleted client left queued
+            QCOMPARE(bool(s.client), !deleted);
+        }
+        QVERIFY2(deleted, "The handler ran fewer times in five sessions than in the first one");
     }
 
     // The window closes while calls wait: a call made from the

@@ -12,9 +12,10 @@ using platform::decodeJpeg;
 namespace {
 
 // Compresses width x height pixels of components samples each (1 grey,
-// 3 RGB, 4 CMYK) with libjpeg, at full quality.
+// 3 RGB, 4 CMYK) with libjpeg, at full quality; colour at half resolution
+// unless fullColour.
 QByteArray compress(int width, int height, int components, const QByteArray& pixels,
-                    bool progressive = false) {
+                    bool progressive = false, bool fullColour = false) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
@@ -28,6 +29,8 @@ QByteArray compress(int width, int height, int components, const QByteArray& pix
     cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 100, TRUE);
+    if (fullColour)
+        cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
     if (progressive)
         jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
@@ -76,9 +79,20 @@ QByteArray withScansRepeated(const QByteArray& jpeg, int times) {
     return jpeg.left(first) + scans.repeated(times) + "\xff\xd9";
 }
 
-// Small progressive images: CMYK in 18 scans, colour in 10.
-QByteArray progressiveImage(int components) {
-    return compress(8, 8, components, QByteArray(8 * 8 * components, '\x40'), true);
+// Small progressive images: CMYK in 18 scans, colour in 10, grey in 6.
+QByteArray progressiveImage(int components, bool fullColour = false) {
+    return compress(8, 8, components, QByteArray(8 * 8 * components, '\x40'), true, fullColour);
+}
+
+// The file grown to about bytes by comments (APP15 segments) after its
+// start, as large as a photograph's file would be.
+QByteArray paddedTo(const QByteArray& jpeg, qsizetype bytes) {
+    QByteArray padded = jpeg.left(2);
+    while (padded.size() + jpeg.size() < bytes) {
+        const int length = 65535;
+        padded += QByteArray("\xff\xef") + char(length >> 8) + char(length & 0xff) + QByteArray(length - 2, ' ');
+    }
+    return padded + jpeg.mid(2);
 }
 
 } // namespace
@@ -185,6 +199,41 @@ private slots:
         QCOMPARE(error, QString("The JPEG image is damaged or incomplete: more than 100 scans."));
         QVERIFY2(decodeJpeg(withScansRepeated(progressiveImage(3), 10), image, &error), qPrintable(error));
         QCOMPARE(image.size(), QSize(8, 8));
+
+        // 100 million grey pixels in 96 scans from under 3 KB: the work is
+        // bounded as well as the memory, so the preview gives up early.
+        const QByteArray repeated = withScansRepeated(withSize(progressiveImage(1), 10000, 10000), 16);
+        QVERIFY(repeated.size() < 3 * 1024);
+        QVERIFY(!platform::decodeJpegPreview(repeated, QSize(428, 342), image, size, &error));
+        QCOMPARE(error, QString("The JPEG image asks too much work to show: 10000 x 10000 pixels in 26 scans or more."));
+    }
+
+    // Progressive photographs up to 50 million pixels still preview: the
+    // limits follow what the picture asks of the decoder, and the memory
+    // one also the size of the file, which a real photograph fills.
+    void photographsPreview_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("error"); // "" when it previews
+        const QByteArray fullColour = withSize(progressiveImage(3, true), 8660, 5774);
+        QTest::newRow("100 million grey pixels in six scans")
+            << withSize(progressiveImage(1), 10000, 10000) << "";
+        QTest::newRow("50 million pixels, colour at half resolution")
+            << withSize(progressiveImage(3), 8660, 5774) << "";
+        QTest::newRow("50 million pixels in full colour, a photograph's file")
+            << paddedTo(fullColour, 8 << 20) << "";
+        QTest::newRow("the same picture claimed by a small file")
+            << fullColour << "There is not enough memory for the 8660 x 5774 pixel JPEG image.";
+    }
+    void photographsPreview() {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, error);
+        QImage image;
+        QSize size;
+        QString got;
+        QCOMPARE(platform::decodeJpegPreview(data, QSize(428, 342), image, size, &got), error.isEmpty());
+        QCOMPARE(got, error);
+        if (error.isEmpty())
+            QVERIFY(image.width() >= 428 && image.height() >= 342);
     }
 
     void loadingAMissingFileIsAnError() {

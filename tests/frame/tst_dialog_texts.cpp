@@ -1,0 +1,40 @@
+// Quillomatic's own dialogs show all of their texts (see
+// tests/support/DialogTexts.h for how a dialog joins the check).
+
+#include "frame/About.h"
+#include "frame/EditorOptions.h"
+#include "frame/Hproj.h"
+#include "frame/ImageForm.h"
+#include "frame/JSLibrary.h"
+#include "frame/NewHTMLwiz.h"
+#include "frame/Remove.h"
+#include "tests/support/DialogTexts.h"
+
+using testsupport::DialogCase;
+
+namespace {
+
+const QList<DialogCase> kDialogs = {
+    {"About", [] { return std::make_unique<TFormAbout>(); }},
+    {"Editor Options", [] { return std::make_unique<TFormEditorOptions>(EditorOptions()); }},
+    {"Image Picker", [] { return std::make_unique<TImageForm>(); }},
+    {"JavaScript Library", [] { return std::make_unique<TFormJSLib>(); }},
+    {"New Site Project", [] { return std::make_unique<TFormHP>(); }},
+    {"Page Wizard", [] { return std::make_unique<TNewHWiz>(); }},
+    {"Remove File", [] { return std::make_unique<TFormRem>(); }},
+};
+
+// Dialogs that still cut a text, each until it is mended.
+const QStringList kDialogsStillCuttingText = {
+    "About, large font",
+    "Image Picker, large font",
+    "JavaScript Library, large font",
+    "New Site Project",
+    "Page Wizard",
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return testsupport::checkDialogTexts(argc, argv, kDialogs, kDialogsStillCuttingText);
+}

@@ -1,0 +1,263 @@
+#include "tests/support/DialogTexts.h"
+
+#include "tests/support/ScriptedUi.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabBar>
+#include <QTest>
+#include <algorithm>
+
+namespace testsupport {
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+QString shownText(const QWidget* w) {
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    if (const auto* box = qobject_cast<const QGroupBox*>(w))
+        return box->title();
+    if (const auto* bar = qobject_cast<const QTabBar*>(w)) {
+        QStringList tabs;
+        for (int i = 0; i < bar->count(); ++i)
+            tabs << bar->tabText(i);
+        return tabs.join(QLatin1String(" | "));
+    }
+    return QString();
+}
+
+QString describe(const QWidget* w) {
+    QString text = shownText(w).simplified();
+    if (text.size() > 60)
+        text = text.left(57) + QLatin1String("...");
+    const QString name = w->objectName().isEmpty() ? QString() : QLatin1Char(' ') + w->objectName();
+    return QStringLiteral("%1%2 \"%3\"").arg(QLatin1String(w->metaObject()->className()), name, text);
+}
+
+QString sizeText(QSize s) {
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
+
+// Why w shows less than its text as it is laid out; empty when it shows
+// all of it.
+QString shortfall(const QWidget* w) {
+    if (shownText(w).isEmpty())
+        return QString();
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        if (!label->pixmap().isNull())
+            return QString();
+        if (label->wordWrap()) {
+            const int need = label->heightForWidth(label->width());
+            if (need > label->height())
+                return QStringLiteral("%1 shown, its text needs %2 px of height at that width")
+                    .arg(sizeText(label->size()))
+                    .arg(need);
+            // The longest word.
+            if (label->minimumSizeHint().width() > label->width())
+                return QStringLiteral("%1 shown, a word needs %2 px of width")
+                    .arg(sizeText(label->size()))
+                    .arg(label->minimumSizeHint().width());
+            return QString();
+        }
+    }
+    // A group box's hint covers its title and what it holds; a tab bar's,
+    // every tab's text in full. A button's hint adds padding, a focus frame
+    // and a least width that the style prefers: its text, icon and
+    // indicator within its frame are what must fit.
+    QSize need = qobject_cast<const QGroupBox*>(w) ? w->minimumSizeHint() : w->sizeHint();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        const QStyle* style = button->style();
+        const auto metric = [&](QStyle::PixelMetric m) { return style->pixelMetric(m, nullptr, button); };
+        need = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+        if (!button->icon().isNull())
+            need = QSize(need.width() + button->iconSize().width() + 4,
+                         std::max(need.height(), button->iconSize().height()));
+        if (qobject_cast<const QCheckBox*>(w))
+            need = QSize(need.width() + metric(QStyle::PM_IndicatorWidth) + metric(QStyle::PM_CheckBoxLabelSpacing),
+                         std::max(need.height(), metric(QStyle::PM_IndicatorHeight)));
+        else if (qobject_cast<const QRadioButton*>(w))
+            need = QSize(need.width() + metric(QStyle::PM_ExclusiveIndicatorWidth)
+                             + metric(QStyle::PM_RadioButtonLabelSpacing),
+                         std::max(need.height(), metric(QStyle::PM_ExclusiveIndicatorHeight)));
+        else {
+            if (const auto* push = qobject_cast<const QPushButton*>(w); push && push->menu())
+                need.rwidth() += metric(QStyle::PM_MenuButtonIndicator);
+            const int frame = metric(QStyle::PM_DefaultFrameWidth);
+            need += QSize(2 * frame, 2 * frame);
+        }
+    }
+    if (need.width() > w->width() || need.height() > w->height())
+        return QStringLiteral("%1 shown, needs %2").arg(sizeText(w->size()), sizeText(need));
+    return QString();
+}
+
+// Whether w reaches outside one of its parents up to window, which cuts
+// it off; a scrolled area's content may.
+QString outside(const QWidget* w, const QWidget* window) {
+    QRect area = w->rect();
+    for (const QWidget* child = w; child != window; child = child->parentWidget()) {
+        const QWidget* parent = child->parentWidget();
+        if (!parent)
+            break;
+        if (const auto* scroll = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()))
+            if (scroll->viewport() == parent)
+                return QString();
+        area.translate(child->pos());
+        if (!parent->rect().contains(area))
+            return QStringLiteral("reaches outside %1 (%2 of %3)")
+                .arg(parent->objectName().isEmpty() ? QLatin1String(parent->metaObject()->className())
+                                                    : parent->objectName(),
+                     sizeText(area.size()), sizeText(parent->size()));
+    }
+    return QString();
+}
+
+void checkVisible(QWidget& window, QStringList& found) {
+    const QList<QWidget*> all = window.findChildren<QWidget*>();
+    for (const QWidget* w : all) {
+        if (!w->isVisibleTo(&window))
+            continue;
+        if (!qobject_cast<const QLabel*>(w) && !qobject_cast<const QAbstractButton*>(w)
+            && !qobject_cast<const QGroupBox*>(w) && !qobject_cast<const QTabBar*>(w))
+            continue;
+        if (shownText(w).isEmpty())
+            continue;
+        QString why = shortfall(w);
+        if (why.isEmpty())
+            why = outside(w, &window);
+        if (why.isEmpty())
+            continue;
+        const QString line = describe(w) + QLatin1String(": ") + why;
+        if (!found.contains(line))
+            found << line;
+    }
+}
+
+} // namespace
+
+QStringList cutTexts(QWidget& window) {
+    settle();
+    QStringList found;
+    checkVisible(window, found);
+    // Each page of each tab or stacked widget in turn; then back as it was.
+    const QList<QStackedWidget*> stacks = window.findChildren<QStackedWidget*>();
+    for (QStackedWidget* stack : stacks) {
+        const int shown = stack->currentIndex();
+        for (int i = 0; i < stack->count(); ++i) {
+            if (i == shown)
+                continue;
+            stack->setCurrentIndex(i);
+            settle();
+            checkVisible(window, found);
+        }
+        stack->setCurrentIndex(shown);
+    }
+    settle();
+    return found;
+}
+
+namespace {
+
+class DialogTextsTest : public QObject {
+    Q_OBJECT
+public:
+    DialogTextsTest(const QList<DialogCase>& dialogs, const QStringList& stillCutting)
+        : dialogs_(dialogs), stillCutting_(stillCutting) {}
+
+private slots:
+    void initTestCase() { defaultFont_ = QApplication::font(); }
+
+    void texts_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("large");
+        for (int i = 0; i < dialogs_.size(); ++i) {
+            QTest::addRow("%s, default font", qPrintable(dialogs_[i].name)) << i << false;
+            QTest::addRow("%s, large font", qPrintable(dialogs_[i].name)) << i << true;
+        }
+    }
+
+    void texts() {
+        QFETCH(int, index);
+        QFETCH(bool, large);
+        const DialogCase& dialog = dialogs_[index];
+        QFont font = defaultFont_;
+        if (large)
+            font.setPointSizeF(kLargePoints);
+        QApplication::setFont(font);
+        const auto restoreFont = qScopeGuard([this] { QApplication::setFont(defaultFont_); });
+        QStringList cut;
+        const auto check = [&cut](QWidget& window) {
+            window.show();
+            if (QTest::qWaitForWindowExposed(&window))
+                cut = cutTexts(window);
+            else
+                cut << QStringLiteral("the window was never shown");
+        };
+        // Any other question while the dialog is made or shown fails the row
+        // instead of waiting for an answer.
+        ScriptedUi ui;
+        if (dialog.make) {
+            const std::unique_ptr<QWidget> window = dialog.make();
+            check(*window);
+        } else {
+            bool opened = false;
+            ui.expectDialog([&](QDialog& d) {
+                opened = true;
+                check(d);
+                return int(QDialog::Rejected);
+            });
+            dialog.open();
+            QVERIFY2(opened, "nothing was opened");
+        }
+        const QString row = QString::fromUtf8(QTest::currentDataTag());
+        const bool listed = std::any_of(stillCutting_.cbegin(), stillCutting_.cend(),
+                                        [&](const QString& name) { return row.startsWith(name); });
+        if (listed && !cut.isEmpty())
+            QEXPECT_FAIL("", "named in kDialogsStillCuttingText", Abort);
+        // Each on a line of its own: a long failure message would be cut.
+        for (const QString& line : std::as_const(cut))
+            qInfo().noquote() << line;
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 texts cut").arg(cut.size())));
+    }
+
+private:
+    // A large desktop font, about half as large again as the usual 10 or
+    // 11 points.
+    static constexpr double kLargePoints = 16;
+
+    QList<DialogCase> dialogs_;
+    QStringList stillCutting_;
+    QFont defaultFont_;
+};
+
+} // namespace
+
+int checkDialogTexts(int argc, char** argv, const QList<DialogCase>& dialogs,
+                     const QStringList& stillCutting) {
+    QApplication app(argc, argv);
+    DialogTextsTest test(dialogs, stillCutting);
+    return QTest::qExec(&test, argc, argv);
+}
+
+} // namespace testsupport
+
+#include "DialogTexts.moc"

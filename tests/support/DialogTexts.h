@@ -1,0 +1,52 @@
+#pragma once
+
+// Dialogs that show all of their texts, at the default font and at a large
+// one.
+//
+// To add a dialog to the check, add one line to the table in its area's
+// tests/<area>/tst_dialog_texts.cpp, either making the dialog:
+//
+//     {"New Site Project", [] { return std::make_unique<TFormHP>(); }},
+//
+// or, where the program's own code makes and fills it, running that code,
+// which opens it through platform::Ui::execDialog:
+//
+//     {"Attribute Assistant: A", {}, [] { /* the builder that opens it */ }},
+//
+// The dialog should hold the longest texts it shows (give it a name, path
+// or prompt where it shows one). An area without that file gets one like
+// tests/tags/tst_dialog_texts.cpp: a table and a main() that calls
+// checkDialogTexts. A dialog that still cuts a text is named in that
+// file's kDialogsStillCuttingText (its rows may fail) until it is mended.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace testsupport {
+
+struct DialogCase {
+    QString name;
+    std::function<std::unique_ptr<QWidget>()> make; // the dialog; or else
+    std::function<void()> open = {};                 // what opens it
+};
+
+// What the window, shown and laid out, shows less of than its text, one
+// line each: a label, check box, radio button, button, tab or group title
+// whose size hint (a wrapped label: its height for its width) is larger
+// than its size, or that reaches outside its parent (a scrolled area
+// aside). Every page of the window's tab and stacked widgets is shown in
+// turn; widgets that stay hidden are left out.
+QStringList cutTexts(QWidget& window);
+
+// Runs the suite: each dialog shown offscreen at the application's font
+// and at a large one. A row whose name begins with an entry of
+// stillCutting ("New Site Project", "Prompt: ", "About, large font") may
+// fail.
+int checkDialogTexts(int argc, char** argv, const QList<DialogCase>& dialogs,
+                     const QStringList& stillCutting = {});
+
+} // namespace testsupport
