@@ -24,6 +24,17 @@ QString attributeText(const QList<Attribute>& attributes) {
     return text;
 }
 
+void pickImageInto(EditorServices& editor, QWidget* owner, const ImageBoxes& boxes) {
+    const QPointer<QWidget> alive(owner);
+    const imagepicker::Results picked = editor.ShowImagePicker();
+    if (!alive)
+        return;
+    boxes.ref->setText(picked.ref);
+    *boxes.path = picked.path;
+    boxes.width->setText(picked.width);
+    boxes.height->setText(picked.height);
+}
+
 AttributePairs::AttributePairs(EditorServices& editor, QWidget* owner)
     : QObject(owner), editor_(editor), owner_(owner) {}
 
@@ -51,11 +62,9 @@ void AttributePairs::add(QGridLayout* grid, std::span<const PairSpec> pairs) {
             row.control->setObjectName(QLatin1String(spec.control));
             line->addWidget(row.control, 1);
             if (spec.kind == Kind::Image || spec.kind == Kind::Colour) {
-                auto* button = new QPushButton(QStringLiteral("..."));
-                button->setAutoDefault(false);
-                button->setMaximumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
-                QString name = QLatin1String(spec.control);
-                button->setObjectName(name.replace(0, 4, QStringLiteral("But"))); // EditBG -> ButBG
+                // EditBG's button is ButBG.
+                QPushButton* button = wizard::dotsButton(qPrintable(
+                    QStringLiteral("But") + QLatin1String(spec.control).mid(4)));
                 line->addWidget(button);
                 row.button = button;
                 QWidget* box = row.control;

@@ -9,6 +9,7 @@
 class EditorServices;
 class QCheckBox;
 class QGridLayout;
+class QLineEdit;
 class QWidget;
 
 namespace htmlwiz {
@@ -22,6 +23,18 @@ struct Attribute {
 // Each attribute as a blank, its name and, unless a flag, "=" and the value
 // in double quotes; values as typed.
 QString attributeText(const QList<Attribute>& attributes);
+
+// Where a dialog takes the image picker's answer.
+struct ImageBoxes {
+    QLineEdit* ref;
+    QString* path; // the picked file's full path
+    QLineEdit* width;
+    QLineEdit* height;
+};
+// Shows the image picker and fills the boxes whatever its outcome: after
+// Cancel the reference and the path are emptied, and the sizes are the
+// picker's last ones. Nothing is touched when owner went meanwhile.
+void pickImageInto(EditorServices& editor, QWidget* owner, const ImageBoxes& boxes);
 
 // An optional attribute as a dialog offers it: a check box that enables
 // its control.

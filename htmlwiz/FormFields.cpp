@@ -1,6 +1,6 @@
 #include "htmlwiz/FormFields.h"
 
-#include "platform/Named.h"
+#include "htmlwiz/SmallDialog.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -152,13 +152,7 @@ FieldDialog::FieldDialog(EditorServices& editor, const FieldDialogSpec& spec, QW
         pairs_->add(events, spec.events);
         body_->addWidget(eventsBox);
     }
-    Button1 = named(new QPushButton(QStringLiteral("&OK")), "Button1");
-    Button2 = named(new QPushButton(QStringLiteral("&Cancel")), "Button2");
-    Button1->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    QHBoxLayout* buttons = okCancelButtons(QStringLiteral("&OK"), Button1, Button2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body_);
     layout->addLayout(buttons);

@@ -3,12 +3,12 @@
 #include "frame/EditorServices.h"
 #include "platform/Named.h"
 #include "platform/Ui.h"
+#include "wizard/WizardFrame.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -38,9 +38,7 @@ QLabel* caption(const char* text) {
 
 TFormInputImage::TFormInputImage(EditorServices& editor, QWidget* parent) : FieldDialog(editor, kSpec, parent) {
     EditSrc = named(new QLineEdit, "EditSrc");
-    Button3 = named(new QPushButton(QStringLiteral("...")), "Button3");
-    Button3->setAutoDefault(false);
-    Button3->setMaximumWidth(Button3->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+    Button3 = wizard::dotsButton("Button3");
     EditWidth = named(new QLineEdit, "EditWidth");
     EditHeight = named(new QLineEdit, "EditHeight");
     auto* source = new QHBoxLayout;
@@ -61,17 +59,8 @@ void TFormInputImage::FormShow() {
         box->clear();
 }
 
-// Whatever the picker's outcome: after Cancel the source and the picture
-// are emptied, and the sizes are the picker's last ones.
 void TFormInputImage::Button3Click() {
-    const QPointer<TFormInputImage> self(this);
-    const imagepicker::Results picked = editor().ShowImagePicker();
-    if (!self)
-        return;
-    EditSrc->setText(picked.ref);
-    ImageFile = picked.path;
-    EditHeight->setText(picked.height);
-    EditWidth->setText(picked.width);
+    htmlwiz::pickImageInto(editor(), this, {EditSrc, &ImageFile, EditWidth, EditHeight});
 }
 
 // Until a source is given the field is not finished: it stays cancelled.

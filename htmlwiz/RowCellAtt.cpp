@@ -1,6 +1,6 @@
 #include "htmlwiz/RowCellAtt.h"
 
-#include "platform/Named.h"
+#include "htmlwiz/SmallDialog.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -49,13 +49,7 @@ RowCellDialog::RowCellDialog(EditorServices& editor, bool cell, QWidget* parent)
     grid->setColumnStretch(1, 1);
     pairs_ = new AttributePairs(editor, this);
     pairs_->add(grid, std::span(kPairs).first(cell ? std::size(kPairs) : kRowPairs));
-    Button1 = named(new QPushButton(QStringLiteral("&Apply")), "Button1");
-    Button2 = named(new QPushButton(QStringLiteral("&Cancel")), "Button2");
-    Button1->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    QHBoxLayout* buttons = okCancelButtons(QStringLiteral("&Apply"), Button1, Button2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);
