@@ -38,7 +38,7 @@ void pickImageInto(EditorServices& editor, QWidget* owner, const ImageBoxes& box
 
 // An optional attribute as a dialog offers it: a check box that enables
 // its control.
-struct PairSpec {
+struct AttributeRow {
     enum class Kind {
         Edit,    // an edit box
         List,    // a drop-down list, on its first item
@@ -68,7 +68,7 @@ public:
     AttributePairs(EditorServices& editor, QWidget* owner);
 
     // Adds a row to grid for each pair, in order.
-    void add(QGridLayout* grid, std::span<const PairSpec> pairs);
+    void add(QGridLayout* grid, std::span<const AttributeRow> pairs);
     // Every check box off, every edit empty, every list on its first item.
     void reset();
     // The enabled state and colour of every control.
@@ -82,7 +82,7 @@ public:
 
 private:
     struct Row {
-        PairSpec spec;
+        AttributeRow pair;
         QCheckBox* check;
         QWidget* control; // nullptr for a flag
         QWidget* button;  // "...", or nullptr

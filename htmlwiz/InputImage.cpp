@@ -13,19 +13,19 @@
 
 namespace {
 
-using Kind = htmlwiz::PairSpec::Kind;
+using Kind = htmlwiz::AttributeRow::Kind;
 
-constexpr htmlwiz::PairSpec kProperties[] = {
+constexpr htmlwiz::AttributeRow kProperties[] = {
     {"CheckName", "Name", Kind::Edit, "name", "EditName", "Text Value:"},
     {"CheckAlign", "Align", Kind::List, "align", "ComboAlign", nullptr,
      "absbottom|absmiddle|baseline|bottom|left|middle|right|texttop|top"},
 };
-constexpr htmlwiz::PairSpec kEvents[] = {
+constexpr htmlwiz::AttributeRow kEvents[] = {
     {"CheckClick", "On Click", Kind::Edit, "onClick", "EditClick", "Function:"},
     {"CheckDown", "MouseDown", Kind::Edit, "onMouseDown", "EditDown", "Function:"},
     {"CheckUp", "Mouse Up", Kind::Edit, "onMouseUp", "EditUp", "Function:"},
 };
-constexpr htmlwiz::FieldDialogSpec kSpec{"FormInputImage", "Image Input Field", htmlwiz::FieldAnswers::Shape::Image,
+constexpr htmlwiz::FieldDialogKind kKind{"FormInputImage", "Image Input Field", htmlwiz::FieldAnswers::Shape::Image,
                                          nullptr, kProperties, kEvents, 3};
 
 QLabel* caption(const char* text) {
@@ -36,7 +36,7 @@ QLabel* caption(const char* text) {
 
 } // namespace
 
-TFormInputImage::TFormInputImage(EditorServices& editor, QWidget* parent) : FieldDialog(editor, kSpec, parent) {
+TFormInputImage::TFormInputImage(EditorServices& editor, QWidget* parent) : FieldDialog(editor, kKind, parent) {
     EditSrc = named(new QLineEdit, "EditSrc");
     Button3 = wizard::dotsButton("Button3");
     EditWidth = named(new QLineEdit, "EditWidth");

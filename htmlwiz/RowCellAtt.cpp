@@ -13,10 +13,10 @@ namespace htmlwiz {
 
 namespace {
 
-using Kind = PairSpec::Kind;
+using Kind = AttributeRow::Kind;
 
 // Rows take the first four, cells all eight, in this order.
-constexpr PairSpec kPairs[] = {
+constexpr AttributeRow kPairs[] = {
     {"CheckAlign", "Horizontal Alignment", Kind::List, "align", "ComboAlign", nullptr, "center|char|justify|left|right"},
     {"CheckVAlign", "Vertical Alignment", Kind::List, "valign", "ComboVAlign", nullptr, "baseline|bottom|middle|top"},
     {"CheckBG", "Background Image", Kind::Image, "background", "EditBG"},
