@@ -305,7 +305,8 @@ private slots:
         QVERIFY(!selected[0].contains("<p>paragraph number 72</p>"));
     }
 
-    // A printer that cannot be started is reported; nothing else happens.
+    // A printer that cannot be started reaches the error report; nothing
+    // else happens.
     void printingFails() {
         open("fail.html", "text\r\n");
         ScriptedUi ui;
@@ -315,7 +316,7 @@ private slots:
             printDialog.printer()->setOutputFileName(f_->path("no such folder/out.pdf"));
             return int(QDialog::Accepted);
         }, "PrintDialog1");
-        ui.expectMessage(Ui::Ok, "could not be printed");
+        ui.expectMessage(Ui::No, "could not be printed");
         w_->Command("TbPrint")->trigger();
         QVERIFY(ui.allAnswered());
         QCOMPARE(w_->Editor->text(), "text\n");
