@@ -29,8 +29,6 @@ const QStringList kDialogsStillCuttingText = {
     "About, large font",
     "Image Picker, large font",
     "JavaScript Library, large font",
-    "New Site Project",
-    "Page Wizard",
 };
 
 } // namespace
