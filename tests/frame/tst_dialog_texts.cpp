@@ -25,11 +25,7 @@ const QList<DialogCase> kDialogs = {
 };
 
 // Dialogs that still cut a text, each until it is mended.
-const QStringList kDialogsStillCuttingText = {
-    "About, large font",
-    "Image Picker, large font",
-    "JavaScript Library, large font",
-};
+const QStringList kDialogsStillCuttingText = {};
 
 } // namespace
 
