@@ -77,7 +77,8 @@ int statementStart(const platform::SyntaxMemo& text, int function, const Functio
     if (header < 0 || text.textRange(header, kFunctionWord).compare(word, Qt::CaseInsensitive) != 0)
         return function;
     const int size = int(kind.registration.size());
-    if (header >= size && text.textRange(header - size, size).compare(kind.registration, Qt::CaseInsensitive) == 0)
+    if (header >= size
+        && text.textRange(header - size, size).compare(kind.registration, Qt::CaseInsensitive) == 0)
         return header - size;
     return header;
 }
@@ -145,7 +146,8 @@ Written writeScript(platform::SyntaxMemo& text, Event event, Target target, cons
     }
     const bool registered = function && target == Target::Library;
     const QString newFunction =
-        function ? scriptCode + (registered ? function->registration : QString()) + function->header + callLine
+        function ? scriptCode + (registered ? function->registration : QString()) + function->header
+                       + callLine
                  : scriptCode;
     if (const int marker = text.find(endMarker(target), 0); marker >= 0) {
         text.insertAt(marker, !function ? scriptCode + kCodeEnd

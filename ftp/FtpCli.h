@@ -224,6 +224,9 @@ public:
     // Bytes read or sent per data notification. Large enough that a transfer
     // is paced by the socket and the disk, not by the event loop.
     static constexpr qint64 TransferBlockSize = 64 * 1024;
+    // Upload blocks sent in one go while the system has room for them,
+    // before the event loop gets its turn.
+    static constexpr int BlocksPerTurn = 16;
 
 protected:
     virtual void TriggerDisplay(const QString& Msg);

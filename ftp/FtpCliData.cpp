@@ -464,7 +464,9 @@ bool TCustomFtpCli::TakeDownloadFile()
     if (r.FileTaken)
         return true;
     r.FileTaken = true;
-    return r.Offset > 0 || r.LocalStream->resize(0);
+    // A file made for the download is empty already; emptying it again
+    // would make the file system write it out as it closes.
+    return r.Offset > 0 || r.CreatedFile || r.LocalStream->resize(0);
 }
 
 void TCustomFtpCli::DownloadAccept()
@@ -761,45 +763,61 @@ void TCustomFtpCli::PostSendData()
 
 void TCustomFtpCli::WMFtpSendData()
 {
-    Rq->StartTime = Now();
+    if (Rq->StartTime == 0)
+        Rq->StartTime = Now();
     UploadDataSent();
 }
 
 void TCustomFtpCli::UploadDataSent()
 {
     const QPointer<Request> rq = Rq.get();
-    if (!rq->LocalStream || !rq->DataSocket)
-        return;
-    // Every notification is progress: the system has taken bytes on.
-    rq->ByteCount = std::max(rq->ByteCount, rq->Handed - rq->DataSocket->bytesToWrite() - SystemSendQueue(rq->DataSocket));
-    if (!Progress() || !rq || !rq->LocalStream || !rq->DataSocket)
-        return;
-    if (!rq->Accepted || !rq->DataConnected)
-        return;
-    if (rq->EofReached) {
-        FinishUpload();
-        return;
-    }
-    // One block per notification, and a new one only when the socket has
-    // taken most of the last: the socket sets the pace.
-    if (rq->DataSocket->bytesToWrite() >= TransferBlockSize)
-        return;
-    rq->Buffer.resize(TransferBlockSize);
-    const qint64 n = rq->LocalStream->read(rq->Buffer.data(), TransferBlockSize);
-    if (n > 0) {
+    for (int block = 0; block < BlocksPerTurn; ++block) {
+        if (!rq->LocalStream || !rq->DataSocket)
+            return;
+        // Every block is progress: the system has taken bytes on.
+        rq->ByteCount =
+            std::max(rq->ByteCount, rq->Handed - rq->DataSocket->bytesToWrite() - SystemSendQueue(rq->DataSocket));
+        if (!Progress() || !rq || !rq->LocalStream || !rq->DataSocket)
+            return;
+        if (!rq->Accepted || !rq->DataConnected)
+            return;
+        if (rq->EofReached) {
+            FinishUpload();
+            return;
+        }
+        // A block the system has no room for waits in the socket, and the
+        // next follows once it has gone: the socket sets the pace.
+        if (rq->DataSocket->bytesToWrite() > 0)
+            return;
+        rq->Buffer.resize(TransferBlockSize);
+        const qint64 n = rq->LocalStream->read(rq->Buffer.data(), TransferBlockSize);
+        if (n == 0) {
+            rq->EofReached = true;
+            FinishUpload();
+            return;
+        }
+        if (n < 0) {
+            FailTransferLater(426, QStringLiteral("426 Error reading local file ") + rq->LocalPath);
+            TriggerDisplay(QStringLiteral("! Error reading file"));
+            if (rq)
+                CloseDataConnection();
+            return;
+        }
         rq->Handed += n;
-        rq->DataSocket->write(rq->Buffer.constData(), n);
-        return;
+        // While the system has room the block goes to it at once, without a
+        // copy in the socket or a turn of the event loop; the rest (and any
+        // failure, which the socket then reports) goes through the socket.
+        const ssize_t sent = ::send(int(rq->DataSocket->socketDescriptor()), rq->Buffer.constData(), size_t(n),
+                                    MSG_DONTWAIT | MSG_NOSIGNAL);
+        const qint64 taken = sent > 0 ? qint64(sent) : 0;
+        if (taken < n) {
+            rq->DataSocket->write(rq->Buffer.constData() + taken, n - taken);
+            return;
+        }
     }
-    if (n == 0) {
-        rq->EofReached = true;
-        FinishUpload();
-        return;
-    }
-    FailTransferLater(426, QStringLiteral("426 Error reading local file ") + rq->LocalPath);
-    TriggerDisplay(QStringLiteral("! Error reading file"));
-    if (rq)
-        CloseDataConnection();
+    // A run of blocks went straight out: the next comes after the event
+    // loop has had its turn.
+    PostSendData();
 }
 
 // The whole file is read. Once the socket has passed it all on, our side of

@@ -27,7 +27,6 @@ void checkEntry(const tovrix::RemoteEntry& e)
     FUZZ_CHECK(e.attributes.size() == 11 || e.attributes.size() == 12);
     FUZZ_CHECK(e.attributes.endsWith(u' '));
     FUZZ_CHECK(e.date.endsWith(QLatin1String("  ")));
-    FUZZ_CHECK(e.caption.endsWith(e.target));
 }
 
 } // namespace
@@ -51,11 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const tovrix::RemoteEntry& e : whole.directories) {
         checkEntry(e);
+        // A double click changes to the link's target, or to the name itself.
+        FUZZ_CHECK(!e.target.isEmpty() && e.caption.endsWith(e.target));
         FUZZ_CHECK(!e.webFile);
         FUZZ_CHECK(e.attributes[0] == u'd' || e.attributes[0] == u'l');
     }
     for (const tovrix::RemoteEntry& e : whole.files) {
         checkEntry(e);
+        FUZZ_CHECK(e.target.isEmpty());
         FUZZ_CHECK(e.webFile == tovrix::IsWebFile(e.caption));
         FUZZ_CHECK(!e.caption.contains(u'/'));
     }

@@ -248,13 +248,14 @@ QByteArray encodeText(const TextFileContent& content) {
     }
     const QByteArray utf8 = withLineBreaks(content.text.toUtf8(), format.lineBreak);
     QByteArray bytes = encodeValidUtf8(utf8, format);
-    // Latin-1 that begins like a UTF-16 or UTF-32 BOM might read back as
-    // that: such text goes out as UTF-8, which reads back as it is.
-    if (format.encoding == TextEncoding::Latin1
-        && std::any_of(std::begin(kWideForms), std::end(kWideForms),
-                       [&bytes](const WideForm& form) { return bytes.startsWith(form.bom); })) {
+    // Bytes that begin like a UTF-16 or UTF-32 BOM might read back in
+    // another encoding (Latin-1 as UTF-16, UTF-16 text whose first
+    // character is U+0000 as UTF-32): such text goes out as UTF-8, which
+    // reads back as it is.
+    if (std::any_of(std::begin(kWideForms), std::end(kWideForms),
+                    [&bytes](const WideForm& form) { return bytes.startsWith(form.bom); })) {
         QByteArray check;
-        if (decodeUtf8(bytes, check).encoding != TextEncoding::Latin1)
+        if (decodeUtf8(bytes, check).encoding != format.encoding)
             return utf8;
     }
     return bytes;

@@ -11,6 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev libqscintilla2-qt6-dev gnome-icon-theme
   libjpeg62-turbo-dev libcurl4-openssl-dev
   python3 python3-pyftpdlib
+  curl
   iputils-ping
   chromium
   clang libclang-rt-dev llvm

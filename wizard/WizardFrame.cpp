@@ -127,11 +127,9 @@ WizardFrame::WizardFrame(EditorServices& editor, const Setup& setup, QWidget* pa
     QPalette navy = Label6->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     Label6->setPalette(navy);
-    // The panel is as wide as the title's longest word needs.
-    int widestWord = 0;
-    for (const QString& word : Label6->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        widestWord = std::max(widestWord, QFontMetrics(titleFont).horizontalAdvance(word));
-    Image1->setMinimumWidth(std::max(110, widestWord + 8));
+    // The panel is as wide as the title's longest word needs, as the label
+    // itself measures it (a word's advance can fall a pixel short).
+    Image1->setMinimumWidth(std::max(110, Label6->minimumSizeHint().width() + 8));
     auto* titleLayout = new QVBoxLayout(Image1);
     titleLayout->setContentsMargins(4, 8, 4, 4);
     titleLayout->addWidget(Label6);

@@ -3,42 +3,23 @@
 #include "frame/NewHTMLwiz.h"
 #include "frame/Projects.h"
 #include "tests/support/Files.h"
+#include "tests/support/HeadlessChromium.h"
 #include "tests/support/Requirements.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
+using testsupport::dumpDom;
 using testsupport::ScriptedUi;
 using testsupport::writeFile;
-
-namespace {
-
-// The page's DOM once a headless chromium has loaded it and run its scripts.
-QByteArray dumpDom(const QString& chromium, const QString& page, const QString& profile) {
-    QProcess browser;
-    browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + profile,
-                             "--dump-dom", QUrl::fromLocalFile(page).toString()});
-    if (!browser.waitForStarted())
-        return "chromium did not start";
-    if (!browser.waitForFinished(60000)) {
-        browser.kill();
-        browser.waitForFinished();
-        return "chromium did not finish within a minute";
-    }
-    return browser.readAllStandardOutput();
-}
-
-} // namespace
 
 // A site's first page as a browser sees it: the page wizard writes it into
 // a sub-folder of a new project, and its BASE tag (the local test URL of

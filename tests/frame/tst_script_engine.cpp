@@ -2,6 +2,7 @@
 #include "frame/NewDocuments.h"
 #include "editor/SyntaxMemo.h"
 #include "tests/support/Files.h"
+#include "tests/support/HeadlessChromium.h"
 #include "tests/support/MarkedPage.h"
 #include "tests/support/Requirements.h"
 
@@ -9,7 +10,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 using platform::SyntaxMemo;
 using scriptengine::Event;
@@ -361,17 +361,9 @@ private slots:
             "function loaded(frame) { setTimeout(function () { frame.remove(); }, 100); }</script>\n"
             "<iframe src=\"own.html\" onload=\"loaded(this)\"></iframe>\n"
             "<iframe src=\"older.html\" onload=\"loaded(this)\"></iframe>\n</body></html>\n");
-        QProcess browser;
-        browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--allow-file-access-from-files",
-                                 "--user-data-dir=" + dir.filePath("profile"), "--virtual-time-budget=5000",
-                                 "--dump-dom", QUrl::fromLocalFile(dir.filePath("frames.html")).toString()});
-        QVERIFY(browser.waitForStarted());
-        if (!browser.waitForFinished(60000)) {
-            browser.kill();
-            browser.waitForFinished();
-            QFAIL("chromium did not finish within a minute");
-        }
-        const QByteArray dom = browser.readAllStandardOutput();
+        const QByteArray dom =
+            testsupport::dumpDom(chromium, dir.filePath("frames.html"), dir.filePath("profile"),
+                                 {"--allow-file-access-from-files", "--virtual-time-budget=5000"});
         QVERIFY2(dom.contains("<p id=\"own\">a load;b load;page load;a unload;b unload;page unload;</p>"),
                  dom.constData());
         QVERIFY2(dom.contains("<p id=\"older\">second load;first load;older unload;</p>"), dom.constData());

@@ -1,4 +1,4 @@
-#include "NodeRun.h"
+#include "tests/support/NodeRun.h"
 
 #include "jstree/Java12.h"
 #include "jstree/Java3.h"

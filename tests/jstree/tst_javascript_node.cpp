@@ -1,5 +1,5 @@
 #include "BuilderCases.h"
-#include "NodeRun.h"
+#include "tests/support/NodeRun.h"
 
 #include "jstree/Java11.h"
 #include "jstree/JsItems.h"

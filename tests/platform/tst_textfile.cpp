@@ -179,6 +179,19 @@ private slots:
         QCOMPARE(decodeText(bytes).text, content.text);
     }
 
+    // UTF-16 text whose first character is U+0000 would write a UTF-32
+    // BOM: it goes out as UTF-8 instead and reads back as the same text.
+    void wideTextThatWouldReadBackOtherwiseIsSavedAsUtf8() {
+        TextFileContent content;
+        content.encoding = TextEncoding::Utf16LE;
+        content.lineBreak = LineBreak::Lf;
+        // As UTF-32 after that BOM: "a".
+        content.text = QString(QChar(0)) + QLatin1Char('a') + QChar(0);
+        const QByteArray bytes = encodeText(content);
+        QCOMPARE(decodeText(bytes).text, content.text);
+        QCOMPARE(decodeText(bytes).encoding, TextEncoding::Utf8);
+    }
+
     // Also when all but a few bytes fit: the short write is an error, not
     // a shorter file.
     void failedSaveLeavesTheOriginal_data() {

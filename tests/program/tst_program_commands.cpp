@@ -42,9 +42,8 @@ const QStringList kStillToBuild = {
     "BackgroundColor1Click", "BackgroundImage1Click", "SSB8Click", "DisplayProperty1Click",
     "WhiteSpaceProperty1Click", "ListItemProperty1Click",
     // jswiz
-    "JSB1Click", "JSB2Click", "JSB3Click", "JSB4Click", "JSB5Click", "JSB6Click", "JSB7Click",
-    "JSB8Click", "JSB9Click", "JSB10Click", "JSB11Click", "JSB12Click", "JSB13Click",
-    "JSB14Click", "JSB15Click", "JSB16Click",
+    "JSB2Click", "JSB5Click", "JSB6Click", "JSB7Click", "JSB8Click", "JSB9Click", "JSB10Click",
+    "JSB13Click", "JSB14Click", "JSB16Click",
 };
 
 QString listed(QSet<QString> names) {

@@ -1,4 +1,4 @@
-#include "NodeRun.h"
+#include "tests/support/NodeRun.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,0 +1,33 @@
+#include "jswiz/Launchers.h"
+
+#include "jswiz/DialogsWiz.h"
+#include "jswiz/DocWrite.h"
+#include "jswiz/MouseOver.h"
+#include "jswiz/MultiFrame.h"
+#include "jswiz/SoundWiz.h"
+#include "jswiz/WinWiz.h"
+#include "platform/Ui.h"
+
+namespace jswiz {
+
+namespace {
+
+// A wizard writes its script itself before it closes; nothing is read back.
+template <class Wizard>
+void runWizard(const commands::Context& c) {
+    Wizard wizard(c.editor, c.window);
+    platform::Ui::instance().execDialog(wizard);
+}
+
+} // namespace
+
+void registerLaunchers(commands::Registry& registry) {
+    registry.add(QStringLiteral("JSB1Click"), runWizard<TFormDialogsWiz>);
+    registry.add(QStringLiteral("JSB3Click"), runWizard<TFormSoundWiz>);
+    registry.add(QStringLiteral("JSB4Click"), runWizard<TFormWinWiz>);
+    registry.add(QStringLiteral("JSB11Click"), runWizard<TFormDocWriteWiz>);
+    registry.add(QStringLiteral("JSB12Click"), runWizard<TFormMouseWiz>);
+    registry.add(QStringLiteral("JSB15Click"), runWizard<TFormMultiFrame>);
+}
+
+} // namespace jswiz

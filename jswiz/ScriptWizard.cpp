@@ -1,0 +1,201 @@
+#include "jswiz/ScriptWizard.h"
+
+#include "platform/Named.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace jswiz {
+
+namespace {
+
+QString optional(const char* attribute, const QString& value) {
+    return value.isEmpty() ? QString()
+                           : QLatin1Char(' ') + QLatin1String(attribute) + QStringLiteral("=\"") + value
+                                 + QLatin1Char('"');
+}
+
+} // namespace
+
+QString buttonInForm(const QString& function, const TriggerFields& f) {
+    return QStringLiteral("\r\n    <INPUT type=\"button\" value=\"") + f.face + QLatin1Char('"')
+           + optional("name", f.name) + optional("width", f.buttonWidth) + QStringLiteral(" onClick=\"javascript:")
+           + function + QStringLiteral("()\">\r\n</FORM>\r\n");
+}
+
+QString buildTrigger(Trigger trigger, const QString& function, const TriggerFields& f, LinkEnding ending) {
+    const QString open = QStringLiteral("<A href=\"javascript:") + function + QStringLiteral("()\">");
+    const bool line = ending == LinkEnding::Line;
+    switch (trigger) {
+    case Trigger::TextLink:
+        return open + f.text + (line ? QStringLiteral("</A>\r\n") : QStringLiteral("</A>"));
+    case Trigger::ImageLink:
+        return open + QStringLiteral("\r\n<IMG src=\"") + f.image + QStringLiteral("\" width=\"") + f.width
+               + QStringLiteral("\" height=\"") + f.height + QLatin1Char('"') + optional("alt", f.alt)
+               + (line ? QStringLiteral(" border=\"0\">\r\n</A>\r\n") : QStringLiteral(">\r\n</A>"));
+    case Trigger::Button:
+        return QStringLiteral("<FORM>") + buttonInForm(function, f);
+    }
+    return QString();
+}
+
+// ---- ScriptWizard ----
+
+ScriptWizard::ScriptWizard(EditorServices& editor, const wizard::Setup& setup, QWidget* parent)
+    : WizardFrame(editor, setup, parent) {}
+
+QRadioButton* ScriptWizard::radio(const char* name, const QString& text) {
+    return named(new QRadioButton(text), name);
+}
+
+QCheckBox* ScriptWizard::check(const char* name, const QString& text) {
+    return named(new QCheckBox(text), name);
+}
+
+QLineEdit* ScriptWizard::edit(const char* name, const QString& text) {
+    return named(new QLineEdit(text), name);
+}
+
+QButtonGroup* ScriptWizard::exclusive(std::initializer_list<QRadioButton*> buttons) {
+    auto* group = new QButtonGroup(this);
+    for (QRadioButton* b : buttons)
+        group->addButton(b);
+    return group;
+}
+
+void ScriptWizard::addWide(QGridLayout* page, std::initializer_list<QWidget*> widgets) {
+    for (QWidget* w : widgets)
+        page->addWidget(w, page->rowCount(), 0, 1, -1);
+}
+
+QPushButton* ScriptWizard::dotsButton(const char* name) {
+    auto* button = named(new QPushButton(QStringLiteral("...")), name);
+    button->setFocusPolicy(Qt::ClickFocus); // no tab stop
+    button->setAutoDefault(false);
+    button->setMaximumWidth(std::max(28, button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12));
+    return button;
+}
+
+void ScriptWizard::addLibraryChoice(QGridLayout* page) {
+    RadioEmbed = radio("RadioEmbed", QStringLiteral("Embed function directly into document"));
+    RadioLib = radio("RadioLib", QStringLiteral("Add function to or create a JavaScript file"));
+    exclusive({RadioEmbed, RadioLib});
+    RadioEmbed->setChecked(true);
+    addWide(page, {RadioEmbed, RadioLib});
+}
+
+bool ScriptWizard::toLibrary() const {
+    return !RadioEmbed->isChecked();
+}
+
+bool ScriptWizard::handOver(ScriptOutput o, bool stayVisible) {
+    o.toLibrary = toLibrary();
+    const QPointer<ScriptWizard> self(this);
+    if (!stayVisible)
+        hide();
+    const bool written =
+        editor().SetScript(o.toLibrary, o.addBodyEvent, o.eventKind, o.callLine, o.bodyHtml, o.scriptCode);
+    if (!self)
+        return false;
+    closeWizard();
+    return written;
+}
+
+// ---- TriggerWizard ----
+
+void TriggerWizard::addTriggerGroups(QGridLayout* page, bool withButton) {
+    GroupBox1 = named(new QGroupBox(QStringLiteral("Text Link")), "GroupBox1");
+    auto* text = new QGridLayout(GroupBox1);
+    text->setColumnStretch(1, 1);
+    EditText = edit("EditText");
+    addRow(text, QStringLiteral("Text:"), EditText);
+
+    GroupBox2 = named(new QGroupBox(QStringLiteral("Image Link")), "GroupBox2");
+    auto* image = new QGridLayout(GroupBox2);
+    image->setColumnStretch(1, 1);
+    EditImage = edit("EditImage");
+    ButImg = dotsButton("ButImg");
+    EditWidth = edit("EditWidth");
+    EditHeight = edit("EditHeight");
+    EditAlt = edit("EditAlt");
+    addRow(image, QStringLiteral("Image:"), EditImage, ButImg);
+    addRow(image, QStringLiteral("Width:"), EditWidth);
+    addRow(image, QStringLiteral("Height:"), EditHeight);
+    addRow(image, QStringLiteral("Alt Text:"), EditAlt);
+    connect(ButImg, &QPushButton::clicked, this, &TriggerWizard::ButImgClick);
+    addWide(page, {GroupBox1, GroupBox2});
+
+    if (!withButton)
+        return;
+    GroupBox3 = named(new QGroupBox(QStringLiteral("Button")), "GroupBox3");
+    auto* button = new QGridLayout(GroupBox3);
+    button->setColumnStretch(1, 1);
+    EditFace = edit("EditFace");
+    EditName = edit("EditName");
+    EditButWidth = edit("EditButWidth");
+    addRow(button, QStringLiteral("Face:"), EditFace);
+    addRow(button, QStringLiteral("Name:"), EditName);
+    addRow(button, QStringLiteral("Width:"), EditButWidth);
+    addWide(page, {GroupBox3});
+}
+
+void TriggerWizard::enableTriggerGroups(bool text, bool image, bool button) {
+    GroupBox1->setEnabled(text);
+    GroupBox2->setEnabled(image);
+    if (GroupBox3)
+        GroupBox3->setEnabled(button);
+    enableTriggerEntries(text, image, button);
+}
+
+void TriggerWizard::enableTriggerEntries(bool text, bool image, bool button) {
+    setEntryEnabled(EditText, text);
+    for (QLineEdit* e : {EditImage, EditWidth, EditHeight, EditAlt})
+        setEntryEnabled(e, image);
+    ButImg->setEnabled(image);
+    if (GroupBox3)
+        for (QLineEdit* e : {EditFace, EditName, EditButWidth})
+            setEntryEnabled(e, button);
+}
+
+void TriggerWizard::clearTrigger() {
+    for (QLineEdit* e : {EditText, EditImage, EditWidth, EditHeight, EditAlt, EditFace, EditName, EditButWidth})
+        if (e)
+            e->clear();
+    imagePath_.clear();
+}
+
+TriggerFields TriggerWizard::triggerFields() const {
+    auto text = [](const QLineEdit* e) { return e ? e->text() : QString(); };
+    return {text(EditText), text(EditImage), text(EditWidth), text(EditHeight), text(EditAlt),
+            text(EditFace), text(EditName),  text(EditButWidth)};
+}
+
+void TriggerWizard::ButImgClick() {
+    const QPointer<TriggerWizard> self(this);
+    const imagepicker::Results picked = editor().ShowImagePicker();
+    if (!self)
+        return;
+    EditImage->setText(picked.ref);
+    imagePath_ = picked.path;
+    EditHeight->setText(picked.height);
+    EditWidth->setText(picked.width);
+}
+
+bool TriggerWizard::hideAndCopyImage(bool imageLink) {
+    hide();
+    if (!imageLink || imagePath_.isEmpty()) // typed by hand: nothing to copy
+        return true;
+    const QPointer<TriggerWizard> self(this);
+    editor().CopyFileW(imagePath_);
+    return !self.isNull();
+}
+
+} // namespace jswiz

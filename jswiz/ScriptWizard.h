@@ -1,0 +1,136 @@
+#pragma once
+
+// What the JavaScript wizards share on top of the wizard page frame: the
+// six values they hand to the editor's SetScript, the last page's choice
+// between the page and a library file, and the trigger page (a text link,
+// an image link or a button that calls the wizard's function) with the
+// HTML it writes.
+//
+// A wizard reads its pages into a small struct, builds its ScriptOutput
+// with a plain function (buildDialogScript, buildSoundScript, ...) and
+// hands it over with handOver(), which hides the wizard, passes the six
+// values in one call and closes it.
+
+#include "wizard/WizardFrame.h"
+
+#include <QString>
+#include <initializer_list>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace jswiz {
+
+inline const QString kOnLoad = QStringLiteral("onLoad");
+inline const QString kOnUnload = QStringLiteral("onUnload");
+inline const QString kOther = QStringLiteral("other");
+
+// A script wizard's output, in the order SetScript takes it.
+struct ScriptOutput {
+    bool toLibrary = false;
+    bool addBodyEvent = false;
+    QString eventKind;  // kOnLoad, kOnUnload or kOther
+    QString callLine;   // for onLoad and onUnload: the statement that starts the script
+    QString bodyHtml;   // for the author's caret, may be empty
+    QString scriptCode; // the functions
+    bool operator==(const ScriptOutput&) const = default;
+};
+
+// How the page starts a script that does not run with the page itself.
+enum class Trigger { TextLink, ImageLink, Button };
+
+// The trigger page's entries, as typed.
+struct TriggerFields {
+    QString text;                     // text link
+    QString image, width, height, alt; // image link
+    QString face, name, buttonWidth;  // button
+};
+
+// How a wizard's links end. Line: "</A>\r\n", and for the image link a
+// border attribute and "</A>\r\n". Bare: "</A>" and ">\r\n</A>" with no
+// line end after them.
+enum class LinkEnding { Line, Bare };
+
+// The HTML that calls function(): a javascript: link around the text or
+// the image, or a button in a form of its own.
+QString buildTrigger(Trigger trigger, const QString& function, const TriggerFields& fields, LinkEnding ending);
+// The button's line and the end of the form it stands in:
+// "\r\n    <INPUT type=\"button\" ...>\r\n</FORM>\r\n".
+QString buttonInForm(const QString& function, const TriggerFields& fields);
+
+// A wizard that hands its script to SetScript.
+class ScriptWizard : public wizard::WizardFrame {
+    Q_OBJECT
+public:
+    QRadioButton* RadioEmbed = nullptr;
+    QRadioButton* RadioLib = nullptr;
+
+protected:
+    ScriptWizard(EditorServices& editor, const wizard::Setup& setup, QWidget* parent);
+
+    // The last page's pair: the page itself (checked) or a library file.
+    void addLibraryChoice(QGridLayout* page);
+    bool toLibrary() const;
+
+    // Hands the output over (toLibrary from the last page) and closes the
+    // wizard; hidden meanwhile unless stayVisible. Whether the script was
+    // written; false too when the wizard did not survive the hand-over.
+    bool handOver(ScriptOutput output, bool stayVisible = false);
+
+    // ---- building the pages ----
+    static QRadioButton* radio(const char* name, const QString& text);
+    static QCheckBox* check(const char* name, const QString& text);
+    static QLineEdit* edit(const char* name, const QString& text = QString());
+    // Makes the buttons one exclusive group, whatever widgets hold them.
+    QButtonGroup* exclusive(std::initializer_list<QRadioButton*> buttons);
+    // Adds the buttons one under another across the page.
+    static void addWide(QGridLayout* page, std::initializer_list<QWidget*> widgets);
+    // An "..." button that is no tab stop.
+    static QPushButton* dotsButton(const char* name);
+};
+
+// A script wizard with the trigger page: its three groups of entries, the
+// image picker and the picked image's path.
+class TriggerWizard : public ScriptWizard {
+    Q_OBJECT
+public:
+    QGroupBox* GroupBox1 = nullptr; // "Text Link"
+    QGroupBox* GroupBox2 = nullptr; // "Image Link"
+    QGroupBox* GroupBox3 = nullptr; // "Button"; none in a wizard without buttons
+    QLineEdit* EditText = nullptr;
+    QLineEdit* EditImage = nullptr;
+    QPushButton* ButImg = nullptr;
+    QLineEdit* EditWidth = nullptr;
+    QLineEdit* EditHeight = nullptr;
+    QLineEdit* EditAlt = nullptr;
+    QLineEdit* EditFace = nullptr;
+    QLineEdit* EditName = nullptr;
+    QLineEdit* EditButWidth = nullptr;
+
+protected:
+    using ScriptWizard::ScriptWizard;
+
+    // The groups, one under another on the page.
+    void addTriggerGroups(QGridLayout* page, bool withButton = true);
+    // Each group enabled as told, its entries coloured with it.
+    void enableTriggerGroups(bool text, bool image, bool button);
+    // The same, the entries one by one while the groups stay enabled.
+    void enableTriggerEntries(bool text, bool image, bool button);
+    void clearTrigger();
+    TriggerFields triggerFields() const;
+
+    // The image picker: its reference, sizes and path, also after Cancel
+    // (which empties the reference and the path).
+    void ButImgClick();
+    // Hides the wizard and, when the output links the image, offers the
+    // picked one for copying beside the page (nothing when none was
+    // picked). false when the wizard did not survive the question.
+    bool hideAndCopyImage(bool imageLink);
+    QString imagePath_;
+};
+
+} // namespace jswiz

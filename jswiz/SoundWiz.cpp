@@ -1,0 +1,236 @@
+#include "jswiz/SoundWiz.h"
+
+#include "platform/Named.h"
+#include "platform/Ui.h"
+
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+
+namespace jswiz {
+
+std::optional<Missing> missingSoundEntry(const SoundAnswers& a) {
+    if (a.sound.isEmpty())
+        return Missing{QStringLiteral("File Needed"), QStringLiteral("You must enter a filename for the sound file!")};
+    if (a.function.isEmpty())
+        return Missing{QString(), QStringLiteral("You must enter a unique name for the function!")};
+    return std::nullopt;
+}
+
+ScriptOutput buildSoundScript(const SoundAnswers& a) {
+    ScriptOutput o;
+    o.scriptCode = QStringLiteral("function ") + a.function + QStringLiteral("(){\r\nwindow.location = \"") + a.sound
+                   + QStringLiteral("\";\r\n}\r\n");
+    if (a.start == SoundAnswers::Start::OnLoad) {
+        o.eventKind = kOnLoad;
+        o.addBodyEvent = true;
+        o.callLine = a.function + QStringLiteral("();\r\n");
+    } else {
+        o.eventKind = kOther;
+        o.bodyHtml = buildTrigger(a.trigger, a.function, a.fields, LinkEnding::Bare);
+    }
+    return o;
+}
+
+} // namespace jswiz
+
+// ---- SoundPreview ----
+
+SoundPreview::SoundPreview(QWidget* parent) : QWidget(parent) {
+    PlayB = named(new QPushButton(QStringLiteral("Play")), "PlayB");
+    PauseB = named(new QPushButton(QStringLiteral("Pause")), "PauseB");
+    StopB = named(new QPushButton(QStringLiteral("Stop")), "StopB");
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton* b : {PlayB, PauseB, StopB}) {
+        b->setAutoDefault(false);
+        layout->addWidget(b);
+    }
+    layout->addStretch(1);
+    connect(PlayB, &QPushButton::clicked, this, &SoundPreview::play);
+    connect(PauseB, &QPushButton::clicked, this, [this] {
+        if (player_)
+            player_->pause();
+    });
+    connect(StopB, &QPushButton::clicked, this, [this] {
+        if (player_)
+            player_->stop();
+    });
+}
+
+// The player is made for the first file only, so a wizard that previews
+// nothing loads no media back end. Qt 6.4's GStreamer back end crashes
+// when GStreamer's base plug-ins are missing, so unless the user chose a
+// back end the FFmpeg one, which ships with Qt Multimedia itself, plays.
+void SoundPreview::open(const QString& path) {
+    if (!player_) {
+        if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+        player_ = new QMediaPlayer(this);
+        output_ = new QAudioOutput(this);
+        player_->setAudioOutput(output_);
+        connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& reason) {
+            if (failed_)
+                return;
+            failed_ = true;
+            emit failed(path_, reason);
+        });
+        connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::InvalidMedia && !failed_) {
+                failed_ = true;
+                emit failed(path_, player_->errorString());
+            }
+        });
+    }
+    player_->stop();
+    path_ = path;
+    failed_ = false;
+    if (!player_->isAvailable()) {
+        failed_ = true;
+        emit failed(path_, QStringLiteral("No media player is available on this system."));
+        return;
+    }
+    player_->setSource(QUrl::fromLocalFile(path));
+}
+
+void SoundPreview::play() {
+    if (player_ && !failed_ && !player_->source().isEmpty())
+        player_->play();
+}
+
+void SoundPreview::close() {
+    if (!player_)
+        return;
+    player_->stop();
+    player_->setSource(QUrl());
+}
+
+bool SoundPreview::isPlaying() const {
+    return player_ && player_->playbackState() == QMediaPlayer::PlayingState;
+}
+
+// ---- TFormSoundWiz ----
+
+using jswiz::SoundAnswers;
+
+TFormSoundWiz::TFormSoundWiz(EditorServices& editor, QWidget* parent)
+    : TriggerWizard(editor, {"FormSoundWiz", "Sound Wizard", "IDH_soundwiz"}, parent) {
+    QGridLayout* tab1 = addPage(QStringLiteral("This Wizard will help you add sound to your document. Select the sound "
+                                               "file you wish to include in the document."));
+    EditSound = edit("EditSound");
+    ButSound = named(new QPushButton(QStringLiteral("...")), "ButSound");
+    ButSound->setMaximumWidth(std::max(28, ButSound->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12));
+    addRow(tab1, QStringLiteral("Sound File"), EditSound, ButSound);
+    Media1 = named(new SoundPreview, "Media1");
+    addRow(tab1, QStringLiteral("Preview"), Media1);
+    endPage(tab1, QStringLiteral("Click Next to continue"));
+
+    QGridLayout* tab2 = addPage(QStringLiteral("Select how you would like the sound file played."));
+    RadioLoad = radio("RadioLoad", QStringLiteral("onLoad (Play sound when document loads)"));
+    RadioLink = radio("RadioLink", QStringLiteral("Text Link (Play sound when user clicks a link)"));
+    RadioImage = radio("RadioImage", QStringLiteral("Image Link (Play sound when user clicks an image)"));
+    RadioButton = radio("RadioButton", QStringLiteral("Button Click (Play sound when user clicks a button)"));
+    exclusive({RadioLoad, RadioLink, RadioImage, RadioButton});
+    addWide(tab2, {RadioLoad, RadioLink, RadioImage, RadioButton});
+    endPage(tab2, QStringLiteral("Click Next to continue"));
+
+    QGridLayout* tab3 = addPage(QStringLiteral("If the sound will be played when the user clicks a link, image or "
+                                               "button, set the properties for the link."));
+    addTriggerGroups(tab3);
+    tab3->setRowStretch(tab3->rowCount(), 1);
+
+    QGridLayout* tab4 = addPage(QStringLiteral("Type in a unique name for the function and select whether to embed the "
+                                               "function in the document or add it to a JavaScript file."));
+    EditFunction = edit("EditFunction");
+    addRow(tab4, QStringLiteral("Function:"), EditFunction);
+    addLibraryChoice(tab4);
+    endPage(tab4, QStringLiteral("Click Finish when done."));
+
+    for (QRadioButton* r : {RadioLoad, RadioLink, RadioImage, RadioButton})
+        drives(r);
+    connect(ButSound, &QPushButton::clicked, this, &TFormSoundWiz::ButSoundClick);
+    connect(Media1, &SoundPreview::failed, this, &TFormSoundWiz::cannotPlay);
+}
+
+void TFormSoundWiz::FormShow() {
+    clearTrigger();
+    EditFunction->clear();
+    EditSound->clear();
+    RadioLoad->setChecked(true);
+    soundPath_.clear();
+    RadioEmbed->setChecked(true);
+    SetControls();
+}
+
+void TFormSoundWiz::SetControls() {
+    const bool load = RadioLoad->isChecked();
+    enableTriggerGroups(!load && RadioLink->isChecked(), !load && RadioImage->isChecked(),
+                        !load && RadioButton->isChecked());
+}
+
+// The page names the bare file, also in a project: Finish copies the file
+// beside the page or into the project.
+void TFormSoundWiz::ButSoundClick() {
+    const QPointer<TFormSoundWiz> self(this);
+    const QString file = platform::Ui::instance().openFileName(
+        QStringLiteral("Sound Files"), QString(),
+        platform::qtFilter(QStringLiteral("MIDI Files (*.mid)|*.mid|WAV Files (*.wav)|*.wav")));
+    if (!self || file.isEmpty())
+        return;
+    EditSound->setText(QFileInfo(file).fileName());
+    soundPath_ = file;
+    Media1->open(file);
+}
+
+// The preview cannot play the file; the page may still, so it stays chosen.
+void TFormSoundWiz::cannotPlay(const QString& path, const QString& reason) {
+    QString text = QStringLiteral("The sound file cannot be played here:\n") + path;
+    if (!reason.isEmpty())
+        text += QStringLiteral("\n") + reason;
+    editor().ShowMessageBox(QStringLiteral("Sound Wizard"), text, 0);
+}
+
+SoundAnswers TFormSoundWiz::answers() const {
+    SoundAnswers a;
+    a.start = RadioLoad->isChecked() ? SoundAnswers::Start::OnLoad : SoundAnswers::Start::Trigger;
+    a.trigger = RadioImage->isChecked()    ? jswiz::Trigger::ImageLink
+                : RadioButton->isChecked() ? jswiz::Trigger::Button
+                                           : jswiz::Trigger::TextLink;
+    a.sound = EditSound->text();
+    a.function = EditFunction->text();
+    a.fields = triggerFields();
+    return a;
+}
+
+void TFormSoundWiz::FinishBClick() {
+    const SoundAnswers a = answers();
+    if (const std::optional<jswiz::Missing> missing = jswiz::missingSoundEntry(a)) {
+        if (missing->caption.isEmpty())
+            platform::Ui::instance().showMessage(missing->text);
+        else
+            editor().ShowMessageBox(missing->caption, missing->text, 0);
+        return;
+    }
+    if (!hideAndCopyImage(a.start == SoundAnswers::Start::Trigger && a.trigger == jswiz::Trigger::ImageLink))
+        return;
+    if (!soundPath_.isEmpty()) {
+        const QPointer<TFormSoundWiz> self(this);
+        editor().CopyFileW(soundPath_);
+        if (!self)
+            return;
+    }
+    handOver(jswiz::buildSoundScript(a));
+}
+
+// A preview that still plays stops with the wizard.
+void TFormSoundWiz::FormClose() {
+    Media1->close();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "jswiz/ScriptWizard.h"
+
+#include <optional>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace jswiz {
+
+struct SoundAnswers {
+    enum class Start { OnLoad, Trigger };
+    Start start = Start::OnLoad;
+    Trigger trigger = Trigger::TextLink;
+    QString sound, function; // as typed
+    TriggerFields fields;
+};
+
+// What the author is told about a missing entry, with the caption of the
+// box that tells it ("" for a plain message); nothing when all is there.
+struct Missing {
+    QString caption, text;
+};
+std::optional<Missing> missingSoundEntry(const SoundAnswers& answers);
+// The function that sends the browser to the sound file.
+ScriptOutput buildSoundScript(const SoundAnswers& answers);
+
+} // namespace jswiz
+
+// The wizard's preview: Play, Pause and Stop over a media player that
+// opens when a file is chosen.
+class SoundPreview : public QWidget {
+    Q_OBJECT
+public:
+    explicit SoundPreview(QWidget* parent = nullptr);
+
+    QPushButton* PlayB;
+    QPushButton* PauseB;
+    QPushButton* StopB;
+
+    // Opens the file for the buttons. A file that cannot be played is
+    // reported through failed(), once, and stays chosen.
+    void open(const QString& path);
+    // Stops what plays and lets the file go.
+    void close();
+    bool isPlaying() const;
+
+signals:
+    void failed(const QString& path, const QString& reason);
+
+private:
+    void play();
+    QMediaPlayer* player_ = nullptr;
+    QAudioOutput* output_ = nullptr;
+    QString path_;
+    bool failed_ = false;
+};
+
+// The Sound Wizard: a function that plays a MIDI or WAV file, started with
+// the page or from a link or button; the file can be heard before Finish.
+class TFormSoundWiz : public jswiz::TriggerWizard {
+    Q_OBJECT
+public:
+    explicit TFormSoundWiz(EditorServices& editor, QWidget* parent = nullptr);
+
+    QLineEdit* EditSound;
+    QPushButton* ButSound;
+    SoundPreview* Media1;
+    QRadioButton* RadioLoad;
+    QRadioButton* RadioLink;
+    QRadioButton* RadioImage;
+    QRadioButton* RadioButton;
+    QLineEdit* EditFunction;
+
+    jswiz::SoundAnswers answers() const;
+
+protected:
+    void FormShow() override;
+    void SetControls() override;
+    void FinishBClick() override;
+    void FormClose() override;
+
+private:
+    void ButSoundClick();
+    void cannotPlay(const QString& path, const QString& reason);
+
+    QString soundPath_; // the chosen file's full path; "" while only typed
+};

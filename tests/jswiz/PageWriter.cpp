@@ -1,0 +1,49 @@
+#include "PageWriter.h"
+
+#include "editor/SyntaxMemo.h"
+#include "frame/NewDocuments.h"
+#include "frame/ScriptEngine.h"
+#include "tests/support/MarkedPage.h"
+
+#include <QTest>
+
+namespace pagewriter {
+
+namespace {
+
+scriptengine::Script script(const jswiz::ScriptOutput& o) {
+    return {scriptengine::eventOf(o.eventKind), o.addBodyEvent, o.callLine, o.bodyHtml, o.scriptCode};
+}
+
+} // namespace
+
+QString intoPage(const QString& page, const jswiz::ScriptOutput& output) {
+    platform::SyntaxMemo editor;
+    testsupport::loadMarked(editor, page);
+    if (!scriptengine::setPageScript(editor, script(output)).written) {
+        QTest::qFail("the engine wrote no script into the page", __FILE__, __LINE__);
+        return QString();
+    }
+    return editor.text();
+}
+
+std::pair<QString, QString> intoLibrary(const QString& page, const jswiz::ScriptOutput& output,
+                                        const QString& libraryName) {
+    platform::SyntaxMemo library;
+    library.setText(templates::scriptLibrary());
+    const scriptengine::Script s = script(output);
+    const scriptengine::Written written =
+        scriptengine::writeScript(library, s.event, scriptengine::Target::Library, s.callLine, s.scriptCode);
+    if (!written.code)
+        QTest::qFail("the engine wrote no script into the library", __FILE__, __LINE__);
+    platform::SyntaxMemo editor;
+    testsupport::loadMarked(editor, page);
+    scriptengine::finishLibraryPage(editor, s, written, libraryName, false);
+    return {library.text(), editor.text()};
+}
+
+QString atCaret(QString page, const QString& text) {
+    return page.replace(QLatin1Char('|'), text);
+}
+
+} // namespace pagewriter

@@ -1,0 +1,124 @@
+#include "ScriptCases.h"
+
+#include "jswiz/DialogsWiz.h"
+#include "jswiz/DocWrite.h"
+#include "jswiz/MouseOver.h"
+#include "jswiz/MultiFrame.h"
+#include "jswiz/SoundWiz.h"
+#include "jswiz/WinWiz.h"
+
+#include <QTest>
+
+namespace jswiz {
+
+char* toString(const ScriptOutput& o) {
+    auto shown = [](QString s) { return s.replace(QLatin1String("\r\n"), QLatin1String("\\r\\n\n")); };
+    return QTest::toString(QStringLiteral("toLibrary %1, addBodyEvent %2, eventKind \"%3\"\ncallLine \"%4\"\nbodyHtml \"%5\"\n"
+                                          "scriptCode \"%6\"")
+                               .arg(o.toLibrary)
+                               .arg(o.addBodyEvent)
+                               .arg(o.eventKind, shown(o.callLine), shown(o.bodyHtml), shown(o.scriptCode)));
+}
+
+} // namespace jswiz
+
+using namespace jswiz;
+
+TriggerFields sampleFields() {
+    return {"Click here", "images/go.gif", "88", "31", "Go", "Go", "goButton", "120"};
+}
+
+namespace {
+
+const Trigger kTriggers[] = {Trigger::TextLink, Trigger::ImageLink, Trigger::Button};
+const char* const kTriggerNames[] = {"text link", "image link", "button"};
+
+} // namespace
+
+QList<ScriptSample> scriptSamples() {
+    QList<ScriptSample> all;
+
+    // Message dialogs: each box, with the page or from each trigger, going on to a URL or not.
+    const std::pair<DialogAnswers::Box, const char*> boxes[] = {
+        {DialogAnswers::Box::Alert, "alert"}, {DialogAnswers::Box::Prompt, "prompt"}, {DialogAnswers::Box::Confirm, "confirm"}};
+    for (const auto& [box, boxName] : boxes) {
+        DialogAnswers d;
+        d.box = box;
+        d.message = "Hello there";
+        d.defaultText = "you";
+        d.variable = "answer";
+        d.function = "sayHello";
+        d.url = "next.html";
+        d.fields = sampleFields();
+        for (const auto start : {DialogAnswers::Start::OnLoad, DialogAnswers::Start::OnUnload}) {
+            d.start = start;
+            all << ScriptSample{QStringLiteral("dialog %1 %2").arg(boxName, start == DialogAnswers::Start::OnLoad ? "onLoad" : "onUnload"),
+                                buildDialogScript(d), {}};
+        }
+        d.start = DialogAnswers::Start::Trigger;
+        for (int t = 0; t < 3; ++t)
+            for (const bool link : {false, true}) {
+                d.trigger = kTriggers[t];
+                d.makeLink = link;
+                all << ScriptSample{QStringLiteral("dialog %1 %2%3").arg(boxName, kTriggerNames[t], link ? " and link" : ""),
+                                    buildDialogScript(d), {}};
+            }
+    }
+
+    SoundAnswers s;
+    s.sound = "chime.wav";
+    s.function = "playChime";
+    s.fields = sampleFields();
+    all << ScriptSample{"sound onLoad", buildSoundScript(s), {}};
+    s.start = SoundAnswers::Start::Trigger;
+    for (int t = 0; t < 3; ++t) {
+        s.trigger = kTriggers[t];
+        all << ScriptSample{QStringLiteral("sound %1").arg(kTriggerNames[t]), buildSoundScript(s), {}};
+    }
+
+    WindowAnswers w;
+    w.url = "news.html";
+    w.function = "openNews";
+    w.fields = sampleFields();
+    all << ScriptSample{"window onLoad, no features", buildWindowScript(w), {}};
+    w.variable = "newsWindow";
+    w.windowName = "news";
+    w.bars.fill(true);
+    for (size_t i = 0; i < w.sizes.size(); ++i)
+        w.sizes[i] = QString::number(100 + int(i));
+    w.start = WindowAnswers::Start::Trigger;
+    for (int t = 0; t < 3; ++t) {
+        w.trigger = kTriggers[t];
+        all << ScriptSample{QStringLiteral("window %1, every feature").arg(kTriggerNames[t]), buildWindowScript(w), {}};
+    }
+
+    FrameLinkAnswers f;
+    f.function = "loadFrames";
+    f.rows = {{{"left", "menu.html"}, {"right", "home.html"}, {"bottom", "foot.html"}}};
+    f.fields = sampleFields();
+    for (int t = 0; t < 3; ++t)
+        for (int frames = 1; frames <= 3; ++frames) {
+            f.trigger = kTriggers[t];
+            f.frames = frames;
+            all << ScriptSample{QStringLiteral("frame links %1, %2 frames").arg(kTriggerNames[t]).arg(frames),
+                                buildFrameLinkScript(f), {}};
+        }
+
+    using Line = DocWriteAnswers::Line;
+    for (const Line line : {Line::Current, Line::LastModified, Line::Gmt, Line::Locale, Line::Browser, Line::Host})
+        for (const QString& text : {QString(), QStringLiteral("Updated: ")})
+            all << ScriptSample{QStringLiteral("document write %1%2").arg(int(line)).arg(text.isEmpty() ? "" : " with text"),
+                                {}, buildDocWrite({line, text})};
+
+    MouseAnswers m;
+    m.over = "Go home";
+    m.url = "index.html";
+    m.fields = sampleFields();
+    all << ScriptSample{"mouse over text link", {}, buildMouseLink(m)};
+    m.imageLink = true;
+    m.out = "Come back";
+    m.toFrame = true;
+    m.target = "main";
+    all << ScriptSample{"mouse over image link in a frame", {}, buildMouseLink(m)};
+    return all;
+}

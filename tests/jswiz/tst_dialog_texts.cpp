@@ -1,0 +1,38 @@
+// The JavaScript wizards show all of their texts (see
+// tests/support/DialogTexts.h for how a dialog joins the check).
+
+#include "jswiz/DialogsWiz.h"
+#include "jswiz/DocWrite.h"
+#include "jswiz/MouseOver.h"
+#include "jswiz/MultiFrame.h"
+#include "jswiz/SoundWiz.h"
+#include "jswiz/WinWiz.h"
+#include "tests/support/DialogTexts.h"
+#include "tests/support/RecordingEditor.h"
+
+using testsupport::DialogCase;
+
+namespace {
+
+// The services every wizard is made with, for the whole run.
+EditorServices& services() {
+    static testsupport::RecordingEditor editor;
+    return editor;
+}
+
+template <class Wizard>
+DialogCase made(const char* name) {
+    return {QLatin1String(name), [] { return std::make_unique<Wizard>(services()); }};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return testsupport::checkDialogTexts(argc, argv,
+                                         {made<TFormDialogsWiz>("Message Dialog Wizard"),
+                                          made<TFormSoundWiz>("Sound Wizard"),
+                                          made<TFormWinWiz>("New Window Wizard"),
+                                          made<TFormMultiFrame>("Multiple Frame Links Wizard"),
+                                          made<TFormDocWriteWiz>("Document Write Wizard"),
+                                          made<TFormMouseWiz>("MouseOver Wizard")});
+}

@@ -1,0 +1,159 @@
+#include "BrowserRun.h"
+#include "PageWriter.h"
+#include "ScriptCases.h"
+
+#include "jswiz/DialogsWiz.h"
+#include "jswiz/DocWrite.h"
+#include "jswiz/MouseOver.h"
+#include "jswiz/MultiFrame.h"
+#include "jswiz/SoundWiz.h"
+#include "jswiz/WinWiz.h"
+#include "tests/support/Requirements.h"
+
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace jswiz;
+
+namespace {
+
+// A page written by a wizard, and what a browser must make of it.
+struct Case {
+    browserrun::Page page;
+    QStringList notes;       // reported by the page, in this order (others may come between)
+    QStringList navigations; // paths it sends a frame to
+    QString text;            // found in the page's text at the end
+};
+
+bool inOrder(const QStringList& expected, const QStringList& actual) {
+    qsizetype at = 0;
+    for (const QString& e : expected) {
+        at = actual.indexOf(e, at);
+        if (at < 0)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+} // namespace
+
+// One page per wizard (and a library), written through the script engine
+// as the main window writes it, loaded in a headless Chromium: no script
+// error, and each script does what it was written for.
+class TestPagesInBrowser : public QObject {
+    Q_OBJECT
+
+    QList<Case> cases_;
+    QMap<QString, QByteArray> files_;
+
+    QString blank() const { return browserrun::blankPage(int(cases_.size())); }
+    void add(const QString& name, const QString& html, const QStringList& notes, const QStringList& navigations = {},
+             const QString& text = QString()) {
+        cases_ << Case{{name, html, {}, false, {}}, notes, navigations, text};
+    }
+
+private slots:
+    void scriptsRunWithoutErrors() {
+        const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is missing (Debian package chromium)");
+
+        DialogAnswers alert;
+        alert.message = "Welcome";
+        alert.function = "welcome";
+        alert.start = DialogAnswers::Start::OnLoad;
+        add("dialog-alert", pagewriter::intoPage(blank(), buildDialogScript(alert)), {"alert:Welcome"});
+
+        DialogAnswers confirm;
+        confirm.box = DialogAnswers::Box::Confirm;
+        confirm.message = "Leave?";
+        confirm.variable = "leaving";
+        confirm.function = "leave";
+        confirm.trigger = Trigger::Button;
+        confirm.makeLink = true;
+        confirm.url = "dialog-next.html";
+        confirm.fields = sampleFields();
+        add("dialog-confirm", pagewriter::intoPage(blank(), buildDialogScript(confirm)), {"confirm:Leave?"},
+            {"/dialog-next.html"});
+
+        DialogAnswers prompt;
+        prompt.box = DialogAnswers::Box::Prompt;
+        prompt.message = "Your name?";
+        prompt.defaultText = "Ann";
+        prompt.variable = "visitor";
+        prompt.function = "askName";
+        prompt.start = DialogAnswers::Start::OnUnload;
+        add("dialog-prompt", pagewriter::intoPage(blank(), buildDialogScript(prompt)), {"prompt:Your name?"});
+        cases_.last().page.unload = true;
+
+        SoundAnswers sound;
+        sound.sound = "chime.wav";
+        sound.function = "chime";
+        sound.start = SoundAnswers::Start::Trigger;
+        sound.fields = sampleFields();
+        add("sound", pagewriter::intoPage(blank(), buildSoundScript(sound)), {}, {"/chime.wav"});
+
+        WindowAnswers window;
+        window.url = "news.html";
+        window.windowName = "news";
+        window.variable = "newsWindow";
+        window.function = "openNews";
+        window.bars[WindowAnswers::Toolbar] = true;
+        window.sizes[WindowAnswers::Width] = "300";
+        add("window", pagewriter::intoPage(blank(), buildWindowScript(window)), {"open:news.html ; news ; toolbar,width=300"});
+
+        // The same function from a library, started by an image link.
+        window.start = WindowAnswers::Start::Trigger;
+        window.trigger = Trigger::ImageLink;
+        window.fields = sampleFields();
+        const auto [library, page] = pagewriter::intoLibrary(blank(), buildWindowScript(window), "windows.js");
+        files_.insert("windows.js", library.toUtf8());
+        add("window-library", page, {"open:news.html ; news ; toolbar,width=300"});
+
+        FrameLinkAnswers frames;
+        frames.function = "loadBoth";
+        frames.frames = 2;
+        frames.rows = {{{"left", "menu.html"}, {"right", "home.html"}, {}}};
+        frames.trigger = Trigger::Button;
+        frames.fields = sampleFields();
+        add("frame-links", pagewriter::intoPage(blank(), buildFrameLinkScript(frames)), {}, {"/menu.html", "/home.html"});
+        cases_.last().page.frames = QStringList{"left", "right"};
+
+        add("document-write", pagewriter::atCaret(blank(), buildDocWrite({DocWriteAnswers::Line::Host, "Served by "})), {},
+            {}, "Served by 127.0.0.1");
+
+        MouseAnswers mouse;
+        mouse.over = "Go home";
+        mouse.url = "index.html";
+        mouse.fields = sampleFields();
+        add("mouse-over", pagewriter::atCaret(blank(), buildMouseLink(mouse)), {"status:Go home", "status:"});
+        if (QTest::currentTestFailed())
+            return;
+
+        QList<browserrun::Page> pages;
+        for (const Case& c : cases_)
+            pages << c.page;
+        const browserrun::Run run = browserrun::run(chromium, pages, files_);
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
+        QStringList problems;
+        for (qsizetype i = 0; i < cases_.size(); ++i) {
+            const Case& c = cases_[i];
+            const browserrun::Report& r = run.pages[i];
+            const QString name = c.page.name + ": ";
+            if (!r.errors.isEmpty())
+                problems << name + r.errors.join("; ");
+            if (!inOrder(c.notes, r.notes))
+                problems << name + "reported " + r.notes.join("; ");
+            for (const QString& path : c.navigations)
+                if (!run.navigations.contains(path))
+                    problems << name + "no visit to " + path;
+            if (!r.text.contains(c.text))
+                problems << name + "shows " + r.text;
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n") + "\nvisited: " + run.navigations.join("; ")
+                                                + "\nasked for: " + run.requested.join("; ")));
+    }
+};
+
+QTEST_MAIN(TestPagesInBrowser)
+#include "tst_pages_in_browser.moc"

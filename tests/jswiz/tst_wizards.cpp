@@ -1,0 +1,406 @@
+#include "ScriptCases.h"
+
+#include "jswiz/DialogsWiz.h"
+#include "jswiz/DocWrite.h"
+#include "jswiz/Launchers.h"
+#include "jswiz/MouseOver.h"
+#include "jswiz/MultiFrame.h"
+#include "jswiz/SoundWiz.h"
+#include "jswiz/WinWiz.h"
+#include "tests/support/Files.h"
+#include "tests/support/RecordingEditor.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using testsupport::RecordingEditor;
+using testsupport::ScriptedUi;
+using Call = RecordingEditor::Call;
+using wizard::WizardFrame;
+
+namespace {
+
+void toLastPage(WizardFrame& w) {
+    while (w.NextB->isEnabled())
+        w.NextB->click();
+}
+
+bool white(const QWidget* box) {
+    return box->palette().color(QPalette::Base) == WizardFrame::kEnabledColor;
+}
+
+// Usable: enabled in itself and in every group around it.
+bool usable(const QWidget* w) {
+    return w->isEnabledTo(w->window());
+}
+
+const imagepicker::Results kLogo{"images/logo.gif", "/site/images/logo.gif", "31", "88"};
+
+const QString kLogoLink = "<A href=\"javascript:ask()\">\r\n<IMG src=\"images/logo.gif\" width=\"88\" height=\"31\" "
+                          "border=\"0\">\r\n</A>\r\n";
+
+} // namespace
+
+// The JavaScript wizards as the author drives them: what each choice
+// enables, what Finish refuses, and the calls it makes, in their order.
+class TestWizards : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dialogControls_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("defaultText");
+        QTest::addColumn<bool>("variable");
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<QString>("group"); // the one trigger group enabled, "" none
+        QTest::newRow("alert, text link") << "RadioAlert" << "RadioText" << false << false << true << "GroupBox1";
+        QTest::newRow("prompt with the page") << "RadioPrompt" << "RadioOnLoad" << true << true << false << "";
+        QTest::newRow("confirm, image link") << "RadioConfirm" << "RadioImage" << false << true << true << "GroupBox2";
+        QTest::newRow("alert, button") << "RadioAlert" << "RadioButton" << false << false << true << "GroupBox3";
+        QTest::newRow("confirm on leaving") << "RadioConfirm" << "RadioUnload" << false << true << false << "";
+    }
+    void dialogControls() {
+        QFETCH(QString, box);
+        QFETCH(QString, start);
+        QFETCH(bool, defaultText);
+        QFETCH(bool, variable);
+        QFETCH(bool, link);
+        QFETCH(QString, group);
+        RecordingEditor editor;
+        TFormDialogsWiz w(editor);
+        w.show();
+        w.findChild<QRadioButton*>(box)->click();
+        w.findChild<QRadioButton*>(start)->click();
+        QCOMPARE(w.EditDefault->isEnabled(), defaultText);
+        QCOMPARE(white(w.EditDefault), defaultText);
+        QCOMPARE(w.EditVar->isEnabled(), variable);
+        QCOMPARE(w.CheckLink->isEnabled(), link);
+        QCOMPARE(w.ComboURL->isEnabled(), link);
+        QCOMPARE(w.ButBrowse->isEnabled(), link);
+        for (QGroupBox* g : {w.GroupBox1, w.GroupBox2, w.GroupBox3})
+            QCOMPARE(g->isEnabled(), g->objectName() == group);
+        QCOMPARE(white(w.EditText), group == "GroupBox1");
+        QCOMPARE(white(w.EditAlt), group == "GroupBox2");
+        QCOMPARE(white(w.EditButWidth), group == "GroupBox3");
+    }
+
+    // The URL goes to the history on every Finish, before the checks; a
+    // missing name keeps the wizard open on its last page; the picked image
+    // is offered for copying before the script goes in.
+    void dialogFinish() {
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormDialogsWiz w(editor);
+        w.show();
+        QCOMPARE(w.ComboURL->count(), 10);
+        QVERIFY(w.RadioText->isChecked() && w.RadioAlert->isChecked() && w.RadioEmbed->isChecked());
+        w.RadioConfirm->click();
+        w.EditMess->setText("Sure?");
+        w.RadioImage->click();
+        w.CheckLink->setChecked(true);
+        w.ComboURL->setEditText("next.html");
+        editor.answerImage(kLogo);
+        w.ButImg->click();
+        toLastPage(w);
+
+        ui.expectPlainMessage("You must enter a unique name for the function!");
+        w.FinishB->click();
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.currentPage(), 3);
+        w.EditFunction->setText("ask");
+        ui.expectPlainMessage("You must enter a name for the variable!");
+        w.FinishB->click();
+        QVERIFY(w.isVisible());
+
+        w.EditVar->setText("ok");
+        w.FinishB->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(editor.calls,
+                 (QList<Call>{{"ShowImagePicker", {}},
+                              {"AddUrl", {"next.html"}},
+                              {"AddUrl", {"next.html"}},
+                              {"AddUrl", {"next.html"}},
+                              {"CopyFileW", {"/site/images/logo.gif"}},
+                              {"SetScript",
+                               {"false", "false", "other", "", kLogoLink,
+                                "function ask(){\r\nok = confirm(\"Sure?\");\r\n    if(ok != 0){\r\n"
+                                "    location.href = \"next.html\";\r\n    }\r\n}\r\n"}}}));
+    }
+
+    // A page event: nothing at the caret, no image copied, the call in the
+    // page's unload function; the library when chosen.
+    void dialogPageEvent() {
+        RecordingEditor editor;
+        TFormDialogsWiz w(editor);
+        w.show();
+        editor.answerImage(kLogo);
+        w.RadioImage->click();
+        w.ButImg->click();
+        w.RadioUnload->click();
+        w.EditMess->setText("Bye");
+        toLastPage(w);
+        w.EditFunction->setText("bye");
+        w.RadioLib->click();
+        w.FinishB->click();
+        QCOMPARE(editor.calls.mid(1),
+                 (QList<Call>{{"AddUrl", {""}},
+                              {"SetScript", {"true", "true", "onUnload", "bye();\r\n", "",
+                                             "function bye(){\r\nalert(\"Bye\");\r\n}\r\n"}}}));
+    }
+
+    // The file chosen through "..." is copied, also after its name was
+    // edited; one typed by hand is not. The picked image comes first.
+    void soundFinish() {
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath("chime.wav");
+        testsupport::writeFile(chosen, "not really a sound");
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormSoundWiz w(editor);
+        w.show();
+        QVERIFY(w.RadioLoad->isChecked());
+        QVERIFY(!w.GroupBox1->isEnabled() && !w.GroupBox2->isEnabled() && !w.GroupBox3->isEnabled());
+        toLastPage(w);
+        w.FinishB->click();
+        QCOMPARE(editor.calls, (QList<Call>{{"ShowMessageBox", {"File Needed", "You must enter a filename for the sound file!", "0"}}}));
+        QVERIFY(w.isVisible());
+        editor.calls.clear();
+        w.EditSound->setText("typed.mid");
+        ui.expectPlainMessage("You must enter a unique name for the function!");
+        w.FinishB->click();
+        QVERIFY(editor.calls.isEmpty());
+
+        ui.expectOpenFile(chosen);
+        w.ButSound->click();
+        QCOMPARE(w.EditSound->text(), "chime.wav");
+        QTRY_VERIFY_WITH_TIMEOUT(!editor.calls.isEmpty(), 15000); // the preview cannot play it
+        editor.calls.clear();
+        w.EditSound->setText("renamed.wav");
+        w.RadioImage->click();
+        editor.answerImage(kLogo);
+        w.ButImg->click();
+        w.EditFunction->setText("play");
+        w.FinishB->click();
+        QVERIFY(!w.isVisible());
+        const QList<Call> tail{
+            {"CopyFileW", {"/site/images/logo.gif"}},
+            {"CopyFileW", {chosen}},
+            {"SetScript", {"false", "false", "other", "",
+                           "<A href=\"javascript:play()\">\r\n<IMG src=\"images/logo.gif\" width=\"88\" height=\"31\">\r\n</A>",
+                           "function play(){\r\nwindow.location = \"renamed.wav\";\r\n}\r\n"}}};
+        QCOMPARE(editor.calls.mid(editor.calls.size() - 3), tail);
+    }
+
+    // A name typed by hand, started with the page: no copy, no HTML.
+    void soundTyped() {
+        RecordingEditor editor;
+        TFormSoundWiz w(editor);
+        w.show();
+        w.EditSound->setText("intro.mid");
+        toLastPage(w);
+        w.EditFunction->setText("intro");
+        w.FinishB->click();
+        QCOMPARE(editor.calls, (QList<Call>{{"SetScript", {"false", "true", "onLoad", "intro();\r\n", "",
+                                                           "function intro(){\r\nwindow.location = \"intro.mid\";\r\n}\r\n"}}}));
+    }
+
+    // A file that the preview cannot play is reported and stays chosen;
+    // the wizard goes on.
+    void soundCannotBePlayed() {
+        QTemporaryDir dir;
+        const QString noise = dir.filePath("noise.wav");
+        testsupport::writeFile(noise, QByteArray(4096, 'x'));
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormSoundWiz w(editor);
+        w.show();
+        ui.expectOpenFile(noise);
+        w.ButSound->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!editor.calls.isEmpty(), 15000);
+        QCOMPARE(editor.calls.first().operation, "ShowMessageBox");
+        QCOMPARE(editor.calls.first().arguments.first(), "Sound Wizard");
+        QVERIFY(editor.calls.first().arguments[1].contains(noise));
+        QCOMPARE(editor.calls.size(), 1);
+        QCOMPARE(w.EditSound->text(), "noise.wav");
+        w.Media1->PlayB->click(); // nothing to play, nothing happens
+        QVERIFY(!w.Media1->isPlaying());
+        toLastPage(w);
+        w.EditFunction->setText("noise");
+        w.FinishB->click();
+        QCOMPARE(editor.calls.mid(1).first(), (Call{"CopyFileW", {noise}}));
+    }
+
+    void windowFinish() {
+        RecordingEditor editor;
+        editor.urls = {"http://example.org/"};
+        ScriptedUi ui;
+        TFormWinWiz w(editor);
+        w.show();
+        QCOMPARE(w.ComboURL->count(), 10);
+        QVERIFY(!usable(w.EditText) && !usable(w.EditFace));
+        w.RadioButton->click();
+        QVERIFY(usable(w.EditFace) && !usable(w.EditText));
+        w.RadioLoad->click();
+        w.LocBox->setChecked(true);
+        w.EditWW->setText("300");
+        toLastPage(w);
+        w.ComboURL->setCurrentIndex(0);
+        ui.expectPlainMessage("You must enter a name for the function!");
+        w.FinishB->click();
+        QVERIFY(w.isVisible());
+        w.EditFunction->setText("popup");
+        w.FinishB->click();
+        QCOMPARE(editor.calls,
+                 (QList<Call>{{"AddUrl", {"http://example.org/"}},
+                              {"AddUrl", {"http://example.org/"}},
+                              {"SetScript", {"false", "true", "onLoad", "popup();\r\n", "",
+                                             "function popup(){\r\nwindow.open(\"http://example.org/\",\"\","
+                                             "\"location,width=300\");\r\n}\r\n"}}}));
+    }
+
+    void frameLinkControls() {
+        RecordingEditor editor;
+        TFormMultiFrame w(editor);
+        w.show();
+        for (QComboBox* box : {w.ComboURL, w.ComboURL2, w.ComboURL3})
+            QCOMPARE(box->count(), 10);
+        QVERIFY(usable(w.EditText) && !usable(w.EditImage) && !usable(w.ButImg) && !usable(w.EditFace));
+        QVERIFY(w.GroupBox2->isEnabled()); // the entries go one by one
+        w.RadioImg->click();
+        QVERIFY(!usable(w.EditText) && usable(w.EditImage) && usable(w.ButImg));
+        QVERIFY(!usable(w.EditFrame2) && !usable(w.ComboURL2) && !usable(w.ButBrowse3));
+        w.RadioTwo->click();
+        QVERIFY(usable(w.EditFrame2) && usable(w.ComboURL2) && usable(w.ButBrowse2) && !usable(w.EditFrame3));
+        QVERIFY(white(w.EditFrame2) && !white(w.EditFrame3));
+        w.RadioThree->click();
+        QVERIFY(usable(w.EditFrame3) && usable(w.ButBrowse3));
+    }
+
+    // Every frame the link loads needs its name; only the first URL goes
+    // to the history, once Finish goes through.
+    void frameLinkFinish() {
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormMultiFrame w(editor);
+        w.show();
+        w.RadioTwo->click();
+        toLastPage(w);
+        w.EditFunction->setText("both");
+        w.EditFrame->setText("left");
+        w.ComboURL->setEditText("menu.html");
+        w.ComboURL2->setEditText("home.html");
+        ui.expectPlainMessage("You must enter a name for each frame the link loads!");
+        w.FinishB->click();
+        QVERIFY(editor.calls.isEmpty());
+        QVERIFY(w.isVisible());
+        w.EditFrame2->setText("right");
+        w.FinishB->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(editor.calls,
+                 (QList<Call>{{"AddUrl", {"menu.html"}},
+                              {"SetScript", {"false", "false", "other", "both();\r\n",
+                                             "<A href=\"javascript:both()\"></A>\r\n",
+                                             "function both(){\r\nparent.left.location.href = \"menu.html\";\r\n"
+                                             "parent.right.location.href = \"home.html\";\r\n}\r\n\r\n"}}}));
+    }
+
+    void documentWrite() {
+        RecordingEditor editor;
+        TFormDocWriteWiz w(editor);
+        w.show();
+        QVERIFY(w.RadioLast->isChecked());
+        w.RadioBrowser->setChecked(true);
+        w.EditText->setText("You use ");
+        toLastPage(w);
+        w.FinishB->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(editor.calls, (QList<Call>{{"InsertText", {"<SCRIPT language=\"JavaScript\">\r\ndocument.write(\"You use "
+                                                            "\"+navigator.appName+\"<BR>\");\r\n</SCRIPT>\r\n"}}}));
+    }
+
+    void mouseOver() {
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormMouseWiz w(editor);
+        w.show();
+        QVERIFY(usable(w.EditText) && !usable(w.EditImage) && !usable(w.EditFrame) && !white(w.EditFrame));
+        w.RadioImg->click();
+        QVERIFY(!usable(w.EditText) && usable(w.EditAlt) && usable(w.ButImg));
+        w.NextB->click();
+        w.CheckFrame->click();
+        QVERIFY(usable(w.EditFrame) && white(w.EditFrame));
+        editor.answerImage(kLogo);
+        w.ButImg->click();
+        w.ComboURL->setEditText("home.html");
+        toLastPage(w);
+        ui.expectPlainMessage("You didn't type in a mouseOver message!");
+        w.FinishB->click();
+        QCOMPARE(editor.calls.size(), 1);
+        w.EditOver->setText("Home");
+        w.EditFrame->setText("main");
+        w.FinishB->click();
+        QCOMPARE(editor.calls.mid(1),
+                 (QList<Call>{{"AddUrl", {"home.html"}},
+                              {"CopyFileW", {"/site/images/logo.gif"}},
+                              {"InsertText", {"<A href=\"home.html\" target=\"main\" onMouseOver=\"self.status='Home';"
+                                              "return true;\" onMouseOut=\"self.status='';return true;\">\r\n<IMG "
+                                              "src=\"images/logo.gif\" width=\"88\" height=\"31\">\r\n</A>"}}}));
+    }
+
+    // Cancel writes nothing and pushes nothing.
+    void cancel() {
+        RecordingEditor editor;
+        TFormMouseWiz w(editor);
+        w.show();
+        w.EditOver->setText("Home");
+        w.ComboURL->setEditText("home.html");
+        w.CancelB->click();
+        QVERIFY(!w.isVisible());
+        QVERIFY(editor.calls.isEmpty());
+    }
+
+    // Each command opens its wizard.
+    void launchers_data() {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("JSB1") << "JSB1Click" << "FormDialogsWiz" << "Message Dialog Wizard";
+        QTest::newRow("JSB3") << "JSB3Click" << "FormSoundWiz" << "Sound Wizard";
+        QTest::newRow("JSB4") << "JSB4Click" << "FormWinWiz" << "New Window Wizard";
+        QTest::newRow("JSB11") << "JSB11Click" << "FormDocWriteWiz" << "Document Write Wizard";
+        QTest::newRow("JSB12") << "JSB12Click" << "FormMouseWiz" << "MouseOver Wizard";
+        QTest::newRow("JSB15") << "JSB15Click" << "FormMultiFrame" << "Multiple Frame Links Wizard";
+    }
+    void launchers() {
+        QFETCH(QString, handler);
+        QFETCH(QString, form);
+        QFETCH(QString, caption);
+        commands::Registry registry;
+        jswiz::registerLaunchers(registry);
+        RecordingEditor editor;
+        ScriptedUi ui;
+        QString shown;
+        ui.expectDialog(
+            [&](QDialog& d) {
+                shown = d.windowTitle();
+                return QDialog::Rejected;
+            },
+            form);
+        const commands::Registry::Binding* binding = registry.find(handler);
+        QVERIFY(binding);
+        binding->launcher(commands::Context(editor));
+        QCOMPARE(shown, caption);
+        QVERIFY(editor.calls.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestWizards)
+#include "tst_wizards.moc"

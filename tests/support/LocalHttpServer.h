@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+
+namespace testsupport {
+
+// A small web server for browser tests: serves the files of one folder on
+// 127.0.0.1 and a free port, one GET per connection. A path with no file
+// behind it is answered with fallback (an HTML page), so a test sees where
+// a script sent the browser. Runs on the test's event loop: keep it
+// turning (QProcess with a QEventLoop, QTRY_...) while a browser talks to it.
+class LocalHttpServer : public QObject {
+public:
+    explicit LocalHttpServer(const QString& folder, QByteArray fallback = QByteArray());
+
+    bool listening() const { return server_.isListening(); }
+    // "http://127.0.0.1:<port>/" followed by path.
+    QString url(const QString& path) const;
+    // The paths asked for, in order.
+    const QStringList& requested() const { return requested_; }
+
+private:
+    void serve(QTcpSocket* socket);
+
+    QTcpServer server_;
+    QString folder_;
+    QByteArray fallback_;
+    QStringList requested_;
+};
+
+} // namespace testsupport
