@@ -2,16 +2,15 @@
 
 #include "frame/EditorServices.h"
 #include "platform/Named.h"
+#include "platform/ScreenFonts.h"
+#include "wizard/WizardFrame.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
-
-#include <algorithm>
 
 namespace htmlwiz {
 
@@ -26,33 +25,18 @@ QString buildFontTag(const FontAnswers& a) {
     return tag + QLatin1Char('>');
 }
 
-const QStringList& screenFonts() {
-    static const QStringList fonts = [] {
-        QStringList list = QFontDatabase::families();
-        list << QStringLiteral("Default");
-        list.removeDuplicates();
-        std::sort(list.begin(), list.end(), [](const QString& a, const QString& b) {
-            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-        });
-        return list;
-    }();
-    return fonts;
-}
-
 } // namespace htmlwiz
 
 TFormFont::TFormFont(EditorServices& editor, QWidget* parent)
     : SmallDialog("FormFont", QStringLiteral("Set Font Tag"), false, parent), editor_(editor) {
     Button1->setText(QStringLiteral("&Apply"));
     ComboFace = named(new QComboBox, "ComboFace");
-    ComboFace->addItems(htmlwiz::screenFonts());
+    ComboFace->addItems(platform::screenFonts());
     const int stored = editor_.ReadFontIndex();
     // A stored index beyond the list leaves no face chosen.
     ComboFace->setCurrentIndex(stored <= 0 ? 0 : stored < ComboFace->count() ? stored : -1);
     EditColor = named(new QLineEdit, "EditColor");
-    ButColor = named(new QPushButton(QStringLiteral("...")), "ButColor");
-    ButColor->setAutoDefault(false);
-    ButColor->setMaximumWidth(ButColor->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+    ButColor = wizard::dotsButton("ButColor");
     ComboSize = named(new QComboBox, "ComboSize");
     for (int n = 1; n <= 7; ++n)
         ComboSize->addItems({QStringLiteral("-%1").arg(n), QStringLiteral("+%1").arg(n)});

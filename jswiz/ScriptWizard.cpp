@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QTableWidget>
 
 #include <algorithm>
 
@@ -82,6 +84,37 @@ QPushButton* ScriptWizard::dotsButton(const char* name) {
     button->setAutoDefault(false);
     button->setMaximumWidth(std::max(28, button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12));
     return button;
+}
+
+QTableWidget* ScriptWizard::grid(const char* name, int columns, int columnWidth, int rowHeight, bool editable) {
+    auto* g = named(new QTableWidget(1, columns), name);
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setDefaultSectionSize(columnWidth);
+    g->verticalHeader()->setDefaultSectionSize(std::max(rowHeight, g->fontMetrics().height() + 4)); // text not cut
+    g->setEditTriggers(editable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setCurrentCell(0, 0);
+    return g;
+}
+
+int ScriptWizard::rowToFill(QTableWidget* g) {
+    if (cell(g, 0, 0).isEmpty())
+        return 0;
+    g->setRowCount(g->rowCount() + 1);
+    return g->rowCount() - 1;
+}
+
+QString ScriptWizard::cell(const QTableWidget* g, int row, int column) {
+    const QTableWidgetItem* item = g->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void ScriptWizard::setCell(QTableWidget* g, int row, int column, const QString& text) {
+    if (QTableWidgetItem* item = g->item(row, column))
+        item->setText(text);
+    else
+        g->setItem(row, column, new QTableWidgetItem(text));
 }
 
 void ScriptWizard::addLibraryChoice(QGridLayout* page) {

@@ -22,6 +22,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTableWidget;
 
 namespace jswiz {
 
@@ -91,6 +92,15 @@ protected:
     static void addWide(QGridLayout* page, std::initializer_list<QWidget*> widgets);
     // An "..." button that is no tab stop.
     static QPushButton* dotsButton(const char* name);
+
+    // ---- lists of entries ----
+    // A grid without headers that starts with one empty row.
+    static QTableWidget* grid(const char* name, int columns, int columnWidth, int rowHeight, bool editable);
+    // The row an Add fills: the first while its first cell is empty, else
+    // a new last row.
+    static int rowToFill(QTableWidget* grid);
+    static QString cell(const QTableWidget* grid, int row, int column);
+    static void setCell(QTableWidget* grid, int row, int column, const QString& text);
 };
 
 // A script wizard with the trigger page: its three groups of entries, the

@@ -2,12 +2,18 @@
 // tests/support/DialogTexts.h for how a dialog joins the check).
 
 #include "frame/About.h"
+#include "frame/CustomH.h"
+#include "frame/CustomJ.h"
 #include "frame/EditorOptions.h"
+#include "frame/ExternalPrograms.h"
 #include "frame/Hproj.h"
 #include "frame/ImageForm.h"
 #include "frame/JSLibrary.h"
 #include "frame/NewHTMLwiz.h"
 #include "frame/Remove.h"
+#include "frame/SendMail.h"
+
+#include <QLabel>
 #include "tests/support/DialogTexts.h"
 
 using testsupport::DialogCase;
@@ -17,11 +23,23 @@ namespace {
 const QList<DialogCase> kDialogs = {
     {"About", [] { return std::make_unique<TFormAbout>(); }},
     {"Editor Options", [] { return std::make_unique<TFormEditorOptions>(EditorOptions()); }},
+    {"External Programs", [] { return std::make_unique<TFormEx>(); }},
+    {"Set Custom HTML Buttons", [] { return std::make_unique<TFormCustomH>(); }},
+    {"Set Custom JavaScript", [] { return std::make_unique<TFormCustomJ>(); }},
     {"Image Picker", [] { return std::make_unique<TImageForm>(); }},
     {"JavaScript Library", [] { return std::make_unique<TFormJSLib>(); }},
     {"New Site Project", [] { return std::make_unique<TFormHP>(); }},
     {"Page Wizard", [] { return std::make_unique<TNewHWiz>(); }},
     {"Remove File", [] { return std::make_unique<TFormRem>(); }},
+    {"Send Mail",
+     [] {
+         auto mail = std::make_unique<TFormSendMail>();
+         mail->setWindowTitle("Bug Reporting Utility");
+         mail->Label1->setText("You must provide your mail server information using the settings tab.\n"
+                               "Please provide a name and email address before sending the bug report.");
+         mail->Labelmsg->setText("Please tell us what you were doing when the error occured.");
+         return mail;
+     }},
 };
 
 // Dialogs that still cut a text, each until it is mended.

@@ -54,7 +54,8 @@ window.addEventListener('load', function () {
         e.dispatchEvent(new MouseEvent('mouseout', {bubbles: true}));
         report(id, 'status:' + w.status);
       });
-      d.querySelectorAll('a[href^="javascript:"], input[type="button"]').forEach(function (e) { e.click(); });
+      if (!frame.dataset.noclick)
+        d.querySelectorAll('a[href^="javascript:"], input[type="button"]').forEach(function (e) { e.click(); });
     });
     setTimeout(function () {
       each(watch);
@@ -134,6 +135,8 @@ Run run(const QString& chromium, const QList<Page>& pages, const QMap<QString, Q
             index += QStringLiteral(" data-watch=\"") + attribute(p.watch) + QLatin1Char('"');
         if (p.unload)
             index += QStringLiteral(" data-unload=\"1\"");
+        if (!p.click)
+            index += QStringLiteral(" data-noclick=\"1\"");
         index += QStringLiteral("></iframe>\n");
     }
     index += QStringLiteral("<script>") + QLatin1String(kIndexScript) + QStringLiteral("</script>\n</body></html>\n");

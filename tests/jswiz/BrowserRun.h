@@ -29,6 +29,7 @@ struct Page {
     QString watch;        // an expression read in the page at two moments, 2 s apart ("" none)
     bool unload = false;  // the frame is removed at the end, so its unload scripts run
     QStringList frames;   // frames named so in the index, for scripts that load parent.<name>
+    bool click = true;    // its links and buttons are clicked (not where they would leave 127.0.0.1)
 };
 
 struct Report {

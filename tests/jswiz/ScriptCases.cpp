@@ -1,9 +1,15 @@
 #include "ScriptCases.h"
 
+#include "jswiz/BannerWiz.h"
+#include "jswiz/ClockWiz.h"
 #include "jswiz/DialogsWiz.h"
 #include "jswiz/DocWrite.h"
+#include "jswiz/ImgMenuWiz.h"
 #include "jswiz/MouseOver.h"
 #include "jswiz/MultiFrame.h"
+#include "jswiz/PassWiz.h"
+#include "jswiz/ScrollWiz.h"
+#include "jswiz/SearchWiz.h"
 #include "jswiz/SoundWiz.h"
 #include "jswiz/WinWiz.h"
 
@@ -120,5 +126,67 @@ QList<ScriptSample> scriptSamples() {
     m.toFrame = true;
     m.target = "main";
     all << ScriptSample{"mouse over image link in a frame", {}, buildMouseLink(m)};
+
+    for (const char* display : {"stat", "text", "button", "alink", "aimage", "abutton"})
+        for (const char* date : {"", "short", "long"})
+            for (const int extras : {0, 1, 2, 3}) {
+                ClockAnswers c{bool(extras & 1), bool(extras & 2), QLatin1String(date), QLatin1String(display),
+                               sampleFields()};
+                all << ScriptSample{QStringLiteral("clock %1, date \"%2\", seconds %3, weekday %4")
+                                        .arg(display, date)
+                                        .arg(c.seconds)
+                                        .arg(c.weekday),
+                                    buildClockScript(c), {}};
+            }
+
+    all << ScriptSample{"search", buildSearchScript({"results", "Find:", "Go"}), {}};
+
+    ScrollAnswers scroll;
+    scroll.messages = {"One", "Two", "", "Four", ""};
+    for (int kind = 1; kind <= 4; ++kind)
+        for (const bool status : {true, false}) {
+            scroll.kind = kind;
+            scroll.inStatusBar = status;
+            all << ScriptSample{QStringLiteral("scroller kind %1 %2").arg(kind).arg(status ? "status bar" : "text box"),
+                                buildScrollScript(scroll), {}};
+        }
+
+    PasswordAnswers pass;
+    pass.url = "members.html";
+    pass.function = "enter";
+    pass.form = "login";
+    pass.entries = {{"ann", "rose"}, {"bob", "tulip"}};
+    pass.fields = sampleFields();
+    for (const bool users : {false, true})
+        for (const char* frame : {"", "main"})
+            for (int t = 0; t < 3; ++t) {
+                pass.userNames = users;
+                pass.frame = QLatin1String(frame);
+                pass.trigger = kTriggers[t];
+                all << ScriptSample{QStringLiteral("password %1 %2 %3").arg(users ? "users" : "prompt", frame, kTriggerNames[t]),
+                                    buildPasswordScript(pass), {}};
+            }
+
+    RolloverAnswers rollover;
+    rollover.items = {{"home", "home.gif", "home2.gif", "80", "20", "Home", "index.html"},
+                      {"news", "news.gif", "news2.gif", "", "", "", "news.html"}};
+    for (const bool vertical : {false, true}) {
+        rollover.vertical = vertical;
+        rollover.frame = vertical ? "main" : "";
+        all << ScriptSample{QStringLiteral("rollover %1").arg(vertical ? "vertical" : "horizontal"),
+                            buildRolloverScript(rollover), {}};
+    }
+
+    BannerAnswers banner;
+    banner.name = "ad";
+    banner.delay = "2000";
+    banner.rows = {{"one.gif", "one.html"}, {"two.gif", "two.html"}};
+    for (const bool links : {false, true})
+        for (const char* frame : {"", "main"}) {
+            banner.links = links;
+            banner.frame = QLatin1String(frame);
+            all << ScriptSample{QStringLiteral("banner %1 %2").arg(links ? "with links" : "display only", frame),
+                                buildBannerScript(banner), {}};
+        }
     return all;
 }

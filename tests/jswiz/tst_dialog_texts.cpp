@@ -1,10 +1,16 @@
 // The JavaScript wizards show all of their texts (see
 // tests/support/DialogTexts.h for how a dialog joins the check).
 
+#include "jswiz/BannerWiz.h"
+#include "jswiz/ClockWiz.h"
 #include "jswiz/DialogsWiz.h"
 #include "jswiz/DocWrite.h"
+#include "jswiz/ImgMenuWiz.h"
 #include "jswiz/MouseOver.h"
 #include "jswiz/MultiFrame.h"
+#include "jswiz/PassWiz.h"
+#include "jswiz/ScrollWiz.h"
+#include "jswiz/SearchWiz.h"
 #include "jswiz/SoundWiz.h"
 #include "jswiz/WinWiz.h"
 #include "tests/support/DialogTexts.h"
@@ -34,5 +40,11 @@ int main(int argc, char** argv) {
                                           made<TFormWinWiz>("New Window Wizard"),
                                           made<TFormMultiFrame>("Multiple Frame Links Wizard"),
                                           made<TFormDocWriteWiz>("Document Write Wizard"),
-                                          made<TFormMouseWiz>("MouseOver Wizard")});
+                                          made<TFormMouseWiz>("MouseOver Wizard"),
+                                          made<TFormClockWiz>("Clock Wizard"),
+                                          made<TFormPassWiz>("Password Link Wizard"),
+                                          made<TFormSearchWiz>("Search Engine Wizard"),
+                                          made<TFormScrollWiz>("Scroller Wizard"),
+                                          made<TFormImgMenuWiz>("Rollover Menu Wizard"),
+                                          made<TFormBannerWiz>("Rotating Banner Wizard")});
 }

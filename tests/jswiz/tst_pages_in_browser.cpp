@@ -2,15 +2,23 @@
 #include "PageWriter.h"
 #include "ScriptCases.h"
 
+#include "jswiz/BannerWiz.h"
+#include "jswiz/ClockWiz.h"
 #include "jswiz/DialogsWiz.h"
 #include "jswiz/DocWrite.h"
+#include "jswiz/ImgMenuWiz.h"
 #include "jswiz/MouseOver.h"
 #include "jswiz/MultiFrame.h"
+#include "jswiz/PassWiz.h"
+#include "jswiz/ScrollWiz.h"
+#include "jswiz/SearchWiz.h"
 #include "jswiz/SoundWiz.h"
 #include "jswiz/WinWiz.h"
 #include "tests/support/Requirements.h"
 
 #include <QStandardPaths>
+
+#include <algorithm>
 #include <QTest>
 
 using namespace jswiz;
@@ -23,17 +31,28 @@ struct Case {
     QStringList notes;       // reported by the page, in this order (others may come between)
     QStringList navigations; // paths it sends a frame to
     QString text;            // found in the page's text at the end
+    bool animated = false;   // the watched value changes
 };
+
+// An expected text ending in "*" matches any text that begins with the rest.
+bool matches(const QString& expected, const QString& actual) {
+    return expected.endsWith(QLatin1Char('*')) ? actual.startsWith(expected.chopped(1)) : actual == expected;
+}
 
 bool inOrder(const QStringList& expected, const QStringList& actual) {
     qsizetype at = 0;
     for (const QString& e : expected) {
-        at = actual.indexOf(e, at);
-        if (at < 0)
+        while (at < actual.size() && !matches(e, actual[at]))
+            ++at;
+        if (at == actual.size())
             return false;
         ++at;
     }
     return true;
+}
+
+bool anyMatches(const QString& expected, const QStringList& actual) {
+    return std::any_of(actual.begin(), actual.end(), [&](const QString& a) { return matches(expected, a); });
 }
 
 } // namespace
@@ -47,7 +66,15 @@ class TestPagesInBrowser : public QObject {
     QList<Case> cases_;
     QMap<QString, QByteArray> files_;
 
-    QString blank() const { return browserrun::blankPage(int(cases_.size())); }
+    QString blank(const QString& promptAnswer = QString()) const {
+        return browserrun::blankPage(int(cases_.size()), promptAnswer);
+    }
+    // A page whose watched value must change over time.
+    void addAnimated(const QString& name, const QString& html, const QString& watch) {
+        add(name, html, {});
+        cases_.last().page.watch = watch;
+        cases_.last().animated = true;
+    }
     void add(const QString& name, const QString& html, const QStringList& notes, const QStringList& navigations = {},
              const QString& text = QString()) {
         cases_ << Case{{name, html, {}, false, {}}, notes, navigations, text};
@@ -127,6 +154,56 @@ private slots:
         mouse.url = "index.html";
         mouse.fields = sampleFields();
         add("mouse-over", pagewriter::atCaret(blank(), buildMouseLink(mouse)), {"status:Go home", "status:"});
+
+        addAnimated("clock-box", pagewriter::intoPage(blank(), buildClockScript({true, false, "", "text", {}})),
+                    "document.clock.currentTime.value");
+        addAnimated("clock-status", pagewriter::intoPage(blank(), buildClockScript({true, true, "long", "stat", {}})),
+                    "window.status");
+        add("clock-alert", pagewriter::intoPage(blank(), buildClockScript({false, false, "short", "alink", sampleFields()})),
+            {"alert: The current time is: *"});
+
+        ScrollAnswers scroll;
+        scroll.messages = {"Welcome", "", "to the shop"};
+        addAnimated("scroller-status", pagewriter::intoPage(blank(), buildScrollScript(scroll)), "window.status");
+        scroll.kind = 4;
+        scroll.inStatusBar = false;
+        addAnimated("scroller-typing", pagewriter::intoPage(blank(), buildScrollScript(scroll)),
+                    "document.Scroller.scrollbox.value");
+
+        // Eleven pictures, more than turn between the two readings, so the
+        // one shown then differs.
+        BannerAnswers banner;
+        banner.name = "ad";
+        banner.delay = "300";
+        for (int n = 0; n < 11; ++n)
+            banner.rows << BannerAnswers::Row{QStringLiteral("ad-%1.gif").arg(n), QStringLiteral("ad-%1.html").arg(n)};
+        addAnimated("banner", pagewriter::intoPage(blank(), buildBannerScript(banner)), "document.images['ad'].src");
+        banner.links = true;
+        const auto [bannerLibrary, bannerPage] = pagewriter::intoLibrary(blank(), buildBannerScript(banner), "banner.js");
+        files_.insert("banner.js", bannerLibrary.toUtf8());
+        add("banner-library", bannerPage, {}, {"/ad-*"});
+
+        PasswordAnswers pass;
+        pass.url = "members.html";
+        pass.function = "enter";
+        pass.entries = {{"", "tulip"}, {"", "rose"}};
+        add("password-prompt", pagewriter::intoPage(blank("rose"), buildPasswordScript(pass)),
+            {"prompt:Please type in your password:"}, {"/members.html"});
+        pass.userNames = true;
+        pass.form = "login";
+        pass.entries = {{"ann", "rose"}};
+        pass.trigger = Trigger::Button;
+        pass.fields = sampleFields();
+        add("password-login", pagewriter::intoPage(blank(), buildPasswordScript(pass)),
+            {"alert:You must enter a valid Username and Password!"});
+
+        RolloverAnswers rollover;
+        rollover.items = {{"home", "home.gif", "home2.gif", "80", "20", "Home", "index.html"}};
+        add("rollover", pagewriter::intoPage(blank(), buildRolloverScript(rollover)), {});
+
+        // Its button would leave 127.0.0.1; what the script sends is checked in node.
+        add("search", pagewriter::intoPage(blank(), buildSearchScript({"results", "Find:", ""})), {});
+        cases_.last().page.click = false;
         if (QTest::currentTestFailed())
             return;
 
@@ -145,8 +222,10 @@ private slots:
             if (!inOrder(c.notes, r.notes))
                 problems << name + "reported " + r.notes.join("; ");
             for (const QString& path : c.navigations)
-                if (!run.navigations.contains(path))
+                if (!anyMatches(path, run.navigations))
                     problems << name + "no visit to " + path;
+            if (c.animated && (r.watched.size() != 2 || r.watched[0].isEmpty() || r.watched[0] == r.watched[1]))
+                problems << name + "did not change: " + r.watched.join(" / ");
             if (!r.text.contains(c.text))
                 problems << name + "shows " + r.text;
         }

@@ -1,5 +1,6 @@
 #include "ScriptCases.h"
 
+#include "jswiz/ScriptComposer.h"
 #include "tests/support/NodeRun.h"
 #include "tests/support/Requirements.h"
 
@@ -88,6 +89,40 @@ private slots:
         QVERIFY2(!lines.isEmpty() && lines.last().startsWith(QString::number(pieces.size() - 1) + "\t"),
                  "the check no longer finds a broken script");
         QVERIFY(pieces.size() > 80);
+    }
+
+    // The search script sends the keyword escaped, so characters that mean
+    // something in an address stay part of the keyword; each engine's
+    // address begins with its endpoint.
+    void searchEscapesTheKeyword() {
+        const QString node = nodeProgram();
+        OLV_REQUIRE_INSTALLED(!node.isEmpty(), "node is missing (Debian package nodejs)");
+        // Runs Search() once per engine with that engine chosen and prints
+        // the address it sent the results frame to.
+        const char* const run = R"js(
+const {script, values} = JSON.parse(require('fs').readFileSync(process.argv[1], 'utf8'))[0];
+values.forEach((value, i) => {
+  const frame = {location: {}};
+  const sandbox = {parent: {results: frame}, document: {SearchInfo: {
+      KeyWord: {value: 'tea & cake #1?'},
+      Engine: {selectedIndex: i, options: values.map(v => ({value: v}))}}}};
+  require('vm').runInNewContext(script + '\nSearch();', sandbox);
+  console.log(frame.location.href);
+});
+)js";
+        QJsonArray values;
+        for (const jswiz::SearchEngine& e : jswiz::searchEngines())
+            values.append(QLatin1String(e.value));
+        const QJsonArray input{QJsonObject{{"script", ScriptComposer().BuildSearchScript("results")}, {"values", values}}};
+        QStringList urls;
+        QVERIFY(runNode(node, run, input, urls));
+        QCOMPARE(urls.size(), 10);
+        for (int i = 0; i < 10; ++i) {
+            const jswiz::SearchEngine& e = jswiz::searchEngines()[size_t(i)];
+            QVERIFY2(urls[i].startsWith(QLatin1String(e.endpoint) + QLatin1String(e.before) + "tea%20%26%20cake%20%231%3F"),
+                     qPrintable(urls[i]));
+            QVERIFY2(urls[i].endsWith(QLatin1String(e.after) + (*e.after ? "" : "%3F")), qPrintable(urls[i]));
+        }
     }
 };
 

@@ -1,10 +1,13 @@
 #include "ScriptCases.h"
 
+#include "jswiz/ClockWiz.h"
 #include "jswiz/DialogsWiz.h"
 #include "jswiz/DocWrite.h"
 #include "jswiz/Launchers.h"
 #include "jswiz/MouseOver.h"
 #include "jswiz/MultiFrame.h"
+#include "jswiz/ScrollWiz.h"
+#include "jswiz/SearchWiz.h"
 #include "jswiz/SoundWiz.h"
 #include "jswiz/WinWiz.h"
 #include "tests/support/Files.h"
@@ -355,6 +358,98 @@ private slots:
                                               "src=\"images/logo.gif\" width=\"88\" height=\"31\">\r\n</A>"}}}));
     }
 
+    void clockControls() {
+        RecordingEditor editor;
+        TFormClockWiz w(editor);
+        w.show();
+        QCOMPARE(w.RadioShort->text(), "Short Form ( mm/dd/yy )");
+        QVERIFY(w.RadioStat->isChecked() && w.RadioShort->isChecked());
+        QVERIFY(!w.RadioShort->isEnabled() && !w.RadioLong->isEnabled());
+        w.CheckDate->click();
+        QVERIFY(w.RadioShort->isEnabled() && w.RadioLong->isEnabled());
+        QVERIFY(!w.GroupBox1->isEnabled() && !w.GroupBox2->isEnabled() && !w.GroupBox3->isEnabled());
+        w.RadioAImage->click();
+        QVERIFY(w.GroupBox2->isEnabled() && white(w.EditAlt) && !w.GroupBox1->isEnabled());
+        w.RadioText->click();
+        QVERIFY(!w.GroupBox2->isEnabled() && !white(w.EditAlt));
+    }
+
+    // No checks; the picked image of an image link is offered for copying
+    // before the script goes in.
+    void clockFinish() {
+        RecordingEditor editor;
+        TFormClockWiz w(editor);
+        w.show();
+        w.CheckSecond->click();
+        w.RadioAImage->click();
+        editor.answerImage(kLogo);
+        w.ButImg->click();
+        toLastPage(w);
+        w.RadioLib->click();
+        w.FinishB->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(editor.calls.size(), 3);
+        QCOMPARE(editor.calls[1], (Call{"CopyFileW", {"/site/images/logo.gif"}}));
+        QCOMPARE(editor.calls[2].arguments.mid(0, 5),
+                 (QStringList{"true", "true", "onLoad", "runClock(); timerONE=window.setTimeout;\r\n",
+                              "<A href=\"javascript:showClock()\">\r\n<IMG src=\"images/logo.gif\" width=\"88\" "
+                              "height=\"31\">\r\n</A>"}));
+        QVERIFY(editor.calls[2].arguments[5].contains("seconds = tick.getSeconds();"));
+    }
+
+    void searchFinish() {
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormSearchWiz w(editor);
+        w.show();
+        toLastPage(w);
+        QCOMPARE(w.currentPage(), 2);
+        ui.expectPlainMessage("You must fill in all the fields to build the script!");
+        w.FinishB->click();
+        w.EditPrompt->setText("Find:");
+        ui.expectPlainMessage("You must type in the name of the frame where the results will be loaded!");
+        w.FinishB->click();
+        QVERIFY(w.isVisible());
+        QVERIFY(editor.calls.isEmpty());
+        w.EditFrame->setText("results");
+        w.FinishB->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(editor.calls.size(), 1);
+        QCOMPARE(editor.calls[0].arguments.mid(0, 4), (QStringList{"false", "false", "other", "function Search(SearchInfo)"}));
+        QVERIFY(editor.calls[0].arguments[4].contains("value=\"Search\" onClick=\"javascript:Search()\""));
+        QVERIFY(editor.calls[0].arguments[5].endsWith("parent.results.location.href = KeyUrl;\r\n}\r\n\r\n"));
+    }
+
+    // The repetitions count only for the counted kinds; the first message
+    // and the delay always.
+    void scrollerFinish() {
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormScrollWiz w(editor);
+        w.show();
+        QCOMPARE(w.EditDelay->text(), "100");
+        QCOMPARE(w.EditRep->text(), "5");
+        QVERIFY(!w.EditRep->isEnabled() && !white(w.EditRep));
+        w.RadioTypeCount->click();
+        QVERIFY(w.EditRep->isEnabled() && white(w.EditRep));
+        w.EditRep->clear();
+        toLastPage(w);
+        w.EditMsg1->setText("Hello");
+        ui.expectPlainMessage("You must fill in any applicable fields to build the script!");
+        w.FinishB->click();
+        QVERIFY(w.isVisible());
+        w.RadioTypeInf->setChecked(true);
+        w.RadioTextbox->setChecked(true);
+        w.FinishB->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(editor.calls.size(), 1);
+        QCOMPARE(editor.calls[0].arguments.mid(0, 5),
+                 (QStringList{"false", "true", "onLoad", "Scroll();\r\n",
+                              "<FORM name=\"Scroller\">\r\n    <INPUT type=\"text\" name=\"scrollbox\" size=\"40\">\r\n"
+                              "</FORM>\r\n"}));
+        QVERIFY(editor.calls[0].arguments[5].startsWith("var msg = new Array();\r\nmsg[0] = \"Hello"));
+    }
+
     // Cancel writes nothing and pushes nothing.
     void cancel() {
         RecordingEditor editor;
@@ -373,10 +468,16 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("caption");
         QTest::newRow("JSB1") << "JSB1Click" << "FormDialogsWiz" << "Message Dialog Wizard";
+        QTest::newRow("JSB2") << "JSB2Click" << "FormClockWiz" << "Clock Wizard";
         QTest::newRow("JSB3") << "JSB3Click" << "FormSoundWiz" << "Sound Wizard";
         QTest::newRow("JSB4") << "JSB4Click" << "FormWinWiz" << "New Window Wizard";
+        QTest::newRow("JSB7") << "JSB7Click" << "FormPassWiz" << "Password Link Wizard";
+        QTest::newRow("JSB8") << "JSB8Click" << "FormSearchWiz" << "Search Engine Wizard";
+        QTest::newRow("JSB9") << "JSB9Click" << "FormScrollWiz" << "Scroller Wizard";
         QTest::newRow("JSB11") << "JSB11Click" << "FormDocWriteWiz" << "Document Write Wizard";
         QTest::newRow("JSB12") << "JSB12Click" << "FormMouseWiz" << "MouseOver Wizard";
+        QTest::newRow("JSB13") << "JSB13Click" << "FormImgMenuWiz" << "Rollover Menu Wizard";
+        QTest::newRow("JSB14") << "JSB14Click" << "FormBannerWiz" << "Rotating Banner Wizard";
         QTest::newRow("JSB15") << "JSB15Click" << "FormMultiFrame" << "Multiple Frame Links Wizard";
     }
     void launchers() {

@@ -1,0 +1,268 @@
+#include "jswiz/BannerWiz.h"
+#include "jswiz/ImgMenuWiz.h"
+#include "jswiz/PassWiz.h"
+#include "tests/support/RecordingEditor.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+using testsupport::RecordingEditor;
+using testsupport::ScriptedUi;
+using Call = RecordingEditor::Call;
+using platform::Ui;
+
+namespace {
+
+void toLastPage(wizard::WizardFrame& w) {
+    while (w.NextB->isEnabled())
+        w.NextB->click();
+}
+
+// The grid's rows, cells joined by "|".
+QStringList rows(const QTableWidget* grid) {
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// Notes whether the wizard was on view when its script was handed over.
+class WatchingEditor : public RecordingEditor {
+public:
+    QWidget* wizard = nullptr;
+    QList<bool> visibleAtSetScript;
+    bool SetScript(bool toLibrary, bool addBodyEvent, const QString& eventKind, const QString& callLine,
+                   const QString& bodyHtml, const QString& scriptCode) override {
+        visibleAtSetScript << (wizard && wizard->isVisible());
+        return RecordingEditor::SetScript(toLibrary, addBodyEvent, eventKind, callLine, bodyHtml, scriptCode);
+    }
+};
+
+const imagepicker::Results kHome{"images/home.gif", "/elsewhere/home.gif", "20", "80"};
+const imagepicker::Results kHomeOver{"images/home2.gif", "/elsewhere/home2.gif", "21", "81"};
+const imagepicker::Results kCancelled{"", "", "20", "80"};
+
+} // namespace
+
+// The wizards that collect entries in a list: password links, rollover
+// menus and banners.
+class TestListWizards : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The first Add fills the list's empty row, later ones add rows; an
+    // incomplete entry is refused and the list stays as it is.
+    void passwordList() {
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormPassWiz w(editor);
+        w.show();
+        QVERIFY(!w.EditUser->isEnabled() && !w.EditForm->isEnabled());
+        ui.expectPlainMessage("You didn't fill in a password!");
+        w.ButAdd->click();
+        w.EditPass->setText("rose");
+        w.ButAdd->click();
+        QCOMPARE(rows(w.Grid1), QStringList{"rose|"});
+        QCOMPARE(w.EditPass->text(), "");
+        w.EditPass->setText("tulip");
+        w.ButAdd->click();
+        QCOMPARE(rows(w.Grid1), (QStringList{"rose|", "tulip|"}));
+
+        // Another mode asks first: No keeps the mode and the list.
+        ui.expectMessage(Ui::No, "empties the list");
+        w.RadioUser->click();
+        QVERIFY(w.RadioPass->isChecked());
+        QVERIFY(!w.EditUser->isEnabled());
+        QCOMPARE(rows(w.Grid1).size(), 2);
+        ui.expectMessage(Ui::Yes, "empties the list");
+        w.RadioUser->click();
+        QVERIFY(w.RadioUser->isChecked() && w.EditUser->isEnabled() && w.EditForm->isEnabled());
+        QCOMPARE(rows(w.Grid1), QStringList{"|"});
+        w.RadioPass->click(); // an empty list: no question
+        w.RadioUser->click();
+
+        w.EditUser->setText("ann");
+        ui.expectPlainMessage("You didn't fill in both fields!");
+        w.ButAdd->click();
+        w.EditPass->setText("rose");
+        w.ButAdd->click();
+        QCOMPARE(rows(w.Grid1), QStringList{"ann|rose"});
+        QCOMPARE(w.EditUser->text(), "");
+    }
+
+    void passwordFinish() {
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormPassWiz w(editor);
+        w.show();
+        QCOMPARE(w.ComboURL->count(), 10);
+        w.RadioButton->click();
+        toLastPage(w);
+        w.ComboURL->setEditText("members.html");
+        ui.expectPlainMessage("You must type in a name for the function!");
+        w.FinishB->click();
+        w.EditFunction->setText("enter");
+        ui.expectPlainMessage("You must add at least one password to the list!");
+        w.FinishB->click();
+        QVERIFY(w.isVisible());
+        QVERIFY(editor.calls.isEmpty());
+
+        w.EditPass->setText("rose");
+        w.ButAdd->click();
+        w.RadioLib->click();
+        w.FinishB->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(editor.calls.size(), 1); // the URL stays out of the history
+        const Call& set = editor.calls.first();
+        QCOMPARE(set.operation, "SetScript");
+        QCOMPARE(set.arguments.mid(0, 4), (QStringList{"true", "false", "other", "enter();\r\n"}));
+        QCOMPARE(set.arguments[4], "<FORM>\r\n    <INPUT type=\"button\" value=\"\" onClick=\"javascript:enter()\">\r\n</FORM>\r\n");
+        QVERIFY(set.arguments[5].contains("    case \"rose\":\r\n        return true;\r\n        break;\r\n    default:"));
+        QVERIFY(set.arguments[5].contains("    location.href = \"members.html\";\r\n"));
+    }
+
+    // Each picture is offered for copying when it is picked; a cancelled
+    // pick empties its box and copies nothing. Add needs both pictures, a
+    // name and a URL.
+    void rolloverItems() {
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormImgMenuWiz w(editor);
+        w.show();
+        QVERIFY(w.RadioHorz->isChecked());
+        QVERIFY(w.EditWidth->isHidden() && w.EditHeight->isHidden());
+        editor.answerImage(kHome).answerImage(kCancelled).answerImage(kHomeOver);
+        w.ButImg1->click();
+        w.ButImg2->click();
+        QCOMPARE(w.EditImg2->text(), "");
+        w.ButImg2->click();
+        QCOMPARE(editor.calls, (QList<Call>{{"ShowImagePicker", {}},
+                                            {"CopyFileW", {"/elsewhere/home.gif"}},
+                                            {"ShowImagePicker", {}},
+                                            {"ShowImagePicker", {}},
+                                            {"CopyFileW", {"/elsewhere/home2.gif"}}}));
+        w.EditName->setText("home");
+        ui.expectPlainMessage("Image #1, Image #2, Name and URL are required fields!");
+        w.ButAdd->click();
+        w.ComboURL->setEditText("index.html");
+        w.EditAlt->setText("Home");
+        w.ButAdd->click();
+        QCOMPARE(rows(w.Grid1), QStringList{"home|images/home.gif|images/home2.gif|80|20|Home|index.html"});
+        QCOMPARE(w.EditImg1->text() + w.EditName->text() + w.EditWidth->text() + w.ComboURL->currentText(), "");
+
+        // A second item typed by hand: no copy, no size.
+        w.EditImg1->setText("news.gif");
+        w.EditImg2->setText("news2.gif");
+        w.EditName->setText("news");
+        w.ComboURL->setEditText("news.html");
+        w.ButAdd->click();
+        QCOMPARE(rows(w.Grid1).last(), "news|news.gif|news2.gif||||news.html");
+        QCOMPARE(editor.calls.size(), 5);
+
+        toLastPage(w);
+        w.RadioVert->setChecked(true);
+        w.FinishB->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(editor.calls.size(), 7);
+        QCOMPARE(editor.calls[5], (Call{"AddUrl", {""}}));
+        QCOMPARE(editor.calls[6].operation, "SetScript");
+        QVERIFY(editor.calls[6].arguments[4].startsWith("<TABLE>\r\n    <TR><TD>\r\n    <A href=\"index.html\""));
+        QVERIFY(editor.calls[6].arguments[5].contains("LoadImgs(\"news\",\"news.gif\",\"news2.gif\");\r\n"));
+    }
+
+    // Emptying the first row's name by hand lets the next Add fill it; a
+    // menu without any item is refused, after its URL went to the history.
+    void rolloverFinishRefused() {
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormImgMenuWiz w(editor);
+        w.show();
+        w.Grid1->setItem(0, 6, new QTableWidgetItem("typed.html"));
+        toLastPage(w);
+        ui.expectPlainMessage("You must add at least one item to the menu!");
+        w.FinishB->click();
+        QVERIFY(w.isVisible());
+        QCOMPARE(editor.calls, (QList<Call>{{"AddUrl", {""}}}));
+    }
+
+    void bannerList() {
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormBannerWiz w(editor);
+        w.show();
+        QCOMPARE(w.EditDelay->text(), "2000");
+        QVERIFY(!w.ComboURL->isEnabled() && !w.ButBrowse->isEnabled() && !w.EditFrame->isEnabled());
+        w.RadioLinks->click();
+        QVERIFY(w.ComboURL->isEnabled() && w.EditFrame->isEnabled());
+        ui.expectPlainMessage("You didn't select an image yet!");
+        w.ButAdd->click();
+        editor.answerImage(kHome);
+        w.ButImg->click();
+        QCOMPARE(editor.calls.last(), (Call{"CopyFileW", {"/elsewhere/home.gif"}}));
+        w.ButAdd->click(); // an empty address is accepted
+        w.EditImage->setText("two.gif");
+        w.ComboURL->setEditText("two.html");
+        w.ButAdd->click();
+        QCOMPARE(rows(w.Grid1), (QStringList{"images/home.gif|", "two.gif|two.html"}));
+    }
+
+    // The wizard stays on view while its script goes in, and its addresses
+    // stay out of the URL history.
+    void bannerFinish() {
+        WatchingEditor editor;
+        ScriptedUi ui;
+        TFormBannerWiz w(editor);
+        editor.wizard = &w;
+        w.show();
+        w.EditImage->setText("one.gif");
+        w.ButAdd->click();
+        toLastPage(w);
+        w.ComboURL->setEditText("somewhere.html");
+        ui.expectPlainMessage("You must give a unique name for the image object!");
+        w.FinishB->click();
+        QVERIFY(w.isVisible());
+        w.EditImgName->setText("ad");
+        w.FinishB->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(editor.visibleAtSetScript, QList<bool>{true});
+        QCOMPARE(editor.calls.size(), 1);
+        QCOMPARE(editor.calls.first().arguments.mid(0, 5),
+                 (QStringList{"false", "true", "onLoad", "RotateBanner();\r\n",
+                              "<IMG name=\"ad\" src=\"one.gif\" width=\"\" height=\"\" border=\"0\">\r\n"}));
+
+        WatchingEditor other;
+        TFormBannerWiz empty(other);
+        empty.show();
+        empty.EditImgName->setText("ad");
+        toLastPage(empty);
+        ui.expectPlainMessage("You must add at least one image to the banner!");
+        empty.FinishB->click();
+        QVERIFY(other.calls.isEmpty());
+    }
+
+    // The other wizards are hidden while their script goes in.
+    void passwordHidesForTheHandOver() {
+        WatchingEditor editor;
+        TFormPassWiz w(editor);
+        editor.wizard = &w;
+        w.show();
+        w.EditPass->setText("rose");
+        w.ButAdd->click();
+        toLastPage(w);
+        w.EditFunction->setText("enter");
+        w.FinishB->click();
+        QCOMPARE(editor.visibleAtSetScript, QList<bool>{false});
+    }
+};
+
+QTEST_MAIN(TestListWizards)
+#include "tst_list_wizards.moc"
