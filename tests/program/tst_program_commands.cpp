@@ -41,8 +41,6 @@ const QStringList kStillToBuild = {
     "AlignmentProperty1Click", "ClearProperty1Click", "SSB7Click", "ForegroundColor1Click",
     "BackgroundColor1Click", "BackgroundImage1Click", "SSB8Click", "DisplayProperty1Click",
     "WhiteSpaceProperty1Click", "ListItemProperty1Click",
-    // jswiz
-    "JSB5Click", "JSB6Click", "JSB10Click", "JSB16Click",
 };
 
 QString listed(QSet<QString> names) {
