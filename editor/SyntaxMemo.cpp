@@ -529,6 +529,11 @@ bool SyntaxMemo::saveFile(const QString& path, QString* error) {
     return true;
 }
 
+QByteArray SyntaxMemo::fileBytes() const {
+    settle();
+    return encodeUtf8(bytes(0, sci(SCI_GETLENGTH)), file_.format_);
+}
+
 // ---- text ----
 
 // Each line break as LF, as positions count it.

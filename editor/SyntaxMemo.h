@@ -126,6 +126,8 @@ public:
     // modified. On failure (error set) nothing changes, on disk or here.
     bool saveFile(const QString& path, QString* error = nullptr);
     QString path() const { return file_.path_; }
+    // The whole document as saveFile would write it, without saving it.
+    QByteArray fileBytes() const;
 
     // ---- text ----
 

@@ -53,6 +53,15 @@ const Member kMembers[] = {
     {"TbAddClick", &TFrameForm::TbAddClick},
     {"TbMinusClick", &TFrameForm::TbMinusClick},
     {"TBReadyClick", &TFrameForm::TBReadyClick},
+    {"DefaultBrowser1Click", &TFrameForm::DefaultBrowser1Click},
+    {"TbDefBClick", &TFrameForm::TbDefBClick},
+    {"TbImageClick", &TFrameForm::TbImageClick},
+    {"ImageSoftware1Click", &TFrameForm::ImageSoftware1Click},
+    {"InternalFTP1Click", &TFrameForm::InternalFTP1Click},
+    {"FTPSoftware1Click", &TFrameForm::FTPSoftware1Click},
+    {"ExternalPrograms1Click", &TFrameForm::ExternalPrograms1Click},
+    {"CustomHTML1Click", &TFrameForm::CustomHTML1Click},
+    {"CustomJavaScript1Click", &TFrameForm::CustomJavaScript1Click},
 };
 
 } // namespace
@@ -63,6 +72,12 @@ void registerLaunchers(commands::Registry& registry) {
                      [run = m.run](const commands::Context& c) { (form(c).*run)(); });
     registry.addNumbered(QStringLiteral("Recent%1Click"), 1, 6,
                          [](const commands::Context& c) { form(c).OpenRecent(c.number); });
+    registry.addNumbered(QStringLiteral("Browser%1Click"), 1, 3,
+                         [](const commands::Context& c) { form(c).PreviewInBrowser(c.number); });
+    registry.addNumbered(QStringLiteral("CH%1Click"), 1, 12,
+                         [](const commands::Context& c) { form(c).ApplyCustomHtmlButton(c.number); });
+    registry.addNumbered(QStringLiteral("CJ%1Click"), 1, 12,
+                         [](const commands::Context& c) { form(c).ApplyCustomScriptButton(c.number); });
 }
 
 const commands::Registry& ownLaunchers() {

@@ -216,7 +216,6 @@ try : QMainWindow(parent), launchers_(launchers) {
 
     restorePlacement();
     restoreState(EditorSettingsStore().LoadToolbarPositions(), kToolbarStateVersion);
-    // Not yet here: the custom buttons' captions and visibility.
 
     if (build == Build::Whole) {
         buildRest();
@@ -309,6 +308,7 @@ void TFrameForm::buildRest() {
     UpdateEditCommands();
     LoadRecentFiles();
     LoadExternals();
+    ReloadCustomButtons();
     syncViewTicks();
     for (const std::function<void()>& then : std::exchange(whenComplete_, {}))
         then();

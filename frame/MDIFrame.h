@@ -329,6 +329,37 @@ public:
     void TbMinusClick();
     void TBReadyClick();
 
+    // ---- preview and outside programs (frame/Programs.cpp) ----
+
+    // Starts the outside program of kind 1 to 5 (preview::kKinds) with
+    // arguments; with none set up, says so and opens External Programs
+    // (and starts nothing).
+    void RunExternalProgram(int kind, const QStringList& arguments);
+    // Writes the preview file and hands its path to browser n, 1 to 3.
+    void PreviewInBrowser(int n);
+    // Writes the explorer's folder to Tovrix's settings and starts the
+    // tovrix program in programFolder; beeps and says so when it is not
+    // there.
+    void InternalFTP(const QString& programFolder);
+    void DefaultBrowser1Click();
+    void TbDefBClick();
+    void TbImageClick();
+    void ImageSoftware1Click();
+    void InternalFTP1Click();
+    void FTPSoftware1Click();
+    void ExternalPrograms1Click();
+
+    // ---- custom buttons (frame/FrameCustoms.cpp) ----
+
+    // Captions and visibility of the 24 custom buttons, from the settings.
+    void ReloadCustomButtons();
+    // HTML button n puts its before and after texts around the selection;
+    // JavaScript button n puts its text in place of it.
+    void ApplyCustomHtmlButton(int n);
+    void ApplyCustomScriptButton(int n);
+    void CustomHTML1Click();
+    void CustomJavaScript1Click();
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -362,6 +393,7 @@ private:
     void showNoDocument();
     void showActiveFile(const QString& caption, const QString& path);
     void showLastTab();
+    std::optional<QString> writePreview();
     void keepCurrentFile();
     enum class TabClosing { Closed, Kept, SaveFailed };
     TabClosing closeAsking(int index);

@@ -18,6 +18,8 @@ inline const QString kUrls = QStringLiteral("URLs");
 inline const QString kExternalFiles = QStringLiteral("External Files");
 inline const QString kMailEntries = QStringLiteral("Mail Entries");
 inline const QString kCustom = QStringLiteral("Custom");
+// Fingerprints of the preview files written, by path.
+inline const QString kPreviewFiles = QStringLiteral("Preview Files");
 
 // "\Software\Olvendra\Quillomatic\<subKey>"
 QString path(const QString& subKey);

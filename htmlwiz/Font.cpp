@@ -2,16 +2,14 @@
 
 #include "frame/EditorServices.h"
 #include "platform/Named.h"
+#include "platform/ScreenFonts.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
-
-#include <algorithm>
 
 namespace htmlwiz {
 
@@ -26,26 +24,13 @@ QString buildFontTag(const FontAnswers& a) {
     return tag + QLatin1Char('>');
 }
 
-const QStringList& screenFonts() {
-    static const QStringList fonts = [] {
-        QStringList list = QFontDatabase::families();
-        list << QStringLiteral("Default");
-        list.removeDuplicates();
-        std::sort(list.begin(), list.end(), [](const QString& a, const QString& b) {
-            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-        });
-        return list;
-    }();
-    return fonts;
-}
-
 } // namespace htmlwiz
 
 TFormFont::TFormFont(EditorServices& editor, QWidget* parent)
     : SmallDialog("FormFont", QStringLiteral("Set Font Tag"), false, parent), editor_(editor) {
     Button1->setText(QStringLiteral("&Apply"));
     ComboFace = named(new QComboBox, "ComboFace");
-    ComboFace->addItems(htmlwiz::screenFonts());
+    ComboFace->addItems(platform::screenFonts());
     const int stored = editor_.ReadFontIndex();
     // A stored index beyond the list leaves no face chosen.
     ComboFace->setCurrentIndex(stored <= 0 ? 0 : stored < ComboFace->count() ? stored : -1);

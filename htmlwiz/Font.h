@@ -22,10 +22,6 @@ struct FontAnswers {
 // color, size, then ">".
 QString buildFontTag(const FontAnswers& answers);
 
-// The display's font families and "Default", sorted alphabetically;
-// collected once.
-const QStringList& screenFonts();
-
 } // namespace htmlwiz
 
 // The font tag dialog. The opener wraps the selection in FontTag and

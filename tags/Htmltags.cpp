@@ -1,11 +1,11 @@
 #include "tags/Htmltags.h"
 
 #include "frame/EditorServices.h"
+#include "platform/ScreenFonts.h"
 #include "platform/Ui.h"
 #include "tags/ATForm.h"
 #include "tags/TagTable.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
@@ -121,7 +121,7 @@ void configure(TAttForm& form, const Node& node, int index) {
     form.TitleLB->setText(QLatin1String(node.title));
     for (const Row& row : node.rows) {
         const QStringList items =
-            row.write == Write::FontFace ? QFontDatabase::families() : listItems(row);
+            row.write == Write::FontFace ? platform::installedFontFamilies() : listItems(row);
         form.UseRow(row.row, row.label ? QString::fromLatin1(row.label) : QString(), items,
                     row.browse);
     }

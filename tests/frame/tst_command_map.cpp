@@ -202,7 +202,7 @@ private slots:
         QVERIFY(window_->Command("Exit1")->isEnabled());
         QVERIFY(window_->Command("HelpTopics1")->isEnabled());
         QVERIFY(!window_->Command("Find1")->isEnabled());
-        QVERIFY(!window_->Command("TbImage")->isEnabled());
+        QVERIFY(!window_->Command("FontSize1")->isEnabled());
         window_->SetCommandEnabled("Find1", true);
         QVERIFY(!window_->Command("Find1")->isEnabled());
         window_->SetCommandEnabled("Exit1", false);

@@ -103,13 +103,13 @@ private slots:
         std::optional<Seen> seen;
         commands::Registry r;
         frame::registerLaunchers(r);
-        r.addNumbered(QStringLiteral("CH%1Click"), 1, 12, recordInto(seen));
+        r.addNumbered(QStringLiteral("SSB%1Click"), 1, 8, recordInto(seen));
         r.addNumbered({"BookMark11Click", "Boomark21Click"}, 0, recordInto(seen));
         w_ = new TFrameForm(r);
         openDocument("abcdef\r\n");
         w_->Editor->selectRange(1, 3);
 
-        w_->Command(QStringLiteral("CH3"))->trigger();
+        w_->Command(QStringLiteral("SSB3"))->trigger();
         QVERIFY(seen);
         QCOMPARE(seen->editor, static_cast<EditorServices*>(w_.data()));
         QCOMPARE(seen->window, w_.data());
@@ -125,8 +125,8 @@ private slots:
             w_->Command(QLatin1String(item))->trigger();
             QVERIFY2(seen && seen->number == number, item);
         }
-        QVERIFY(w_->Command(QStringLiteral("CH12"))->isEnabled());
-        QVERIFY(!w_->Command(QStringLiteral("CJ1"))->isEnabled());
+        QVERIFY(w_->Command(QStringLiteral("SSB8"))->isEnabled());
+        QVERIFY(!w_->Command(QStringLiteral("JSB1"))->isEnabled());
         QVERIFY(!w_->Command(QStringLiteral("Bookmark31"))->isEnabled());
     }
 

@@ -2,7 +2,10 @@
 // tests/support/DialogTexts.h for how a dialog joins the check).
 
 #include "frame/About.h"
+#include "frame/CustomH.h"
+#include "frame/CustomJ.h"
 #include "frame/EditorOptions.h"
+#include "frame/ExternalPrograms.h"
 #include "frame/Hproj.h"
 #include "frame/ImageForm.h"
 #include "frame/JSLibrary.h"
@@ -17,6 +20,9 @@ namespace {
 const QList<DialogCase> kDialogs = {
     {"About", [] { return std::make_unique<TFormAbout>(); }},
     {"Editor Options", [] { return std::make_unique<TFormEditorOptions>(EditorOptions()); }},
+    {"External Programs", [] { return std::make_unique<TFormEx>(); }},
+    {"Set Custom HTML Buttons", [] { return std::make_unique<TFormCustomH>(); }},
+    {"Set Custom JavaScript", [] { return std::make_unique<TFormCustomJ>(); }},
     {"Image Picker", [] { return std::make_unique<TImageForm>(); }},
     {"JavaScript Library", [] { return std::make_unique<TFormJSLib>(); }},
     {"New Site Project", [] { return std::make_unique<TFormHP>(); }},

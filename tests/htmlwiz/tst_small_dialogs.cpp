@@ -3,6 +3,7 @@
 #include "htmlwiz/Font.h"
 #include "htmlwiz/HorzRule.h"
 #include "htmlwiz/List.h"
+#include "platform/ScreenFonts.h"
 #include "tests/support/RecordingEditor.h"
 #include "wizard/WizardFrame.h"
 
@@ -100,7 +101,7 @@ private slots:
         editor.fontIndex = stored;
         TFormFont dialog(editor);
         QCOMPARE(dialog.Cancelled, 1);
-        QCOMPARE(dialog.ComboFace->count(), htmlwiz::screenFonts().size());
+        QCOMPARE(dialog.ComboFace->count(), platform::screenFonts().size());
         QCOMPARE(dialog.ComboFace->currentIndex(), shown);
         QCOMPARE(dialog.ComboSize->currentIndex(), -1);
         QCOMPARE(dialog.ComboSize->itemText(0), "-1");
@@ -122,7 +123,7 @@ private slots:
     void fontApplied() {
         RecordingEditor editor;
         TFormFont dialog(editor);
-        QVERIFY(htmlwiz::screenFonts().contains("Default"));
+        QVERIFY(platform::screenFonts().contains("Default"));
         dialog.ComboFace->setCurrentText("Default");
         dialog.ComboSize->setCurrentText("-3");
         dialog.show();
@@ -133,7 +134,7 @@ private slots:
     }
 
     void fontListIsSorted() {
-        const QStringList& fonts = htmlwiz::screenFonts();
+        const QStringList& fonts = platform::screenFonts();
         for (qsizetype i = 1; i < fonts.size(); ++i)
             QVERIFY2(QString::compare(fonts[i - 1], fonts[i], Qt::CaseInsensitive) <= 0, qPrintable(fonts[i]));
     }

@@ -13,34 +13,16 @@ namespace {
 // The commands still to be built, by the folder that builds them. Binding
 // a launcher takes its name off this list.
 const QStringList kStillToBuild = {
-    // frame: preview, outside programs, mail
-    "DefaultBrowser1Click", "Browser1Click", "Browser2Click", "Browser3Click", "TbDefBClick",
-    "TbImageClick", "ImageSoftware1Click", "InternalFTP1Click", "FTPSoftware1Click",
-    "ExternalPrograms1Click", "SupportEmail1Click", "SendMail1Click",
-    // frame: edit, print, search, bookmarks, custom buttons
+    // frame: mail
+    "SupportEmail1Click", "SendMail1Click",
+    // frame: edit, print, search, bookmarks
     "Undo1Click", "Redo1Click", "Cut1Click", "Copy1Click", "Paste1Click", "Delete1Click",
     "SelectAll1Click", "Print1Click", "PrinterSetup1Click", "Find1Click", "Replace1Click",
     "BookMark11Click", "Boomark21Click", "Bookmark31Click", "Bookmark41Click", "Bookmark51Click",
     "Bookmark61Click", "Bookmark71Click", "Bookmark81Click", "Bookmark91Click", "Bookmark101Click",
     "Bookmark12Click", "Bookmark21Click", "Bookmark32Click", "Bookmark42Click", "Bookmark52Click",
     "Bookmark62Click", "Bookmark72Click", "Bookmark82Click", "Bookmark92Click", "Bookmark102Click",
-    "BookMarkClick", "GotoBookmark1Click", "CustomHTML1Click", "CustomJavaScript1Click",
-    "CH1Click", "CH2Click", "CH3Click", "CH4Click", "CH5Click", "CH6Click", "CH7Click", "CH8Click",
-    "CH9Click", "CH10Click", "CH11Click", "CH12Click", "CJ1Click", "CJ2Click", "CJ3Click",
-    "CJ4Click", "CJ5Click", "CJ6Click", "CJ7Click", "CJ8Click", "CJ9Click", "CJ10Click",
-    "CJ11Click", "CJ12Click",
-    // styles
-    "SSB1Click", "FontSize1Click", "FontWeight1Click", "FontStyle1Click", "FontFamily1Click",
-    "SSB2Click", "TextLineHeight1Click", "TextIndent1Click", "TextDecoration1Click",
-    "TextTransform1Click", "TextAlignment1Click", "SSB3Click", "AllMargins1Click",
-    "LeftMargin1Click", "TopMargin1Click", "RightMargin1Click", "BottomMargin1Click", "SSB4Click",
-    "AllPaddings1Click", "LeftPadding1Click", "TopPadding1Click", "RightPadding1Click",
-    "BottomPadding1Click", "SSB5Click", "AllBorders1Click", "LeftBorder1Click",
-    "TopBorderWidth1Click", "RightBorderWidth1Click", "BottomBorderWidth1Click",
-    "BorderStyle1Click", "BorderColor1Click", "SSB6Click", "WidthProperty1Click",
-    "AlignmentProperty1Click", "ClearProperty1Click", "SSB7Click", "ForegroundColor1Click",
-    "BackgroundColor1Click", "BackgroundImage1Click", "SSB8Click", "DisplayProperty1Click",
-    "WhiteSpaceProperty1Click", "ListItemProperty1Click",
+    "BookMarkClick", "GotoBookmark1Click",
 };
 
 QString listed(QSet<QString> names) {

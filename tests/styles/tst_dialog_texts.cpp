@@ -1,0 +1,37 @@
+// The style dialogs show all of their texts (see tests/support/DialogTexts.h
+// for how a dialog joins the check).
+
+#include "styles/QuickDialog.h"
+#include "styles/RuleDialog.h"
+#include "tests/support/DialogTexts.h"
+#include "tests/support/RecordingEditor.h"
+
+using testsupport::DialogCase;
+
+namespace {
+
+EditorServices& services() {
+    static testsupport::RecordingEditor editor;
+    return editor;
+}
+
+QList<DialogCase> dialogs() {
+    QList<DialogCase> cases;
+    for (const styles::RuleDialogSpec& spec : styles::ruleDialogs())
+        cases.append({QLatin1String(spec.caption),
+                      [&spec] { return std::make_unique<styles::RuleDialog>(services(), spec); }});
+    for (const styles::QuickDialogSpec& spec : styles::quickDialogs())
+        cases.append({QLatin1String(spec.name), [&spec] {
+                          auto dialog = std::make_unique<styles::QuickDialog>(services(), spec);
+                          if (!spec.words.empty())
+                              dialog->preset(QLatin1String(spec.words.front().word));
+                          return dialog;
+                      }});
+    return cases;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return testsupport::checkDialogTexts(argc, argv, dialogs());
+}
