@@ -62,6 +62,8 @@ const Member kMembers[] = {
     {"ExternalPrograms1Click", &TFrameForm::ExternalPrograms1Click},
     {"CustomHTML1Click", &TFrameForm::CustomHTML1Click},
     {"CustomJavaScript1Click", &TFrameForm::CustomJavaScript1Click},
+    {"SupportEmail1Click", &TFrameForm::SupportEmail1Click},
+    {"SendMail1Click", &TFrameForm::SendMail1Click},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "frame/HtmlLexer.h"
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
+#include "platform/Application.h"
 #include "platform/Help.h"
 #include "platform/Icons.h"
 #include "platform/Named.h"
@@ -209,9 +210,7 @@ try : QMainWindow(parent), launchers_(launchers) {
                                  "Files (*.js)|*.js|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"),
                   QStringLiteral("*.html")};
 
-    // Not yet here: the application's exception handler that offers a bug
-    // report; it comes with its commands. Meanwhile platform::Application
-    // shows escaping exceptions.
+    platform::Application::setExceptionHandler([this](const QString& message) { AppException(message); });
     UpdateEditCommands(); // the no-document state
 
     restorePlacement();
@@ -231,8 +230,10 @@ try : QMainWindow(parent), launchers_(launchers) {
 } catch (...) {
     // A window that failed to build (a faulty registration) leaves nothing
     // pointing at it.
-    if (FrameForm == this)
+    if (FrameForm == this) {
         FrameForm = nullptr;
+        platform::Application::setExceptionHandler({});
+    }
     if (EditorServices::installed() == this)
         EditorServices::install(nullptr);
 }
@@ -255,8 +256,10 @@ TFrameForm::~TFrameForm() {
     p.directory = restToBuild_ ? startFolder_ : SelectedFolder();
     p.tabWidth = Page1->width();
     EditorSettingsStore().SaveSettings(p);
-    if (FrameForm == this)
+    if (FrameForm == this) {
         FrameForm = nullptr;
+        platform::Application::setExceptionHandler({});
+    }
     if (EditorServices::installed() == this)
         EditorServices::install(nullptr);
 }

@@ -360,6 +360,18 @@ public:
     void CustomHTML1Click();
     void CustomJavaScript1Click();
 
+    // ---- mail (frame/FrameMail.cpp) ----
+
+    // The application's exception handler: offers to report the error by
+    // mail.
+    void AppException(const QString& message);
+    // The mail dialog for the current document, and for a support request
+    // (errorMessage empty) or a bug report.
+    void SendDocumentAsMail();
+    void SendSupportMail(const QString& errorMessage);
+    void SupportEmail1Click();
+    void SendMail1Click();
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -420,6 +432,9 @@ private:
     // The documents of the tabs, in tab order.
     std::vector<std::unique_ptr<platform::FileObject>> documents_;
 };
+
+// The question that the exception handler asks about message.
+QString appExceptionQuestion(const QString& message);
 
 // The main window; set as soon as its constructor starts.
 extern TFrameForm* FrameForm;

@@ -24,49 +24,58 @@ QString attributeText(const QList<Attribute>& attributes) {
     return text;
 }
 
+void pickImageInto(EditorServices& editor, QWidget* owner, const ImageBoxes& boxes) {
+    const QPointer<QWidget> alive(owner);
+    const imagepicker::Results picked = editor.ShowImagePicker();
+    if (!alive)
+        return;
+    boxes.ref->setText(picked.ref);
+    *boxes.path = picked.path;
+    boxes.width->setText(picked.width);
+    boxes.height->setText(picked.height);
+}
+
 AttributePairs::AttributePairs(EditorServices& editor, QWidget* owner)
     : QObject(owner), editor_(editor), owner_(owner) {}
 
-void AttributePairs::add(QGridLayout* grid, std::span<const PairSpec> pairs) {
-    using Kind = PairSpec::Kind;
-    for (const PairSpec& spec : pairs) {
-        Row row{spec, new QCheckBox(QLatin1String(spec.caption)), nullptr, nullptr};
-        row.check->setObjectName(QLatin1String(spec.check));
+void AttributePairs::add(QGridLayout* grid, std::span<const AttributeRow> pairs) {
+    using Kind = AttributeRow::Kind;
+    for (const AttributeRow& pair : pairs) {
+        Row row{pair, new QCheckBox(QLatin1String(pair.caption)), nullptr, nullptr};
+        row.check->setObjectName(QLatin1String(pair.check));
         const int r = grid->rowCount();
         grid->addWidget(row.check, r, 0);
-        if (spec.kind != Kind::Flag) {
+        if (pair.kind != Kind::Flag) {
             auto* line = new QHBoxLayout;
-            if (spec.label) {
-                auto* label = new QLabel(QLatin1String(spec.label));
+            if (pair.label) {
+                auto* label = new QLabel(QLatin1String(pair.label));
                 label->setTextFormat(Qt::PlainText);
                 line->addWidget(label);
             }
-            if (spec.kind == Kind::List) {
+            if (pair.kind == Kind::List) {
                 auto* list = new QComboBox;
-                list->addItems(QString::fromLatin1(spec.items).split(QLatin1Char('|')));
+                list->addItems(QString::fromLatin1(pair.items).split(QLatin1Char('|')));
                 row.control = list;
             } else {
                 row.control = new QLineEdit;
             }
-            row.control->setObjectName(QLatin1String(spec.control));
+            row.control->setObjectName(QLatin1String(pair.control));
             line->addWidget(row.control, 1);
-            if (spec.kind == Kind::Image || spec.kind == Kind::Colour) {
-                auto* button = new QPushButton(QStringLiteral("..."));
-                button->setAutoDefault(false);
-                button->setMaximumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
-                QString name = QLatin1String(spec.control);
-                button->setObjectName(name.replace(0, 4, QStringLiteral("But"))); // EditBG -> ButBG
+            if (pair.kind == Kind::Image || pair.kind == Kind::Colour) {
+                // EditBG's button is ButBG.
+                QPushButton* button = wizard::dotsButton(qPrintable(
+                    QStringLiteral("But") + QLatin1String(pair.control).mid(4)));
                 line->addWidget(button);
                 row.button = button;
                 QWidget* box = row.control;
-                connect(button, &QPushButton::clicked, this, [this, box, kind = spec.kind] {
+                connect(button, &QPushButton::clicked, this, [this, box, kind = pair.kind] {
                     kind == Kind::Image ? pickImage(box) : pickColour(box);
                 });
             }
             grid->addLayout(line, r, 1);
         }
         QWidget* control = row.control;
-        const bool focus = control && spec.kind != Kind::List;
+        const bool focus = control && pair.kind != Kind::List;
         connect(row.check, &QCheckBox::clicked, this, [this, control, focus] {
             update();
             if (focus && control->isEnabled())
@@ -102,9 +111,9 @@ void AttributePairs::update() {
 QList<Attribute> AttributePairs::checked() const {
     QList<Attribute> attributes;
     for (const Row& row : rows_) {
-        if (!row.check->isChecked() || row.spec.kind == PairSpec::Kind::Content)
+        if (!row.check->isChecked() || row.pair.kind == AttributeRow::Kind::Content)
             continue;
-        Attribute a{QLatin1String(row.spec.attribute), std::nullopt};
+        Attribute a{QLatin1String(row.pair.attribute), std::nullopt};
         if (auto* edit = qobject_cast<QLineEdit*>(row.control))
             a.value = edit->text();
         else if (auto* list = qobject_cast<QComboBox*>(row.control))
@@ -116,7 +125,7 @@ QList<Attribute> AttributePairs::checked() const {
 
 std::optional<QString> AttributePairs::content() const {
     for (const Row& row : rows_)
-        if (row.spec.kind == PairSpec::Kind::Content && row.check->isChecked())
+        if (row.pair.kind == AttributeRow::Kind::Content && row.check->isChecked())
             return qobject_cast<QLineEdit*>(row.control)->text();
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 class EditorServices;
 class QCheckBox;
 class QGridLayout;
+class QLineEdit;
 class QWidget;
 
 namespace htmlwiz {
@@ -23,9 +24,21 @@ struct Attribute {
 // in double quotes; values as typed.
 QString attributeText(const QList<Attribute>& attributes);
 
+// Where a dialog takes the image picker's answer.
+struct ImageBoxes {
+    QLineEdit* ref;
+    QString* path; // the picked file's full path
+    QLineEdit* width;
+    QLineEdit* height;
+};
+// Shows the image picker and fills the boxes whatever its outcome: after
+// Cancel the reference and the path are emptied, and the sizes are the
+// picker's last ones. Nothing is touched when owner went meanwhile.
+void pickImageInto(EditorServices& editor, QWidget* owner, const ImageBoxes& boxes);
+
 // An optional attribute as a dialog offers it: a check box that enables
 // its control.
-struct PairSpec {
+struct AttributeRow {
     enum class Kind {
         Edit,    // an edit box
         List,    // a drop-down list, on its first item
@@ -55,7 +68,7 @@ public:
     AttributePairs(EditorServices& editor, QWidget* owner);
 
     // Adds a row to grid for each pair, in order.
-    void add(QGridLayout* grid, std::span<const PairSpec> pairs);
+    void add(QGridLayout* grid, std::span<const AttributeRow> pairs);
     // Every check box off, every edit empty, every list on its first item.
     void reset();
     // The enabled state and colour of every control.
@@ -69,7 +82,7 @@ public:
 
 private:
     struct Row {
-        PairSpec spec;
+        AttributeRow pair;
         QCheckBox* check;
         QWidget* control; // nullptr for a flag
         QWidget* button;  // "...", or nullptr

@@ -1,5 +1,6 @@
 #include "htmlwiz/EmailWiz.h"
 
+#include "htmlwiz/AttributePairs.h"
 #include "platform/Named.h"
 #include "platform/Ui.h"
 
@@ -9,7 +10,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace htmlwiz {
 
@@ -55,13 +55,8 @@ TFormEmailWiz::TFormEmailWiz(EditorServices& editor, QWidget* parent)
     RadioText = named(new QRadioButton(QStringLiteral("Text link (links when user clicks on text)")), "RadioText");
     RadioImg = named(new QRadioButton(QStringLiteral("Image link (links when user clicks on image)")), "RadioImg");
     RadioButton = named(new QRadioButton(QStringLiteral("Button Link (links when user clicks button)")), "RadioButton");
-    auto* group = named(new QGroupBox(QStringLiteral("Email Link Type")), "GroupBox1");
-    auto* radios = new QVBoxLayout(group);
-    for (QRadioButton* r : {RadioText, RadioImg, RadioButton}) {
-        radios->addWidget(r);
-        drives(r);
-    }
-    tab1->addWidget(group, tab1->rowCount(), 0, 1, -1);
+    tab1->addWidget(radioGroup("GroupBox1", QStringLiteral("Email Link Type"), {RadioText, RadioImg, RadioButton}),
+                    tab1->rowCount(), 0, 1, -1);
     endPage(tab1, QStringLiteral("Click Next to continue"), "Label7");
 
     QGridLayout* tab2 = addPage(QStringLiteral("Depending on which type of link you have chosen, either type in "
@@ -70,9 +65,8 @@ TFormEmailWiz::TFormEmailWiz(EditorServices& editor, QWidget* parent)
                                                "image for the link."),
                                 "Label2");
     EditTImg = named(new QLineEdit, "EditTImg");
-    ButBrowse = named(new QPushButton(QStringLiteral("...")), "ButBrowse");
+    ButBrowse = wizard::dotsButton("ButBrowse");
     ButBrowse->setFocusPolicy(Qt::ClickFocus); // left out of the Tab order
-    ButBrowse->setMaximumWidth(ButBrowse->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
     EditWidth = named(new QLineEdit, "EditWidth");
     EditHeight = named(new QLineEdit, "EditHeight");
     EditButWidth = named(new QLineEdit, "EditButWidth");
@@ -108,17 +102,8 @@ void TFormEmailWiz::SetControls() {
     setEntryEnabled(EditButWidth, RadioButton->isChecked());
 }
 
-// Whatever the picker's outcome: after Cancel the image box and the path
-// are emptied, and the sizes are the picker's last ones.
 void TFormEmailWiz::ButBrowseClick() {
-    const QPointer<TFormEmailWiz> self(this);
-    const imagepicker::Results picked = editor().ShowImagePicker();
-    if (!self)
-        return;
-    EditTImg->setText(picked.ref);
-    imagePath_ = picked.path;
-    EditHeight->setText(picked.height);
-    EditWidth->setText(picked.width);
+    htmlwiz::pickImageInto(editor(), this, {EditTImg, &imagePath_, EditWidth, EditHeight});
 }
 
 htmlwiz::EmailAnswers TFormEmailWiz::answers() const {

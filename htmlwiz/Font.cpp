@@ -3,6 +3,7 @@
 #include "frame/EditorServices.h"
 #include "platform/Named.h"
 #include "platform/ScreenFonts.h"
+#include "wizard/WizardFrame.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -35,9 +36,7 @@ TFormFont::TFormFont(EditorServices& editor, QWidget* parent)
     // A stored index beyond the list leaves no face chosen.
     ComboFace->setCurrentIndex(stored <= 0 ? 0 : stored < ComboFace->count() ? stored : -1);
     EditColor = named(new QLineEdit, "EditColor");
-    ButColor = named(new QPushButton(QStringLiteral("...")), "ButColor");
-    ButColor->setAutoDefault(false);
-    ButColor->setMaximumWidth(ButColor->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+    ButColor = wizard::dotsButton("ButColor");
     ComboSize = named(new QComboBox, "ComboSize");
     for (int n = 1; n <= 7; ++n)
         ComboSize->addItems({QStringLiteral("-%1").arg(n), QStringLiteral("+%1").arg(n)});

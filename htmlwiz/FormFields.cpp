@@ -1,6 +1,6 @@
 #include "htmlwiz/FormFields.h"
 
-#include "platform/Named.h"
+#include "htmlwiz/SmallDialog.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,29 +13,29 @@ namespace htmlwiz {
 
 namespace {
 
-using Kind = PairSpec::Kind;
+using Kind = AttributeRow::Kind;
 using Shape = FieldAnswers::Shape;
 
 constexpr const char* kTextValue = "Text Value:";
 constexpr const char* kInteger = "Integer:";
 constexpr const char* kFunction = "Function:";
 
-constexpr PairSpec kName{"CheckName", "Name", Kind::Edit, "name", "EditName", kTextValue};
-constexpr PairSpec kValue{"CheckValue", "Value", Kind::Edit, "value", "EditValue", kTextValue};
-constexpr PairSpec kSize{"CheckSize", "Size", Kind::Edit, "size", "EditSize", kInteger};
-constexpr PairSpec kContent{"CheckContent", "Content", Kind::Content, "", "EditContent", kTextValue};
-constexpr PairSpec kBlur{"CheckBlur", "On Blur", Kind::Edit, "onBlur", "EditBlur", kFunction};
-constexpr PairSpec kChange{"CheckChange", "On Change", Kind::Edit, "onChange", "EditChange", kFunction};
-constexpr PairSpec kFocus{"CheckFocus", "On Focus", Kind::Edit, "onFocus", "EditFocus", kFunction};
-constexpr PairSpec kSelect{"CheckSelect", "On Select", Kind::Edit, "onSelect", "EditSelect", kFunction};
-constexpr PairSpec kClick{"CheckClick", "On Click", Kind::Edit, "onClick", "EditClick", kFunction};
-constexpr PairSpec kDown{"CheckDown", "MouseDown", Kind::Edit, "onMouseDown", "EditDown", kFunction};
-constexpr PairSpec kUp{"CheckUp", "Mouse Up", Kind::Edit, "onMouseUp", "EditUp", kFunction};
+constexpr AttributeRow kName{"CheckName", "Name", Kind::Edit, "name", "EditName", kTextValue};
+constexpr AttributeRow kValue{"CheckValue", "Value", Kind::Edit, "value", "EditValue", kTextValue};
+constexpr AttributeRow kSize{"CheckSize", "Size", Kind::Edit, "size", "EditSize", kInteger};
+constexpr AttributeRow kContent{"CheckContent", "Content", Kind::Content, "", "EditContent", kTextValue};
+constexpr AttributeRow kBlur{"CheckBlur", "On Blur", Kind::Edit, "onBlur", "EditBlur", kFunction};
+constexpr AttributeRow kChange{"CheckChange", "On Change", Kind::Edit, "onChange", "EditChange", kFunction};
+constexpr AttributeRow kFocus{"CheckFocus", "On Focus", Kind::Edit, "onFocus", "EditFocus", kFunction};
+constexpr AttributeRow kSelect{"CheckSelect", "On Select", Kind::Edit, "onSelect", "EditSelect", kFunction};
+constexpr AttributeRow kClick{"CheckClick", "On Click", Kind::Edit, "onClick", "EditClick", kFunction};
+constexpr AttributeRow kDown{"CheckDown", "MouseDown", Kind::Edit, "onMouseDown", "EditDown", kFunction};
+constexpr AttributeRow kUp{"CheckUp", "Mouse Up", Kind::Edit, "onMouseUp", "EditUp", kFunction};
 
-constexpr PairSpec kNameValue[] = {kName, kValue};
-constexpr PairSpec kTextProperties[] = {
+constexpr AttributeRow kNameValue[] = {kName, kValue};
+constexpr AttributeRow kTextProperties[] = {
     kName, kValue, {"CheckMax", "MaxLength", Kind::Edit, "maxlength", "EditMax", kInteger}, kSize};
-constexpr PairSpec kTextEvents[] = {
+constexpr AttributeRow kTextEvents[] = {
     kBlur,
     kChange,
     kFocus,
@@ -44,28 +44,28 @@ constexpr PairSpec kTextEvents[] = {
     {"CheckKeyUp", "On KeyUp", Kind::Edit, "onKeyUp", "EditKeyUp", kFunction},
     kSelect,
 };
-constexpr PairSpec kTextAreaProperties[] = {
+constexpr AttributeRow kTextAreaProperties[] = {
     kName,
     {"CheckCols", "Columns", Kind::Edit, "cols", "EditCols", kInteger},
     {"CheckRows", "Rows", Kind::Edit, "rows", "EditRows", kInteger},
     {"CheckWrap", "Wrap", Kind::List, "wrap", "ComboWrap", nullptr, "off|hard|physical|soft|virtual"},
     kContent,
 };
-constexpr PairSpec kButtonProperties[] = {
+constexpr AttributeRow kButtonProperties[] = {
     kName, kValue, {"CheckWidth", "Width", Kind::Edit, "width", "EditWidth", kInteger}};
-constexpr PairSpec kMouseEvents[] = {kClick, kDown, kUp};
-constexpr PairSpec kRadioProperties[] = {kName, kValue, {"CheckChecked", "Checked", Kind::Flag, "checked"}, kContent};
-constexpr PairSpec kFileEvents[] = {kBlur, kFocus, kSelect};
+constexpr AttributeRow kMouseEvents[] = {kClick, kDown, kUp};
+constexpr AttributeRow kRadioProperties[] = {kName, kValue, {"CheckChecked", "Checked", Kind::Flag, "checked"}, kContent};
+constexpr AttributeRow kFileEvents[] = {kBlur, kFocus, kSelect};
 
-constexpr FieldDialogSpec kHidden{"FormInputHidden", "Hidden Input Field", Shape::Input, "hidden", kNameValue, {}};
-constexpr FieldDialogSpec kPassword{"FormInputPassword", "Password Input Field", Shape::Input, "password",
+constexpr FieldDialogKind kHidden{"FormInputHidden", "Hidden Input Field", Shape::Input, "hidden", kNameValue, {}};
+constexpr FieldDialogKind kPassword{"FormInputPassword", "Password Input Field", Shape::Input, "password",
                                     kTextProperties, kTextEvents};
-constexpr FieldDialogSpec kTextField{"FormInputText", "Text Input Field", Shape::Input, "text", kTextProperties, kTextEvents};
-constexpr FieldDialogSpec kTextArea{"FormTextArea", "Textarea Field", Shape::TextArea, nullptr, kTextAreaProperties,
+constexpr FieldDialogKind kTextField{"FormInputText", "Text Input Field", Shape::Input, "text", kTextProperties, kTextEvents};
+constexpr FieldDialogKind kTextArea{"FormTextArea", "Textarea Field", Shape::TextArea, nullptr, kTextAreaProperties,
                                     kTextEvents};
-constexpr FieldDialogSpec kButton{"FormInputButton", nullptr, Shape::Input, nullptr, kButtonProperties, kMouseEvents};
-constexpr FieldDialogSpec kRadio{"FormInputRadio", nullptr, Shape::CheckBox, nullptr, kRadioProperties, kMouseEvents};
-constexpr FieldDialogSpec kFile{"FormInputFile", "File Input Field", Shape::Input, "file", kNameValue, kFileEvents};
+constexpr FieldDialogKind kButton{"FormInputButton", nullptr, Shape::Input, nullptr, kButtonProperties, kMouseEvents};
+constexpr FieldDialogKind kRadio{"FormInputRadio", nullptr, Shape::CheckBox, nullptr, kRadioProperties, kMouseEvents};
+constexpr FieldDialogKind kFile{"FormInputFile", "File Input Field", Shape::Input, "file", kNameValue, kFileEvents};
 
 const QString kIndent = QStringLiteral("    ");
 
@@ -128,11 +128,11 @@ void deleteFromList(QStringList& rows, int row) {
         rows.removeLast();
 }
 
-FieldDialog::FieldDialog(EditorServices& editor, const FieldDialogSpec& spec, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), editor_(editor), spec_(spec) {
-    setObjectName(QLatin1String(spec.objectName));
-    if (spec.caption)
-        setWindowTitle(QLatin1String(spec.caption));
+FieldDialog::FieldDialog(EditorServices& editor, const FieldDialogKind& kind, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), editor_(editor), kind_(kind) {
+    setObjectName(QLatin1String(kind.objectName));
+    if (kind.caption)
+        setWindowTitle(QLatin1String(kind.caption));
     pairs_ = new AttributePairs(editor, this);
     auto* propertiesBox = new QGroupBox(QStringLiteral("Properties"));
     properties_ = new QGridLayout(propertiesBox);
@@ -140,25 +140,19 @@ FieldDialog::FieldDialog(EditorServices& editor, const FieldDialogSpec& spec, QW
     auto* pairsGrid = new QGridLayout;
     pairsGrid->setContentsMargins(0, 0, 0, 0);
     pairsGrid->setColumnStretch(1, 1);
-    pairs_->add(pairsGrid, spec.properties);
+    pairs_->add(pairsGrid, kind.properties);
     // Rows before the pairs are the dialog's own (the image's source).
-    properties_->addLayout(pairsGrid, spec.firstPairRow, 0, 1, -1);
+    properties_->addLayout(pairsGrid, kind.firstPairRow, 0, 1, -1);
     body_ = new QVBoxLayout;
     body_->addWidget(propertiesBox);
-    if (!spec.events.empty()) {
+    if (!kind.events.empty()) {
         auto* eventsBox = new QGroupBox(QStringLiteral("Event Handlers"));
         auto* events = new QGridLayout(eventsBox);
         events->setColumnStretch(1, 1);
-        pairs_->add(events, spec.events);
+        pairs_->add(events, kind.events);
         body_->addWidget(eventsBox);
     }
-    Button1 = named(new QPushButton(QStringLiteral("&OK")), "Button1");
-    Button2 = named(new QPushButton(QStringLiteral("&Cancel")), "Button2");
-    Button1->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    QHBoxLayout* buttons = okCancelButtons(QStringLiteral("&OK"), Button1, Button2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body_);
     layout->addLayout(buttons);
@@ -179,8 +173,8 @@ void FieldDialog::showEvent(QShowEvent* event) {
 
 FieldAnswers FieldDialog::answers() const {
     FieldAnswers a;
-    a.shape = spec_.shape;
-    a.type = spec_.type ? QLatin1String(spec_.type) : FieldType;
+    a.shape = kind_.shape;
+    a.type = kind_.type ? QLatin1String(kind_.type) : FieldType;
     a.attributes = pairs_->checked();
     a.content = pairs_->content();
     return a;

@@ -46,13 +46,13 @@ void addToList(QStringList& rows, const QString& text);
 void deleteFromList(QStringList& rows, int row);
 
 // What sets one field dialog apart from the others.
-struct FieldDialogSpec {
+struct FieldDialogKind {
     const char* objectName;
     const char* caption; // nullptr: the form wizard gives it
     FieldAnswers::Shape shape;
     const char* type; // nullptr: FieldType, given by the form wizard
-    std::span<const PairSpec> properties;
-    std::span<const PairSpec> events;
+    std::span<const AttributeRow> properties;
+    std::span<const AttributeRow> events;
     int firstPairRow = 0; // rows before it in "Properties" are the dialog's own
 };
 
@@ -73,7 +73,7 @@ public:
     void reject() override;
 
 protected:
-    FieldDialog(EditorServices& editor, const FieldDialogSpec& spec, QWidget* parent);
+    FieldDialog(EditorServices& editor, const FieldDialogKind& kind, QWidget* parent);
     EditorServices& editor() const { return editor_; }
     QGridLayout* properties() const { return properties_; }
     QVBoxLayout* body() const { return body_; }
@@ -91,7 +91,7 @@ private:
     void Button1Click();
 
     EditorServices& editor_;
-    FieldDialogSpec spec_;
+    FieldDialogKind kind_;
     AttributePairs* pairs_;
     QGridLayout* properties_;
     QVBoxLayout* body_;

@@ -249,12 +249,6 @@ void checkRow(QGridLayout* page, QCheckBox* check, const QString& caption, QWidg
     page->addLayout(boxes, row, 1, 1, 2);
 }
 
-QPushButton* dots(const char* name) {
-    auto* button = named(new QPushButton(QStringLiteral("...")), name);
-    button->setMaximumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
-    return button;
-}
-
 } // namespace
 
 TFormFrameWiz::TFormFrameWiz(EditorServices& editor, QWidget* parent)
@@ -331,7 +325,7 @@ TFormFrameWiz::TFormFrameWiz(EditorServices& editor, QWidget* parent)
                                 "Label4");
     CheckBorderC = named(new QCheckBox(QStringLiteral("Border Color")), "CheckBorderC");
     EditColor = named(new QLineEdit, "EditColor");
-    ButColor = dots("ButColor");
+    ButColor = wizard::dotsButton("ButColor");
     checkRow(tab4, CheckBorderC, QString(), EditColor, ButColor);
     CheckMargW = named(new QCheckBox(QStringLiteral("Margin Width")), "CheckMargW");
     EditMargW = named(new QLineEdit, "EditMargW");

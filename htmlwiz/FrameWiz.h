@@ -15,7 +15,7 @@ class QStackedLayout;
 
 namespace htmlwiz {
 
-// The frame set as designed: an outer split into two halves, either of
+// The frame set the author drew: an outer split into two halves, either of
 // which may be split once more across, and what each frame shows.
 struct FrameSetAnswers {
     struct Half {
@@ -115,7 +115,7 @@ private:
 
 } // namespace htmlwiz
 
-// The Frames Wizard: a frame set designed on a small picture of the
+// The Frames Wizard: a frame set drawn on a small picture of the
 // window, put in place of the document's BODY.
 class TFormFrameWiz : public wizard::WizardFrame {
     Q_OBJECT

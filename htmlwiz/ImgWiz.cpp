@@ -1,5 +1,6 @@
 #include "htmlwiz/ImgWiz.h"
 
+#include "htmlwiz/AttributePairs.h"
 #include "platform/Named.h"
 #include "platform/Ui.h"
 
@@ -10,7 +11,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace htmlwiz {
 
@@ -43,9 +43,8 @@ TFormImgWiz::TFormImgWiz(EditorServices& editor, QWidget* parent)
                                                "Select the image using the browse button."),
                                 "Label1");
     EditImg = named(new QLineEdit, "EditImg");
-    ButBrowse = named(new QPushButton(QStringLiteral("...")), "ButBrowse");
+    ButBrowse = wizard::dotsButton("ButBrowse");
     ButBrowse->setFocusPolicy(Qt::ClickFocus); // left out of the Tab order
-    ButBrowse->setMaximumWidth(ButBrowse->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
     EditWidth = named(new QLineEdit, "EditWidth");
     EditHeight = named(new QLineEdit, "EditHeight");
     addRow(tab1, QStringLiteral("Image File:"), EditImg, ButBrowse);
@@ -59,13 +58,8 @@ TFormImgWiz::TFormImgWiz(EditorServices& editor, QWidget* parent)
     RadioSimple = named(new QRadioButton(QStringLiteral("Simple Image")), "RadioSimple");
     RadioLink = named(new QRadioButton(QStringLiteral("Image Link")), "RadioLink");
     RadioFrame = named(new QRadioButton(QStringLiteral("Image Link to another Frame")), "RadioFrame");
-    auto* group = named(new QGroupBox(QStringLiteral("Image Type")), "GroupBox1");
-    auto* radios = new QVBoxLayout(group);
-    for (QRadioButton* r : {RadioSimple, RadioLink, RadioFrame}) {
-        radios->addWidget(r);
-        drives(r);
-    }
-    tab2->addWidget(group, tab2->rowCount(), 0, 1, -1);
+    tab2->addWidget(radioGroup("GroupBox1", QStringLiteral("Image Type"), {RadioSimple, RadioLink, RadioFrame}),
+                    tab2->rowCount(), 0, 1, -1);
     ComboURL = editableCombo("ComboURL");
     ButBrowse2 = browseButton("ButBrowse2", ComboURL);
     EditFrame = named(new QLineEdit, "EditFrame");
@@ -121,17 +115,8 @@ void TFormImgWiz::SetControls() {
     setEntryEnabled(EditFrame, RadioFrame->isChecked());
 }
 
-// Whatever the picker's outcome: after Cancel the image box and the path
-// are emptied, and the sizes are the picker's last ones.
 void TFormImgWiz::ButBrowseClick() {
-    const QPointer<TFormImgWiz> self(this);
-    const imagepicker::Results picked = editor().ShowImagePicker();
-    if (!self)
-        return;
-    imagePath_ = picked.path;
-    EditHeight->setText(picked.height);
-    EditWidth->setText(picked.width);
-    EditImg->setText(picked.ref);
+    htmlwiz::pickImageInto(editor(), this, {EditImg, &imagePath_, EditWidth, EditHeight});
 }
 
 htmlwiz::ImageAnswers TFormImgWiz::answers() const {

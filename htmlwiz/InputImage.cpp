@@ -3,29 +3,29 @@
 #include "frame/EditorServices.h"
 #include "platform/Named.h"
 #include "platform/Ui.h"
+#include "wizard/WizardFrame.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
 
-using Kind = htmlwiz::PairSpec::Kind;
+using Kind = htmlwiz::AttributeRow::Kind;
 
-constexpr htmlwiz::PairSpec kProperties[] = {
+constexpr htmlwiz::AttributeRow kProperties[] = {
     {"CheckName", "Name", Kind::Edit, "name", "EditName", "Text Value:"},
     {"CheckAlign", "Align", Kind::List, "align", "ComboAlign", nullptr,
      "absbottom|absmiddle|baseline|bottom|left|middle|right|texttop|top"},
 };
-constexpr htmlwiz::PairSpec kEvents[] = {
+constexpr htmlwiz::AttributeRow kEvents[] = {
     {"CheckClick", "On Click", Kind::Edit, "onClick", "EditClick", "Function:"},
     {"CheckDown", "MouseDown", Kind::Edit, "onMouseDown", "EditDown", "Function:"},
     {"CheckUp", "Mouse Up", Kind::Edit, "onMouseUp", "EditUp", "Function:"},
 };
-constexpr htmlwiz::FieldDialogSpec kSpec{"FormInputImage", "Image Input Field", htmlwiz::FieldAnswers::Shape::Image,
+constexpr htmlwiz::FieldDialogKind kKind{"FormInputImage", "Image Input Field", htmlwiz::FieldAnswers::Shape::Image,
                                          nullptr, kProperties, kEvents, 3};
 
 QLabel* caption(const char* text) {
@@ -36,11 +36,9 @@ QLabel* caption(const char* text) {
 
 } // namespace
 
-TFormInputImage::TFormInputImage(EditorServices& editor, QWidget* parent) : FieldDialog(editor, kSpec, parent) {
+TFormInputImage::TFormInputImage(EditorServices& editor, QWidget* parent) : FieldDialog(editor, kKind, parent) {
     EditSrc = named(new QLineEdit, "EditSrc");
-    Button3 = named(new QPushButton(QStringLiteral("...")), "Button3");
-    Button3->setAutoDefault(false);
-    Button3->setMaximumWidth(Button3->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+    Button3 = wizard::dotsButton("Button3");
     EditWidth = named(new QLineEdit, "EditWidth");
     EditHeight = named(new QLineEdit, "EditHeight");
     auto* source = new QHBoxLayout;
@@ -61,17 +59,8 @@ void TFormInputImage::FormShow() {
         box->clear();
 }
 
-// Whatever the picker's outcome: after Cancel the source and the picture
-// are emptied, and the sizes are the picker's last ones.
 void TFormInputImage::Button3Click() {
-    const QPointer<TFormInputImage> self(this);
-    const imagepicker::Results picked = editor().ShowImagePicker();
-    if (!self)
-        return;
-    EditSrc->setText(picked.ref);
-    ImageFile = picked.path;
-    EditHeight->setText(picked.height);
-    EditWidth->setText(picked.width);
+    htmlwiz::pickImageInto(editor(), this, {EditSrc, &ImageFile, EditWidth, EditHeight});
 }
 
 // Until a source is given the field is not finished: it stays cancelled.

@@ -14,24 +14,24 @@
 
 namespace {
 
-using Kind = htmlwiz::PairSpec::Kind;
+using Kind = htmlwiz::AttributeRow::Kind;
 
-constexpr htmlwiz::PairSpec kProperties[] = {
+constexpr htmlwiz::AttributeRow kProperties[] = {
     {"CheckName", "Name", Kind::Edit, "name", "EditName", "Text Value:"},
     {"CheckSize", "Size", Kind::Edit, "size", "EditSize", "Integer:"},
     {"CheckMultiple", "Multiple Select", Kind::Flag, "multiple"},
 };
-constexpr htmlwiz::PairSpec kEvents[] = {
+constexpr htmlwiz::AttributeRow kEvents[] = {
     {"CheckBlur", "On Blur", Kind::Edit, "onBlur", "EditBlur", "Function:"},
     {"CheckChange", "On Change", Kind::Edit, "onChange", "EditChange", "Function:"},
     {"CheckFocus", "On Focus", Kind::Edit, "onFocus", "EditFocus", "Function:"},
 };
-constexpr htmlwiz::FieldDialogSpec kSpec{"FormInputSelect", "Select Field", htmlwiz::FieldAnswers::Shape::Select,
+constexpr htmlwiz::FieldDialogKind kKind{"FormInputSelect", "Select Field", htmlwiz::FieldAnswers::Shape::Select,
                                          nullptr, kProperties, kEvents};
 
 } // namespace
 
-TFormInputSelect::TFormInputSelect(EditorServices& editor, QWidget* parent) : FieldDialog(editor, kSpec, parent) {
+TFormInputSelect::TFormInputSelect(EditorServices& editor, QWidget* parent) : FieldDialog(editor, kKind, parent) {
     auto* group = new QGroupBox(QStringLiteral("Options"));
     auto* grid = new QGridLayout(group);
     Grid1 = named(new QListWidget, "Grid1");

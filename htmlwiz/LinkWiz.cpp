@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace htmlwiz {
 
@@ -66,14 +65,6 @@ QString buildLink(const LinkAnswers& a) {
 
 namespace {
 
-QGroupBox* radioGroup(const char* name, const QString& title, std::initializer_list<QRadioButton*> radios) {
-    auto* group = named(new QGroupBox(title), name);
-    auto* layout = new QVBoxLayout(group);
-    for (QRadioButton* r : radios)
-        layout->addWidget(r);
-    return group;
-}
-
 QRadioButton* radio(const char* name, const char* text) {
     return named(new QRadioButton(QLatin1String(text)), name);
 }
@@ -127,9 +118,6 @@ TFormLinkWiz::TFormLinkWiz(EditorServices& editor, QWidget* parent)
     addRow(tab4, QStringLiteral("Link URL:"), ComboURL, ButBrowse);
     addRow(tab4, QStringLiteral("Frame Name:"), EditFrame);
     endPage(tab4, QStringLiteral("Click Finish to insert the link in the document.."), "Label12");
-
-    for (QRadioButton* r : {RadioText, RadioButton, RadioAnchor, RadioAnchor2, RadioAnchor3, RadioPage, RadioPage2})
-        drives(r);
 }
 
 void TFormLinkWiz::FormShow() {

@@ -1,6 +1,6 @@
 #include "htmlwiz/RowCellAtt.h"
 
-#include "platform/Named.h"
+#include "htmlwiz/SmallDialog.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,10 +13,10 @@ namespace htmlwiz {
 
 namespace {
 
-using Kind = PairSpec::Kind;
+using Kind = AttributeRow::Kind;
 
 // Rows take the first four, cells all eight, in this order.
-constexpr PairSpec kPairs[] = {
+constexpr AttributeRow kPairs[] = {
     {"CheckAlign", "Horizontal Alignment", Kind::List, "align", "ComboAlign", nullptr, "center|char|justify|left|right"},
     {"CheckVAlign", "Vertical Alignment", Kind::List, "valign", "ComboVAlign", nullptr, "baseline|bottom|middle|top"},
     {"CheckBG", "Background Image", Kind::Image, "background", "EditBG"},
@@ -49,13 +49,7 @@ RowCellDialog::RowCellDialog(EditorServices& editor, bool cell, QWidget* parent)
     grid->setColumnStretch(1, 1);
     pairs_ = new AttributePairs(editor, this);
     pairs_->add(grid, std::span(kPairs).first(cell ? std::size(kPairs) : kRowPairs));
-    Button1 = named(new QPushButton(QStringLiteral("&Apply")), "Button1");
-    Button2 = named(new QPushButton(QStringLiteral("&Cancel")), "Button2");
-    Button1->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    QHBoxLayout* buttons = okCancelButtons(QStringLiteral("&Apply"), Button1, Button2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);

@@ -11,6 +11,17 @@
 
 namespace htmlwiz {
 
+QHBoxLayout* okCancelButtons(const QString& ok, QPushButton*& button1, QPushButton*& button2) {
+    button1 = named(new QPushButton(ok), "Button1");
+    button2 = named(new QPushButton(QStringLiteral("&Cancel")), "Button2");
+    button1->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(button1);
+    buttons->addWidget(button2);
+    return buttons;
+}
+
 SmallDialog::SmallDialog(const char* objectName, const QString& caption, bool stayOnTop,
                          QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint
@@ -21,13 +32,7 @@ SmallDialog::SmallDialog(const char* objectName, const QString& caption, bool st
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(2);
     body_ = new QGridLayout;
-    Button1 = named(new QPushButton(QStringLiteral("&OK")), "Button1");
-    Button2 = named(new QPushButton(QStringLiteral("&Cancel")), "Button2");
-    Button1->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    QHBoxLayout* buttons = okCancelButtons(QStringLiteral("&OK"), Button1, Button2);
     auto* inside = new QVBoxLayout(Panel1);
     inside->addLayout(body_);
     inside->addLayout(buttons);

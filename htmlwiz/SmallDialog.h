@@ -5,9 +5,14 @@
 
 class QFrame;
 class QGridLayout;
+class QHBoxLayout;
 class QPushButton;
 
 namespace htmlwiz {
+
+// A dialog's foot: Button1 (caption ok, the default button, pressed by
+// Enter) and Button2 "&Cancel", at the right.
+QHBoxLayout* okCancelButtons(const QString& ok, QPushButton*& button1, QPushButton*& button2);
 
 // The five small tag dialogs of the HTML toolbar share this shape: a pop-up
 // without title bar or border, its bevelled panel Panel1 filling it, OK

@@ -33,10 +33,10 @@ const QString kRowEnd = QStringLiteral("    </TR>\r\n");
 const QString kCell = QStringLiteral("    <TD>\r\n");
 const QString kCellEnd = QStringLiteral("    </TD>\r\n");
 
-using Kind = PairSpec::Kind;
+using Kind = AttributeRow::Kind;
 
 // In the order they are written.
-constexpr PairSpec kTablePairs[] = {
+constexpr AttributeRow kTablePairs[] = {
     {"CheckAlignT", "Alignment", Kind::List, "align", "ComboAlignT", nullptr, "center|left|right"},
     {"CheckBGT", "Background Image", Kind::Image, "background", "EditBGT"},
     {"CheckBGTColor", "Background Color", Kind::Colour, "bgcolor", "EditBGTColor"},

@@ -17,9 +17,10 @@ class QTableView;
 
 namespace htmlwiz {
 
-// A table as designed: its size, the TABLE attributes, a caption, and the
-// start tags stored for single rows and cells (whole lines, as the row and
-// cell dialogs make them). A row or cell without one gets the default.
+// A table as the author set it up: its size, the TABLE attributes, a
+// caption, and the start tags stored for single rows and cells (whole
+// lines, as the row and cell dialogs make them). A row or cell without one
+// gets the default.
 struct TableAnswers {
     int columns = 1;
     int rows = 1;

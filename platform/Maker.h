@@ -7,6 +7,8 @@
 namespace maker {
 inline const QString kName = QStringLiteral("Olvendra");
 inline const QString kWebSite = QStringLiteral("https://www.example.com/");
+// Where support requests and bug reports go.
+inline const QString kSupportAddress = QStringLiteral("support@example.com");
 inline const QString kNotice = QStringLiteral("Copyright \u00a9 1997-2000 Olvendra");
 inline const QString kStreet = QStringLiteral("1 Example Street");
 inline const QString kTown = QStringLiteral("Example Town, EX 00000");

@@ -42,6 +42,8 @@ QuickDialog::QuickDialog(EditorServices& editor, const QuickDialogSpec& spec, QW
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
 
+    values_->chainTabOrder(nullptr, Button1);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(rows);
     layout->addStretch(1);

@@ -70,6 +70,8 @@ RuleDialog::RuleDialog(EditorServices& editor, const RuleDialogSpec& spec, QWidg
     foot->addWidget(Button2);
     foot->addWidget(Button3);
 
+    values_->chainTabOrder(EditName, Button1);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label3);
     layout->addWidget(GroupBox4);

@@ -5,6 +5,7 @@
 #include "platform/Named.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -31,6 +32,24 @@ QPushButton* ellipsisButton(const char* name, QWidget* owner) {
 ValueControls::ValueControls(EditorServices& editor, std::span<const ValueControl> controls,
                              std::span<const ListSwitch> switches, QWidget* owner)
     : QObject(owner), editor_(editor), controls_(controls), switches_(switches), owner_(owner) {
+    // The switches first, so that each precedes its boxes for Tab.
+    for (const ListSwitch& s : switches_) {
+        if (s.checkBox) {
+            const SwitchPosition& p = s.positions.front();
+            auto* check = named(new QCheckBox(QLatin1String(p.caption), owner), p.name);
+            connect(check, &QCheckBox::clicked, this, [this, &s] { fill(s); });
+            continue;
+        }
+        // Each switch is exclusive on its own, wherever the layout puts its
+        // buttons.
+        auto* group = new QButtonGroup(this);
+        for (const SwitchPosition& p : s.positions) {
+            auto* radio = named(new QRadioButton(QLatin1String(p.caption), owner), p.name);
+            group->addButton(radio);
+            radio->setChecked(&p == &s.positions.front());
+            connect(radio, &QRadioButton::clicked, this, [this, &s] { fill(s); });
+        }
+    }
     for (const ValueControl& c : controls_) {
         if (c.kind == ControlKind::ValueBox) {
             QComboBox* box = named(platform::editableComboBox(owner), c.name);
@@ -51,20 +70,8 @@ ValueControls::ValueControls(EditorServices& editor, std::span<const ValueContro
             });
         }
     }
-    for (const ListSwitch& s : switches_) {
-        if (s.checkBox) {
-            const SwitchPosition& p = s.positions.front();
-            auto* check = named(new QCheckBox(QLatin1String(p.caption), owner), p.name);
-            connect(check, &QCheckBox::clicked, this, [this, &s] { fill(s); });
-        } else {
-            for (const SwitchPosition& p : s.positions) {
-                auto* radio = named(new QRadioButton(QLatin1String(p.caption), owner), p.name);
-                radio->setChecked(&p == &s.positions.front());
-                connect(radio, &QRadioButton::clicked, this, [this, &s] { fill(s); });
-            }
-        }
+    for (const ListSwitch& s : switches_)
         fill(s);
-    }
 }
 
 void ValueControls::fill(const ListSwitch& s) {
@@ -83,9 +90,11 @@ void ValueControls::fill(const ListSwitch& s) {
 void ValueControls::addSwitch(QGridLayout& grid, const ListSwitch& s) {
     // Two buttons to a row.
     const int top = grid.rowCount();
-    for (size_t k = 0; k < s.positions.size(); ++k)
-        grid.addWidget(owner_->findChild<QAbstractButton*>(QLatin1String(s.positions[k].name)),
-                       top + int(k / 2), int(k % 2) * 2, 1, 2);
+    for (size_t k = 0; k < s.positions.size(); ++k) {
+        auto* button = owner_->findChild<QAbstractButton*>(QLatin1String(s.positions[k].name));
+        grid.addWidget(button, top + int(k / 2), int(k % 2) * 2, 1, 2);
+        tabOrder_ << button;
+    }
 }
 
 void ValueControls::addControl(QGridLayout& grid, const ValueControl& c) {
@@ -98,9 +107,11 @@ void ValueControls::addControl(QGridLayout& grid, const ValueControl& c) {
         label->setBuddy(control);
         grid.addWidget(label, row, column++);
     }
+    tabOrder_ << control;
     if (c.button) {
         grid.addWidget(control, row, column, 1, 3 - column);
-        grid.addWidget(owner_->findChild<QWidget*>(QLatin1String(c.button)), row, 3);
+        tabOrder_ << owner_->findChild<QWidget*>(QLatin1String(c.button));
+        grid.addWidget(tabOrder_.last(), row, 3);
     } else {
         grid.addWidget(control, row, column, 1, 4 - column);
     }
@@ -139,6 +150,17 @@ void ValueControls::inRows(QGridLayout& grid) {
         addSwitch(grid, s);
     for (const ValueControl& c : controls_)
         addControl(grid, c);
+}
+
+void ValueControls::chainTabOrder(QWidget* before, QWidget* after) {
+    QWidget* previous = before;
+    for (QWidget* w : std::as_const(tabOrder_)) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    if (previous && after)
+        QWidget::setTabOrder(previous, after);
 }
 
 QString ValueControls::text(const char* name) const {

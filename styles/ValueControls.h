@@ -51,6 +51,10 @@ public:
     // The controls in rows of one grid, switches first (a dialog of one value).
     void inRows(QGridLayout& grid);
 
+    // Tab moves through the controls in the order they were laid out,
+    // from before (when given) to after (when given).
+    void chainTabOrder(QWidget* before, QWidget* after);
+
     // The text of the control named name.
     QString text(const char* name) const;
     // Each control's property and text, in order.
@@ -68,6 +72,7 @@ private:
     std::span<const ValueControl> controls_;
     std::span<const ListSwitch> switches_;
     QWidget* owner_;
+    QList<QWidget*> tabOrder_;
 };
 
 } // namespace styles

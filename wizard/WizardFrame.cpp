@@ -1,6 +1,7 @@
 #include "wizard/WizardFrame.h"
 
 #include "frame/QuilHelp.h"
+#include "platform/Application.h"
 #include "platform/ComboBox.h"
 #include "platform/Named.h"
 
@@ -9,12 +10,14 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -224,10 +227,15 @@ QComboBox* WizardFrame::editableCombo(const char* name) {
     return named(platform::editableComboBox(), name);
 }
 
-QPushButton* WizardFrame::browseButton(const char* name, QWidget* box) {
+QPushButton* dotsButton(const char* name) {
     auto* button = named(new QPushButton(QStringLiteral("...")), name);
     button->setAutoDefault(false);
-    button->setMaximumWidth(std::max(28, button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12));
+    button->setMaximumWidth(std::max(28, button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16));
+    return button;
+}
+
+QPushButton* WizardFrame::browseButton(const char* name, QWidget* box) {
+    QPushButton* button = dotsButton(name);
     connect(button, &QPushButton::clicked, this, [this, box] {
         const QPointer<WizardFrame> self(this);
         const QString file = editor_.ExecuteOFD();
@@ -253,6 +261,17 @@ void WizardFrame::pair(QCheckBox* check, QWidget* box, bool focusBox) {
 
 void WizardFrame::drives(QAbstractButton* button) {
     connect(button, &QAbstractButton::clicked, this, [this] { SetControls(); });
+}
+
+QGroupBox* WizardFrame::radioGroup(const char* name, const QString& title,
+                                   std::initializer_list<QRadioButton*> radios) {
+    auto* group = named(new QGroupBox(title), name);
+    auto* layout = new QVBoxLayout(group);
+    for (QRadioButton* radio : radios) {
+        layout->addWidget(radio);
+        drives(radio);
+    }
+    return group;
 }
 
 void WizardFrame::setEntryEnabled(QWidget* box, bool enabled) {
@@ -295,6 +314,8 @@ void WizardFrame::showEvent(QShowEvent* event) {
         layout()->activate();
         if (position_)
             move(*position_); // a window that was moved is not centred
+        else
+            platform::centreOnScreen(*this);
     }
     QDialog::showEvent(event);
 }

@@ -32,7 +32,7 @@
 //         void FinishBClick() override {
 //             if (EditText->text().isEmpty())
 //                 return platform::Ui::instance().showMessage("..."); // stays open
-//             editor().InsertText(linkwiz::buildLink(answers()));
+//             editor().InsertText(htmlwiz::buildLink(answers())); // a plain function
 //             closeWizard();
 //         }
 //     };
@@ -40,7 +40,10 @@
 // The opener creates the wizard, runs it with platform::Ui::execDialog
 // and deletes it; nothing is read back: Finish delivers the text through
 // EditorServices and closes. Cancel, Esc and the close box close without
-// output. Every close runs FormClose() first.
+// output. Every close runs FormClose() first. A service that asks the
+// author (the image picker, the colour or open dialog) or a dialog the
+// wizard opens runs a nested loop: check with a QPointer that the wizard
+// still exists before touching it afterwards.
 //
 // The frame keeps the navigation buttons in step with the page shown,
 // whatever moved it there (Next, Back, Ctrl+Tab and Ctrl+Shift+Tab, which
@@ -55,9 +58,12 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <initializer_list>
 #include <optional>
 
 class QAbstractButton;
+class QGroupBox;
+class QRadioButton;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -68,6 +74,9 @@ class QPushButton;
 class QStackedWidget;
 
 namespace wizard {
+
+// A "..." button, as narrow as its text allows; Enter never presses it.
+QPushButton* dotsButton(const char* name);
 
 struct Setup {
     const char* objectName; // the form's name without its T: "FormLinkWiz"
@@ -138,6 +147,9 @@ protected:
     // A radio button or check box that others depend on: a click runs
     // SetControls() and moves no focus.
     void drives(QAbstractButton* button);
+    // A titled group of radio buttons, one under the other, each driving
+    // SetControls().
+    QGroupBox* radioGroup(const char* name, const QString& title, std::initializer_list<QRadioButton*> radios);
 
     // ---- at run time ----
 

@@ -11,6 +11,9 @@
 #include "frame/JSLibrary.h"
 #include "frame/NewHTMLwiz.h"
 #include "frame/Remove.h"
+#include "frame/SendMail.h"
+
+#include <QLabel>
 #include "tests/support/DialogTexts.h"
 
 using testsupport::DialogCase;
@@ -28,6 +31,15 @@ const QList<DialogCase> kDialogs = {
     {"New Site Project", [] { return std::make_unique<TFormHP>(); }},
     {"Page Wizard", [] { return std::make_unique<TNewHWiz>(); }},
     {"Remove File", [] { return std::make_unique<TFormRem>(); }},
+    {"Send Mail",
+     [] {
+         auto mail = std::make_unique<TFormSendMail>();
+         mail->setWindowTitle("Bug Reporting Utility");
+         mail->Label1->setText("You must provide your mail server information using the settings tab.\n"
+                               "Please provide a name and email address before sending the bug report.");
+         mail->Labelmsg->setText("Please tell us what you were doing when the error occured.");
+         return mail;
+     }},
 };
 
 // Dialogs that still cut a text, each until it is mended.

@@ -227,21 +227,21 @@ private slots:
         QVERIFY(QDir(path("gone")).removeRecursively());
 
         ScriptedUi ui;
-        ui.expectMessage(Ui::Ok, "Cannot save");
+        ui.expectMessage(Ui::No, "Cannot save");
         w_->Command("Save1")->trigger();
         QVERIFY(w_->Editor->isModified());
-        ui.expectSaveFile(path("no/such/folder/b.html")).expectMessage(Ui::Ok, "Cannot save");
+        ui.expectSaveFile(path("no/such/folder/b.html")).expectMessage(Ui::No, "Cannot save");
         w_->Command("SaveAs1")->trigger();
         QCOMPARE(currentTab(), "page.html");
         QCOMPARE(w_->CurrentFile->path(), path("gone/page.html"));
 
-        ui.expectMessage(Ui::Yes, "page.html ?").expectMessage(Ui::Ok, "Cannot save");
+        ui.expectMessage(Ui::Yes, "page.html ?").expectMessage(Ui::No, "Cannot save");
         w_->Command("Close1")->trigger();
         QCOMPARE(tabs(), QStringList({"keep.html", "page.html"}));
         QCOMPARE(currentTab(), "page.html");
         QVERIFY(w_->Editor->isModified());
 
-        ui.expectMessage(Ui::Yes, "page.html ?").expectMessage(Ui::Ok, "Cannot save");
+        ui.expectMessage(Ui::Yes, "page.html ?").expectMessage(Ui::No, "Cannot save");
         QVERIFY(!w_->close());
         QCOMPARE(tabs(), QStringList({"keep.html", "page.html"}));
         QVERIFY(ui.allAnswered());
@@ -322,11 +322,11 @@ private slots:
         QCOMPARE(ui.asked().last().caption, "Error opening file");
         QCOMPARE(ui.asked().last().text, "The file [ " + path("missing.html") + " ] does not exist.");
         QCOMPARE(ui.asked().last().icon, Ui::Icon::Error);
-        ui.expectMessage(Ui::Ok, path("sub"));
+        ui.expectMessage(Ui::No, path("sub"));
         w_->OpenDocument(path("sub"));
         // A named pipe is refused without waiting for a writer.
         QCOMPARE(mkfifo(QFile::encodeName(path("pipe.html")).constData(), 0600), 0);
-        ui.expectMessage(Ui::Ok, "not a regular file");
+        ui.expectMessage(Ui::No, "not a regular file");
         w_->OpenDocument(path("pipe.html"));
         QCOMPARE(tabs().size(), 4);
         QCOMPARE(w_->CurrentFile->path(), path("c.html"));

@@ -148,7 +148,7 @@ private slots:
         ScriptedUi ui;
         ui.expectMessage(Ui::Yes, kConfirm)
             .expectInput("http://www.shop.test/a/rather/long/path/", "Enter the URL")
-            .expectMessage(Ui::Ok, "big.html");
+            .expectMessage(Ui::No, "big.html");
         {
             testsupport::FileSizeLimit limit(4050);
             w_->Command("TbReady")->trigger();

@@ -179,7 +179,7 @@ private slots:
         ScriptedUi ui;
         ui.expectMessage(Ui::No, "add the file") // a.html is outside the project
             .expectSaveFile(path("lib.js"))
-            .expectMessage(Ui::Ok, "Cannot save");
+            .expectMessage(Ui::No, "Cannot save");
         w_->OpenDocument(path("a.html"));
         w_->Command("JavaScriptFile1")->trigger();
         QCOMPARE(tabs(), QStringList{"a.html"});

@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(treeLines(w_->TreeProj), tree);
         QCOMPARE(tabs(), QStringList{});
 
-        ui.expectMessage(Ui::Ok, "Cannot save").expectMessage(Ui::Ok, "cannot hold");
+        ui.expectMessage(Ui::No, "Cannot save").expectMessage(Ui::No, "cannot hold");
         QVERIFY(!w_->HProject(path("no/such/q.qpj"), "http://q.test"));
         QVERIFY(!w_->HProject(path("my=site.qpj"), "http://q.test"));
         QVERIFY(!QFile::exists(path("my=site.qpj")));

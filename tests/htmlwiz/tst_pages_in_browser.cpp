@@ -182,7 +182,7 @@ class TestPagesInBrowser : public QObject {
     Q_OBJECT
 
 private slots:
-    void pagesShowWhatWasDesigned() {
+    void pagesShowWhatTheDialogsWrote() {
         const QString chromium = QStandardPaths::findExecutable("chromium");
         OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is not installed (scripts/test installs it)");
         const QList<Case> all = cases();

@@ -13,8 +13,6 @@ namespace {
 // The commands still to be built, by the folder that builds them. Binding
 // a launcher takes its name off this list.
 const QStringList kStillToBuild = {
-    // frame: mail
-    "SupportEmail1Click", "SendMail1Click",
     // frame: edit, print, search, bookmarks
     "Undo1Click", "Redo1Click", "Cut1Click", "Copy1Click", "Paste1Click", "Delete1Click",
     "SelectAll1Click", "Print1Click", "PrinterSetup1Click", "Find1Click", "Replace1Click",

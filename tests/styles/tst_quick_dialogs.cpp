@@ -131,6 +131,21 @@ private slots:
         QCOMPARE(editor.calls, (QList<Call>{{"InsertStyle", {"text-indent:  ;\r\n"}}}));
     }
 
+    // Enter presses OK; typed text that matches an entry but for its case
+    // is written as typed.
+    void enterWritesTheTypedText() {
+        RecordingEditor editor;
+        styles::QuickDialog d(editor, spec("FormPadPropAll"));
+        d.preset("top");
+        d.show();
+        auto* box = child<QComboBox>(d, "ComboMargin");
+        box->setFocus();
+        QTest::keyClicks(box, "10PX");
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(editor.calls, (QList<Call>{{"InsertStyle", {"padding-top:10PX;\r\n"}}}));
+        QVERIFY(!d.isVisible());
+    }
+
     // Under the same caption, "Point Size", the quick margin dialog offers
     // points and the quick padding dialog pixels.
     void unitLists_data() {

@@ -3,6 +3,7 @@
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -55,9 +56,14 @@ private slots:
             }
             QVERIFY(s.controls.front().group);
             styles::RuleDialog dialog(editor, s);
-            for (const styles::ListSwitch& sw : s.switches)
+            // Each switch starts at its first position, whatever the others do.
+            for (const styles::ListSwitch& sw : s.switches) {
                 for (const char* box : sw.boxes)
                     QVERIFY2(names.contains(box) && child<QComboBox>(dialog, box), box);
+                for (const styles::SwitchPosition& p : sw.positions)
+                    QCOMPARE(child<QAbstractButton>(dialog, p.name)->isChecked(),
+                             !sw.checkBox && &p == &sw.positions.front());
+            }
         }
         QVERIFY(editor.calls.isEmpty());
     }

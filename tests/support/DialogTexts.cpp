@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTest>
 #include <algorithm>
 
@@ -32,6 +33,10 @@ void settle() {
 QString shownText(const QWidget* w) {
     if (const auto* label = qobject_cast<const QLabel*>(w))
         return label->text();
+    // A toolbar button that shows only its picture shows none of its text.
+    if (const auto* tool = qobject_cast<const QToolButton*>(w);
+        tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+        return QString();
     if (const auto* button = qobject_cast<const QAbstractButton*>(w))
         return button->text();
     if (const auto* box = qobject_cast<const QGroupBox*>(w))

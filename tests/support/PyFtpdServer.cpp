@@ -1,5 +1,7 @@
 #include "tests/support/PyFtpdServer.h"
 
+#include "tests/support/Python.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -16,21 +18,7 @@ PyFtpdServer::~PyFtpdServer()
 
 QString PyFtpdServer::pythonWithPyftpdlib()
 {
-    // The system's interpreter first: that is where the Debian package is,
-    // whatever other Python comes first on PATH.
-    QStringList candidates{QStringLiteral("/usr/bin/python3")};
-    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (!onPath.isEmpty())
-        candidates.append(onPath);
-    for (const QString& python : std::as_const(candidates)) {
-        if (!QFileInfo(python).isExecutable())
-            continue;
-        QProcess probe;
-        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")});
-        if (probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-            return python;
-    }
-    return QString();
+    return pythonWithModule(QStringLiteral("pyftpdlib"));
 }
 
 bool PyFtpdServer::start(const QString& root, const QString& user, const QString& password)

@@ -1,0 +1,288 @@
+#include "WindowFixture.h"
+
+#include "frame/Registryset.h"
+#include "frame/SendMail.h"
+#include "platform/Application.h"
+#include "platform/Maker.h"
+#include "platform/Registry.h"
+#include "tests/support/Files.h"
+#include "tests/support/Requirements.h"
+#include "tests/support/ScriptedUi.h"
+#include "tests/support/SmtpTestServer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+using testsupport::mailHeader;
+using testsupport::ScriptedUi;
+using testsupport::SmtpTestServer;
+
+namespace {
+
+// Runs the event loop until done() or the time is up.
+bool waitFor(const std::function<bool()>& done, int ms = 20000) {
+    const QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(20);
+    return done();
+}
+
+QString stored(const QString& name) {
+    platform::Registry reg;
+    if (!reg.openKey(quilkeys::path(quilkeys::kMailEntries), false) || !reg.valueExists(name))
+        return "<none>";
+    return reg.readString(name);
+}
+
+QStringList bodyLines(const QJsonObject& mail) {
+    QString text = mail.value("parts").toArray().at(0).toObject().value("text").toString();
+    text.replace("\r\n", "\n");
+    if (text.endsWith('\n'))
+        text.chop(1);
+    return text.split('\n');
+}
+
+} // namespace
+
+class TestSendMail : public QObject {
+    Q_OBJECT
+    std::unique_ptr<WindowFixture> f_;
+    std::unique_ptr<SmtpTestServer> server_;
+
+    void startServer(const SmtpTestServer::Options& options = {}) {
+        server_ = std::make_unique<SmtpTestServer>();
+        if (server_->start(options))
+            return;
+        OLV_REQUIRE_INSTALLED(!SmtpTestServer::python().isEmpty(),
+                              "python3-aiosmtpd is not installed (scripts/test installs it)");
+        QFAIL(qPrintable(server_->error()));
+    }
+
+    void storeSettings() {
+        platform::Registry reg;
+        QVERIFY(reg.openKey(quilkeys::path(quilkeys::kMailEntries), true));
+        reg.writeString("SMTP", QString("127.0.0.1:%1").arg(server_->port()));
+        reg.writeString("UserID", "author-pc");
+        reg.writeString("From Address", "ann@example.org");
+        reg.writeString("From Name", "Ann Author");
+    }
+
+    // Opens the dialog through open; work gets it shown and returns once
+    // it has done with it.
+    void runDialog(const std::function<void()>& open, const std::function<void(TFormSendMail&)>& work,
+                   ScriptedUi& ui) {
+        ui.expectDialog(
+            [&](QDialog& d) {
+                d.show();
+                work(static_cast<TFormSendMail&>(d));
+                return d.result();
+            },
+            "FormSendMail");
+        open();
+    }
+
+    // Sends and waits until the dialog has closed.
+    static void sendAndClose(TFormSendMail& d) {
+        d.Button1->click();
+        QVERIFY(d.sending());
+        QVERIFY(!d.Button1->isEnabled());
+        QVERIFY2(waitFor([&] { return !d.isVisible(); }), qPrintable(d.Status1->currentMessage()));
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+private slots:
+    void init() { f_ = std::make_unique<WindowFixture>(); }
+    void cleanup() {
+        f_.reset();
+        server_.reset();
+    }
+
+    // The current document as an HTML mail, and switched to plain text
+    // with the author's message after it.
+    void documentMail_data() {
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("HTML") << false;
+        QTest::newRow("plain text") << true;
+    }
+    void documentMail() {
+        QFETCH(bool, plain);
+        startServer();
+        if (QTest::currentTestFailed() || !server_->port())
+            return;
+        storeSettings();
+        testsupport::writeFile(f_->path("page.html"), "<HTML>\r\n<BODY>Caf\xc3\xa9</BODY>\r\n</HTML>\r\n");
+        QVERIFY(f_->window->OpenFileInTab(f_->path("page.html")));
+        ScriptedUi ui;
+        runDialog([&] { f_->window->Command("SendMail1")->trigger(); },
+                  [&](TFormSendMail& d) {
+                      QCOMPARE(d.windowTitle(), "Send file as E-Mail");
+                      QCOMPARE(d.ComboType->currentText(), "HTML Document");
+                      QCOMPARE(d.EditFromAdd->text(), "ann@example.org");
+                      QVERIFY(!d.Memo1->isEnabled());
+                      d.EditToAdd->setText("friend@example.net");
+                      d.EditSubject->setText("My page");
+                      if (plain) {
+                          d.ComboType->setCurrentText("Plain Text");
+                          QVERIFY(d.Memo1->isEnabled());
+                          QCOMPARE(d.Labelmsg->text(), "Type in the problem below");
+                          d.Memo1->setPlainText("Have a look.\nAnn");
+                      }
+                      sendAndClose(d);
+                  },
+                  ui);
+        QVERIFY(ui.allAnswered());
+        const QJsonObject mail = server_->waitForMail();
+        QCOMPARE(mail.value("helo").toString(), "author-pc");
+        QCOMPARE(mail.value("mail_from").toString(), "ann@example.org");
+        QCOMPARE(mail.value("rcpt_tos").toArray(), QJsonArray{"friend@example.net"});
+        QCOMPARE(mail.value("from_name").toString(), "Ann Author");
+        QCOMPARE(mailHeader(mail, "Subject"), "My page");
+        const QJsonObject body = mail.value("parts").toArray().at(0).toObject();
+        QCOMPARE(body.value("type").toString(), plain ? "text/plain" : "text/html");
+        QStringList expected{"<HTML>", QString::fromUtf8("<BODY>Caf\u00e9</BODY>"), "</HTML>"};
+        if (plain)
+            expected << "Message:" << "" << "Have a look." << "Ann";
+        QCOMPARE(bodyLines(mail), expected);
+    }
+
+    // Help's Support E-mail and the exception handler's offer: the maker's
+    // address, the system text, and for a bug report the error first.
+    void supportAndBugReports_data() {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("subject");
+        QTest::newRow("support request") << QString() << "Send Support Email" << "Email Support Request";
+        QTest::newRow("bug report") << "Disk full\nwhile saving" << "Bug Reporting Utility"
+                                    << "Quillomatic Bug Report";
+        QTest::newRow("error without a message") << "" << "Send Support Email" << "Email Support Request";
+    }
+    void supportAndBugReports() {
+        QFETCH(QString, error);
+        QFETCH(QString, caption);
+        QFETCH(QString, subject);
+        startServer();
+        if (QTest::currentTestFailed() || !server_->port())
+            return;
+        storeSettings();
+        ScriptedUi ui;
+        if (!error.isNull())
+            ui.expectMessage(ScriptedUi::Yes, appExceptionQuestion(error));
+        runDialog(
+            [&] {
+                if (error.isNull())
+                    f_->window->Command("SupportEmail1")->trigger();
+                else
+                    platform::Application::reportException(error);
+            },
+            [&](TFormSendMail& d) {
+                QCOMPARE(d.windowTitle(), caption);
+                QCOMPARE(d.EditToAdd->text(), maker::kSupportAddress);
+                QCOMPARE(d.ComboType->currentText(), "Plain Text");
+                QVERIFY(d.Memo1->isEnabled());
+                d.Memo1->setPlainText("It stopped.");
+                sendAndClose(d);
+            },
+            ui);
+        QVERIFY(ui.allAnswered());
+        const QJsonObject mail = server_->waitForMail();
+        QCOMPARE(mail.value("rcpt_tos").toArray(), QJsonArray{maker::kSupportAddress});
+        QCOMPARE(mailHeader(mail, "Subject"), subject);
+        QStringList lines = bodyLines(mail);
+        if (!error.isEmpty()) {
+            QCOMPARE(lines.mid(0, 3), QStringList({"Disk full", "while saving", ""}));
+            lines = lines.mid(3);
+        }
+        QVERIFY2(lines.value(0).startsWith("Version ") && lines.value(1).startsWith("Platform - "),
+                 qPrintable(lines.join('|')));
+        QCOMPARE(lines.mid(2), QStringList({"Message:", "", "It stopped."}));
+        QVERIFY(maker::kSupportAddress.endsWith("@example.com"));
+    }
+
+    // A refused recipient: the server's reason is shown and the dialog
+    // stays open with its text; the settings were saved by Send.
+    void refusedRecipientKeepsTheDialog() {
+        startServer();
+        if (QTest::currentTestFailed() || !server_->port())
+            return;
+        storeSettings();
+        ScriptedUi ui;
+        const auto work = [&](TFormSendMail& d) {
+            d.show();
+            d.EditToAdd->setText("refused@example.net");
+            d.EditFromName->setText("Ann B. Author");
+            d.Memo1->setPlainText("Please help.");
+            d.Button1->click();
+            QVERIFY(waitFor([&] { return !d.sending(); }));
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.Memo1->toPlainText(), "Please help.");
+            QVERIFY(d.Button1->isEnabled());
+            QCOMPARE(stored("From Name"), "Ann B. Author");
+            d.Button2->click();
+        };
+        ui.expectDialog(
+            [&](QDialog& d) {
+                work(static_cast<TFormSendMail&>(d));
+                return d.result();
+            },
+            "FormSendMail");
+        ui.expectMessage(ScriptedUi::Ok, "550 5.1.1 <refused@example.net>: Recipient address rejected");
+        f_->window->Command("SupportEmail1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QVERIFY(server_->waitForMail(300).isEmpty());
+    }
+
+    // Cancel before Send sends and saves nothing; Cancel while the mail
+    // goes out stops it at once, and what Send saved stays.
+    void cancel() {
+        startServer({{}, {}, 20});
+        if (QTest::currentTestFailed() || !server_->port())
+            return;
+        ScriptedUi ui;
+        runDialog([&] { f_->window->Command("SupportEmail1")->trigger(); },
+                  [&](TFormSendMail& d) {
+                      d.EditHost->setText("127.0.0.1");
+                      d.Button2->click();
+                  },
+                  ui);
+        QCOMPARE(stored("SMTP"), "<none>");
+
+        storeSettings();
+        QElapsedTimer sinceCancel;
+        runDialog([&] { f_->window->Command("SupportEmail1")->trigger(); },
+                  [&](TFormSendMail& d) {
+                      d.Button1->click();
+                      QVERIFY(waitFor([&] { return d.Status1->currentMessage() == "Sending mail...please wait"; }));
+                      sinceCancel.start();
+                      d.Button2->click();
+                      QVERIFY(!d.isVisible() && !d.sending());
+                  },
+                  ui);
+        QVERIFY(sinceCancel.elapsed() < 3000);
+        QVERIFY(ui.allAnswered());
+        QVERIFY(server_->waitForMail(300).isEmpty());
+    }
+
+    void composition() {
+        QCOMPARE(mailBodyLines({"a", "b"}, false, "typed"), QStringList({"a", "b"}));
+        QCOMPARE(mailBodyLines({"a"}, true, "x\ny"), QStringList({"a", "Message:", "", "x", "y"}));
+        QCOMPARE(mailBodyLines({}, true, ""), QStringList({"Message:", ""}));
+        using Server = std::pair<QString, quint16>;
+        QCOMPARE(smtpServer(" mail.example.org "), Server("mail.example.org", 25));
+        QCOMPARE(smtpServer("mail.example.org:2525"), Server("mail.example.org", 2525));
+        QCOMPARE(smtpServer("[::1]:587"), Server("[::1]", 587));
+        QCOMPARE(smtpServer("::1"), Server("::1", 25));
+        QCOMPARE(smtpServer("host:99999"), Server("host:99999", 25));
+    }
+};
+
+QTEST_MAIN(TestSendMail)
+#include "tst_send_mail.moc"
