@@ -92,7 +92,7 @@ private slots:
     // chosen, the boxes keeping their text; OK then finds no slot and only
     // closes. Texts keep CR LF between their lines.
     void applyThenOk() {
-        runDialog<TFormCustomH>("CustomHTML1", [this](TFormCustomH& d) {
+        runDialog<TFormCustomH>("CustomHTML1", [](TFormCustomH& d) {
             QCOMPARE(d.EditCaption->maxLength(), 8);
             d.ListBox1->setCurrentRow(2);
             d.EditCaption->setText("Bold");
