@@ -18,11 +18,16 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <cerrno>
 #include <utility>
 
 #include <linux/sockios.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +47,29 @@ qint64 SystemSendQueue(const QTcpSocket* socket)
     if (socket->socketDescriptor() < 0 || ioctl(int(socket->socketDescriptor()), SIOCOUTQ, &queued) != 0)
         return 0;
     return queued;
+}
+
+// The system's own copy of a file's bytes to a connection. A connection the
+// server has reset gives EPIPE, as a send with MSG_NOSIGNAL does: the
+// SIGPIPE that would end the program is held back and taken away.
+ssize_t SendFileQuietly(int socket, int file, size_t count)
+{
+    sigset_t pipe, held;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &held);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+    const ssize_t moved = ::sendfile(socket, file, nullptr, count);
+    const int error = errno;
+    if (moved < 0 && error == EPIPE && !pendingBefore) {
+        const timespec now{};
+        sigtimedwait(&pipe, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &held, nullptr);
+    errno = error;
+    return moved;
 }
 
 // Makes closing the socket a reset: what the system still holds for the
@@ -789,8 +817,30 @@ void TCustomFtpCli::UploadDataSent()
         // next follows once it has gone: the socket sets the pace.
         if (rq->DataSocket->bytesToWrite() > 0)
             return;
+        const int socket = int(rq->DataSocket->socketDescriptor());
+        const int file = rq->LocalStream->handle();
+        // While the system has room, it moves the block from the file to the
+        // connection itself, without a copy through this process or a turn
+        // of the event loop. The file is read at its own offset throughout,
+        // so that both ways go on from where the other stopped.
+        if (!rq->CopyBlocks) {
+            const ssize_t moved = SendFileQuietly(socket, file, size_t(TransferBlockSize));
+            if (moved > 0) {
+                rq->Handed += moved;
+                continue;
+            }
+            if (moved == 0) {
+                rq->EofReached = true;
+                FinishUpload();
+                return;
+            }
+            // Not for this file: blocks are copied from now on. A full
+            // connection (or a failure, which the socket reports) takes the
+            // block below, through the socket.
+            rq->CopyBlocks = errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+        }
         rq->Buffer.resize(TransferBlockSize);
-        const qint64 n = rq->LocalStream->read(rq->Buffer.data(), TransferBlockSize);
+        const qint64 n = ::read(file, rq->Buffer.data(), size_t(TransferBlockSize));
         if (n == 0) {
             rq->EofReached = true;
             FinishUpload();
@@ -804,11 +854,10 @@ void TCustomFtpCli::UploadDataSent()
             return;
         }
         rq->Handed += n;
-        // While the system has room the block goes to it at once, without a
-        // copy in the socket or a turn of the event loop; the rest (and any
-        // failure, which the socket then reports) goes through the socket.
-        const ssize_t sent = ::send(int(rq->DataSocket->socketDescriptor()), rq->Buffer.constData(), size_t(n),
-                                    MSG_DONTWAIT | MSG_NOSIGNAL);
+        // What the system takes at once goes straight to it; the rest (and
+        // any failure, which the socket then reports) goes through the
+        // socket, whose notification brings the next block.
+        const ssize_t sent = ::send(socket, rq->Buffer.constData(), size_t(n), MSG_DONTWAIT | MSG_NOSIGNAL);
         const qint64 taken = sent > 0 ? qint64(sent) : 0;
         if (taken < n) {
             rq->DataSocket->write(rq->Buffer.constData() + taken, n - taken);

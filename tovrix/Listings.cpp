@@ -178,7 +178,8 @@ bool readEntry(View line, RemoteEntry& entry, bool& directory, QString& previous
     View own = name;
     View target = name;
     if (kind == 'l') {
-        for (qsizetype i = 0; i + 4 <= name.size(); ++i) {
+        // An arrow with nothing after it leads nowhere: it is part of the name.
+        for (qsizetype i = 0; i + 4 < name.size(); ++i) {
             if (equals(name.sliced(i, 4), " -> ")) {
                 own = name.first(i);
                 target = name.sliced(i + 4);

@@ -575,7 +575,7 @@ void TFormMain::resizeEvent(QResizeEvent* event) {
     ShareTheHeight();
 }
 
-// The log keeps a fifth of the height under the menu, whatever the
+// The log keeps a fifth of the height under the toolbars, whatever the
 // window's size; the two sides share the rest, the local one with the
 // toolbars above it as its panel holds them by design, so that both panels
 // are equally high.

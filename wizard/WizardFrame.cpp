@@ -1,6 +1,7 @@
 #include "wizard/WizardFrame.h"
 
 #include "frame/QuilHelp.h"
+#include "platform/Application.h"
 #include "platform/ComboBox.h"
 #include "platform/Named.h"
 
@@ -313,6 +314,8 @@ void WizardFrame::showEvent(QShowEvent* event) {
         layout()->activate();
         if (position_)
             move(*position_); // a window that was moved is not centred
+        else
+            platform::centreOnScreen(*this);
     }
     QDialog::showEvent(event);
 }

@@ -493,6 +493,13 @@ const QList<ProtocolCase>& Cases()
          {{&C::ConnectAsync, 0}, {&C::PutAsync, 426}},
          AfterLogin({"TYPE I", "PASV", "STOR up.bin"}),
          Upload(true, Pattern(8 * 1024 * 1024))},
+        // A reset while the file streams out: the upload fails, and writing
+        // to the broken connection ends nothing but the upload.
+        {"upload reset by the server",
+         LoggedIn({TypeI, Pasv, {Opening, Pause(20), AbortData(), Pause(50), Reply(Dropped)}}),
+         {{&C::ConnectAsync, 0}, {&C::PutAsync, 426}},
+         AfterLogin({"TYPE I", "PASV", "STOR up.bin"}),
+         Upload(true, Pattern(64 * 1024 * 1024))},
 
         // The data connection's address and port.
         {"227 naming another address connects to the server",

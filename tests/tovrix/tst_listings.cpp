@@ -153,6 +153,8 @@ private slots:
             << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 a->b") << "a->b";
         QTest::newRow("folder named with a spaced arrow")
             << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 x -> y") << "x -> y";
+        QTest::newRow("link whose arrow leads nowhere")
+            << QByteArray("lrwxrwxrwx 1 o g 1 Jan 5 12:30 x -> ") << "x -> ";
     }
     void directoryTarget() {
         QFETCH(QByteArray, line);

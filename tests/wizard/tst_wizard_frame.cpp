@@ -23,8 +23,8 @@ namespace {
 // entry and a memo on the last.
 class SampleWizard : public wizard::WizardFrame {
 public:
-    explicit SampleWizard(EditorServices& editor)
-        : WizardFrame(editor, {"FormSampleWiz", "Sample Wizard", "IDH_samplewiz", "Sample"}) {
+    explicit SampleWizard(EditorServices& editor, QWidget* parent = nullptr)
+        : WizardFrame(editor, {"FormSampleWiz", "Sample Wizard", "IDH_samplewiz", "Sample"}, parent) {
         QGridLayout* tab1 = addPage(QStringLiteral("The first page."));
         EditName = named(new QLineEdit, "EditName");
         addRow(tab1, QStringLiteral("Name:"), EditName);
@@ -290,6 +290,20 @@ private slots:
         QVERIFY(w.NextB->isDefault());
         for (QPushButton* b : w.findChildren<QPushButton*>())
             QVERIFY2(b == w.NextB || !b->isDefault(), qPrintable(b->objectName()));
+    }
+
+    // A wizard stands in the middle of the screen, wherever its opener is.
+    void centredOnTheScreen() {
+        QWidget opener;
+        opener.setGeometry(0, 0, 200, 150);
+        opener.show();
+        RecordingEditor editor;
+        SampleWizard w(editor, &opener);
+        w.show();
+        const QPoint screenCentre = w.screen()->availableGeometry().center();
+        // Within the rounding of two centres.
+        QVERIFY2((w.geometry().center() - screenCentre).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("centre at %1,%2").arg(w.geometry().center().x()).arg(w.geometry().center().y())));
     }
 
     // Every explanation fits at the window's font: the window grows with it.
