@@ -149,6 +149,5 @@ void TFrameForm::WriteFontIndex(int index) {
 }
 
 QPixmap TFrameForm::WizardPicture() const {
-    const_cast<TFrameForm*>(this)->buildRest();
     return Image1->pixmap();
 }

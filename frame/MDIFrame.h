@@ -3,6 +3,7 @@
 #include "commands/Registry.h"
 #include "frame/EditorServices.h"
 #include "frame/Launchers.h"
+#include "frame/LaterPart.h"
 #include "platform/CommandTable.h"
 
 #include <QColor>
@@ -65,6 +66,10 @@ struct FileDialogSpec {
 // (EditorServices) and installs itself as them while it lives.
 class TFrameForm : public QMainWindow, public EditorServices {
     Q_OBJECT
+    // Makes what the first paint does not show (buildRest); first, so that
+    // the later-built parts below can refer to it.
+    frame::LaterBuild rest_{[this] { buildRest(); }};
+
 public:
     // Whole: the window is complete when the constructor returns.
     // PaintFirst (the program's start-up): the constructor builds what the
@@ -72,8 +77,10 @@ public:
     // Wizards toolbar's other pages, the trees of the explorer's other
     // pages, the wizards' side picture, the explorer's folder) follows
     // once that paint is done, or at once when something reaches for it
-    // first: a command or menu asked for, the explorer's folder or the
-    // side picture, a key or mouse press, another Wizards page shown.
+    // first: a command or menu asked for, the explorer's folder or a
+    // later-built component read, a key or mouse press, another Wizards
+    // page shown. The later-built components are frame::LaterPart: reading
+    // one completes the window first.
     enum class Build { Whole, PaintFirst };
 
     // launchers must outlive the window; the program passes every
@@ -105,8 +112,8 @@ public:
     QToolBar* ToolbarTabs = nullptr; // "Wizards Toolbar", holds Pagebar
     QTabWidget* Pagebar = nullptr;
     QWidget *TabH = nullptr, *TabS = nullptr, *TabJ = nullptr, *TabCH = nullptr, *TabCJ = nullptr;
-    QToolBar *ToolBH = nullptr, *ToolSS = nullptr, *ScriptBar = nullptr, *ToolCH = nullptr,
-             *ToolCJ = nullptr;
+    QToolBar* ToolBH = nullptr; // the first page's, shown at once
+    frame::LaterPart<QToolBar> ToolSS{rest_}, ScriptBar{rest_}, ToolCH{rest_}, ToolCJ{rest_};
     QToolBar *TbComFiles = nullptr, *ToolbarProj = nullptr, *ToolbarEdit = nullptr,
              *ToolbarExtra = nullptr;
     QDockWidget* ToolWinEx = nullptr; // the explorer window
@@ -117,16 +124,16 @@ public:
     QSplitter* PTSplitter1 = nullptr;
     ShellFolderTree* Dir1 = nullptr;
     QListView* FList1 = nullptr;
-    QTreeWidget *TreeProj = nullptr, *TreeJava = nullptr, *TreeHTML = nullptr;
+    frame::LaterPart<QTreeWidget> TreeProj{rest_}, TreeJava{rest_}, TreeHTML{rest_};
     QFrame* PanelEditor = nullptr;
     QTabBar* OpenFilesTab = nullptr;
-    platform::SyntaxMemo* Editor = nullptr;
-    QLabel* Image1 = nullptr;
-    QPlainTextEdit* tmpMemo = nullptr;
-    QListWidget* TreeBox = nullptr;
-    QPushButton* Dummy = nullptr;
+    frame::LaterPart<platform::SyntaxMemo> Editor{rest_};
+    frame::LaterPart<QLabel> Image1{rest_};
+    frame::LaterPart<QPlainTextEdit> tmpMemo{rest_};
+    frame::LaterPart<QListWidget> TreeBox{rest_};
+    frame::LaterPart<QPushButton> Dummy{rest_};
     FileDialogSpec OFD, PDialog, SaveDlg1, SaveNewDlg;
-    HtmlLexer* SyntaxMemoParser1 = nullptr; // the editor's highlighter
+    frame::LaterPart<HtmlLexer> SyntaxMemoParser1{rest_}; // the editor's highlighter
 
     // A menu item, sub-menu (its menu action) or toolbar button by name.
     QAction* Command(const QString& name) const;
@@ -377,6 +384,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Run once, by rest_; everything else calls rest_.ensure().
     void buildRest();
     void buildToolbars();
     void buildExplorer();
@@ -418,7 +426,6 @@ private:
 
     const commands::Registry& launchers_;
     commands::CommandSet commands_;
-    bool restToBuild_ = true;     // until buildRest has run
     bool restScheduled_ = false;  // after the first paint
     QObject* restOnInput_ = nullptr;
     QString startFolder_;         // the explorer's first folder

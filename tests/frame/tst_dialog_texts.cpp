@@ -43,13 +43,7 @@ const QList<DialogCase> kDialogs = {
 };
 
 // Dialogs that still cut a text, each until it is mended.
-const QStringList kDialogsStillCuttingText = {
-    "About, large font",
-    "Image Picker, large font",
-    "JavaScript Library, large font",
-    "New Site Project",
-    "Page Wizard",
-};
+const QStringList kDialogsStillCuttingText = {};
 
 } // namespace
 
