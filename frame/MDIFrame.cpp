@@ -300,6 +300,7 @@ void TFrameForm::buildRest() {
     buildHiddenControls();
     buildEditor();
     commands_.buildRest();
+    setUpEditCommands();
     // The command wins its key over the editor; a key whose command is not
     // built yet keeps the editor's own meaning.
     for (const commands::Row& row : commands::table())

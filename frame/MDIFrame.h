@@ -46,7 +46,11 @@ struct Script;
 }
 namespace platform {
 class FileObject;
+class MemoPrinter;
 class SyntaxMemo;
+}
+namespace search {
+struct Options;
 }
 
 // The settings of one of the window's file dialogs: they are shown through
@@ -300,6 +304,37 @@ public:
     // Command state of the menus and toolbars (frame/Updatea.cpp).
     void UpdateEditCommands();
 
+    // ---- search and replace (frame/FrameSearch.cpp) ----
+    // The Find and Replace windows (FindForm, FormRep) search the current
+    // document with their own options; allDocuments lets a search that
+    // finds nothing go on in the next tab after asking.
+
+    // Show the window with the selection as its search text; nothing
+    // without a document.
+    void ShowFindForm();
+    void ShowReplaceForm();
+    void FindNext(const QString& text, bool allDocuments);
+    void FindNextForReplace(const QString& text, bool allDocuments);
+    // Replaces the selection when it is an occurrence, then selects the
+    // next one; any other selection is left as it is and the next
+    // occurrence selected.
+    void ReplaceNext(const QString& findText, const QString& replacement, bool allDocuments);
+    // Replaces every occurrence from the selection (or caret) on in the
+    // Replace window's direction, as one undoable step.
+    void ReplaceAll(const QString& findText, const QString& replacement, bool allDocuments);
+    // Sets the Replace window's buttons from its search text and the
+    // editor's selection.
+    void SetReplaceButtons();
+
+    // ---- edit commands, bookmarks, printing (frame/EditCommands.cpp) ----
+    void SetBookmark(int n);  // numbered bookmark n (0 to 9) at the caret
+    void GotoBookmark(int n);
+    void PopEditPopup();      // ticks the bookmarks that are set
+    // Status panel 2: the caret's line and character.
+    void UpdateCaretStatus();
+    // The "Search Help" captions from the selection, after a mouse release.
+    void EditorMouseUp();
+
     // Command handlers.
     void Exit1Click();
     void LeftPanel1Click();
@@ -334,6 +369,19 @@ public:
     void TbAddClick();
     void TbMinusClick();
     void TBReadyClick();
+    void Find1Click();
+    void Replace1Click();
+    void Undo1Click();
+    void Redo1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void Delete1Click();
+    void SelectAll1Click();
+    void BookMarkClick();
+    void GotoBookmark1Click();
+    void Print1Click();
+    void PrinterSetup1Click();
 
     // ---- preview and outside programs (frame/Programs.cpp) ----
 
@@ -423,6 +471,12 @@ private:
     QString askNewFile(const QString& title, const QString& filter, const QString& folder);
     void newScriptFile(const QString& title, const QString& filter,
                        bool (TFrameForm::*create)(const QString&));
+    enum class SearchAction { Find, Replace, ReplaceAll };
+    void searchDocuments(SearchAction action, const QString& findText, const QString& replacement,
+                         const search::Options& options, bool allDocuments);
+    bool noMoreInstances(const QString& findText, bool allDocuments);
+    void setUpEditCommands();
+    platform::MemoPrinter& memoPrinter();
 
     const commands::Registry& launchers_;
     commands::CommandSet commands_;
@@ -437,6 +491,7 @@ private:
     QString ofdFolder_;          // where the open dialog was last left
     // The documents of the tabs, in tab order.
     std::vector<std::unique_ptr<platform::FileObject>> documents_;
+    std::unique_ptr<platform::MemoPrinter> printer_; // made at the first print or set-up
 };
 
 // The question that the exception handler asks about message.

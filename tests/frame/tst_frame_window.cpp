@@ -281,7 +281,6 @@ private slots:
     void menuOpenedBeforeTheRestIsBuilt() {
         QStringList ran;
         commands::Registry launchers;
-        frame::registerLaunchers(launchers);
         launchers.add("Print1Click", [&ran](const commands::Context&) { ran << "Print1Click"; });
         TFrameForm* w = window_ = new TFrameForm(launchers, nullptr, TFrameForm::Build::PaintFirst);
         QVERIFY(!w->findChild<QAction*>("Print1"));
