@@ -181,6 +181,7 @@ public:
     void InsertBeforeTitle(const QString& text) override;
     void SetFormFunction(const QString& attributeText, const QString& formName) override;
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
+    QString FormStartTag(const QString& formName) const override;
     void FocusEditor() override;
     QString DocumentText() const override;
     void SelectRange(int start, int length) override;
