@@ -3,9 +3,14 @@
 
 #include "tests/support/DialogTexts.h"
 #include "tovrix/About.h"
+#include "tovrix/Chmod.h"
+#include "tovrix/DirInfo.h"
+#include "tovrix/DnsLookup.h"
 #include "tovrix/Main.h"
+#include "tovrix/PingUnit.h"
 #include "tovrix/SettForm.h"
 #include "tovrix/Transfer.h"
+#include "tovrix/ValidURL.h"
 
 #include <QLabel>
 
@@ -23,6 +28,15 @@ TFormMain& mainWindow() {
 const QList<DialogCase> kDialogs = {
     {"About", [] { return std::make_unique<TFormAbout>(); }},
     {"Connect", {}, [] { mainWindow().Connect1Click(); }},
+    {"Directory Information",
+     [] {
+         return std::make_unique<TFormDir>("drwxr-xr-x 2 web web 4096 Jan 5 12:31 images\r\n"
+                                           "-rw-r--r-- 1 web web 1234 Jan 5 12:31 index.html\r\n");
+     }},
+    {"DNS Lookup", [] { return std::make_unique<TFormDns>(); }},
+    {"Permissions", [] { return std::make_unique<TFormMod>(); }},
+    {"Ping", [] { return std::make_unique<TFormPing>(); }},
+    {"URL Information", [] { return std::make_unique<TFormHttp>(); }},
     {"Profiles", [] { return std::make_unique<TSettForm>(); }},
     {"Transfer Progress",
      [] {
