@@ -9,7 +9,7 @@ namespace styles {
 namespace {
 
 using L = ValueList;
-using Preset = QuickDialogSpec::Preset;
+using Preset = QuickDialogDesc::Preset;
 
 ValueControl box(const char* name, const char* property, L list = L::None,
                  const char* label = nullptr) {
@@ -36,8 +36,8 @@ constexpr const char* kPaddings[5] = {"padding", "padding-left", "padding-top", 
 constexpr const char* kBorders[5] = {"border-width", "border-left-width", "border-top-width",
                                      "border-right-width", "border-bottom-width"};
 
-std::vector<QuickDialogSpec> makeTable() {
-    std::vector<QuickDialogSpec> t;
+std::vector<QuickDialogDesc> makeTable() {
+    std::vector<QuickDialogDesc> t;
     t.push_back({"FormFontPropSize", "Font Size Property", box("ComboSize", "font-size"),
                  {{{"ComboSize"},
                    {{"RadioAbs", "Absolute", L::AbsoluteSizes},
@@ -125,8 +125,8 @@ std::vector<QuickDialogSpec> makeTable() {
 
 } // namespace
 
-const std::vector<QuickDialogSpec>& quickDialogs() {
-    static const std::vector<QuickDialogSpec> table = makeTable();
+const std::vector<QuickDialogDesc>& quickDialogs() {
+    static const std::vector<QuickDialogDesc> table = makeTable();
     return table;
 }
 

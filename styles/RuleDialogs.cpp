@@ -27,8 +27,8 @@ ListSwitch boxLengths(L pixels) {
             "Unit Type"};
 }
 
-std::vector<RuleDialogSpec> makeTable() {
-    std::vector<RuleDialogSpec> t;
+std::vector<RuleDialogDesc> makeTable() {
+    std::vector<RuleDialogDesc> t;
     t.push_back({"FormFontProp", "Dynamic HTML - Font Properties", "IDH_fontprop",
                  {box("Size", "ComboSize", "font-size"),
                   box("Family", "ComboFamily", "font-family"),
@@ -103,8 +103,8 @@ std::vector<RuleDialogSpec> makeTable() {
 
 } // namespace
 
-const std::vector<RuleDialogSpec>& ruleDialogs() {
-    static const std::vector<RuleDialogSpec> table = makeTable();
+const std::vector<RuleDialogDesc>& ruleDialogs() {
+    static const std::vector<RuleDialogDesc> table = makeTable();
     return table;
 }
 
