@@ -22,19 +22,13 @@ ValueControl edit(ControlKind kind, const char* name, const char* property, cons
 
 // The sides of the box, as the margin, padding and border dialogs name them.
 std::vector<PresetWord> sides(const char* all, const char* left, const char* top, const char* right,
-                              const char* bottom, const char* const (&properties)[5]) {
+                              const char* bottom, const BoxSides& properties) {
     return {{"all", all, properties[0]},
             {"left", left, properties[1]},
             {"top", top, properties[2]},
             {"right", right, properties[3]},
             {"bottom", bottom, properties[4]}};
 }
-
-constexpr const char* kMargins[5] = {"margin", "margin-left", "margin-top", "margin-right", "margin-bottom"};
-constexpr const char* kPaddings[5] = {"padding", "padding-left", "padding-top", "padding-right",
-                                      "padding-bottom"};
-constexpr const char* kBorders[5] = {"border-width", "border-left-width", "border-top-width",
-                                     "border-right-width", "border-bottom-width"};
 
 std::vector<QuickDialogDesc> makeTable() {
     std::vector<QuickDialogDesc> t;
@@ -81,7 +75,7 @@ std::vector<QuickDialogDesc> makeTable() {
                     {"RadioPercent", "Percentage", L::Percentages}}}},
                  "You didn't select a margin property!", Preset::BoxSide,
                  sides("All Margin Properties", "Left Margin Properties", "Top Margin Properties",
-                       "Right Margin Properties", "Bottom Margin Properties", kMargins)});
+                       "Right Margin Properties", "Bottom Margin Properties", kMarginSides)});
     // Padding takes no auto: a browser drops "padding:auto" whole.
     t.push_back({"FormPadPropAll", nullptr, box("ComboMargin", nullptr),
                  {{{"ComboMargin"},
@@ -89,11 +83,11 @@ std::vector<QuickDialogDesc> makeTable() {
                     {"RadioPercent", "Percentage", L::Percentages}}}},
                  "You didn't select a padding property!", Preset::BoxSide,
                  sides("All Padding Properties", "Left Padding Properties", "Top Padding Properties",
-                       "Right Padding Properties", "Bottom Padding Properties", kPaddings)});
+                       "Right Padding Properties", "Bottom Padding Properties", kPaddingSides)});
     t.push_back({"FormBorderPropAll", nullptr, box("ComboBorder", nullptr, L::BorderWidths), {},
                  "You didn't select a border width property!", Preset::BoxSide,
                  sides("All Border Widths", "Left Border Width", "Top Border Width",
-                       "Right Border Width", "Bottom Border Width", kBorders)});
+                       "Right Border Width", "Bottom Border Width", kBorderWidthSides)});
     t.push_back({"FormBorderPropStyle", "Border Style", box("ComboStyle", "border-style", L::BorderStyles),
                  {}, "You didn't select a border style property!"});
     t.push_back({"FormBorderPropColor", "Border Color",
