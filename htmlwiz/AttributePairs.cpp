@@ -14,13 +14,14 @@
 
 namespace htmlwiz {
 
+QString attributeText(const QString& name, const QString& value) {
+    return QLatin1Char(' ') + name + QStringLiteral("=\"") + value + QLatin1Char('"');
+}
+
 QString attributeText(const QList<Attribute>& attributes) {
     QString text;
-    for (const Attribute& a : attributes) {
-        text += QLatin1Char(' ') + a.name;
-        if (a.value)
-            text += QStringLiteral("=\"") + *a.value + QLatin1Char('"');
-    }
+    for (const Attribute& a : attributes)
+        text += a.value ? attributeText(a.name, *a.value) : QLatin1Char(' ') + a.name;
     return text;
 }
 

@@ -20,8 +20,10 @@ struct Attribute {
     std::optional<QString> value; // none: a bare flag such as "checked"
 };
 
-// Each attribute as a blank, its name and, unless a flag, "=" and the value
-// in double quotes; values as typed.
+// One attribute: a blank, its name, "=" and the value, as typed, in double
+// quotes.
+QString attributeText(const QString& name, const QString& value);
+// Each attribute so, a flag as its name alone.
 QString attributeText(const QList<Attribute>& attributes);
 
 // Where a dialog takes the image picker's answer.

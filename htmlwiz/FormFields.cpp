@@ -69,19 +69,16 @@ constexpr FieldDialogKind kFile{"FormInputFile", "File Input Field", Shape::Inpu
 
 const QString kIndent = QStringLiteral("    ");
 
-QString value(const char* name, const QString& text) {
-    return QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + text + QLatin1Char('"');
-}
-
 } // namespace
 
 QString buildField(const FieldAnswers& a) {
     const QString attributes = attributeText(a.attributes);
     switch (a.shape) {
     case Shape::Input:
-        return QStringLiteral("<INPUT") + value("type", a.type) + attributes + QLatin1Char('>');
+        return QStringLiteral("<INPUT") + attributeText("type", a.type) + attributes + QLatin1Char('>');
     case Shape::CheckBox:
-        return QStringLiteral("<INPUT") + value("type", a.type) + attributes + QLatin1Char('>') + a.content.value_or(QString());
+        return QStringLiteral("<INPUT") + attributeText("type", a.type) + attributes + QLatin1Char('>')
+               + a.content.value_or(QString());
     case Shape::TextArea:
         return QStringLiteral("<TEXTAREA") + attributes + QLatin1Char('>')
                + (a.content ? QStringLiteral("\r\n") + *a.content + QStringLiteral("\r\n") : QString())
@@ -93,14 +90,14 @@ QString buildField(const FieldAnswers& a) {
         return text + kIndent + QStringLiteral("</SELECT>\r\n");
     }
     case Shape::Image:
-        return QStringLiteral("<INPUT type=\"image\"") + value("src", a.src) + value("width", a.width)
-               + value("height", a.height) + attributes + QLatin1Char('>');
+        return QStringLiteral("<INPUT type=\"image\"") + attributeText("src", a.src) + attributeText("width", a.width)
+               + attributeText("height", a.height) + attributes + QLatin1Char('>');
     }
     return QString();
 }
 
 QString buildOption(const QString& optionValue, const QString& text, bool selected) {
-    return QStringLiteral("<OPTION") + value("value", optionValue) + (selected ? QStringLiteral(" selected") : QString())
+    return QStringLiteral("<OPTION") + attributeText("value", optionValue) + (selected ? QStringLiteral(" selected") : QString())
            + QLatin1Char('>') + text;
 }
 

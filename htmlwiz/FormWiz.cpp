@@ -31,18 +31,15 @@ namespace htmlwiz {
 
 QString buildForm(const FormAnswers& a) {
     QString text = QStringLiteral("<FORM");
-    const auto attribute = [&text](const char* name, const QString& value) {
-        text += QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + value + QLatin1Char('"');
-    };
     if (!a.name.isEmpty())
-        attribute("name", a.name);
-    attribute("action", (a.mailto ? QStringLiteral("mailto:") : QString()) + a.action);
-    attribute("method", a.method);
-    attribute("enctype", a.encoding);
+        text += attributeText("name", a.name);
+    text += attributeText("action", (a.mailto ? QStringLiteral("mailto:") : QString()) + a.action);
+    text += attributeText("method", a.method);
+    text += attributeText("enctype", a.encoding);
     if (a.onSubmit)
-        attribute("onSubmit", *a.onSubmit);
+        text += attributeText("onSubmit", *a.onSubmit);
     if (a.onReset)
-        attribute("onReset", *a.onReset);
+        text += attributeText("onReset", *a.onReset);
     text += QStringLiteral(">\r\n");
     for (const QString& field : a.fields)
         text += QStringLiteral("    ") + field + QStringLiteral("\r\n");

@@ -1,5 +1,6 @@
 #include "htmlwiz/FrameWiz.h"
 
+#include "htmlwiz/AttributePairs.h"
 #include "platform/Named.h"
 
 #include <QCheckBox>
@@ -31,10 +32,6 @@ constexpr int kInnerMinimum = 5;
 
 const QString kBlank = QStringLiteral("    ");
 
-QString attribute(const char* name, const QString& value) {
-    return QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + value + QLatin1Char('"');
-}
-
 } // namespace
 
 int outerPercent(int firstFramePixels) {
@@ -48,22 +45,22 @@ int innerPercent(int firstPartPixels) {
 QString buildFrameSet(const FrameSetAnswers& a) {
     QString set; // the FRAMESET attributes
     if (a.border)
-        set += attribute("border", *a.border);
+        set += attributeText("border", *a.border);
     if (a.frameBorders)
         set += QStringLiteral(" frameborder=\"yes\"");
     if (a.spacing)
-        set += attribute("framespacing", *a.spacing);
+        set += attributeText("framespacing", *a.spacing);
     QString frame; // the FRAME attributes
     if (a.borderColor)
-        frame += attribute("bordercolor", *a.borderColor);
+        frame += attributeText("bordercolor", *a.borderColor);
     if (a.marginWidth)
-        frame += attribute("marginwidth", *a.marginWidth);
+        frame += attributeText("marginwidth", *a.marginWidth);
     if (a.marginHeight)
-        frame += attribute("marginheight", *a.marginHeight);
+        frame += attributeText("marginheight", *a.marginHeight);
     frame += a.frameBorders ? QStringLiteral(" frameborder=\"1\"") : QStringLiteral(" frameborder=\"0\"");
     if (!a.resizable)
         frame += QStringLiteral(" noresize");
-    frame += attribute("scrolling", a.scrolling);
+    frame += attributeText("scrolling", a.scrolling);
 
     const QString outer = a.vertical ? QStringLiteral("cols") : QStringLiteral("rows");
     const QString inner = a.vertical ? QStringLiteral("rows") : QStringLiteral("cols");

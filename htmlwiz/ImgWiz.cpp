@@ -15,14 +15,14 @@
 namespace htmlwiz {
 
 QString buildImageTag(const ImageAnswers& a) {
-    QString tag = QStringLiteral("<IMG src=\"") + a.image + QStringLiteral("\" width=\"") + a.width
-                  + QStringLiteral("\" height=\"") + a.height + QLatin1Char('"');
+    QString tag = QStringLiteral("<IMG") + attributeText("src", a.image) + attributeText("width", a.width)
+                  + attributeText("height", a.height);
     const std::pair<const char*, const QString*> optional[] = {
         {"border", &a.border}, {"align", &a.align}, {"hspace", &a.hspace}, {"vspace", &a.vspace}, {"alt", &a.alt},
     };
     for (const auto& [name, value] : optional)
         if (!value->isEmpty())
-            tag += QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + *value + QLatin1Char('"');
+            tag += attributeText(QLatin1String(name), *value);
     tag += QLatin1Char('>');
     switch (a.type) {
     case ImageAnswers::Type::Simple: return tag;
