@@ -65,16 +65,10 @@ void TFormFont::ButColorClick() {
 }
 
 void TFormFont::Button1Click() {
-    Cancelled = 0;
     FontTag = htmlwiz::buildFontTag({ComboFace->currentIndex() >= 0 ? ComboFace->currentText() : QString(),
                                      EditColor->text(),
                                      ComboSize->currentIndex() >= 0 ? ComboSize->currentText() : QString()});
-    closeDialog();
-}
-
-void TFormFont::reject() {
-    Cancelled = 1;
-    SmallDialog::reject();
+    answered();
 }
 
 // Applied or cancelled, the face is offered again next time.

@@ -1,7 +1,5 @@
 #include "htmlwiz/FormFields.h"
 
-#include "htmlwiz/SmallDialog.h"
-
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -126,7 +124,7 @@ void deleteFromList(QStringList& rows, int row) {
 }
 
 FieldDialog::FieldDialog(EditorServices& editor, const FieldDialogKind& kind, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), editor_(editor), kind_(kind) {
+    : AnswerDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), editor_(editor), kind_(kind) {
     setObjectName(QLatin1String(kind.objectName));
     if (kind.caption)
         setWindowTitle(QLatin1String(kind.caption));
@@ -160,12 +158,11 @@ FieldDialog::FieldDialog(EditorServices& editor, const FieldDialogKind& kind, QW
 
 void FieldDialog::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        Cancelled = 1;
         FieldTag.clear();
         pairs_->reset();
         FormShow();
     }
-    QDialog::showEvent(event);
+    AnswerDialog::showEvent(event);
 }
 
 FieldAnswers FieldDialog::answers() const {
@@ -180,14 +177,8 @@ FieldAnswers FieldDialog::answers() const {
 void FieldDialog::Button1Click() {
     if (!complete())
         return;
-    Cancelled = 0;
     FieldTag = buildField(answers());
-    QDialog::done(QDialog::Rejected);
-}
-
-void FieldDialog::reject() {
-    Cancelled = 1;
-    QDialog::reject();
+    answered();
 }
 
 } // namespace htmlwiz

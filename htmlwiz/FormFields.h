@@ -1,6 +1,7 @@
 #pragma once
 
 #include "htmlwiz/AttributePairs.h"
+#include "htmlwiz/SmallDialog.h"
 
 #include <QDialog>
 #include <QString>
@@ -59,10 +60,9 @@ struct FieldDialogKind {
 // The form field dialogs' shared form: the optional attributes in
 // "Properties" and "Event Handlers", OK and Cancel. The form wizard reads
 // FieldTag unless Cancelled is 1.
-class FieldDialog : public QDialog {
+class FieldDialog : public AnswerDialog {
     Q_OBJECT
 public:
-    int Cancelled = 1; // 0 after a finished OK
     QString FieldTag;
     QString FieldType; // the type attribute of the button and check box dialogs
 
@@ -70,7 +70,6 @@ public:
     QPushButton* Button2; // Cancel
 
     QCheckBox* check(const char* name) const { return pairs_->check(QLatin1String(name)); }
-    void reject() override;
 
 protected:
     FieldDialog(EditorServices& editor, const FieldDialogKind& kind, QWidget* parent);

@@ -14,11 +14,29 @@ namespace htmlwiz {
 // Enter) and Button2 "&Cancel", at the right.
 QHBoxLayout* okCancelButtons(const QString& ok, QPushButton*& button1, QPushButton*& button2);
 
+// A dialog whose opener reads what it made once it has closed. Each time
+// it is shown Cancelled is 1 again; only OK, through answered(), makes it
+// 0. Every close ends with the result Rejected.
+class AnswerDialog : public QDialog {
+    Q_OBJECT
+public:
+    int Cancelled = 1;
+
+    void reject() override;
+
+protected:
+    using QDialog::QDialog;
+    // Closes with the answer in place: Cancelled 0.
+    void answered();
+
+    void showEvent(QShowEvent* event) override;
+};
+
 // The five small tag dialogs of the HTML toolbar share this shape: a pop-up
 // without title bar or border, its bevelled panel Panel1 filling it, OK
 // (Button1, pressed by Enter) and Cancel (Button2, pressed by Esc) at the
 // foot, placed just below the main window's toolbars.
-class SmallDialog : public QDialog {
+class SmallDialog : public AnswerDialog {
     Q_OBJECT
 public:
     SmallDialog(const char* objectName, const QString& caption, bool stayOnTop, QWidget* parent);
@@ -35,8 +53,6 @@ protected:
     QGridLayout* body() const { return body_; }
     // A caption and its control on the next row of the grid.
     void addRow(const QString& caption, QWidget* control);
-    // Ends the dialog; the opener reads the result members.
-    void closeDialog() { done(QDialog::Rejected); }
 
 private:
     QGridLayout* body_;
