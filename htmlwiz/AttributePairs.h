@@ -14,6 +14,9 @@ class QWidget;
 
 namespace htmlwiz {
 
+// The values of an image's align attribute, "|" between them.
+inline constexpr const char* kImageAlignments = "absbottom|absmiddle|baseline|bottom|left|middle|right|texttop|top";
+
 // One attribute of a start tag as the author set it.
 struct Attribute {
     QString name;
@@ -37,6 +40,9 @@ struct ImageBoxes {
 // Cancel the reference and the path are emptied, and the sizes are the
 // picker's last ones. Nothing is touched when owner went meanwhile.
 void pickImageInto(EditorServices& editor, QWidget* owner, const ImageBoxes& boxes);
+// Shows the colour dialog and puts the colour into box; Cancel empties it.
+// Nothing is touched when owner went meanwhile.
+void pickColourInto(EditorServices& editor, QWidget* owner, QLineEdit* box);
 
 // An optional attribute as a dialog offers it: a check box that enables
 // its control.
@@ -90,7 +96,6 @@ private:
         QWidget* button;  // "...", or nullptr
     };
     void pickImage(QWidget* box);
-    void pickColour(QWidget* box);
 
     EditorServices& editor_;
     QWidget* owner_;

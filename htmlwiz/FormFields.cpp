@@ -54,6 +54,10 @@ constexpr AttributeRow kButtonProperties[] = {
 constexpr AttributeRow kMouseEvents[] = {kClick, kDown, kUp};
 constexpr AttributeRow kRadioProperties[] = {kName, kValue, {"CheckChecked", "Checked", Kind::Flag, "checked"}, kContent};
 constexpr AttributeRow kFileEvents[] = {kBlur, kFocus, kSelect};
+constexpr AttributeRow kSelectProperties[] = {kName, kSize, {"CheckMultiple", "Multiple Select", Kind::Flag, "multiple"}};
+constexpr AttributeRow kSelectEvents[] = {kBlur, kChange, kFocus};
+constexpr AttributeRow kImageProperties[] = {
+    kName, {"CheckAlign", "Align", Kind::List, "align", "ComboAlign", nullptr, kImageAlignments}};
 
 constexpr FieldDialogKind kHidden{"FormInputHidden", "Hidden Input Field", Shape::Input, "hidden", kNameValue, {}};
 constexpr FieldDialogKind kPassword{"FormInputPassword", "Password Input Field", Shape::Input, "password",
@@ -68,6 +72,12 @@ constexpr FieldDialogKind kFile{"FormInputFile", "File Input Field", Shape::Inpu
 const QString kIndent = QStringLiteral("    ");
 
 } // namespace
+
+constexpr FieldDialogKind kSelectField{"FormInputSelect", "Select Field", Shape::Select, nullptr, kSelectProperties,
+                                       kSelectEvents};
+// Its source, width and height come first.
+constexpr FieldDialogKind kImageField{"FormInputImage", "Image Input Field", Shape::Image, nullptr, kImageProperties,
+                                      kMouseEvents, 3};
 
 QString buildField(const FieldAnswers& a) {
     const QString attributes = attributeText(a.attributes);

@@ -57,6 +57,10 @@ struct FieldDialogKind {
     int firstPairRow = 0; // rows before it in "Properties" are the dialog's own
 };
 
+// The selection list and image field dialogs, which add parts of their own.
+extern const FieldDialogKind kSelectField;
+extern const FieldDialogKind kImageField;
+
 // The form field dialogs' shared form: the optional attributes in
 // "Properties" and "Event Handlers", OK and Cancel. The form wizard reads
 // FieldTag unless Cancelled is 1.

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
@@ -358,12 +357,8 @@ TFormFrameWiz::TFormFrameWiz(EditorServices& editor, QWidget* parent)
     pair(CheckBorderC, EditColor);
     pair(CheckMargW, EditMargW);
     pair(CheckMargH, EditMargH);
-    connect(ButColor, &QPushButton::clicked, this, [this] {
-        const QPointer<TFormFrameWiz> self(this);
-        const QString colour = this->editor().PickColor(); // Cancel empties the box
-        if (self)
-            EditColor->setText(colour);
-    });
+    connect(ButColor, &QPushButton::clicked, this,
+            [this] { htmlwiz::pickColourInto(this->editor(), this, EditColor); });
 }
 
 void TFormFrameWiz::FormShow() {

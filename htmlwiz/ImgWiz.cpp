@@ -75,7 +75,7 @@ TFormImgWiz::TFormImgWiz(EditorServices& editor, QWidget* parent)
     tab3->addWidget(textLabel(QStringLiteral("Select an alignment for the Image (Optional)."), "Label13"),
                     tab3->rowCount(), 0, 1, -1);
     ComboAlign = editableCombo("ComboAlign");
-    ComboAlign->addItems({"absbottom", "absmiddle", "baseline", "bottom", "left", "middle", "right", "texttop", "top"});
+    ComboAlign->addItems(QString::fromLatin1(htmlwiz::kImageAlignments).split(QLatin1Char('|')));
     addRow(tab3, QStringLiteral("Alignment:"), ComboAlign);
     endPage(tab3, QStringLiteral("Click Next to continue."));
 

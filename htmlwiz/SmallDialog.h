@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/Ui.h"
+
 #include <QDialog>
+#include <QPointer>
 #include <QRect>
+#include <memory>
 
 class QFrame;
 class QGridLayout;
@@ -31,6 +35,16 @@ protected:
 
     void showEvent(QShowEvent* event) override;
 };
+
+// Runs a dialog made as a wizard's child, so that it goes along if the
+// wizard goes during its nested loop, and hands it to the caller to delete;
+// empty when it went meanwhile.
+template <class Dialog>
+std::unique_ptr<Dialog> runChild(Dialog* dialog) {
+    const QPointer<Dialog> alive(dialog);
+    platform::Ui::instance().execDialog(*dialog);
+    return std::unique_ptr<Dialog>(alive.data());
+}
 
 // The five small tag dialogs of the HTML toolbar share this shape: a pop-up
 // without title bar or border, its bevelled panel Panel1 filling it, OK
