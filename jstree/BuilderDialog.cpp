@@ -68,10 +68,7 @@ void BuilderDialog::okClicked() {
 }
 
 QLabel* newLabel(QWidget* parent, const char* name, const char* text, Qt::Alignment alignment) {
-    auto* label = named(new QLabel(QLatin1String(text), parent), name);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(alignment);
-    return label;
+    return namedLabel(parent, name, QLatin1String(text), alignment);
 }
 
 QLabel* newInstruction(QWidget* parent, const char* name, const char* text) {
