@@ -54,6 +54,8 @@ void BuilderDialog::showEvent(QShowEvent* event) {
         return;
     if (QScreen* s = screen())
         move(s->geometry().center() - QPoint(width() / 2, height() / 2));
+    Cancelled = true;
+    ResultText.clear();
     FormShow();
 }
 

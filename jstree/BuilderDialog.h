@@ -37,7 +37,8 @@ public:
 protected:
     explicit BuilderDialog(QWidget* parent);
 
-    // Resets the controls each time the dialog is shown.
+    // Resets the controls each time the dialog is shown, after Cancelled
+    // and ResultText.
     virtual void FormShow() = 0;
     // The text for what is entered, or "" after telling the author what
     // is missing (the dialog then stays open with all that was entered).
