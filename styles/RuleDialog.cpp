@@ -120,9 +120,7 @@ void RuleDialog::Button1Click() {
 // every case afterwards.
 void RuleDialog::SetStyle() {
     hide();
-    IncludeTag = CheckInclude->isChecked();
-    StyleText = buildRule(selector(), values_->declarations());
-    editor_.SetStyle(IncludeTag, StyleText);
+    editor_.SetStyle(CheckInclude->isChecked(), buildRule(selector(), values_->declarations()));
     done(QDialog::Rejected);
 }
 

@@ -66,8 +66,6 @@ private:
     EditorServices& editor_;
     const RuleDialogDesc& desc_;
     ValueControls* values_;
-    QString StyleText;
-    bool IncludeTag = false;
 };
 
 } // namespace styles

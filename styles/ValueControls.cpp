@@ -55,8 +55,7 @@ ValueControls::ValueControls(EditorServices& editor, std::span<const ValueContro
             connect(button, &QPushButton::clicked, this, [this, edit] {
                 const imagepicker::Results chosen = editor_.ShowImagePicker();
                 edit->setText(chosen.ref);
-                ImageFile = chosen.path;
-                editor_.CopyFileW(ImageFile);
+                editor_.CopyFileW(chosen.path);
             });
         }
     }
