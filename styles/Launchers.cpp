@@ -54,8 +54,8 @@ constexpr QuickCommand kQuickCommands[] = {
     {"ListItemProperty1Click", "FormClassPropList"},
 };
 
-// Full rule dialogs open where their own settings put them; nothing is
-// preset and nothing read back.
+// A full rule dialog centres itself on the screen; nothing is preset and
+// nothing read back.
 void runRuleDialog(const commands::Context& c) {
     RuleDialog dialog(c.editor, ruleDialogs().at(size_t(c.number - 1)), c.window);
     platform::Ui::instance().execDialog(dialog);
