@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -48,12 +49,21 @@ ValueControls::ValueControls(EditorServices& editor, std::span<const ValueContro
         auto* edit = named(new QLineEdit(owner), c.name);
         QPushButton* button = wizard::dotsButton(c.button);
         button->setParent(owner); // found by name before it is laid out
+        // The pickers run nested loops; the dialog may be gone afterwards.
         if (c.kind == ControlKind::ColorEdit) {
             // A cancelled colour dialog gives "", which empties the edit.
-            connect(button, &QPushButton::clicked, this, [this, edit] { edit->setText(editor_.PickColor()); });
+            connect(button, &QPushButton::clicked, this, [this, edit] {
+                const QPointer<QWidget> alive(owner_);
+                const QString colour = editor_.PickColor();
+                if (alive)
+                    edit->setText(colour);
+            });
         } else {
             connect(button, &QPushButton::clicked, this, [this, edit] {
+                const QPointer<QWidget> alive(owner_);
                 const imagepicker::Results chosen = editor_.ShowImagePicker();
+                if (!alive)
+                    return;
                 edit->setText(chosen.ref);
                 editor_.CopyFileW(chosen.path);
             });

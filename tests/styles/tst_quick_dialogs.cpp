@@ -6,11 +6,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+
+#include <utility>
 
 using stylestest::child;
 using stylestest::items;
@@ -221,6 +224,38 @@ private slots:
         d.Button1->click();
         QVERIFY(ui.allAnswered());
         QCOMPARE(editor.calls.last().operation, image ? "CopyFileW" : "PickColor");
+    }
+
+    // A dialog that goes while its colour or image picker is open (its
+    // window closed meanwhile) is not touched afterwards, and the picture
+    // is not copied.
+    void dialogGoneDuringPicker_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("colour") << "FormBorderPropColor";
+        QTest::newRow("image") << "FormBackPropImg";
+    }
+    void dialogGoneDuringPicker() {
+        QFETCH(QString, dialog);
+        struct ClosingEditor : RecordingEditor {
+            QDialog* open = nullptr;
+            QString PickColor() override {
+                delete std::exchange(open, nullptr);
+                return RecordingEditor::PickColor();
+            }
+            imagepicker::Results ShowImagePicker() override {
+                delete std::exchange(open, nullptr);
+                return RecordingEditor::ShowImagePicker();
+            }
+        } editor;
+        const bool image = dialog == "FormBackPropImg";
+        image ? editor.answerImage({"images/tile.png", "/pics/tile.png", "", ""}) : editor.answerColor("#102030");
+        const styles::QuickDialogDesc& s = desc(dialog);
+        auto* d = new styles::QuickDialog(editor, s);
+        editor.open = d;
+        const QPointer<QPushButton> button = child<QPushButton>(*d, s.value.button);
+        button->click();
+        QVERIFY(!button);
+        QCOMPARE(editor.calls, (QList<Call>{{image ? "ShowImagePicker" : "PickColor", {}}}));
     }
 
     // The picked picture's reference goes between the url's quotes.
