@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -44,6 +46,9 @@ int sciEolMode(LineBreak lineBreak) {
            : lineBreak == LineBreak::Cr ? QsciScintillaBase::SC_EOL_CR
                                         : QsciScintillaBase::SC_EOL_LF;
 }
+
+// An edit that spans more lines has the character index built anew.
+constexpr long kLinesMeasuredOneByOne = 10000;
 
 constexpr int kAnnounced = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
 
@@ -118,8 +123,11 @@ SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
         releaseKey(QKeyCombination::fromCombined(key));
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
-                editAnnounced(position, type, length);
+            [this](int position, int type, const char*, int length, int, int, int, int, int token, int) {
+                if (type & SC_MOD_CONTAINER)
+                    undoneOrRedone(token, type & SC_PERFORMED_UNDO);
+                else
+                    editAnnounced(position, type, length);
             });
     // Notifications only before text changes (and of folding, for
     // QScintilla): the control's own notice after a change makes it count
@@ -127,7 +135,8 @@ SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
     // cost that grows with the caret's offset. The edit is passed on once
     // made (finishEdit). Styling and line states would otherwise send one
     // for every line the highlighter touches.
-    sci(SCI_SETMODEVENTMASK, kAnnounced | SC_MOD_CHANGEFOLD);
+    // The steps of replaceRanges are heard as they are undone and redone.
+    sci(SCI_SETMODEVENTMASK, kAnnounced | SC_MOD_CHANGEFOLD | SC_MOD_CONTAINER);
     // The accessibility layer hears of edits and the caret from here, in
     // place of the control's own interface (which counts from the start of
     // the text at every paint).
@@ -253,8 +262,11 @@ bool SyntaxMemo::event(QEvent* event) {
 bool SyntaxMemo::viewportEvent(QEvent* event) {
     // A paint shows the edit's styles.
     finishEdit();
+    const bool released = event->type() == QEvent::MouseButtonRelease;
     const bool handled = QsciScintilla::viewportEvent(event);
     finishEdit();
+    if (released)
+        emit mouseReleased();
     return handled;
 }
 
@@ -283,6 +295,12 @@ void SyntaxMemo::updateExcess(const PendingEdit& edit, long linesAdded) {
         return;
     const long first = std::max(0L, sci(SCI_LINEFROMPOSITION, edit.position) - 1);
     const long newLast = edit.oldLast + linesAdded;
+    // Many lines are measured faster in one pass over the whole text, made
+    // when a position is next converted.
+    if (newLast - first > kLinesMeasuredOneByOne) {
+        index.clear();
+        return;
+    }
     // Noncharacters are looked for only where they were or may now be.
     const long end = edit.position + (edit.inserted ? edit.length : 0);
     const long length = sci(SCI_GETLENGTH);
@@ -365,11 +383,24 @@ long SyntaxMemo::toByte(int pos) const {
         return 0;
     if (pos >= textLength())
         return sci(SCI_GETLENGTH);
-    const LineExcess& index = excess();
-    // The last line that starts at or before pos: no earlier than the
-    // control's own answer, whose count is never smaller.
-    long low = sci(SCI_LINEFROMINDEXPOSITION, pos, SC_LINECHARACTERINDEX_UTF16);
+    const long line = lineOfChar(pos, 0);
+    const LineExcess::Line* entry = excess().find(line);
+    return byteAtUnits(sci(SCI_POSITIONFROMLINE, line), sci(SCI_GETLINEENDPOSITION, line), pos - charStart(line),
+                       entry && entry->nonchars);
+}
+
+// The last line that starts at or before pos, no earlier than low: no
+// earlier than the control's own answer either, whose count is never
+// smaller. Ascending positions close together are found from the line of
+// the one before in a step or two.
+long SyntaxMemo::lineOfChar(int pos, long low) const {
+    low = std::max(low, sci(SCI_LINEFROMINDEXPOSITION, pos, SC_LINECHARACTERINDEX_UTF16));
     long high = sci(SCI_GETLINECOUNT) - 1;
+    for (int step = 0; step < 4 && low < high; ++step) {
+        if (charStart(low + 1) > pos)
+            return low;
+        ++low;
+    }
     while (low < high) {
         const long mid = low + (high - low + 1) / 2;
         if (charStart(mid) <= pos)
@@ -377,9 +408,7 @@ long SyntaxMemo::toByte(int pos) const {
         else
             high = mid - 1;
     }
-    const LineExcess::Line* entry = index.find(low);
-    return byteAtUnits(sci(SCI_POSITIONFROMLINE, low), sci(SCI_GETLINEENDPOSITION, low), pos - charStart(low),
-                       entry && entry->nonchars);
+    return low;
 }
 
 int SyntaxMemo::toChar(long byte) const {
@@ -632,6 +661,125 @@ void SyntaxMemo::deleteRange(int start, int length) {
     replaceBytes(from, toByte(start + std::max(length, 0)), QByteArray());
 }
 
+// One edit from the first range to the last, the text between them copied
+// as it is (with its own line breaks), between undo markers that let the
+// bookmarks follow when the edit is undone or redone.
+void SyntaxMemo::replaceRanges(const std::vector<int>& starts, int length, const QString& replacement) {
+    settle();
+    if (starts.empty())
+        return;
+    // The bytes of the positions, walking on from the first: a character
+    // is its UTF-8 bytes, a CR LF one character.
+    const long bufferLength = sci(SCI_GETLENGTH);
+    long byte = toByte(starts.front());
+    int pos = starts.front();
+    const QByteArrayView rest = bytes(byte, bufferLength);
+    const auto* const base = reinterpret_cast<const unsigned char*>(rest.data()) - byte;
+    auto byteOf = [&](int target) {
+        while (pos < target && byte < bufferLength) {
+            const unsigned char c = base[byte];
+            if (c < 0x80) {
+                byte += c == '\r' && byte + 1 < bufferLength && base[byte + 1] == '\n' ? 2 : 1;
+                ++pos;
+            } else if (c >= 0xF0) {
+                if (pos + 2 > target)
+                    break; // not between the halves of a surrogate pair
+                byte += 4;
+                pos += 2;
+            } else {
+                byte += c >= 0xE0 ? 3 : 2;
+                ++pos;
+            }
+        }
+        return byte;
+    };
+    auto step = std::make_shared<FileObject::RangesReplaced>();
+    const QByteArray utf8 = withDocumentBreaks(replacement);
+    step->newLength = utf8.size();
+    step->ranges.reserve(starts.size());
+    long shift = 0; // how far the text after the ranges so far has moved
+    for (const int start : starts) {
+        const long oldStart = byteOf(start);
+        const long oldEnd = byteOf(start + length);
+        step->ranges.push_back({oldStart, oldEnd, oldStart + shift});
+        shift += utf8.size() - (oldEnd - oldStart);
+    }
+    const long from = step->ranges.front().oldStart;
+    const long to = step->ranges.back().oldEnd;
+    QByteArray edited;
+    edited.reserve(to - from + shift);
+    for (std::size_t i = 0; i < step->ranges.size(); ++i) {
+        if (i > 0)
+            edited.append(reinterpret_cast<const char*>(base) + step->ranges[i - 1].oldEnd,
+                          step->ranges[i].oldStart - step->ranges[i - 1].oldEnd);
+        edited += utf8;
+    }
+
+    FileObject::Document& document = *file_.document_;
+    const int number = document.nextReplaced++;
+    document.replaced.emplace(number, step);
+    const FileObject::Bookmarks before = file_.bookmarks_;
+    sci(SCI_BEGINUNDOACTION);
+    sci(SCI_ADDUNDOACTION, static_cast<unsigned long>(2 * number), 0);
+    sci(SCI_SETTARGETRANGE, from, to);
+    sci(SCI_REPLACETARGET, edited.size(), reinterpret_cast<long>(edited.constData()));
+    sci(SCI_ADDUNDOACTION, static_cast<unsigned long>(2 * number + 1), 0);
+    sci(SCI_ENDUNDOACTION);
+    finishEdit();
+    file_.bookmarks_ = before;
+    for (long& offset : file_.bookmarks_.numbered)
+        if (offset >= 0)
+            offset = step->forward(offset);
+    for (auto& named : file_.bookmarks_.named)
+        named.second = step->forward(named.second);
+}
+
+// A replaceRanges step's markers: 2n before its edit, 2n + 1 after it. The
+// first one an undo or redo meets keeps the bookmarks; by the second the
+// edit is made again (or taken back), and they are put where the step
+// moves them.
+void SyntaxMemo::undoneOrRedone(int token, bool undone) {
+    finishEdit();
+    const auto found = file_.document_->replaced.find(token / 2);
+    if (found == file_.document_->replaced.end())
+        return;
+    const bool first = undone == (token % 2 == 1);
+    if (first) {
+        bookmarksAcross_ = file_.bookmarks_;
+        return;
+    }
+    if (!bookmarksAcross_)
+        return;
+    file_.bookmarks_ = *std::exchange(bookmarksAcross_, std::nullopt);
+    const FileObject::RangesReplaced& step = *found->second;
+    auto move = [&](long offset) { return undone ? step.back(offset) : step.forward(offset); };
+    for (long& offset : file_.bookmarks_.numbered)
+        if (offset >= 0)
+            offset = move(offset);
+    for (auto& named : file_.bookmarks_.named)
+        named.second = move(named.second);
+}
+
+// Inside a replaced range: its start. After it: moved by what the ranges
+// up to it added or took away.
+long FileObject::RangesReplaced::forward(long offset) const {
+    const auto after = std::upper_bound(ranges.begin(), ranges.end(), offset,
+                                        [](long o, const Range& r) { return o < r.oldStart; });
+    if (after == ranges.begin())
+        return offset;
+    const Range& r = *(after - 1);
+    return offset < r.oldEnd ? r.newStart : offset - r.oldEnd + r.newStart + newLength;
+}
+
+long FileObject::RangesReplaced::back(long offset) const {
+    const auto after = std::upper_bound(ranges.begin(), ranges.end(), offset,
+                                        [](long o, const Range& r) { return o < r.newStart; });
+    if (after == ranges.begin())
+        return offset;
+    const Range& r = *(after - 1);
+    return offset < r.newStart + newLength ? r.oldStart : offset - r.newStart - newLength + r.oldEnd;
+}
+
 int SyntaxMemo::find(const QString& text, int from, FindFlags flags) const {
     if (text.isEmpty())
         return -1;
@@ -794,15 +942,59 @@ void SyntaxMemo::dropEvent(QDropEvent* event) {
 }
 
 bool SyntaxMemo::print(MemoPrinter& printer, bool selectionOnly) {
+    settle();
     printer.setDocName(QFileInfo(path()).fileName());
-    sci(SCI_SETPRINTCOLOURMODE, SC_PRINT_BLACKONWHITE);
-    int from = -1;
-    int to = -1;
-    if (selectionOnly) {
-        from = int(sci(SCI_LINEFROMPOSITION, sci(SCI_GETSELECTIONSTART)));
-        to = int(sci(SCI_LINEFROMPOSITION, sci(SCI_GETSELECTIONEND)));
+    if (!selectionOnly) {
+        sci(SCI_SETPRINTCOLOURMODE, SC_PRINT_BLACKONWHITE);
+        return printer.printRange(this) && printer.printerState() != QPrinter::Error;
     }
-    return printer.printRange(this, from, to);
+    // QScintilla's printer prints the line after the last one asked for as
+    // well. The lines up to the selection's last go to a scratch editor,
+    // those of the selection with their styles, and it prints from the
+    // selection's first line to its end, under the same line numbers. A
+    // selection that ends at the start of a line does not take that line.
+    const long start = sci(SCI_GETSELECTIONSTART);
+    const long end = sci(SCI_GETSELECTIONEND);
+    const long first = sci(SCI_LINEFROMPOSITION, start);
+    long last = sci(SCI_LINEFROMPOSITION, end);
+    if (last > first && sci(SCI_POSITIONFROMLINE, last) == end)
+        --last;
+    const long from = sci(SCI_POSITIONFROMLINE, first);
+    const long to = sci(SCI_GETLINEENDPOSITION, last);
+    sci(SCI_COLOURISE, static_cast<unsigned long>(from), to);
+
+    QsciScintilla scratch;
+    auto put = [&scratch](unsigned int msg, unsigned long wParam = 0, long lParam = 0) {
+        return scratch.SendScintilla(msg, wParam, lParam);
+    };
+    put(SCI_SETCODEPAGE, SC_CP_UTF8);
+    put(SCI_SETTABWIDTH, static_cast<unsigned long>(sci(SCI_GETTABWIDTH)));
+    for (unsigned long style = 0; style <= STYLE_MAX; ++style) {
+        QByteArray font(256, '\0');
+        SendScintilla(SCI_STYLEGETFONT, style, font.data());
+        scratch.SendScintilla(SCI_STYLESETFONT, style, font.constData());
+        const unsigned int attributes[][2] = {{SCI_STYLEGETSIZEFRACTIONAL, SCI_STYLESETSIZEFRACTIONAL},
+                                              {SCI_STYLEGETWEIGHT, SCI_STYLESETWEIGHT},
+                                              {SCI_STYLEGETITALIC, SCI_STYLESETITALIC},
+                                              {SCI_STYLEGETUNDERLINE, SCI_STYLESETUNDERLINE},
+                                              {SCI_STYLEGETCHARACTERSET, SCI_STYLESETCHARACTERSET},
+                                              {SCI_STYLEGETCASE, SCI_STYLESETCASE}};
+        for (const auto& [get, set] : attributes)
+            put(set, style, sci(get, style));
+    }
+    for (unsigned long margin = 0; margin < 5; ++margin) {
+        put(SCI_SETMARGINTYPEN, margin, sci(SCI_GETMARGINTYPEN, margin));
+        put(SCI_SETMARGINWIDTHN, margin, sci(SCI_GETMARGINWIDTHN, margin));
+    }
+    const QByteArrayView text = bytes(0, to);
+    put(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), reinterpret_cast<long>(text.data()));
+    QByteArray styles(to - from, '\0');
+    for (long pos = from; pos < to; ++pos)
+        styles[qsizetype(pos - from)] = char(sci(SCI_GETSTYLEAT, static_cast<unsigned long>(pos)));
+    put(SCI_STARTSTYLING, static_cast<unsigned long>(from));
+    put(SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), reinterpret_cast<long>(styles.constData()));
+    put(SCI_SETPRINTCOLOURMODE, SC_PRINT_BLACKONWHITE);
+    return printer.printRange(&scratch, int(first), -1) && printer.printerState() != QPrinter::Error;
 }
 
 } // namespace platform

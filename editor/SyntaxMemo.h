@@ -13,6 +13,9 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 class QMenu;
 
@@ -43,13 +46,28 @@ private:
         std::array<long, 10> numbered{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
         QList<QPair<QString, long>> named; // in the order they were made
     };
+    // Where the ranges of one replaceRanges step were and went (byte
+    // offsets), so that its undo and redo move the bookmarks as the step
+    // itself did.
+    struct RangesReplaced {
+        struct Range {
+            long oldStart, oldEnd, newStart;
+        };
+        std::vector<Range> ranges; // ascending
+        long newLength = 0;        // of each replacement
+        long forward(long offset) const;
+        long back(long offset) const;
+    };
     // The text as QScintilla holds it, shared by the copies. aside: the
     // document is not shown and QScintilla keeps a reference of its own to
     // it, which the editor gives back when it shows the document again
     // (QScintilla would keep it, and the text would outlive its tabs).
+    // replaced: the replaceRanges steps of the undo history, by number.
     struct Document {
         QsciDocument text;
         bool aside = false;
+        std::unordered_map<int, std::shared_ptr<const RangesReplaced>> replaced;
+        int nextReplaced = 0;
     };
     std::shared_ptr<Document> document_ = std::make_shared<Document>();
     std::shared_ptr<LineExcess> excess_; // goes with the document
@@ -160,6 +178,12 @@ public:
     // Puts the caret at pos, then as replaceSelection.
     void insertAt(int pos, const QString& text);
     void deleteRange(int start, int length);
+    // Puts replacement in place of each range of `length` characters that
+    // begins at one of starts (ascending, not overlapping), as one undoable
+    // step however many there are. A bookmark inside a replaced range goes
+    // to its start; the others move with the text, also when the step is
+    // undone or redone.
+    void replaceRanges(const std::vector<int>& starts, int length, const QString& replacement);
 
     enum FindFlag { MatchCase = 0x1, WholeWord = 0x2, Backward = 0x4 };
     Q_DECLARE_FLAGS(FindFlags, FindFlag)
@@ -198,14 +222,17 @@ public:
 
     // The menu for a right click in place of QScintilla's own (not owned).
     void setContextMenu(QMenu* menu);
-    // Prints the whole text, or the lines of the selection. False when the
-    // printer could not be started.
+    // Prints the whole text, or the lines of the selection (under their own
+    // line numbers). False when the printer could not be started.
     bool print(MemoPrinter& printer, bool selectionOnly);
 
 signals:
     // Local files dropped on the editor, for the window to open; their
     // names are not inserted into the text.
     void filesDropped(const QStringList& paths);
+    // A mouse button was released over the text, once the editor has
+    // handled it (the selection it made is in place).
+    void mouseReleased();
 
 protected:
     bool event(QEvent* event) override;
@@ -241,6 +268,7 @@ private:
     long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
     int findInText(const QString& text, int from, FindFlags flags) const;
     long toByte(int pos) const;
+    long lineOfChar(int pos, long low) const;
     int toChar(long byte) const;
     long charStart(long line) const;
     int unitsIn(long from, long to, bool nonchars) const;
@@ -254,6 +282,7 @@ private:
     void finishEdit();
     void settle() const { const_cast<SyntaxMemo*>(this)->finishEdit(); }
     void updateExcess(const PendingEdit& edit, long linesAdded);
+    void undoneOrRedone(int token, bool undone);
     static bool accessibilityListens();
     void report(QAccessibleEvent& event);
     void reportCaret();
@@ -271,6 +300,9 @@ private:
     bool marginToPlace_ = false; // measured when shown
     PendingEdit pending_;
     bool finishQueued_ = false;
+    // While a replaceRanges step is undone or redone: the bookmarks as they
+    // stood on the side it comes from.
+    std::optional<FileObject::Bookmarks> bookmarksAcross_;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(SyntaxMemo::FindFlags)

@@ -17,8 +17,6 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setStyleSheet(QStringLiteral("TFormAbout { background: black; } QLabel { color: white; }"));
-    setFixedSize(442, 224);
-    platform::centreOnScreen(*this);
 
     AboutImg = namedLabel(this, "AboutImg", QString());
     AboutImg->setPixmap(artwork::banner(442, 75));
@@ -80,4 +78,9 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     layout->addLayout(columns);
     layout->addStretch();
     layout->addLayout(foot);
+    // As wide as the banner, or as its texts need at the current font, and
+    // no other size; placed once that size is known.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->activate();
+    platform::centreOnScreen(*this);
 }

@@ -73,7 +73,7 @@ QString tabText(const QString& path) {
 } // namespace
 
 void TFrameForm::setUpDocuments() {
-    SyntaxMemoParser1 = new HtmlLexer(Editor);
+    SyntaxMemoParser1.make(new HtmlLexer(Editor));
     Editor->setLexer(SyntaxMemoParser1);
     // The author's choice of a tab; the program selects tabs with SelectTab
     // and shows them itself.
@@ -94,8 +94,8 @@ int TFrameForm::DocumentCount() const {
 
 void TFrameForm::setDocumentLook(bool open) {
     // No editor yet while the window paints for the first time.
-    if (Editor)
-        Editor->setVisible(open);
+    if (platform::SyntaxMemo* editor = Editor.ifBuilt())
+        editor->setVisible(open);
     OpenFilesTab->setVisible(open);
     QPalette pal = PanelEditor->palette();
     pal.setColor(QPalette::Window, open ? kPanelSilver : kPanelGrey);

@@ -64,6 +64,9 @@ public:
     // Hands the text, password and text-area field names of the form named
     // formName to receiver.
     virtual void FindFormName(const QString& formName, FieldNameReceiver& receiver) = 0;
+    // The start tag of the FORM named formName, the one SetFormFunction
+    // adds to; "" when the page has none.
+    virtual QString FormStartTag(const QString& formName) const = 0;
     // Gives the editor the focus, as after an insertion: for a dialog that
     // closed without inserting anything.
     virtual void FocusEditor() = 0;

@@ -66,6 +66,10 @@ void TFrameForm::FindFormName(const QString& formName, FieldNameReceiver& receiv
         report(insertion::findFormName(*Editor, formName, receiver));
 }
 
+QString TFrameForm::FormStartTag(const QString& formName) const {
+    return documentOpen() ? insertion::formStartTag(*Editor, formName) : QString();
+}
+
 void TFrameForm::FocusEditor() {
     if (documentOpen())
         Editor->setFocus();
@@ -149,6 +153,5 @@ void TFrameForm::WriteFontIndex(int index) {
 }
 
 QPixmap TFrameForm::WizardPicture() const {
-    const_cast<TFrameForm*>(this)->buildRest();
     return Image1->pixmap();
 }

@@ -3,6 +3,7 @@
 #include "frame/MDIFrame.h"
 #include "frame/Projects.h"
 #include "frame/QuilHelp.h"
+#include "platform/Application.h"
 #include "platform/Named.h"
 #include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
@@ -41,7 +42,6 @@ QLabel* wrapped(const char* text, QWidget* parent) {
 TFormHP::TFormHP(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormHP"));
     setWindowTitle(QStringLiteral("New Site Project"));
-    resize(454, 297);
 
     DirBox1 = named(new ShellFolderTree(this), "DirBox1");
     DirBox1->setFixedWidth(153);
@@ -94,6 +94,9 @@ TFormHP::TFormHP(QWidget* parent) : QDialog(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(DirBox1);
     layout->addLayout(right, 1);
+    // As large as the texts need at the current font, wrapped ones at their
+    // full height, and no other size.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(EditDir, EditName);
     setTabOrder(EditName, EditURL);
@@ -115,6 +118,8 @@ void TFormHP::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    // At its final size, before it appears.
+    platform::centreOnScreen(*this);
     EditDir->setText(DirBox1->selectedFolder());
     EditName->setFocus();
 }

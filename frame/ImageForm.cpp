@@ -4,6 +4,7 @@
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Named.h"
+#include "platform/Placement.h"
 #include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
 
@@ -232,7 +233,7 @@ TImageForm::TImageForm(QWidget* parent)
     form->addLayout(top, 1);
     form->addLayout(boxes);
     form->addWidget(Stat1);
-    setFixedSize(592, 413);
+    platform::fixDesignedSize(*this, {592, 413});
     // Shown again and again, wherever the author last left it.
     platform::centreOnScreen(*this);
 

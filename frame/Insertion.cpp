@@ -182,6 +182,10 @@ Outcome setFormFunction(platform::SyntaxMemo& editor, const QString& attributeTe
     return {};
 }
 
+QString formStartTag(const platform::SyntaxMemo& editor, const QString& formName) {
+    return formName.isEmpty() ? QString() : namedForm(editor, formName).text;
+}
+
 Outcome findFormName(platform::SyntaxMemo& editor, const QString& formName,
                      FieldNameReceiver& receiver) {
     if (formName.isEmpty())

@@ -65,6 +65,9 @@ Outcome insertBeforeTitle(platform::SyntaxMemo& editor, const QString& text);
 Outcome setFormFunction(platform::SyntaxMemo& editor, const QString& attributeText,
                         const QString& formName);
 
+// The start tag of the form setFormFunction adds to; "" when there is none.
+QString formStartTag(const platform::SyntaxMemo& editor, const QString& formName);
+
 // Hands receiver the names of the form's text fields, then its password
 // fields, then its text areas, each group in page order; a name equal to
 // the one handed just before it is skipped. Only fields before the first

@@ -5,6 +5,7 @@
 #include "platform/Named.h"
 #include "platform/Paths.h"
 #include "platform/Ui.h"
+#include "platform/WrappedLabel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,11 +23,11 @@ TFormJSLib* FormJSLib = nullptr;
 
 namespace {
 
+constexpr int kTextWidth = 279;
+
 QLabel* centred(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
+    auto* l = new platform::WrappedLabel(text, parent);
     l->setAlignment(Qt::AlignHCenter);
-    l->setWordWrap(true);
     return l;
 }
 
@@ -42,7 +43,6 @@ QPushButton* button(const QString& text, QWidget* parent) {
 TFormJSLib::TFormJSLib(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormJSLib"));
     setWindowTitle(QStringLiteral("JavaScript Library Files"));
-    resize(297, 319);
 
     Label2 = named(centred(QStringLiteral("Select an open JavaScript file to insert the function into "
                                           "or use the \".../Browse\" button to add to an existing "
@@ -84,6 +84,10 @@ TFormJSLib::TFormJSLib(QWidget* parent) : QDialog(parent) {
     layout->addWidget(List1, 1);
     layout->addLayout(file);
     layout->addLayout(buttons);
+    // The designed width, or wider where the texts need it at the current
+    // font, wrapped texts at their full height; no other size.
+    Label2->setMinimumWidth(kTextWidth);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrder(ButCreate, Button3);
     setTabOrder(Button3, Button1);
     setTabOrder(Button1, Button2);

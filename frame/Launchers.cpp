@@ -64,6 +64,19 @@ const Member kMembers[] = {
     {"CustomJavaScript1Click", &TFrameForm::CustomJavaScript1Click},
     {"SupportEmail1Click", &TFrameForm::SupportEmail1Click},
     {"SendMail1Click", &TFrameForm::SendMail1Click},
+    {"Find1Click", &TFrameForm::Find1Click},
+    {"Replace1Click", &TFrameForm::Replace1Click},
+    {"Undo1Click", &TFrameForm::Undo1Click},
+    {"Redo1Click", &TFrameForm::Redo1Click},
+    {"Cut1Click", &TFrameForm::Cut1Click},
+    {"Copy1Click", &TFrameForm::Copy1Click},
+    {"Paste1Click", &TFrameForm::Paste1Click},
+    {"Delete1Click", &TFrameForm::Delete1Click},
+    {"SelectAll1Click", &TFrameForm::SelectAll1Click},
+    {"BookMarkClick", &TFrameForm::BookMarkClick},
+    {"GotoBookmark1Click", &TFrameForm::GotoBookmark1Click},
+    {"Print1Click", &TFrameForm::Print1Click},
+    {"PrinterSetup1Click", &TFrameForm::PrinterSetup1Click},
 };
 
 } // namespace
@@ -80,6 +93,15 @@ void registerLaunchers(commands::Registry& registry) {
                          [](const commands::Context& c) { form(c).ApplyCustomHtmlButton(c.number); });
     registry.addNumbered(QStringLiteral("CJ%1Click"), 1, 12,
                          [](const commands::Context& c) { form(c).ApplyCustomScriptButton(c.number); });
+    // Numbered bookmarks 0 to 9 of the editor's context menu.
+    registry.addNumbered({"BookMark11Click", "Boomark21Click", "Bookmark31Click", "Bookmark41Click",
+                          "Bookmark51Click", "Bookmark61Click", "Bookmark71Click", "Bookmark81Click",
+                          "Bookmark91Click", "Bookmark101Click"},
+                         0, [](const commands::Context& c) { form(c).SetBookmark(c.number); });
+    registry.addNumbered({"Bookmark12Click", "Bookmark21Click", "Bookmark32Click", "Bookmark42Click",
+                          "Bookmark52Click", "Bookmark62Click", "Bookmark72Click", "Bookmark82Click",
+                          "Bookmark92Click", "Bookmark102Click"},
+                         0, [](const commands::Context& c) { form(c).GotoBookmark(c.number); });
 }
 
 const commands::Registry& ownLaunchers() {

@@ -5,7 +5,7 @@
 namespace frame {
 
 // Registers the launchers of the main window's own commands (documents,
-// view, help).
+// view, help, editing, search, bookmarks, printing).
 void registerLaunchers(commands::Registry& registry);
 
 // A registry holding frame's launchers alone: the commands of a window

@@ -73,16 +73,17 @@ const QString kExplorerFilter = QStringLiteral(
     "CGI/Perl Files|*.cgi;*.pl|All Files (*.*)|*.*");
 
 // The Wizards toolbar's pages and the toolbars they hold; the first is the
-// one shown at start.
+// one shown at start, whose toolbar (ToolBH) is made with the window, the
+// others with the rest of it.
 struct WizardPage {
     QWidget* TFrameForm::*page;
     const char* name;
     const char* caption;
-    QToolBar* TFrameForm::*bar;
+    frame::LaterPart<QToolBar> TFrameForm::*bar;
     const char* barName;
 };
 const WizardPage kWizardPages[] = {
-    {&TFrameForm::TabH, "TabH", "HTML", &TFrameForm::ToolBH, "ToolBH"},
+    {&TFrameForm::TabH, "TabH", "HTML", nullptr, "ToolBH"},
     {&TFrameForm::TabS, "TabS", "Style Sheets", &TFrameForm::ToolSS, "ToolSS"},
     {&TFrameForm::TabJ, "TabJ", "JavaScript", &TFrameForm::ScriptBar, "ScriptBar"},
     {&TFrameForm::TabCH, "TabCH", "Custom HTML", &TFrameForm::ToolCH, "ToolCH"},
@@ -217,11 +218,11 @@ try : QMainWindow(parent), launchers_(launchers) {
     restoreState(EditorSettingsStore().LoadToolbarPositions(), kToolbarStateVersion);
 
     if (build == Build::Whole) {
-        buildRest();
+        rest_.ensure();
     } else {
-        restOnInput_ = new RestOnInput(this, [this] { buildRest(); });
+        restOnInput_ = new RestOnInput(this, [this] { rest_.ensure(); });
         qApp->installEventFilter(restOnInput_);
-        connect(Pagebar, &QTabWidget::currentChanged, this, &TFrameForm::buildRest);
+        connect(Pagebar, &QTabWidget::currentChanged, this, [this] { rest_.ensure(); });
     }
     syncViewTicks();
     show();
@@ -253,7 +254,7 @@ TFrameForm::~TFrameForm() {
         p.bounds = QRect(pos(), size());
     // A window closed before it was complete never showed another folder;
     // nothing is built while it is taken down.
-    p.directory = restToBuild_ ? startFolder_ : SelectedFolder();
+    p.directory = rest_.started() ? SelectedFolder() : startFolder_;
     p.tabWidth = Page1->width();
     EditorSettingsStore().SaveSettings(p);
     if (FrameForm == this) {
@@ -271,29 +272,27 @@ void TFrameForm::restorePlacement() {
 }
 
 bool TFrameForm::event(QEvent* event) {
-    if (event->type() == QEvent::Paint && restToBuild_ && !restScheduled_) {
+    if (event->type() == QEvent::Paint && !rest_.started() && !restScheduled_) {
         restScheduled_ = true;
-        QTimer::singleShot(0, this, &TFrameForm::buildRest);
+        QTimer::singleShot(0, this, [this] { rest_.ensure(); });
     }
     return QMainWindow::event(event);
 }
 
 // What the first paint does not show, then the state of every command.
 void TFrameForm::buildRest() {
-    if (!restToBuild_)
-        return;
-    restToBuild_ = false;
     if (restOnInput_) {
         qApp->removeEventFilter(restOnInput_);
         restOnInput_->deleteLater();
         restOnInput_ = nullptr;
     }
     for (const WizardPage& p : kWizardPages) {
-        if (this->*p.bar)
+        if (!p.bar)
             continue;
-        this->*p.bar = pageToolbar(this->*p.page, p.barName);
+        QToolBar* bar = pageToolbar(this->*p.page, p.barName);
+        (this->*p.bar).make(bar);
         // Shown with its page, also when that page is being shown now.
-        (this->*p.bar)->show();
+        bar->show();
     }
     ToolCH->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolCJ->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -301,6 +300,7 @@ void TFrameForm::buildRest() {
     buildHiddenControls();
     buildEditor();
     commands_.buildRest();
+    setUpEditCommands();
     // The command wins its key over the editor; a key whose command is not
     // built yet keeps the editor's own meaning.
     for (const commands::Row& row : commands::table())
@@ -318,7 +318,7 @@ void TFrameForm::buildRest() {
 }
 
 void TFrameForm::WhenComplete(std::function<void()> then) {
-    if (restToBuild_)
+    if (!rest_.started())
         whenComplete_.push_back(std::move(then));
     else
         then();
@@ -326,7 +326,7 @@ void TFrameForm::WhenComplete(std::function<void()> then) {
 
 void TFrameForm::closeEvent(QCloseEvent* event) {
     // The close asks about the documents, through the whole window.
-    buildRest();
+    rest_.ensure();
     if (!FormCloseQuery()) {
         event->ignore();
         return;
@@ -436,10 +436,10 @@ void TFrameForm::buildExplorerTrees() {
         layout->addWidget(t);
         return t;
     };
-    TreeProj = tree(TabProj, "TreeProj");
+    TreeProj.make(tree(TabProj, "TreeProj"));
     connect(TreeProj, &QTreeWidget::itemDoubleClicked, this, &TFrameForm::TreeProjDblClick);
-    TreeJava = tree(TabJava, "TreeJava");
-    TreeHTML = tree(TabHTML, "TreeHTML");
+    TreeJava.make(tree(TabJava, "TreeJava"));
+    TreeHTML.make(tree(TabHTML, "TreeHTML"));
 }
 
 void TFrameForm::buildEditorPanel() {
@@ -460,7 +460,7 @@ void TFrameForm::buildEditorPanel() {
 // The editor, hidden until a document opens, comes with the rest of the
 // window.
 void TFrameForm::buildEditor() {
-    Editor = named(new platform::SyntaxMemo(PanelEditor), "Editor");
+    Editor.make(named(new platform::SyntaxMemo(PanelEditor), "Editor"));
     static_cast<QVBoxLayout*>(PanelEditor->layout())->addWidget(Editor, 1);
     setUpEditor();
     setUpDocuments();
@@ -483,12 +483,12 @@ void TFrameForm::buildStatusBar() {
 }
 
 void TFrameForm::buildHiddenControls() {
-    Image1 = named(new QLabel(this), "Image1");
+    Image1.make(named(new QLabel(this), "Image1"));
     Image1->setPixmap(artwork::sidePicture());
-    tmpMemo = named(new QPlainTextEdit(this), "tmpMemo");
+    tmpMemo.make(named(new QPlainTextEdit(this), "tmpMemo"));
     tmpMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    TreeBox = named(new QListWidget(this), "TreeBox");
-    Dummy = named(new QPushButton(this), "Dummy");
+    TreeBox.make(named(new QListWidget(this), "TreeBox"));
+    Dummy.make(named(new QPushButton(this), "Dummy"));
     for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(tmpMemo),
                        static_cast<QWidget*>(TreeBox), static_cast<QWidget*>(Dummy)})
         w->hide();
@@ -571,12 +571,12 @@ void TFrameForm::launch(const commands::Launcher& launcher, int number, const QT
 }
 
 QAction* TFrameForm::Command(const QString& name) const {
-    const_cast<TFrameForm*>(this)->buildRest();
+    rest_.ensure();
     return commands_.command(name);
 }
 
 QMenu* TFrameForm::Menu(const QString& name) const {
-    const_cast<TFrameForm*>(this)->buildRest();
+    rest_.ensure();
     return commands_.menu(name);
 }
 
@@ -597,12 +597,12 @@ void TFrameForm::SetCommandCaption(const QString& name, const QString& caption) 
 // ------------------------------------------------------- explorer, status
 
 QString TFrameForm::SelectedFolder() const {
-    const_cast<TFrameForm*>(this)->buildRest();
+    rest_.ensure();
     return Dir1->selectedFolder();
 }
 
 void TFrameForm::SelectFolder(const QString& path) {
-    buildRest();
+    rest_.ensure();
     Dir1->selectFolder(path);
 }
 

@@ -3,6 +3,7 @@
 #include "commands/Registry.h"
 #include "frame/EditorServices.h"
 #include "frame/Launchers.h"
+#include "frame/LaterPart.h"
 #include "platform/CommandTable.h"
 
 #include <QColor>
@@ -45,7 +46,11 @@ struct Script;
 }
 namespace platform {
 class FileObject;
+class MemoPrinter;
 class SyntaxMemo;
+}
+namespace search {
+struct Options;
 }
 
 // The settings of one of the window's file dialogs: they are shown through
@@ -65,6 +70,10 @@ struct FileDialogSpec {
 // (EditorServices) and installs itself as them while it lives.
 class TFrameForm : public QMainWindow, public EditorServices {
     Q_OBJECT
+    // Makes what the first paint does not show (buildRest); first, so that
+    // the later-built parts below can refer to it.
+    frame::LaterBuild rest_{[this] { buildRest(); }};
+
 public:
     // Whole: the window is complete when the constructor returns.
     // PaintFirst (the program's start-up): the constructor builds what the
@@ -72,8 +81,10 @@ public:
     // Wizards toolbar's other pages, the trees of the explorer's other
     // pages, the wizards' side picture, the explorer's folder) follows
     // once that paint is done, or at once when something reaches for it
-    // first: a command or menu asked for, the explorer's folder or the
-    // side picture, a key or mouse press, another Wizards page shown.
+    // first: a command or menu asked for, the explorer's folder or a
+    // later-built component read, a key or mouse press, another Wizards
+    // page shown. The later-built components are frame::LaterPart: reading
+    // one completes the window first.
     enum class Build { Whole, PaintFirst };
 
     // launchers must outlive the window; the program passes every
@@ -105,8 +116,8 @@ public:
     QToolBar* ToolbarTabs = nullptr; // "Wizards Toolbar", holds Pagebar
     QTabWidget* Pagebar = nullptr;
     QWidget *TabH = nullptr, *TabS = nullptr, *TabJ = nullptr, *TabCH = nullptr, *TabCJ = nullptr;
-    QToolBar *ToolBH = nullptr, *ToolSS = nullptr, *ScriptBar = nullptr, *ToolCH = nullptr,
-             *ToolCJ = nullptr;
+    QToolBar* ToolBH = nullptr; // the first page's, shown at once
+    frame::LaterPart<QToolBar> ToolSS{rest_}, ScriptBar{rest_}, ToolCH{rest_}, ToolCJ{rest_};
     QToolBar *TbComFiles = nullptr, *ToolbarProj = nullptr, *ToolbarEdit = nullptr,
              *ToolbarExtra = nullptr;
     QDockWidget* ToolWinEx = nullptr; // the explorer window
@@ -117,16 +128,16 @@ public:
     QSplitter* PTSplitter1 = nullptr;
     ShellFolderTree* Dir1 = nullptr;
     QListView* FList1 = nullptr;
-    QTreeWidget *TreeProj = nullptr, *TreeJava = nullptr, *TreeHTML = nullptr;
+    frame::LaterPart<QTreeWidget> TreeProj{rest_}, TreeJava{rest_}, TreeHTML{rest_};
     QFrame* PanelEditor = nullptr;
     QTabBar* OpenFilesTab = nullptr;
-    platform::SyntaxMemo* Editor = nullptr;
-    QLabel* Image1 = nullptr;
-    QPlainTextEdit* tmpMemo = nullptr;
-    QListWidget* TreeBox = nullptr;
-    QPushButton* Dummy = nullptr;
+    frame::LaterPart<platform::SyntaxMemo> Editor{rest_};
+    frame::LaterPart<QLabel> Image1{rest_};
+    frame::LaterPart<QPlainTextEdit> tmpMemo{rest_};
+    frame::LaterPart<QListWidget> TreeBox{rest_};
+    frame::LaterPart<QPushButton> Dummy{rest_};
     FileDialogSpec OFD, PDialog, SaveDlg1, SaveNewDlg;
-    HtmlLexer* SyntaxMemoParser1 = nullptr; // the editor's highlighter
+    frame::LaterPart<HtmlLexer> SyntaxMemoParser1{rest_}; // the editor's highlighter
 
     // A menu item, sub-menu (its menu action) or toolbar button by name.
     QAction* Command(const QString& name) const;
@@ -170,6 +181,7 @@ public:
     void InsertBeforeTitle(const QString& text) override;
     void SetFormFunction(const QString& attributeText, const QString& formName) override;
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
+    QString FormStartTag(const QString& formName) const override;
     void FocusEditor() override;
     QString DocumentText() const override;
     void SelectRange(int start, int length) override;
@@ -293,6 +305,37 @@ public:
     // Command state of the menus and toolbars (frame/Updatea.cpp).
     void UpdateEditCommands();
 
+    // ---- search and replace (frame/FrameSearch.cpp) ----
+    // The Find and Replace windows (FindForm, FormRep) search the current
+    // document with their own options; allDocuments lets a search that
+    // finds nothing go on in the next tab after asking.
+
+    // Show the window with the selection as its search text; nothing
+    // without a document.
+    void ShowFindForm();
+    void ShowReplaceForm();
+    void FindNext(const QString& text, bool allDocuments);
+    void FindNextForReplace(const QString& text, bool allDocuments);
+    // Replaces the selection when it is an occurrence, then selects the
+    // next one; any other selection is left as it is and the next
+    // occurrence selected.
+    void ReplaceNext(const QString& findText, const QString& replacement, bool allDocuments);
+    // Replaces every occurrence from the selection (or caret) on in the
+    // Replace window's direction, as one undoable step.
+    void ReplaceAll(const QString& findText, const QString& replacement, bool allDocuments);
+    // Sets the Replace window's buttons from its search text and the
+    // editor's selection.
+    void SetReplaceButtons();
+
+    // ---- edit commands, bookmarks, printing (frame/EditCommands.cpp) ----
+    void SetBookmark(int n);  // numbered bookmark n (0 to 9) at the caret
+    void GotoBookmark(int n);
+    void PopEditPopup();      // ticks the bookmarks that are set
+    // Status panel 2: the caret's line and character.
+    void UpdateCaretStatus();
+    // The "Search Help" captions from the selection, after a mouse release.
+    void EditorMouseUp();
+
     // Command handlers.
     void Exit1Click();
     void LeftPanel1Click();
@@ -327,6 +370,19 @@ public:
     void TbAddClick();
     void TbMinusClick();
     void TBReadyClick();
+    void Find1Click();
+    void Replace1Click();
+    void Undo1Click();
+    void Redo1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void Delete1Click();
+    void SelectAll1Click();
+    void BookMarkClick();
+    void GotoBookmark1Click();
+    void Print1Click();
+    void PrinterSetup1Click();
 
     // ---- preview and outside programs (frame/Programs.cpp) ----
 
@@ -377,6 +433,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Run once, by rest_; everything else calls rest_.ensure().
     void buildRest();
     void buildToolbars();
     void buildExplorer();
@@ -415,10 +472,15 @@ private:
     QString askNewFile(const QString& title, const QString& filter, const QString& folder);
     void newScriptFile(const QString& title, const QString& filter,
                        bool (TFrameForm::*create)(const QString&));
+    enum class SearchAction { Find, Replace, ReplaceAll };
+    void searchDocuments(SearchAction action, const QString& findText, const QString& replacement,
+                         const search::Options& options, bool allDocuments);
+    bool noMoreInstances(const QString& findText, bool allDocuments);
+    void setUpEditCommands();
+    platform::MemoPrinter& memoPrinter();
 
     const commands::Registry& launchers_;
     commands::CommandSet commands_;
-    bool restToBuild_ = true;     // until buildRest has run
     bool restScheduled_ = false;  // after the first paint
     QObject* restOnInput_ = nullptr;
     QString startFolder_;         // the explorer's first folder
@@ -430,6 +492,7 @@ private:
     QString ofdFolder_;          // where the open dialog was last left
     // The documents of the tabs, in tab order.
     std::vector<std::unique_ptr<platform::FileObject>> documents_;
+    std::unique_ptr<platform::MemoPrinter> printer_; // made at the first print or set-up
 };
 
 // The question that the exception handler asks about message.

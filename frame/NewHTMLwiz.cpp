@@ -2,6 +2,7 @@
 
 #include "frame/MDIFrame.h"
 #include "frame/QuilHelp.h"
+#include "platform/Application.h"
 #include "platform/Named.h"
 #include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
@@ -78,11 +79,18 @@ QLabel* plainLabel(const char* text) {
     return label;
 }
 
+// Wrapped to the page's width, as tall as that makes it; its own idea of a
+// width would widen the wizard.
 QLabel* explanation(const char* text) {
     QLabel* label = plainLabel(text);
     label->setWordWrap(true);
+    QSizePolicy policy = label->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    label->setSizePolicy(policy);
     return label;
 }
+
+constexpr int kPageWidthInCharacters = 52;
 
 QPushButton* dotsButton(const char* name) {
     auto* button = named(new QPushButton(QStringLiteral("...")), name);
@@ -98,7 +106,6 @@ TNewHWiz::TNewHWiz(QWidget* parent)
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("NewHWiz"));
     setWindowTitle(QStringLiteral("HTML Page Wizard"));
-    setFixedSize(452, 300);
 
     auto* side = named(new QWidget(this), "Panel1");
     side->setAutoFillBackground(true);
@@ -123,6 +130,8 @@ TNewHWiz::TNewHWiz(QWidget* parent)
 
     PageControl = named(new QTabWidget(this), "PageControl");
     PageControl->tabBar()->hide();
+    // The designed width at the designed font, wider with a larger one.
+    PageControl->setMinimumWidth(PageControl->fontMetrics().averageCharWidth() * kPageWidthInCharacters);
     auto page = [this](const char* name, const char* text) {
         auto* tab = named(new QWidget, name);
         auto* layout = new QGridLayout(tab);
@@ -242,6 +251,9 @@ TNewHWiz::TNewHWiz(QWidget* parent)
     layout->setContentsMargins(0, 0, 6, 6);
     layout->addWidget(side);
     layout->addLayout(right, 1);
+    // As large as the pages need at the current font, wrapped texts at their
+    // full height, and no other size.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(PageControl, &QTabWidget::currentChanged, this, &TNewHWiz::PageControlChange);
     connect(NextB, &QPushButton::clicked, this,
@@ -258,8 +270,11 @@ TNewHWiz::TNewHWiz(QWidget* parent)
 
 void TNewHWiz::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    // At its final size, before it appears.
+    platform::centreOnScreen(*this);
+    FormShow();
 }
 
 // Every run starts afresh.

@@ -313,7 +313,7 @@ void TFrameForm::OpenCommandLineProject(const QString& path) {
         return;
     // Opened while the program starts, perhaps before the window's first
     // paint: the project needs the whole window.
-    buildRest();
+    rest_.ensure();
     // A file that holds a project opens as one, whatever its name; any
     // other file opens as a document, but a ".qpj" is told why it cannot.
     if (projects::isProjectFile(path) || documents::isProjectPath(path))

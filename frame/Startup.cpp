@@ -1,5 +1,7 @@
 #include "frame/Startup.h"
 
+#include "frame/FindForm.h"
+#include "frame/FormRep.h"
 #include "frame/ImageForm.h"
 #include "frame/JSLibrary.h"
 #include "frame/MDIFrame.h"
@@ -43,8 +45,8 @@ void createWholeRunForms(const commands::Registry& launchers) {
     // Sets FrameForm; deletes itself, and the forms below, when closed.
     new TFrameForm(launchers, nullptr, TFrameForm::Build::PaintFirst);
     FrameForm->WhenComplete([] {
-        // FindForm (TFindForm) and FormRep (TFormRep) are created here, with
-        // the search commands.
+        FindForm = new TFindForm(FrameForm);
+        FormRep = new TFormRep(FrameForm);
         FormJSLib = new TFormJSLib(FrameForm);
         FormJSLib->projectFile = [] { return FrameForm ? FrameForm->ProjectFile : QString(); };
         ImageForm = new TImageForm(FrameForm);

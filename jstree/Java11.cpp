@@ -1,6 +1,7 @@
 #include "jstree/Java11.h"
 
 #include "jstree/JavaPrompt.h"
+#include "platform/WrappedLabel.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,42 +15,36 @@ TFormJava11::TFormJava11(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormJava11"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(360, 295);
 
-    LabelTop = new QLabel(this);
+    LabelTop = new platform::WrappedLabel(QString(), this);
     LabelTop->setObjectName(QStringLiteral("LabelTop"));
     LabelTop->setTextFormat(Qt::PlainText);
-    LabelTop->setGeometry(8, 8, 345, 49);
-    LabelTop->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    LabelTop->setWordWrap(true);
+    QList<PromptEntry> entries;
     for (int i = 0; i < 7; ++i) {
         QLabel* label = Label[size_t(i)] = new QLabel(this);
         label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         label->setTextFormat(Qt::PlainText);
-        label->setGeometry(8, 66 + 24 * i, 65, 17);
-        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         QLineEdit* edit = Edit[size_t(i)] = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-        edit->setGeometry(80, 64 + 24 * i, 273, 21);
+        entries.append({label, edit});
     }
     CheckBox1 = new QCheckBox(this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(80, 240, 129, 17);
     CheckBox1->setFocusPolicy(Qt::ClickFocus);
 
-    auto button = [this](const char* name, const char* text, int left) {
+    auto button = [this](const char* name, const char* text) {
         auto* b = new QPushButton(QLatin1String(text), this);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(left, 264, 81, 25);
         return b;
     };
-    Button1 = button("Button1", "&OK", 144);
-    Button2 = button("Button2", "&Cancel", 232);
-    Button3 = button("Button3", "&Help", 56);
+    Button1 = button("Button1", "&OK");
+    Button2 = button("Button2", "&Cancel");
+    Button3 = button("Button3", "&Help");
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TFormJava11::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFormJava11::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &showObjectHelp);
+    layOutPromptDialog(*this, LabelTop, 345, entries, {CheckBox1}, {Button3, Button1, Button2});
 
     for (int i = 1; i < 7; ++i)
         setTabOrder(Edit[size_t(i - 1)], Edit[size_t(i)]);

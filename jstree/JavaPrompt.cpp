@@ -1,7 +1,10 @@
 #include "jstree/JavaPrompt.h"
 
 #include "frame/QuilHelp.h"
+#include "platform/WrappedLabel.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,51 +17,31 @@
 namespace jstree {
 namespace {
 
-// The layout of one prompt class, in pixels of the client area. Each entry
-// box has its label standing 2 pixels lower to its left.
+// One prompt class: its controls, and the width its prompt is wrapped to
+// at the least (the designed width; a larger font widens the dialog).
 struct PromptLayout {
     JavaDialog dialog;
     const char* name;        // the form's object name
-    QSize client;
+    int promptWidth;
     bool centreOnDesktop;    // else on the screen
     const char* caption;     // as stored; every item sets its own
     const char* promptLabel; // "LabelTop" or "Label1"
-    QRect prompt;
     int entries;
     int firstEntryLabel;     // the number of the label beside Edit1; 0: none
-    int labelLeft, labelWidth;
-    int editLeft, editWidth;
-    std::array<int, 4> editTops;
     bool radios;
-    int radioLeft;
-    std::array<int, 2> radioWidths;
-    std::array<int, 2> radioTops;
-    int buttonTop;
-    std::array<int, 3> buttonLefts; // Help, OK, Cancel
 };
 
-// clang-format off
 constexpr PromptLayout kLayouts[] = {
-    {JavaDialog::Java1, "FormJava1", {327, 160}, true, "", "Label1", {8, 8, 313, 41},
-     1, 2, 0, 81, 88, 233, {54}, true, 88, {233, 233}, {80, 104}, 128, {32, 120, 208}},
-    {JavaDialog::Java2, "FormJava2", {345, 145}, false, "Declare Function", "LabelTop", {8, 8, 329, 33},
-     2, 1, 8, 89, 104, 233, {56, 80}, false, 0, {}, {}, 112, {48, 136, 224}},
-    {JavaDialog::Java4, "FormJava4", {313, 106}, false, "", "Label1", {8, 8, 297, 33},
-     1, 0, 0, 0, 8, 297, {40}, false, 0, {}, {}, 72, {32, 120, 208}},
-    {JavaDialog::Java5, "FormJava5", {289, 129}, false, "", "Label1", {8, 8, 273, 25},
-     0, 0, 0, 0, 0, 0, {}, true, 40, {217, 225}, {40, 64}, 96, {16, 104, 192}},
-    {JavaDialog::Java7, "FormJava7", {315, 161}, false, "", "LabelTop", {8, 8, 297, 33},
-     3, 1, 0, 73, 80, 225, {48, 72, 96}, false, 0, {}, {}, 128, {32, 120, 208}},
-    {JavaDialog::Java8, "FormJava8", {313, 201}, false, "", "LabelTop", {8, 8, 297, 49},
-     4, 1, 0, 89, 96, 209, {64, 88, 112, 136}, false, 0, {}, {}, 168, {32, 120, 208}},
-    {JavaDialog::Java13, "FormJava13", {337, 191}, false, "", "LabelTop", {8, 8, 321, 41},
-     2, 1, 8, 89, 104, 225, {56, 80}, true, 104, {225, 225}, {112, 136}, 160, {40, 128, 216}},
-    {JavaDialog::Java14, "FormJava14", {345, 216}, false, "", "LabelTop", {8, 8, 329, 41},
-     3, 1, 8, 89, 104, 233, {56, 80, 104}, true, 104, {233, 233}, {136, 160}, 184, {48, 136, 224}},
-    {JavaDialog::Java15, "FormJava15", {344, 234}, false, "", "LabelTop", {8, 8, 329, 41},
-     4, 1, 8, 89, 104, 233, {56, 80, 104, 128}, true, 104, {233, 233}, {152, 176}, 200, {48, 136, 224}},
+    {JavaDialog::Java1, "FormJava1", 313, true, "", "Label1", 1, 2, true},
+    {JavaDialog::Java2, "FormJava2", 329, false, "Declare Function", "LabelTop", 2, 1, false},
+    {JavaDialog::Java4, "FormJava4", 297, false, "", "Label1", 1, 0, false},
+    {JavaDialog::Java5, "FormJava5", 273, false, "", "Label1", 0, 0, true},
+    {JavaDialog::Java7, "FormJava7", 297, false, "", "LabelTop", 3, 1, false},
+    {JavaDialog::Java8, "FormJava8", 297, false, "", "LabelTop", 4, 1, false},
+    {JavaDialog::Java13, "FormJava13", 321, false, "", "LabelTop", 2, 1, true},
+    {JavaDialog::Java14, "FormJava14", 329, false, "", "LabelTop", 3, 1, true},
+    {JavaDialog::Java15, "FormJava15", 329, false, "", "LabelTop", 4, 1, true},
 };
-// clang-format on
 
 const PromptLayout* layoutOf(JavaDialog dialog) {
     for (const PromptLayout& layout : kLayouts)
@@ -66,9 +49,6 @@ const PromptLayout* layoutOf(JavaDialog dialog) {
             return &layout;
     return nullptr;
 }
-
-constexpr int kEditHeight = 21;
-constexpr int kLabelHeight = 17;
 
 } // namespace
 
@@ -93,12 +73,11 @@ TFormJavaPrompt::TFormJavaPrompt(JavaDialog dialog, QWidget* parent) : QDialog(p
     setWindowTitle(QLatin1String(layout->caption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(layout->client);
     centreOnDesktop_ = layout->centreOnDesktop;
 
     QLabel** labelMembers[] = {&Label1, &Label2, &Label3, &Label4};
-    auto makeLabel = [this, &labelMembers](const QString& name) {
-        auto* label = new QLabel(this);
+    auto makeLabel = [this, &labelMembers](const QString& name, bool wrapped = false) {
+        QLabel* label = wrapped ? new platform::WrappedLabel(QString(), this) : new QLabel(this);
         label->setObjectName(name);
         label->setTextFormat(Qt::PlainText);
         if (name == QLatin1String("LabelTop"))
@@ -108,53 +87,49 @@ TFormJavaPrompt::TFormJavaPrompt(JavaDialog dialog, QWidget* parent) : QDialog(p
         return label;
     };
 
-    prompt_ = makeLabel(QLatin1String(layout->promptLabel));
-    prompt_->setGeometry(layout->prompt);
-    prompt_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    prompt_->setWordWrap(true);
+    prompt_ = makeLabel(QLatin1String(layout->promptLabel), true);
 
     QLineEdit** editMembers[] = {&Edit1, &Edit2, &Edit3, &Edit4};
+    QList<PromptEntry> entries;
     for (int i = 0; i < layout->entries; ++i) {
-        const int top = layout->editTops[size_t(i)];
+        QLabel* label = nullptr;
         if (layout->firstEntryLabel) {
-            QLabel* label = makeLabel(QStringLiteral("Label%1").arg(layout->firstEntryLabel + i));
-            label->setGeometry(layout->labelLeft, top + 2, layout->labelWidth, kLabelHeight);
-            label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            label = makeLabel(QStringLiteral("Label%1").arg(layout->firstEntryLabel + i));
             entryLabels_[size_t(i)] = label;
         }
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-        edit->setGeometry(layout->editLeft, top, layout->editWidth, kEditHeight);
         *editMembers[i] = edit;
         edits_[size_t(i)] = edit;
+        entries.append({label, edit});
     }
 
-    auto button = [this, layout](const char* name, const char* text, int place) {
+    auto button = [this](const char* name, const char* text) {
         auto* b = new QPushButton(QLatin1String(text), this);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(layout->buttonLefts[size_t(place)], layout->buttonTop, 81, 25);
         return b;
     };
-    Button1 = button("Button1", "&OK", 1);
-    Button2 = button("Button2", "&Cancel", 2);
-    Button3 = button("Button3", "&Help", 0);
+    Button1 = button("Button1", "&OK");
+    Button2 = button("Button2", "&Cancel");
+    Button3 = button("Button3", "&Help");
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TFormJavaPrompt::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFormJavaPrompt::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TFormJavaPrompt::Button3Click);
 
+    QList<QWidget*> below;
     if (layout->radios) {
-        auto radio = [this, layout](const char* name, int i) {
+        auto radio = [this](const char* name) {
             auto* r = new QRadioButton(this);
             r->setObjectName(QLatin1String(name));
-            r->setGeometry(layout->radioLeft, layout->radioTops[size_t(i)],
-                           layout->radioWidths[size_t(i)], kLabelHeight);
             return r;
         };
-        Radio1 = radio("Radio1", 0);
-        Radio2 = radio("Radio2", 1);
+        Radio1 = radio("Radio1");
+        Radio2 = radio("Radio2");
         Radio1->setChecked(true);
+        below << Radio1 << Radio2;
     }
+    layOutPromptDialog(*this, prompt_, layout->promptWidth, entries, below, {Button3, Button1, Button2});
 
     // Entries first, then OK, Cancel and Help, then the radio buttons.
     QList<QWidget*> order;
@@ -233,6 +208,36 @@ void TFormJavaPrompt::Button2Click() {
 }
 
 void TFormJavaPrompt::Button3Click() { showObjectHelp(); }
+
+void layOutPromptDialog(QDialog& dialog, QLabel* prompt, int promptWidth, const QList<PromptEntry>& entries,
+                        const QList<QWidget*>& below, const std::array<QPushButton*, 3>& buttons) {
+    prompt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    prompt->setMinimumWidth(promptWidth);
+
+    auto* grid = new QGridLayout(&dialog);
+    grid->addWidget(prompt, 0, 0, 1, 2);
+    for (const PromptEntry& entry : entries) {
+        const int row = grid->rowCount();
+        if (entry.label) {
+            entry.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->addWidget(entry.label, row, 0);
+            grid->addWidget(entry.edit, row, 1);
+        } else {
+            grid->addWidget(entry.edit, row, 0, 1, 2);
+        }
+    }
+    for (QWidget* widget : below)
+        grid->addWidget(widget, grid->rowCount(), 1);
+    grid->setColumnStretch(1, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    row->addStretch(1);
+    grid->addLayout(row, grid->rowCount(), 0, 1, 2);
+    // The size the texts need at the current font, and no other.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+}
 
 void showObjectHelp() {
     ShowHelpTopic(QStringLiteral("IDH_object26"));

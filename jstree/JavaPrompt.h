@@ -3,6 +3,7 @@
 #include "jstree/JsItems.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <array>
 
@@ -76,5 +77,20 @@ private:
 
 // The help topic of the prompt dialogs and the New Array dialog.
 void showObjectHelp();
+
+// An entry box and the label to its left (null for none).
+struct PromptEntry {
+    QLabel* label;
+    QLineEdit* edit;
+};
+
+// The arrangement of the prompt dialogs and the New Array dialog: the
+// prompt (a platform::WrappedLabel) across the top, at least promptWidth
+// wide; each entry box
+// with its label to its left; the controls of below under the boxes; Help,
+// OK and Cancel (buttons, in that order) along the bottom. The dialog takes
+// the size its texts need at the current font and keeps it.
+void layOutPromptDialog(QDialog& dialog, QLabel* prompt, int promptWidth, const QList<PromptEntry>& entries,
+                        const QList<QWidget*>& below, const std::array<QPushButton*, 3>& buttons);
 
 } // namespace jstree

@@ -2,7 +2,10 @@
 
 #include "platform/Application.h"
 
+#include <QLayout>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -17,6 +20,16 @@ void placeWindow(QWidget& window, bool maximised, const std::optional<QRect>& bo
         window.resize(designedSize);
         centreOnScreen(window);
     }
+}
+
+void fixDesignedSize(QWidget& window, const QSize& designedSize) {
+    QSize size = designedSize;
+    if (QLayout* layout = window.layout()) {
+        size = size.expandedTo(layout->totalMinimumSize());
+        if (layout->hasHeightForWidth())
+            size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
+    }
+    window.setFixedSize(size);
 }
 
 } // namespace platform

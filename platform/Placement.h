@@ -13,4 +13,8 @@ namespace platform {
 void placeWindow(QWidget& window, bool maximised, const std::optional<QRect>& bounds,
                  const QSize& designedSize);
 
+// Fixes a dialog at its designed size, or larger where its layout needs
+// more at the current font (wrapped texts at their full height).
+void fixDesignedSize(QWidget& window, const QSize& designedSize);
+
 } // namespace platform

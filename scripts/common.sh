@@ -17,6 +17,7 @@ PACKAGES=(
   clang libclang-rt-dev llvm
   nodejs
   xdg-utils
+  poppler-utils
 )
 
 install_packages() {

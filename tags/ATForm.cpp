@@ -15,10 +15,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
+// The designed height of a row; a larger font makes the rows taller.
 constexpr int kRowHeight = 21;
 const QColor kEnabledGround(255, 255, 255);
 const QColor kDisabledGround(192, 192, 192);
@@ -31,14 +34,12 @@ W* named(W* widget, const QString& name) {
 
 QComboBox* newCombo(QWidget* parent, const char* name) {
     auto* combo = named(platform::editableComboBox(parent), QLatin1String(name));
-    combo->setFixedHeight(kRowHeight);
     combo->setEnabled(false);
     return combo;
 }
 
 QPushButton* browseButton(QWidget* parent, const QString& name) {
     auto* button = named(new QPushButton(QStringLiteral("..."), parent), name);
-    button->setFixedSize(20, 20);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);
     button->setEnabled(false);
@@ -85,12 +86,10 @@ TAttForm::TAttForm(EditorServices& services, QWidget* parent)
         L[r]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         L[r]->setTextFormat(Qt::PlainText);
         L[r]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        L[r]->setFixedHeight(kRowHeight);
         L[r]->setMinimumWidth(88);
         grid->addWidget(L[r], r, 0);
         if (r >= 4) {
             E[r] = named(new QLineEdit(this), QStringLiteral("E%1").arg(r));
-            E[r]->setFixedHeight(kRowHeight);
             E[r]->setEnabled(false);
             B[r] = browseButton(this, QStringLiteral("B%1").arg(r));
             grid->addWidget(E[r], r, 1);
@@ -104,6 +103,22 @@ TAttForm::TAttForm(EditorServices& services, QWidget* parent)
     grid->addWidget(C2, 2, 1, 1, 2);
     grid->addWidget(C3, 3, 1, 1, 2);
     grid->setColumnMinimumWidth(1, 137);
+
+    // Every row as high as the tallest of its kind of control needs at the
+    // current font, the browse buttons a little less, square or as wide as
+    // their dots.
+    const int rowHeight = std::max({kRowHeight, L[1]->sizeHint().height(), E[4]->sizeHint().height(),
+                                    C1->sizeHint().height()});
+    for (int r = 1; r <= 12; ++r) {
+        L[r]->setFixedHeight(rowHeight);
+        RowControl(r)->setFixedHeight(rowHeight);
+    }
+    const QSize dots = Button1->fontMetrics().size(Qt::TextShowMnemonic, Button1->text());
+    const int frame = Button1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, Button1);
+    const QSize browse(std::max(rowHeight - 1, dots.width() + 2 * frame + 2), rowHeight - 1);
+    Button1->setFixedSize(browse);
+    for (int r = 4; r <= 12; ++r)
+        B[r]->setFixedSize(browse);
 
     ButHelp = named(new QPushButton(QStringLiteral("&Help"), this), QStringLiteral("ButHelp"));
     BApply = named(new QPushButton(QStringLiteral("&Apply"), this), QStringLiteral("BApply"));

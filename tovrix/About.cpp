@@ -3,6 +3,7 @@
 #include "tovrix/Artwork.h"
 #include "platform/Maker.h"
 #include "platform/Named.h"
+#include "platform/Placement.h"
 #include "platform/Shell.h"
 
 #include <QEvent>
@@ -20,7 +21,6 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Tovrix"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(288, 168);
 
     Image1 = namedLabel(this, "Image1", QString());
     Image1->setPixmap(artwork::programIcon(32));
@@ -69,6 +69,7 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Label5);
     layout->addStretch();
     layout->addLayout(foot);
+    platform::fixDesignedSize(*this, {288, 168});
 }
 
 void TFormAbout::setLinkColour(const QColor& colour) {

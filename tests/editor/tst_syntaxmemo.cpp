@@ -434,6 +434,87 @@ private slots:
         QCOMPARE(memo.caretPosition(), 7);
     }
 
+    // Many ranges replaced at once: the text between them stays as it was,
+    // line breaks included, and positions hold over every kind of
+    // character and break.
+    void replaceRangesKeepsTheRest_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("mixed line breaks") << QByteArray("ab\r\nab\r\nab\nxab\rab") << "ab" << "c\nd"
+                                           << QByteArray("c\r\nd\r\nc\r\nd\r\nc\r\nd\nxc\r\nd\rc\r\nd");
+        QTest::newRow("characters of two to four bytes, a noncharacter")
+            << QByteArray("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80" "ab\r\n\xef\xb7\x90" "ab ab") << "ab" << "\u00dc"
+            << QByteArray("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xc3\x9c\r\n\xef\xb7\x90\xc3\x9c \xc3\x9c");
+        QTest::newRow("one long line") << QByteArray("ab-").repeated(10000) << "ab" << "x" << QByteArray("x-").repeated(10000);
+        QTest::newRow("over a line break") << QByteArray("a\r\nb a\nb") << "a\nb" << "-" << QByteArray("- -");
+    }
+    void replaceRangesKeepsTheRest() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, needle);
+        QFETCH(QString, replacement);
+        QFETCH(QByteArray, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.html"));
+        writeFile(path, file);
+        SyntaxMemo memo;
+        QVERIFY(memo.openFile(path));
+        const QString text = memo.text();
+        std::vector<int> starts;
+        for (qsizetype at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + needle.size()))
+            starts.push_back(int(at));
+        memo.replaceRanges(starts, int(needle.size()), replacement);
+        QCOMPARE(memo.text(), QString::fromUtf8(saved).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                  .replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        QVERIFY(memo.saveFile(path));
+        QCOMPARE(readFile(path), saved);
+        memo.undo();
+        QVERIFY(memo.saveFile(path));
+        QCOMPARE(readFile(path), file);
+    }
+
+    // A bookmark inside a replaced range goes to its start, the others
+    // move with the text; undo and redo of the step take them back and
+    // forth, whatever was edited in between.
+    void replaceRangesMovesBookmarks() {
+        SyntaxMemo memo;
+        memo.setText(QStringLiteral("xx one xx two xx\n"));
+        memo.setCaretPosition(1);
+        memo.setBookmark(1); // inside the first range
+        memo.setCaretPosition(3);
+        memo.setBookmark(2); // between ranges
+        memo.setCaretPosition(16);
+        memo.setBookmark(3); // after the last
+        memo.addNamedBookmark(QStringLiteral("at"), 7); // at a range's start
+        memo.addNamedBookmark(QStringLiteral("before"), 0);
+        auto positions = [&memo] {
+            QList<int> at;
+            for (int n : {1, 2, 3}) {
+                memo.gotoBookmark(n);
+                at << memo.caretPosition();
+            }
+            at << memo.namedBookmarkPosition(QStringLiteral("at")) << memo.namedBookmarkPosition(QStringLiteral("before"));
+            return at;
+        };
+        QCOMPARE(positions(), (QList<int>{1, 3, 16, 7, 0}));
+        memo.replaceRanges({0, 7, 14}, 2, QStringLiteral("yyyy"));
+        QCOMPARE(memo.text(), QStringLiteral("yyyy one yyyy two yyyy\n"));
+        const QList<int> after = {0, 5, 22, 9, 0};
+        QCOMPARE(positions(), after);
+        memo.undo();
+        QCOMPARE(memo.text(), QStringLiteral("xx one xx two xx\n"));
+        QCOMPARE(positions(), (QList<int>{0, 3, 16, 7, 0}));
+        memo.redo();
+        QCOMPARE(positions(), after);
+        // An edit after the step moves them on; undoing both comes back.
+        memo.insertAt(0, QStringLiteral("\u00e9"));
+        QCOMPARE(positions(), (QList<int>{1, 6, 23, 10, 1}));
+        memo.undo();
+        memo.undo();
+        QCOMPARE(positions(), (QList<int>{0, 3, 16, 7, 0}));
+    }
+
     // Ctrl+D, L, T and U are never the editor's; any other key is once a
     // command claims it.
     void menuKeysReachTheMenu_data() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/FindForm.h"
+#include "frame/FormRep.h"
 #include "frame/ImageForm.h"
 #include "frame/JSLibrary.h"
 #include "frame/MDIFrame.h"
@@ -26,6 +28,8 @@ public:
         // Children of the window, when a test made them.
         ImageForm = nullptr;
         FormJSLib = nullptr;
+        FindForm = nullptr;
+        FormRep = nullptr;
     }
     WindowFixture(const WindowFixture&) = delete;
     WindowFixture& operator=(const WindowFixture&) = delete;

@@ -197,14 +197,14 @@ private slots:
     // built yet is disabled and cannot be enabled; one without a handler by
     // design is enabled and does nothing.
     void handlersBindByName() {
-        QVERIFY(!frame::ownLaunchers().find("Find1Click"));
+        QVERIFY(!frame::ownLaunchers().find("FontSize1Click"));
         QVERIFY(frame::ownLaunchers().find("Exit1Click"));
         QVERIFY(window_->Command("Exit1")->isEnabled());
         QVERIFY(window_->Command("HelpTopics1")->isEnabled());
-        QVERIFY(!window_->Command("Find1")->isEnabled());
+        QVERIFY(!window_->Command("FontSize2")->isEnabled());
         QVERIFY(!window_->Command("FontSize1")->isEnabled());
-        window_->SetCommandEnabled("Find1", true);
-        QVERIFY(!window_->Command("Find1")->isEnabled());
+        window_->SetCommandEnabled("FontSize2", true);
+        QVERIFY(!window_->Command("FontSize2")->isEnabled());
         window_->SetCommandEnabled("Exit1", false);
         QVERIFY(!window_->Command("Exit1")->isEnabled());
         window_->SetCommandEnabled("Exit1", true);

@@ -104,7 +104,7 @@ private slots:
         commands::Registry r;
         frame::registerLaunchers(r);
         r.addNumbered(QStringLiteral("SSB%1Click"), 1, 8, recordInto(seen));
-        r.addNumbered({"BookMark11Click", "Boomark21Click"}, 0, recordInto(seen));
+        r.addNumbered({"FontSize1Click", "FontWeight1Click"}, 0, recordInto(seen));
         w_ = new TFrameForm(r);
         openDocument("abcdef\r\n");
         w_->Editor->selectRange(1, 3);
@@ -120,14 +120,14 @@ private slots:
         QCOMPARE(seen->number, 3);
         QCOMPARE(seen->nodeIndex, -1);
 
-        for (auto [item, number] : {std::pair{"BookMark11", 0}, {"Boomark21", 1}}) {
+        for (auto [item, number] : {std::pair{"FontSize2", 0}, {"FontWeight2", 1}}) {
             seen.reset();
             w_->Command(QLatin1String(item))->trigger();
             QVERIFY2(seen && seen->number == number, item);
         }
         QVERIFY(w_->Command(QStringLiteral("SSB8"))->isEnabled());
         QVERIFY(!w_->Command(QStringLiteral("JSB1"))->isEnabled());
-        QVERIFY(!w_->Command(QStringLiteral("Bookmark31"))->isEnabled());
+        QVERIFY(!w_->Command(QStringLiteral("FontStyle2"))->isEnabled());
     }
 
     // A library fills a tree once and gets its double-clicks with the

@@ -6,6 +6,9 @@
 #include "frame/CustomJ.h"
 #include "frame/EditorOptions.h"
 #include "frame/ExternalPrograms.h"
+#include "frame/FindForm.h"
+#include "frame/FormBook.h"
+#include "frame/FormRep.h"
 #include "frame/Hproj.h"
 #include "frame/ImageForm.h"
 #include "frame/JSLibrary.h"
@@ -22,8 +25,10 @@ namespace {
 
 const QList<DialogCase> kDialogs = {
     {"About", [] { return std::make_unique<TFormAbout>(); }},
+    {"Bookmarks", [] { return std::make_unique<TFormBook>(); }},
     {"Editor Options", [] { return std::make_unique<TFormEditorOptions>(EditorOptions()); }},
     {"External Programs", [] { return std::make_unique<TFormEx>(); }},
+    {"Find", [] { return std::make_unique<TFindForm>(); }},
     {"Set Custom HTML Buttons", [] { return std::make_unique<TFormCustomH>(); }},
     {"Set Custom JavaScript", [] { return std::make_unique<TFormCustomJ>(); }},
     {"Image Picker", [] { return std::make_unique<TImageForm>(); }},
@@ -31,6 +36,7 @@ const QList<DialogCase> kDialogs = {
     {"New Site Project", [] { return std::make_unique<TFormHP>(); }},
     {"Page Wizard", [] { return std::make_unique<TNewHWiz>(); }},
     {"Remove File", [] { return std::make_unique<TFormRem>(); }},
+    {"Replace", [] { return std::make_unique<TFormRep>(); }},
     {"Send Mail",
      [] {
          auto mail = std::make_unique<TFormSendMail>();
@@ -43,13 +49,7 @@ const QList<DialogCase> kDialogs = {
 };
 
 // Dialogs that still cut a text, each until it is mended.
-const QStringList kDialogsStillCuttingText = {
-    "About, large font",
-    "Image Picker, large font",
-    "JavaScript Library, large font",
-    "New Site Project",
-    "Page Wizard",
-};
+const QStringList kDialogsStillCuttingText = {};
 
 } // namespace
 

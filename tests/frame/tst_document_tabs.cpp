@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -98,8 +99,8 @@ private slots:
     void cleanup() { delete w_; }
 
     // In the editor, a key goes to its menu command once that command is
-    // built (Ctrl+S saves) and keeps the editor's own meaning until then
-    // (Ctrl+Z undoes while the Edit menu's Undo is still to come).
+    // built (Ctrl+S saves, Ctrl+Z runs the Edit menu's Undo) and keeps the
+    // editor's own meaning in a window without that command.
     void keysOfBuiltCommandsReachTheMenu() {
         const QString file = open("keys.html", "abc\r\n");
         w_->show();
@@ -109,9 +110,22 @@ private slots:
         QTest::keyClick(w_->Editor, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readFile(file), QByteArray("xabc\r\n"));
         w_->Editor->insertAt(0, "y");
-        QVERIFY(!frame::ownLaunchers().find("Undo1Click"));
+        QSignalSpy undone(w_->Command("Undo1"), &QAction::triggered);
         QTest::keyClick(w_->Editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(undone.count(), 1);
         QCOMPARE(w_->Editor->text(), QStringLiteral("xabc\n"));
+        delete w_;
+
+        const commands::Registry none;
+        w_ = new TFrameForm(none);
+        open("keys.html", "abc\r\n");
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowActive(w_));
+        w_->Editor->setFocus();
+        w_->Editor->insertAt(0, "y");
+        QTest::keyClick(w_->Editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w_->Editor->text(), QStringLiteral("abc\n"));
+        delete w_;
     }
 
     // Close, Close All and closing the window, each with its answers to the

@@ -219,6 +219,12 @@ private slots:
         QTest::newRow("the folder") << std::function<void(TFrameForm*)>([](TFrameForm* w) {
             QVERIFY(!w->SelectedFolder().isEmpty());
         });
+        QTest::newRow("a later-built component") << std::function<void(TFrameForm*)>([](TFrameForm* w) {
+            QCOMPARE(w->Editor->text(), QString());
+        });
+        QTest::newRow("the side picture") << std::function<void(TFrameForm*)>([](TFrameForm* w) {
+            QVERIFY(!w->WizardPicture().isNull());
+        });
         QTest::newRow("another Wizards page") << std::function<void(TFrameForm*)>([](TFrameForm* w) {
             w->Pagebar->setCurrentIndex(2);
             QCOMPARE(namesIn(w->ScriptBar).size(), 22);
@@ -259,7 +265,7 @@ private slots:
         w->WhenComplete([&complete] { complete = true; });
         QVERIFY(!complete);
         QVERIFY(!w->findChild<QAction*>("Save1"));
-        QVERIFY(!w->Editor && !w->TreeJava && !w->ToolSS);
+        QVERIFY(!w->Editor.ifBuilt() && !w->TreeJava.ifBuilt() && !w->ToolSS.ifBuilt());
         reach(w);
         QVERIFY(complete);
         QCOMPARE(describe(w), whole);
@@ -275,7 +281,6 @@ private slots:
     void menuOpenedBeforeTheRestIsBuilt() {
         QStringList ran;
         commands::Registry launchers;
-        frame::registerLaunchers(launchers);
         launchers.add("Print1Click", [&ran](const commands::Context&) { ran << "Print1Click"; });
         TFrameForm* w = window_ = new TFrameForm(launchers, nullptr, TFrameForm::Build::PaintFirst);
         QVERIFY(!w->findChild<QAction*>("Print1"));

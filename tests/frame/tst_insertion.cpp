@@ -155,6 +155,14 @@ private slots:
         QCOMPARE(editor_.text(), QString(kPage).remove(QLatin1Char('|')));
     }
 
+    // The tag that setFormFunction adds to, found by its name attribute.
+    void formStartTag() {
+        loadMarked(editor_, QStringLiteral("<FORM action=\"order\"></FORM><FORM name=\"Order\" onSubmit=\"x()\">|</FORM>"));
+        QCOMPARE(insertion::formStartTag(editor_, "order"), "<FORM name=\"Order\" onSubmit=\"x()\">");
+        QCOMPARE(insertion::formStartTag(editor_, "other"), "");
+        QCOMPARE(insertion::formStartTag(editor_, ""), "");
+    }
+
     // An empty form name leaves even the caret and the selection alone.
     void emptyFormName() {
         Names receiver;

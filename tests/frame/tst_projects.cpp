@@ -15,10 +15,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -35,6 +37,12 @@ using testsupport::ScriptedUi;
 using testsupport::writeFile;
 
 namespace {
+
+// Whether window stands in the middle of the screen.
+bool centredOnScreen(const QWidget& window) {
+    const QPoint centre = QRect(window.pos(), window.size()).center();
+    return (centre - QGuiApplication::primaryScreen()->availableGeometry().center()).manhattanLength() <= 2;
+}
 
 // The tree as text: one line per node, indented by depth.
 QStringList treeLines(const QTreeWidget* tree) {
@@ -244,13 +252,19 @@ private slots:
     void cleanup() { f_.reset(); }
 
     // A site from nothing: the New Site Project dialog makes the folders,
-    // the project file and, through the page wizard, the first page.
+    // the project file and, through the page wizard, the first page. Both
+    // stand in the middle of the screen, wherever the main window is.
     void newSiteProject() {
         const QString folder = path("Shop");
         QString url;
+        w_->move(0, 0);
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_));
+        QVERIFY(!centredOnScreen(*w_));
         ScriptedUi ui;
         ui.expectDialog(
               [&](QDialog& d) {
+                  [&] { QVERIFY2(centredOnScreen(d), "New Site Project"); }();
                   auto& hp = static_cast<TFormHP&>(d);
                   hp.EditDir->setText(folder);
                   hp.EditName->setText("Shop");
@@ -262,6 +276,7 @@ private slots:
               "FormHP")
             .expectDialog(
                 [&](QDialog& d) {
+                    [&] { QVERIFY2(centredOnScreen(d), "page wizard"); }();
                     auto& wizard = static_cast<TNewHWiz&>(d);
                     url += " | " + wizard.EditDir->text();
                     wizard.EditTitle->setText("Shop");

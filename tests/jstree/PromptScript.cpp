@@ -21,11 +21,11 @@ QList<QLineEdit*> boxes(QDialog& dialog) {
     return edits;
 }
 
-// The label standing beside an entry box: the label whose top is the box's
-// top plus 2, left of it.
+// The label standing beside an entry box: on its row, left of it.
 QLabel* labelBeside(QDialog& dialog, QLineEdit* edit) {
     for (QLabel* label : dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-        if (label->y() == edit->y() + 2 && label->x() < edit->x())
+        if (qAbs(label->geometry().center().y() - edit->geometry().center().y()) <= 2
+            && label->geometry().right() < edit->x())
             return label;
     return nullptr;
 }

@@ -35,10 +35,7 @@ QList<DialogCase> dialogs() {
 }
 
 // Dialogs that still cut a text, each until it is mended.
-const QStringList kDialogsStillCuttingText = {
-    "Prompt: ",
-    "New Array: ",
-};
+const QStringList kDialogsStillCuttingText = {};
 
 } // namespace
 

@@ -44,14 +44,17 @@ private slots:
     }
     // Each class has its boxes and radio buttons, a label beside every box
     // but the single box of the one-entry class, the three buttons along
-    // the bottom, and no control outside the dialog or over another.
+    // the bottom, and no control outside the dialog or over another; it
+    // keeps the size its texts need.
     void layout() {
         QFETCH(JavaDialog, dialog);
         TFormJavaPrompt d(dialog);
-        d.setTexts(QString(200, QLatin1Char('x')) + QStringLiteral(" long prompt that wraps"), kLabels, kRadios);
-        const QSize fixed = d.size();
+        d.setTexts(QStringLiteral("A long prompt that wraps over several lines. ").repeated(6), kLabels, kRadios);
         d.show();
-        QCOMPARE(d.size(), fixed);
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        // The size its texts need, which the author cannot change.
+        QCOMPARE(d.minimumSize(), d.maximumSize());
+        QCOMPARE(d.size(), d.minimumSize());
         QCOMPARE(edits(d).size(), TFormJavaPrompt::entryCount(dialog));
         QCOMPARE(d.Radio1 != nullptr, TFormJavaPrompt::hasRadios(dialog));
         QCOMPARE(d.Radio2 != nullptr, TFormJavaPrompt::hasRadios(dialog));
@@ -73,7 +76,8 @@ private slots:
         int labelled = 0;
         for (QLineEdit* e : edits(d))
             for (QLabel* l : d.findChildren<QLabel*>())
-                if (l->y() == e->y() + 2 && l->geometry().right() < e->x() && !l->text().isEmpty())
+                if (qAbs(l->geometry().center().y() - e->geometry().center().y()) <= 2
+                    && l->geometry().right() < e->x() && !l->text().isEmpty())
                     ++labelled;
         QCOMPARE(labelled, dialog == JavaDialog::Java4 ? 0 : int(edits(d).size()));
         // Prompts are shown as they are: some name operators such as "<=".

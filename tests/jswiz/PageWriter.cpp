@@ -1,6 +1,7 @@
 #include "PageWriter.h"
 
 #include "editor/SyntaxMemo.h"
+#include "frame/Insertion.h"
 #include "frame/NewDocuments.h"
 #include "frame/ScriptEngine.h"
 #include "tests/support/MarkedPage.h"
@@ -18,12 +19,17 @@ scriptengine::Script script(const jswiz::ScriptOutput& o) {
 } // namespace
 
 QString intoPage(const QString& page, const jswiz::ScriptOutput& output) {
+    return intoPage(page, QList<jswiz::ScriptOutput>{output});
+}
+
+QString intoPage(const QString& page, const QList<jswiz::ScriptOutput>& outputs) {
     platform::SyntaxMemo editor;
     testsupport::loadMarked(editor, page);
-    if (!scriptengine::setPageScript(editor, script(output)).written) {
-        QTest::qFail("the engine wrote no script into the page", __FILE__, __LINE__);
-        return QString();
-    }
+    for (const jswiz::ScriptOutput& output : outputs)
+        if (!scriptengine::setPageScript(editor, script(output)).written) {
+            QTest::qFail("the engine wrote no script into the page", __FILE__, __LINE__);
+            return QString();
+        }
     return editor.text();
 }
 
@@ -40,6 +46,18 @@ std::pair<QString, QString> intoLibrary(const QString& page, const jswiz::Script
     testsupport::loadMarked(editor, page);
     scriptengine::finishLibraryPage(editor, s, written, libraryName, false);
     return {library.text(), editor.text()};
+}
+
+QString withFormFunction(const QString& page, const QString& attributeText, const QString& formName) {
+    platform::SyntaxMemo editor;
+    editor.setText(page);
+    if (insertion::setFormFunction(editor, attributeText, formName).notice)
+        QTest::qFail("the page has no such form", __FILE__, __LINE__);
+    return editor.text();
+}
+
+QString withTestScript(QString page, const QString& script) {
+    return page.replace(QLatin1String("</BODY>"), QStringLiteral("<SCRIPT>\n") + script + QStringLiteral("\n</SCRIPT>\n</BODY>"));
 }
 
 QString atCaret(QString page, const QString& text) {

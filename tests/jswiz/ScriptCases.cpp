@@ -1,9 +1,12 @@
 #include "ScriptCases.h"
 
 #include "jswiz/BannerWiz.h"
+#include "jswiz/BrowserWiz.h"
 #include "jswiz/ClockWiz.h"
+#include "jswiz/Cookies.h"
 #include "jswiz/DialogsWiz.h"
 #include "jswiz/DocWrite.h"
+#include "jswiz/DropDownWiz.h"
 #include "jswiz/ImgMenuWiz.h"
 #include "jswiz/MouseOver.h"
 #include "jswiz/MultiFrame.h"
@@ -11,6 +14,7 @@
 #include "jswiz/ScrollWiz.h"
 #include "jswiz/SearchWiz.h"
 #include "jswiz/SoundWiz.h"
+#include "jswiz/ValidateWiz.h"
 #include "jswiz/WinWiz.h"
 
 #include <QTest>
@@ -188,5 +192,44 @@ QList<ScriptSample> scriptSamples() {
             all << ScriptSample{QStringLiteral("banner %1 %2").arg(links ? "with links" : "display only", frame),
                                 buildBannerScript(banner), {}};
         }
+
+    using V = ValidationAnswers;
+    V validation;
+    validation.form = "order";
+    validation.checks = {{"name", V::Empty}, {"first", V::Text}, {"age", V::Numbers}, {"mail", V::Email}};
+    all << ScriptSample{"validation, default alerts", buildValidationScript(validation), {}};
+    validation.alerts = {"Fill it in", "Letters", "Digits", "An address"};
+    all << ScriptSample{"validation, own alerts", buildValidationScript(validation), {}};
+
+    NavigatorAnswers nav{"pages", "", "Go to...", "go", "nav", {{"Home", "index.html"}, {"News", "news.html"}}};
+    all << ScriptSample{"navigator", buildNavigatorScript(nav), {}};
+    nav.frame = "main";
+    all << ScriptSample{"navigator into a frame", buildNavigatorScript(nav), {}};
+
+    BrowserAnswers browser;
+    browser.function = "check";
+    browser.variables = {"bName", "bCode", "bVersion", "bLang", "bAgent", "bPlat"};
+    browser.stored.fill(true);
+    browser.urls = {"ns.html", "ie.html", "other.html"};
+    for (const auto mode : {BrowserAnswers::Mode::Store, BrowserAnswers::Mode::ByBrowser, BrowserAnswers::Mode::ByVersion}) {
+        browser.mode = mode;
+        all << ScriptSample{QStringLiteral("browser check %1").arg(int(mode)), buildBrowserScript(browser), {}};
+    }
+
+    CookieAnswers cookie;
+    cookie.value = "blue";
+    cookie.days = "30";
+    cookie.pathText = "/";
+    cookie.domainText = "example.org";
+    cookie.variable = "colour";
+    cookie.function = "remember";
+    for (const int options : {0, 7}) {
+        cookie.expires = cookie.path = cookie.domain = options != 0;
+        all << ScriptSample{QStringLiteral("cookie created, options %1").arg(options), buildCookieScript(cookie), {}};
+    }
+    for (const auto action : {CookieAnswers::Action::Get, CookieAnswers::Action::Delete}) {
+        cookie.action = action;
+        all << ScriptSample{QStringLiteral("cookie %1").arg(int(action)), buildCookieScript(cookie), {}};
+    }
     return all;
 }

@@ -2,9 +2,12 @@
 // tests/support/DialogTexts.h for how a dialog joins the check).
 
 #include "jswiz/BannerWiz.h"
+#include "jswiz/BrowserWiz.h"
 #include "jswiz/ClockWiz.h"
+#include "jswiz/Cookies.h"
 #include "jswiz/DialogsWiz.h"
 #include "jswiz/DocWrite.h"
+#include "jswiz/DropDownWiz.h"
 #include "jswiz/ImgMenuWiz.h"
 #include "jswiz/MouseOver.h"
 #include "jswiz/MultiFrame.h"
@@ -12,6 +15,7 @@
 #include "jswiz/ScrollWiz.h"
 #include "jswiz/SearchWiz.h"
 #include "jswiz/SoundWiz.h"
+#include "jswiz/ValidateWiz.h"
 #include "jswiz/WinWiz.h"
 #include "tests/support/DialogTexts.h"
 #include "tests/support/RecordingEditor.h"
@@ -46,5 +50,9 @@ int main(int argc, char** argv) {
                                           made<TFormSearchWiz>("Search Engine Wizard"),
                                           made<TFormScrollWiz>("Scroller Wizard"),
                                           made<TFormImgMenuWiz>("Rollover Menu Wizard"),
-                                          made<TFormBannerWiz>("Rotating Banner Wizard")});
+                                          made<TFormBannerWiz>("Rotating Banner Wizard"),
+                                          made<TFormValidWiz>("Form Validation Wizard"),
+                                          made<TFormNavWiz>("Navigator Wizard"),
+                                          made<TFormBrowserWiz>("Browser Checking Wizard"),
+                                          made<TFormCookieWiz>("Cookies Wizard")});
 }

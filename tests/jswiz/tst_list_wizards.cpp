@@ -1,6 +1,8 @@
 #include "jswiz/BannerWiz.h"
+#include "jswiz/DropDownWiz.h"
 #include "jswiz/ImgMenuWiz.h"
 #include "jswiz/PassWiz.h"
+#include "jswiz/ValidateWiz.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -54,7 +56,7 @@ const imagepicker::Results kCancelled{"", "", "20", "80"};
 } // namespace
 
 // The wizards that collect entries in a list: password links, rollover
-// menus and banners.
+// menus, banners, form validation and navigators.
 class TestListWizards : public QObject {
     Q_OBJECT
 
@@ -247,6 +249,118 @@ private slots:
         ui.expectPlainMessage("You must add at least one image to the banner!");
         empty.FinishB->click();
         QVERIFY(other.calls.isEmpty());
+    }
+
+    // Each search starts the list afresh with the page's field names; a
+    // method goes to the selected row, and never to a row without a field.
+    void validationFields() {
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormValidWiz w(editor);
+        w.show();
+        editor.fieldNames = {"first", "last", "pin"};
+        w.EditForm->setText("order");
+        w.ButFind->click();
+        QCOMPARE(rows(w.Grid1), (QStringList{"first|", "last|", "pin|"}));
+        editor.fieldNames = {"email"};
+        w.ButFind->click();
+        QCOMPARE(rows(w.Grid1), QStringList{"email|"});
+        QCOMPARE(editor.calls, (QList<Call>{{"FindFormName", {"order"}}, {"FindFormName", {"order"}}}));
+
+        w.RadioEmail->setChecked(true);
+        w.ButAdd->click();
+        QCOMPARE(rows(w.Grid1), QStringList{"email|Method = Email"});
+        w.RadioEmpty->setChecked(true);
+        w.ButAdd->click(); // a second method replaces the first
+        QCOMPARE(rows(w.Grid1), QStringList{"email|Method = Empty"});
+
+        editor.fieldNames.clear();
+        w.EditForm->setText("missing");
+        w.ButFind->click();
+        QCOMPARE(rows(w.Grid1), QStringList{"|"});
+        ui.expectPlainMessage("You must select a field to validate!");
+        w.ButAdd->click();
+        QCOMPARE(rows(w.Grid1), QStringList{"|"});
+    }
+
+    // The form gets its attribute once the script is written, and only when
+    // its tag does not run the check already.
+    void validationFinish_data() {
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("hooked");
+        QTest::newRow("written") << true << "<FORM name=\"order\">" << true;
+        QTest::newRow("form not found: its reader says so") << true << "" << true;
+        QTest::newRow("the form checks already") << true << "<FORM name=\"order\" onsubmit=\"return Validate();\">" << false;
+        QTest::newRow("no script written") << false << "<FORM name=\"order\">" << false;
+    }
+    void validationFinish() {
+        QFETCH(bool, written);
+        QFETCH(QString, tag);
+        QFETCH(bool, hooked);
+        RecordingEditor editor;
+        ScriptedUi ui;
+        editor.scriptWritten = written;
+        editor.formTags.insert("order", tag);
+        TFormValidWiz w(editor);
+        w.show();
+        editor.fieldNames = {"pin"};
+        w.EditForm->setText("order");
+        w.ButFind->click();
+        toLastPage(w);
+        ui.expectPlainMessage("You haven't assigned any methods!");
+        w.FinishB->click();
+        QVERIFY(w.isVisible());
+        w.RadioNumbers->setChecked(true);
+        w.ButAdd->click();
+        w.EditMnumbers->setText("Digits only");
+        w.FinishB->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(editor.calls.size(), hooked ? 3 : 2);
+        QCOMPARE(editor.calls[1].operation, "SetScript");
+        QCOMPARE(editor.calls[1].arguments.mid(0, 5), (QStringList{"false", "false", "other", "", ""}));
+        QVERIFY(editor.calls[1].arguments[5].contains("alert(\"Digits only\");"));
+        if (hooked)
+            QCOMPARE(editor.calls[2], (Call{"SetFormFunction", {" onSubmit=\"return Validate();\"", "order"}}));
+    }
+
+    void navigatorFinish() {
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormNavWiz w(editor);
+        w.show();
+        QCOMPARE(w.ComboURL->count(), 10);
+        w.EditSelect->setText("pages");
+        w.NextB->click();
+        w.EditOption->setText("Home");
+        ui.expectPlainMessage("You didn't fill in both fields");
+        w.ButAdd->click();
+        w.ComboURL->setEditText("index.html");
+        w.ButAdd->click();
+        w.EditOption->setText("News");
+        w.ComboURL->setEditText("news.html");
+        w.ButAdd->click();
+        QCOMPARE(rows(w.Grid1), (QStringList{"Home|index.html", "News|news.html"}));
+        // The first row emptied by hand is filled again by the next Add.
+        w.Grid1->item(0, 0)->setText("");
+        w.Grid1->item(0, 1)->setText("");
+        w.EditOption->setText("Shop");
+        w.ComboURL->setEditText("shop.html");
+        w.ButAdd->click();
+        QCOMPARE(rows(w.Grid1), (QStringList{"Shop|shop.html", "News|news.html"}));
+
+        w.ComboURL->setEditText("typed.html");
+        toLastPage(w);
+        w.EditFunction->setText("go");
+        ui.expectPlainMessage("You must type in a name for the select object, function and the form!");
+        w.FinishB->click();
+        QVERIFY(editor.calls.isEmpty());
+        w.EditForm->setText("nav");
+        w.FinishB->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(editor.calls.size(), 2);
+        QCOMPARE(editor.calls[0], (Call{"AddUrl", {"typed.html"}}));
+        QVERIFY(editor.calls[1].arguments[4].contains("    <OPTION value=\"shop.html\">Shop\r\n    <OPTION value=\"news.html\">"));
     }
 
     // The other wizards are hidden while their script goes in.

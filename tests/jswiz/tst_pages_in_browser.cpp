@@ -3,9 +3,12 @@
 #include "ScriptCases.h"
 
 #include "jswiz/BannerWiz.h"
+#include "jswiz/BrowserWiz.h"
 #include "jswiz/ClockWiz.h"
+#include "jswiz/Cookies.h"
 #include "jswiz/DialogsWiz.h"
 #include "jswiz/DocWrite.h"
+#include "jswiz/DropDownWiz.h"
 #include "jswiz/ImgMenuWiz.h"
 #include "jswiz/MouseOver.h"
 #include "jswiz/MultiFrame.h"
@@ -13,6 +16,7 @@
 #include "jswiz/ScrollWiz.h"
 #include "jswiz/SearchWiz.h"
 #include "jswiz/SoundWiz.h"
+#include "jswiz/ValidateWiz.h"
 #include "jswiz/WinWiz.h"
 #include "tests/support/Requirements.h"
 
@@ -204,6 +208,83 @@ private slots:
         // Its button would leave 127.0.0.1; what the script sends is checked in node.
         add("search", pagewriter::intoPage(blank(), buildSearchScript({"results", "Find:", ""})), {});
         cases_.last().page.click = false;
+
+        // The check refuses the empty form and lets the filled one go.
+        using V = ValidationAnswers;
+        const QString id = QString::number(cases_.size());
+        QString form = pagewriter::atCaret(blank(), "<FORM name=\"order\" action=\"thanks.html\">\n"
+                                                    "<INPUT type=\"text\" name=\"customer\">\n"
+                                                    "<INPUT type=\"text\" name=\"age\">\n</FORM>\n|");
+        form = pagewriter::intoPage(form, buildValidationScript({"order", {{"customer", V::Empty}, {"age", V::Numbers}}, {}}));
+        form = pagewriter::withFormFunction(form, kValidateAttribute, "order");
+        form = pagewriter::withTestScript(
+            form, "window.addEventListener('load', function () {\n"
+                  "  var f = document.order;\n"
+                  "  f.requestSubmit();\n"
+                  "  parent.report(" + id + ", 'empty submitted');\n"
+                  "  f.customer.value = 'Ann'; f.age.value = '42';\n"
+                  "  parent.report(" + id + ", 'valid:' + Validate());\n"
+                  "  f.requestSubmit();\n"
+                  "});");
+        add("validation", form, {"alert:This field is required and must be filled in.", "empty submitted", "valid:true"},
+            {"/thanks.html"});
+
+        // A value with a semicolon survives the trip, the expiry and path
+        // apply, and deleting empties the cookie.
+        const QString cookieId = QString::number(cases_.size());
+        CookieAnswers cookie;
+        cookie.value = "blue; green=1";
+        cookie.expires = true;
+        cookie.days = "30";
+        cookie.path = true;
+        cookie.pathText = "/";
+        cookie.function = "saveColour";
+        QList<ScriptOutput> cookieScripts{buildCookieScript(cookie)};
+        cookie.action = CookieAnswers::Action::Get;
+        cookie.variable = "stored";
+        cookie.function = "readColour";
+        cookieScripts << buildCookieScript(cookie);
+        cookie.action = CookieAnswers::Action::Delete;
+        cookie.function = "forgetColour";
+        cookieScripts << buildCookieScript(cookie);
+        const QString cookiePage = pagewriter::withTestScript(
+            pagewriter::intoPage(blank(), cookieScripts),
+            "window.addEventListener('load', function () {\n"
+            "  saveColour(); readColour(); parent.report(" + cookieId + ", 'read:' + stored);\n"
+            "  parent.report(" + cookieId + ", 'cookie:' + document.cookie);\n"
+            "  forgetColour(); readColour(); parent.report(" + cookieId + ", 'after delete:' + stored);\n"
+            "});");
+        add("cookies", cookiePage, {"read:blue; green=1", "cookie:value=blue%3B%20green%3D1", "after delete:"});
+
+        BrowserAnswers browser;
+        browser.function = "checkBrowser";
+        browser.variables = {"bName", "bCode", "bVersion", "bLang", "bAgent", "bPlat"};
+        browser.stored[BrowserAnswers::Name] = true;
+        browser.stored[BrowserAnswers::Platform] = true;
+        browser.urls = {"to-netscape.html", "to-explorer.html", "to-others.html"};
+        const QString storeId = QString::number(cases_.size());
+        add("browser-store",
+            pagewriter::withTestScript(pagewriter::intoPage(blank(), buildBrowserScript(browser)),
+                                       "window.addEventListener('load', function () {\n"
+                                       "  parent.report(" + storeId + ", 'name:' + bName);\n});"),
+            {"name:Netscape"});
+        browser.mode = BrowserAnswers::Mode::ByBrowser;
+        add("browser-name", pagewriter::intoPage(blank(), buildBrowserScript(browser)), {}, {"/to-netscape.html"});
+        browser.mode = BrowserAnswers::Mode::ByVersion;
+        browser.urls = {"new-enough.html", "", "too-old.html"};
+        add("browser-version", pagewriter::intoPage(blank(), buildBrowserScript(browser)), {}, {"/new-enough.html"});
+
+        const QString navId = QString::number(cases_.size());
+        add("navigator",
+            pagewriter::withTestScript(
+                pagewriter::intoPage(blank(), buildNavigatorScript({"pages", "", "Go to...", "go", "nav",
+                                                                    {{"Home", "nav-home.html"}, {"News", "nav-news.html"}}})),
+                "window.addEventListener('load', function () {\n"
+                "  var s = document.nav.pages;\n"
+                "  s.dispatchEvent(new Event('change'));\n" // the description: nothing happens
+                "  parent.report(" + navId + ", 'stayed');\n"
+                "  s.selectedIndex = 2; s.dispatchEvent(new Event('change'));\n});"),
+            {"stayed"}, {"/nav-news.html"});
         if (QTest::currentTestFailed())
             return;
 

@@ -1,6 +1,8 @@
 #include "ScriptCases.h"
 
+#include "jswiz/BrowserWiz.h"
 #include "jswiz/ClockWiz.h"
+#include "jswiz/Cookies.h"
 #include "jswiz/DialogsWiz.h"
 #include "jswiz/DocWrite.h"
 #include "jswiz/Launchers.h"
@@ -450,6 +452,100 @@ private slots:
         QVERIFY(editor.calls[0].arguments[5].startsWith("var msg = new Array();\r\nmsg[0] = \"Hello"));
     }
 
+    void browserControls_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("urls");     // the usable boxes of 1, 2, 3
+        QTest::addColumn<QString>("checks");   // the usable check boxes, by their edits
+        QTest::addColumn<bool>("number");
+        QTest::newRow("store") << "RadioStore" << "" << "EditName EditCode EditVersion EditLang EditAgent EditPlat" << false;
+        QTest::newRow("by browser") << "RadioDirect" << "123" << "EditName" << false;
+        QTest::newRow("by version") << "RadioVersion" << "13" << "EditVersion" << true;
+    }
+    void browserControls() {
+        QFETCH(QString, mode);
+        QFETCH(QString, urls);
+        QFETCH(QString, checks);
+        QFETCH(bool, number);
+        RecordingEditor editor;
+        TFormBrowserWiz w(editor);
+        w.show();
+        QCOMPARE(w.EditNumber->text(), "4");
+        w.findChild<QRadioButton*>(mode)->click();
+        const QList<std::pair<QComboBox*, QPushButton*>> boxes{{w.ComboURL, w.ButBrowse}, {w.ComboURL2, w.ButBrowse2},
+                                                                {w.ComboURL3, w.ButBrowse3}};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(boxes[i].first->isEnabled(), urls.contains(QString::number(i + 1)));
+            QCOMPARE(boxes[i].second->isEnabled(), urls.contains(QString::number(i + 1)));
+            QCOMPARE(boxes[i].first->count(), 10);
+        }
+        QCOMPARE(w.EditNumber->isEnabled(), number);
+        for (QLineEdit* e : {w.EditName, w.EditCode, w.EditVersion, w.EditLang, w.EditAgent, w.EditPlat}) {
+            const bool open = checks.split(' ').contains(e->objectName());
+            QCOMPARE(e->isEnabled(), open); // with its check box, checked or not
+            QCOMPARE(white(e), open);
+        }
+        QCOMPARE(w.CheckPlat->isEnabled(), mode == "RadioStore");
+    }
+
+    // The first address goes to the history on every close, Cancel too; an
+    // address the redirect needs may not be empty.
+    void browserFinish() {
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormBrowserWiz w(editor);
+        w.show();
+        w.RadioDirect->click();
+        w.EditName->setText("bName");
+        toLastPage(w);
+        w.EditFunction->setText("check");
+        w.ComboURL->setEditText("ns.html");
+        w.ComboURL3->setEditText("other.html");
+        ui.expectPlainMessage("You must enter a URL for each redirect!");
+        w.FinishB->click();
+        QVERIFY(w.isVisible());
+        QVERIFY(editor.calls.isEmpty());
+        w.ComboURL2->setEditText("ie.html");
+        w.FinishB->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(editor.calls.size(), 2);
+        QCOMPARE(editor.calls[0].arguments.mid(0, 4), (QStringList{"false", "true", "onLoad", "check();\r\n"}));
+        QCOMPARE(editor.calls[1], (Call{"AddUrl", {"ns.html"}}));
+
+        RecordingEditor other;
+        TFormBrowserWiz cancelled(other);
+        cancelled.show();
+        cancelled.ComboURL->setEditText("kept.html");
+        cancelled.CancelB->click();
+        QCOMPARE(other.calls, (QList<Call>{{"AddUrl", {"kept.html"}}}));
+    }
+
+    // Leaving Create for Retrieve keeps the expiry's check mark, and its
+    // box follows that mark; Finish writes no expiry then.
+    void cookies() {
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormCookieWiz w(editor);
+        w.show();
+        QVERIFY(w.RadioCreate->isChecked() && w.EditValue->isEnabled() && !w.EditDate->isEnabled() && !w.EditVar->isEnabled());
+        w.CheckExpires->click();
+        QVERIFY(w.EditDate->isEnabled() && white(w.EditDate));
+        w.EditDate->setText("30");
+        w.RadioGet->click();
+        QVERIFY(w.CheckExpires->isChecked() && !w.CheckExpires->isEnabled());
+        QVERIFY(w.EditDate->isEnabled() && w.EditVar->isEnabled() && !w.EditValue->isEnabled());
+        toLastPage(w);
+        w.EditFunction->setText("readIt");
+        ui.expectPlainMessage("You must enter a name for the variable!");
+        w.FinishB->click();
+        QVERIFY(w.isVisible());
+        w.EditVar->setText("stored");
+        w.FinishB->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(editor.calls.size(), 1);
+        QCOMPARE(editor.calls[0].arguments.mid(0, 5), (QStringList{"false", "false", "other", "", ""}));
+        QVERIFY(!editor.calls[0].arguments[5].contains("expires"));
+    }
+
     // Cancel writes nothing and pushes nothing.
     void cancel() {
         RecordingEditor editor;
@@ -471,14 +567,18 @@ private slots:
         QTest::newRow("JSB2") << "JSB2Click" << "FormClockWiz" << "Clock Wizard";
         QTest::newRow("JSB3") << "JSB3Click" << "FormSoundWiz" << "Sound Wizard";
         QTest::newRow("JSB4") << "JSB4Click" << "FormWinWiz" << "New Window Wizard";
+        QTest::newRow("JSB5") << "JSB5Click" << "FormValidWiz" << "Form Validation Wizard";
+        QTest::newRow("JSB6") << "JSB6Click" << "FormNavWiz" << "Navigator Wizard";
         QTest::newRow("JSB7") << "JSB7Click" << "FormPassWiz" << "Password Link Wizard";
         QTest::newRow("JSB8") << "JSB8Click" << "FormSearchWiz" << "Search Engine Wizard";
         QTest::newRow("JSB9") << "JSB9Click" << "FormScrollWiz" << "Scroller Wizard";
+        QTest::newRow("JSB10") << "JSB10Click" << "FormBrowserWiz" << "Browser Checking Wizard";
         QTest::newRow("JSB11") << "JSB11Click" << "FormDocWriteWiz" << "Document Write Wizard";
         QTest::newRow("JSB12") << "JSB12Click" << "FormMouseWiz" << "MouseOver Wizard";
         QTest::newRow("JSB13") << "JSB13Click" << "FormImgMenuWiz" << "Rollover Menu Wizard";
         QTest::newRow("JSB14") << "JSB14Click" << "FormBannerWiz" << "Rotating Banner Wizard";
         QTest::newRow("JSB15") << "JSB15Click" << "FormMultiFrame" << "Multiple Frame Links Wizard";
+        QTest::newRow("JSB16") << "JSB16Click" << "FormCookieWiz" << "Cookies Wizard";
     }
     void launchers() {
         QFETCH(QString, handler);

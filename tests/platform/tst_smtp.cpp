@@ -146,7 +146,7 @@ private slots:
     void htmlWithAttachment() {
         START_SERVER();
         QTemporaryDir dir;
-        const QByteArray picture("GIF89a\x01\x00\x01\x00\x00\xff\x00,", 16);
+        const QByteArray picture("GIF89a\x01\x00\x01\x00\x00\xff\x00,", 14);
         testsupport::writeFile(dir.filePath("dot.gif"), picture);
         SmtpMail mail = mailTo(server_->port());
         mail.html = true;

@@ -10,21 +10,6 @@
 
 namespace {
 
-// The commands still to be built, by the folder that builds them. Binding
-// a launcher takes its name off this list.
-const QStringList kStillToBuild = {
-    // frame: edit, print, search, bookmarks
-    "Undo1Click", "Redo1Click", "Cut1Click", "Copy1Click", "Paste1Click", "Delete1Click",
-    "SelectAll1Click", "Print1Click", "PrinterSetup1Click", "Find1Click", "Replace1Click",
-    "BookMark11Click", "Boomark21Click", "Bookmark31Click", "Bookmark41Click", "Bookmark51Click",
-    "Bookmark61Click", "Bookmark71Click", "Bookmark81Click", "Bookmark91Click", "Bookmark101Click",
-    "Bookmark12Click", "Bookmark21Click", "Bookmark32Click", "Bookmark42Click", "Bookmark52Click",
-    "Bookmark62Click", "Bookmark72Click", "Bookmark82Click", "Bookmark92Click", "Bookmark102Click",
-    "BookMarkClick", "GotoBookmark1Click",
-    // jswiz
-    "JSB5Click", "JSB6Click", "JSB10Click", "JSB16Click",
-};
-
 QString listed(QSet<QString> names) {
     QStringList sorted(names.begin(), names.end());
     sorted.sort();
@@ -38,13 +23,11 @@ class TestProgramCommands : public QObject {
     Q_OBJECT
 
 private slots:
-    void unbuiltCommandsAreTheOnesStillToBuild() {
+    // Every command of the table has its launcher.
+    void everyCommandIsBuilt() {
         const QStringList unbuilt = TFrameForm::UnbuiltHandlers();
-        const QSet<QString> now(unbuilt.begin(), unbuilt.end());
-        const QSet<QString> expected(kStillToBuild.begin(), kStillToBuild.end());
-        QCOMPARE(expected.size(), kStillToBuild.size()); // no name listed twice
-        QVERIFY2(now == expected, qPrintable("built, but still listed here: " + listed(expected - now)
-                                             + "\nunbuilt, but not listed here: " + listed(now - expected)));
+        QVERIFY2(unbuilt.isEmpty(),
+                 qPrintable("no launcher for: " + listed(QSet<QString>(unbuilt.begin(), unbuilt.end()))));
     }
 
     // A launcher under a name that no command has would never run: a typo.

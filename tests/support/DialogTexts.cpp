@@ -6,11 +6,13 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStyle>
@@ -136,6 +138,19 @@ QString outside(const QWidget* w, const QWidget* window) {
     return QString();
 }
 
+// OLV_DIALOG_PICTURES=<folder> keeps a picture of each page of each
+// row's window there, to look at the arrangement.
+void picture(QWidget& window, int page) {
+    const QString folder = qEnvironmentVariable("OLV_DIALOG_PICTURES");
+    if (folder.isEmpty())
+        return;
+    QString name = QString::fromUtf8(QTest::currentDataTag());
+    if (name.isEmpty())
+        name = window.objectName();
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    window.grab().save(QDir(folder).filePath(QStringLiteral("%1_%2.png").arg(name).arg(page)));
+}
+
 void checkVisible(QWidget& window, QStringList& found) {
     const QList<QWidget*> all = window.findChildren<QWidget*>();
     for (const QWidget* w : all) {
@@ -162,6 +177,8 @@ void checkVisible(QWidget& window, QStringList& found) {
 QStringList cutTexts(QWidget& window) {
     settle();
     QStringList found;
+    int pages = 0;
+    picture(window, pages++);
     checkVisible(window, found);
     // Each page of each tab or stacked widget in turn; then back as it was.
     const QList<QStackedWidget*> stacks = window.findChildren<QStackedWidget*>();
@@ -172,6 +189,7 @@ QStringList cutTexts(QWidget& window) {
                 continue;
             stack->setCurrentIndex(i);
             settle();
+            picture(window, pages++);
             checkVisible(window, found);
         }
         stack->setCurrentIndex(shown);
@@ -212,10 +230,11 @@ private slots:
         QStringList cut;
         const auto check = [&cut](QWidget& window) {
             window.show();
-            if (QTest::qWaitForWindowExposed(&window))
-                cut = cutTexts(window);
-            else
+            if (!QTest::qWaitForWindowExposed(&window)) {
                 cut << QStringLiteral("the window was never shown");
+                return;
+            }
+            cut = cutTexts(window);
         };
         // Any other question while the dialog is made or shown fails the row
         // instead of waiting for an answer.

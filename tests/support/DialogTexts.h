@@ -18,6 +18,8 @@
 // tests/tags/tst_dialog_texts.cpp: a table and a main() that calls
 // checkDialogTexts. A dialog that still cuts a text is named in that
 // file's kDialogsStillCuttingText (its rows may fail) until it is mended.
+// With OLV_DIALOG_PICTURES=<folder> set, a picture of each row's window is
+// saved there.
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "tests/support/Python.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -21,6 +22,32 @@ QString pythonWithModule(const QString& module) {
             return python;
     }
     return QString();
+}
+
+QString supportScript(const QString& fileName) {
+    const QString sources = qEnvironmentVariable("OLV_SOURCE_DIR");
+    return sources.isEmpty() ? QFileInfo(QStringLiteral(__FILE__)).dir().filePath(fileName)
+                             : sources + QStringLiteral("/tests/support/") + fileName;
+}
+
+quint16 startPythonServer(QProcess& process, const QString& python, const QStringList& arguments,
+                          QString& error) {
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(python, arguments);
+    if (!process.waitForStarted(10000)) {
+        error = QStringLiteral("cannot start %1: %2").arg(python, process.errorString());
+        return 0;
+    }
+    while (!process.canReadLine()) {
+        if (!process.waitForReadyRead(10000)) {
+            error = QStringLiteral("the server did not report its port");
+            return 0;
+        }
+    }
+    const quint16 port = quint16(process.readLine().trimmed().toUInt());
+    if (port == 0)
+        error = QStringLiteral("the server reported no port");
+    return port;
 }
 
 } // namespace testsupport

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+class QProcess;
 
 namespace testsupport {
 
@@ -8,5 +11,16 @@ namespace testsupport {
 // (where Debian's packages are, whatever other Python comes first on
 // PATH); empty when there is none.
 QString pythonWithModule(const QString& module);
+
+// A script of tests/support by its file name. CTest names the source
+// folder: under ccache's base folder __FILE__ is relative to the build
+// folder.
+QString supportScript(const QString& fileName);
+
+// Starts one of the test servers here: python runs arguments (the script
+// first), and the server's first line of output is the port it listens on.
+// 0, with error set, when it did not start or said no port.
+quint16 startPythonServer(QProcess& process, const QString& python, const QStringList& arguments,
+                          QString& error);
 
 } // namespace testsupport

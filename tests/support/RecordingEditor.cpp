@@ -102,6 +102,10 @@ void RecordingEditor::FindFormName(const QString& formName, FieldNameReceiver& r
         receiver.AddFieldName(name);
 }
 
+QString RecordingEditor::FormStartTag(const QString& formName) const {
+    return formTags.value(formName);
+}
+
 QString RecordingEditor::ProjectFilePath() const {
     return projectFile;
 }

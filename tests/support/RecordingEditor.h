@@ -2,6 +2,7 @@
 
 #include "frame/EditorServices.h"
 
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QString>
@@ -32,6 +33,7 @@ public:
     QStringList urls;       // the URL history, "url0" first
     int fontIndex = 0;      // what ReadFontIndex gives; WriteFontIndex sets it
     QStringList fieldNames; // what FindFormName hands to its receiver
+    QHash<QString, QString> formTags; // what FormStartTag gives, by form name
     QString documentText;   // what DocumentText gives
     QPixmap wizardPicture;
     bool scriptWritten = true; // what SetScript returns
@@ -49,6 +51,7 @@ public:
     void InsertBeforeTitle(const QString& text) override;
     void SetFormFunction(const QString& attributeText, const QString& formName) override;
     void FindFormName(const QString& formName, FieldNameReceiver& receiver) override;
+    QString FormStartTag(const QString& formName) const override;
     void FocusEditor() override;
     QString DocumentText() const override;
     void SelectRange(int start, int length) override;

@@ -3,8 +3,6 @@
 #include "tests/support/Python.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -27,34 +25,14 @@ bool SmtpTestServer::start(const Options& options) {
         error_ = QStringLiteral("no python3 with aiosmtpd (Debian package python3-aiosmtpd)");
         return false;
     }
-    const QString sources = qEnvironmentVariable("OLV_SOURCE_DIR");
-    const QString script = sources.isEmpty()
-        ? QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("smtp_server.py"))
-        : sources + QStringLiteral("/tests/support/smtp_server.py");
-    QStringList arguments{script, QStringLiteral("--max-seconds"), QStringLiteral("300")};
+    QStringList arguments{supportScript(QStringLiteral("smtp_server.py")), QStringLiteral("--max-seconds"), QStringLiteral("300")};
     if (!options.tlsCertificate.isEmpty())
         arguments << QStringLiteral("--tls-cert") << options.tlsCertificate << QStringLiteral("--tls-key")
                   << options.tlsKey;
     if (options.slowDataSeconds > 0)
         arguments << QStringLiteral("--slow-data") << QString::number(options.slowDataSeconds);
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(interpreter, arguments);
-    if (!process_.waitForStarted(10000)) {
-        error_ = QStringLiteral("cannot start %1: %2").arg(interpreter, process_.errorString());
-        return false;
-    }
-    while (!process_.canReadLine()) {
-        if (!process_.waitForReadyRead(10000)) {
-            error_ = QStringLiteral("the server did not report its port");
-            return false;
-        }
-    }
-    port_ = quint16(process_.readLine().trimmed().toUInt());
-    if (port_ == 0) {
-        error_ = QStringLiteral("the server reported no port");
-        return false;
-    }
-    return true;
+    port_ = startPythonServer(process_, interpreter, arguments, error_);
+    return port_ != 0;
 }
 
 QList<QJsonObject> SmtpTestServer::reports() {

@@ -25,9 +25,7 @@ QList<DialogCase> dialogs() {
 }
 
 // Dialogs that still cut a text, each until it is mended.
-const QStringList kDialogsStillCuttingText = {
-    "Attribute Assistant: ",
-};
+const QStringList kDialogsStillCuttingText = {};
 
 } // namespace
 

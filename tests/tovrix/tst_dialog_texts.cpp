@@ -38,9 +38,7 @@ const QList<DialogCase> kDialogs = {
 };
 
 // Dialogs that still cut a text, each until it is mended.
-const QStringList kDialogsStillCuttingText = {
-    "About, large font",
-};
+const QStringList kDialogsStillCuttingText = {};
 
 } // namespace
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "frame/SearchWindow.h"
+
+// "Quillomatic Find": finds the search text in the current document (or on
+// through the open documents) with TFrameForm::FindNext. Made once at
+// start-up into FindForm and shown beside the main window by the Find
+// command.
+class TFindForm : public SearchWindow {
+    Q_OBJECT
+public:
+    explicit TFindForm(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ButFindClick();
+    void updateFindButton();
+};
+
+// The program's one Find window; null until start-up has made it.
+extern TFindForm* FindForm;

@@ -1,0 +1,130 @@
+#include "frame/Search.h"
+
+#include <QTest>
+
+using search::Options;
+
+Q_DECLARE_METATYPE(Options)
+
+namespace {
+
+Options opts(const QString& flags) {
+    return {flags.contains('c'), flags.contains('w'), flags.contains('u')};
+}
+
+} // namespace
+
+// The search of the Find and Replace windows over a plain text. Options
+// are written as letters: c match case, w whole word, u up.
+class TestSearch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void find_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("found");
+
+        const QString tables = "table tables Table";
+        QTest::newRow("down, at the start position") << tables << "table" << "" << 0 << 0;
+        QTest::newRow("down, inside a longer word") << tables << "table" << "" << 1 << 6;
+        QTest::newRow("whole word skips tables") << tables << "table" << "w" << 1 << 13;
+        QTest::newRow("match case skips Table") << tables << "table" << "cw" << 1 << -1;
+        QTest::newRow("without case finds Table") << tables << "TABLE" << "" << 7 << 13;
+        QTest::newRow("up: ends at or before the start") << tables << "table" << "u" << 13 << 6;
+        QTest::newRow("up: ending exactly there") << tables << "table" << "u" << 5 << 0;
+        QTest::newRow("up: none ends in time") << tables << "table" << "u" << 4 << -1;
+        QTest::newRow("up, whole word") << tables << "table" << "uw" << 18 << 13;
+        QTest::newRow("empty needle") << tables << "" << "" << 0 << -1;
+        QTest::newRow("empty needle, up") << tables << "" << "u" << 18 << -1;
+        QTest::newRow("overlapping occurrences") << "aaaa" << "aa" << "" << 1 << 1;
+        QTest::newRow("start beyond the text") << "abc" << "c" << "u" << 99 << 2;
+        QTest::newRow("a letter beyond ASCII is a word character") << "äa a" << "a" << "w" << 0 << 3;
+        QTest::newRow("so is a letter of two units") << "\U0001D400a a" << "a" << "w" << 0 << 4;
+        QTest::newRow("so is the underscore") << "_a a" << "a" << "w" << 0 << 3;
+        QTest::newRow("a needle over a line break") << "a\nb\nb" << "\nb" << "u" << 5 << 3;
+        QTest::newRow("case folded beyond ASCII") << "x STRASSE Äpfel" << "äPFEL" << "" << 0 << 10;
+        QTest::newRow("an ASCII needle finds a sign that folds to it") << "\u212Aelvin" << "kelvin" << "" << 0 << 0;
+    }
+    void find() {
+        QFETCH(QString, text);
+        QFETCH(QString, needle);
+        QFETCH(QString, options);
+        QFETCH(int, from);
+        QFETCH(int, found);
+        QCOMPARE(search::find(text, needle, opts(options), from), found);
+    }
+
+    // Where Find Next starts from the selection (start, length).
+    void searchFrom_data() {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("from");
+
+        // Over "one two one", needle "one".
+        QTest::newRow("caret, down") << "" << 5 << 0 << 5;
+        QTest::newRow("caret, up") << "u" << 5 << 0 << 5;
+        QTest::newRow("selected occurrence, down: past it") << "" << 8 << 3 << 11;
+        QTest::newRow("selected occurrence, up: before its end") << "u" << 8 << 3 << 10;
+        QTest::newRow("other selection, down: its start") << "" << 2 << 4 << 2;
+        QTest::newRow("other selection, up: its end") << "u" << 2 << 4 << 6;
+        QTest::newRow("occurrence only without case") << "c" << 0 << 3 << 0;
+    }
+    void searchFrom() {
+        QFETCH(QString, options);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(int, from);
+        const QString text = options.contains('c') ? "One two one" : "one two one";
+        QCOMPARE(search::searchFrom(text, "one", opts(options), start, length), from);
+    }
+
+    void isMatch() {
+        QVERIFY(search::isMatch("a table", "TABLE", opts(""), 2, 5));
+        QVERIFY(!search::isMatch("a table", "TABLE", opts("c"), 2, 5));
+        QVERIFY(!search::isMatch("a tables", "table", opts("w"), 2, 5));
+        QVERIFY(!search::isMatch("a table", "table", opts(""), 2, 4));
+        QVERIFY(!search::isMatch("a table", "", opts(""), 2, 0));
+    }
+
+    // The occurrences that Replace All replaces, as if it replaced each
+    // before looking for the next.
+    void replaceAllTargets_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QList<int>>("targets");
+
+        QTest::newRow("every one down from the start") << "a a a a" << "a" << "xyz" << "" << 0 << QList<int>{0, 2, 4, 6};
+        QTest::newRow("only those after the start") << "a a a a" << "a" << "xyz" << "" << 3 << QList<int>{4, 6};
+        QTest::newRow("a replacement holding the needle ends") << "aaa" << "a" << "aa" << "" << 0 << QList<int>{0, 1, 2};
+        QTest::newRow("up from the end") << "a a a" << "a" << "b" << "u" << 5 << QList<int>{0, 2, 4};
+        QTest::newRow("up, only those before the start") << "a a a" << "a" << "b" << "u" << 3 << QList<int>{0, 2};
+        QTest::newRow("up, a replacement holding the needle ends") << "aaa" << "a" << "aa" << "u" << 3 << QList<int>{0, 1, 2};
+        QTest::newRow("empty needle") << "a a" << "" << "b" << "" << 0 << QList<int>{};
+        QTest::newRow("match case") << "A a" << "a" << "b" << "c" << 0 << QList<int>{2};
+        // The replacement puts a letter before the next "--": no longer a
+        // whole word.
+        QTest::newRow("whole word next to a replacement, down") << "----" << "--" << "ab" << "w" << 0 << QList<int>{0};
+        QTest::newRow("whole word next to a replacement, up") << "----" << "--" << "ab" << "uw" << 4 << QList<int>{2};
+        QTest::newRow("whole word, replacement without letters") << "----" << "--" << "=" << "w" << 0 << QList<int>{0, 2};
+    }
+    void replaceAllTargets() {
+        QFETCH(QString, text);
+        QFETCH(QString, needle);
+        QFETCH(QString, replacement);
+        QFETCH(QString, options);
+        QFETCH(int, from);
+        QFETCH(QList<int>, targets);
+        const std::vector<int> got = search::replaceAllTargets(text, needle, replacement, opts(options), from);
+        QCOMPARE(QList<int>(got.begin(), got.end()), targets);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSearch)
+#include "tst_search.moc"
