@@ -37,12 +37,14 @@ protected:
 };
 
 // Runs a dialog made as a wizard's child, so that it goes along if the
-// wizard goes during its nested loop, and hands it to the caller to delete;
-// empty when it went meanwhile.
+// wizard goes during its nested loop, and hands it to the caller alone, no
+// longer a child, to delete; empty when it went meanwhile.
 template <class Dialog>
 std::unique_ptr<Dialog> runChild(Dialog* dialog) {
     const QPointer<Dialog> alive(dialog);
     platform::Ui::instance().execDialog(*dialog);
+    if (alive)
+        alive->setParent(nullptr); // a wizard that goes later must not delete it too
     return std::unique_ptr<Dialog>(alive.data());
 }
 
