@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -117,11 +118,13 @@ void RuleDialog::Button1Click() {
 }
 
 // Out of sight before the main window reports a missing head; closed in
-// every case afterwards.
+// every case afterwards, unless it went during that report.
 void RuleDialog::SetStyle() {
     hide();
+    const QPointer<RuleDialog> self(this);
     editor_.SetStyle(CheckInclude->isChecked(), buildRule(selector(), values_->declarations()));
-    done(QDialog::Rejected);
+    if (self)
+        done(QDialog::Rejected);
 }
 
 } // namespace styles

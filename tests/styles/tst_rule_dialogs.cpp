@@ -7,10 +7,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QTest>
+
+#include <utility>
 
 using stylestest::child;
 using stylestest::items;
@@ -225,6 +228,25 @@ private slots:
         dialog.Button1->click();
         QCOMPARE(editor.calls, (QList<Call>{{"SetStyle", {include ? "true" : "false",
                                                           "P.note {\r\nfont-size:12pt;\r\nfont-weight:bold;\r\n}\r\n"}}}));
+    }
+
+    // A dialog that goes while the main window writes its rule (a missing
+    // head is reported meanwhile, and the window closed) is left alone.
+    void dialogGoneDuringSetStyle() {
+        struct ClosingEditor : RecordingEditor {
+            QDialog* open = nullptr;
+            void SetStyle(bool includeStyleTag, const QString& css) override {
+                RecordingEditor::SetStyle(includeStyleTag, css);
+                delete std::exchange(open, nullptr);
+            }
+        } editor;
+        auto* dialog = new styles::RuleDialog(editor, desc("FormClassProp"));
+        editor.open = dialog;
+        const QPointer<QDialog> alive(dialog);
+        dialog->EditHTML->setText("P");
+        dialog->Button1->click();
+        QVERIFY(!alive);
+        QCOMPARE(editor.calls, (QList<Call>{{"SetStyle", {"false", "P {\r\n}\r\n"}}}));
     }
 
     // Back to "Simple": the class box greys and keeps its text, and the
