@@ -12,6 +12,7 @@
 
 #include "frame/MDIFrame.h"
 #include "frame/Projects.h"
+#include "AnsweringUi.h"
 #include "platform/Ui.h"
 
 #include <QApplication>
@@ -28,23 +29,6 @@
 namespace {
 
 const QString kRoot = QStringLiteral("file:///local/site/");
-
-// Answers every question at once, as a hurried author would: Yes or OK.
-class AnsweringUi : public platform::Ui {
-public:
-    Button messageBox(const QString&, const QString&, Icon, Buttons buttons, Button) override {
-        return buttons.testFlag(Yes) ? Yes : Ok;
-    }
-    void showMessage(const QString&) override {}
-    bool inputQuery(const QString&, const QString&, QString&, bool) override { return false; }
-    QString openFileName(const QString&, const QString&, const QString&, QString*) override { return {}; }
-    QStringList openFileNames(const QString&, const QString&, const QString&, QString*) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&, QString*, bool) override { return {}; }
-    QString folderName(const QString&, const QString&) override { return {}; }
-    std::optional<QColor> pickColor(const QColor&) override { return std::nullopt; }
-    void beep() override {}
-    int execDialog(QDialog&) override { return 0; }
-};
 
 // The project file: P pages first, then the other members in turn.
 bool writeProject(const QString& folder, int members, int pages, QString& project, QString& middleKey) {
@@ -122,7 +106,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "project_bench: cannot write the project in %s\n", qPrintable(files.path()));
         return 1;
     }
-    AnsweringUi ui;
+    // Every question answered at once, as a hurried author would: Yes or OK.
+    bench::AnsweringUi ui(platform::Ui::Yes);
     platform::Ui::install(&ui);
     TFrameForm window;
     window.show();

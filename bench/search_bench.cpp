@@ -13,6 +13,7 @@
 #include "editor/SyntaxMemo.h"
 #include "frame/FormRep.h"
 #include "frame/MDIFrame.h"
+#include "AnsweringUi.h"
 #include "platform/Ui.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -31,23 +32,6 @@ namespace {
 
 const QByteArray kFind = "cell";
 const QByteArray kReplacement = "table-cell";
-
-// Takes the message that ends Replace All.
-class AnsweringUi : public platform::Ui {
-public:
-    Button messageBox(const QString&, const QString&, Icon, Buttons buttons, Button) override {
-        return buttons.testFlag(No) ? No : Ok;
-    }
-    void showMessage(const QString&) override {}
-    bool inputQuery(const QString&, const QString&, QString&, bool) override { return false; }
-    QString openFileName(const QString&, const QString&, const QString&, QString*) override { return {}; }
-    QStringList openFileNames(const QString&, const QString&, const QString&, QString*) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&, QString*, bool) override { return {}; }
-    QString folderName(const QString&, const QString&) override { return {}; }
-    std::optional<QColor> pickColor(const QColor&) override { return std::nullopt; }
-    void beep() override {}
-    int execDialog(QDialog&) override { return 0; }
-};
 
 // One match of kFind a line, each line a table row of about 50 bytes.
 QByteArray generatePage(int matches) {
@@ -118,7 +102,8 @@ int main(int argc, char** argv) {
 
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-    AnsweringUi ui;
+    // Takes the message that ends Replace All.
+    bench::AnsweringUi ui(platform::Ui::No);
     platform::Ui::install(&ui);
 
     const QByteArray page = generatePage(matches);

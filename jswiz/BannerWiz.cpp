@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -137,15 +136,8 @@ void TFormBannerWiz::SetControls() {
 // Each picture is offered to the page's folder or the project when it is
 // picked, not at Finish.
 void TFormBannerWiz::ButImgClick() {
-    const QPointer<TFormBannerWiz> self(this);
-    const imagepicker::Results picked = editor().ShowImagePicker();
-    if (!self)
-        return;
-    EditImage->setText(picked.ref);
-    EditHeight->setText(picked.height);
-    EditWidth->setText(picked.width);
-    if (!picked.path.isEmpty())
-        editor().CopyFileW(picked.path);
+    if (const auto picked = pickImage(EditImage, EditWidth, EditHeight); picked && !picked->path.isEmpty())
+        editor().CopyFileW(picked->path);
 }
 
 void TFormBannerWiz::ButAddClick() {

@@ -61,9 +61,7 @@ QString missingBrowserEntry(const BrowserAnswers& a) {
 
 ScriptOutput buildBrowserScript(const BrowserAnswers& a) {
     ScriptOutput o;
-    o.eventKind = kOnLoad;
-    o.addBodyEvent = true;
-    o.callLine = a.function + QStringLiteral("();\r\n");
+    startWithPage(o, kOnLoad, a.function);
     QString s;
     // Stored properties are for the page's other scripts: the variables are
     // the page's, declared outside the function that fills them.

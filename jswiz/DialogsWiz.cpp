@@ -43,12 +43,9 @@ ScriptOutput buildDialogScript(const DialogAnswers& a) {
     ScriptOutput o;
     o.scriptCode = QStringLiteral("function ") + a.function + QStringLiteral("(){\r\n") + dialogLine(a);
     if (a.start != Start::Trigger) {
-        o.eventKind = a.start == Start::OnLoad ? kOnLoad : kOnUnload;
-        o.addBodyEvent = true;
-        o.callLine = a.function + QStringLiteral("();\r\n");
+        startWithPage(o, a.start == Start::OnLoad ? kOnLoad : kOnUnload, a.function);
     } else {
-        o.eventKind = kOther;
-        o.bodyHtml = buildTrigger(a.trigger, a.function, a.fields, LinkEnding::Line);
+        startFromTrigger(o, a.trigger, a.function, a.fields, LinkEnding::Line);
         if (a.makeLink) {
             if (a.box == Box::Confirm)
                 o.scriptCode += QStringLiteral("    if(") + a.variable + QStringLiteral(" != 0){\r\n    location.href = \"")

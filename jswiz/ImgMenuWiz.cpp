@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -101,8 +100,8 @@ TFormImgMenuWiz::TFormImgMenuWiz(EditorServices& editor, QWidget* parent)
     addLibraryChoice(tab4);
     endPage(tab4, QStringLiteral("Click Finish to build the script."));
 
-    connect(ButImg1, &QPushButton::clicked, this, [this] { pickImage(EditImg1, true); });
-    connect(ButImg2, &QPushButton::clicked, this, [this] { pickImage(EditImg2, false); });
+    connect(ButImg1, &QPushButton::clicked, this, [this] { pickAndCopy(EditImg1, true); });
+    connect(ButImg2, &QPushButton::clicked, this, [this] { pickAndCopy(EditImg2, false); });
     connect(ButAdd, &QPushButton::clicked, this, &TFormImgMenuWiz::ButAddClick);
     RadioHorz->setChecked(true);
     GetUrls(ComboURL);
@@ -110,18 +109,10 @@ TFormImgMenuWiz::TFormImgMenuWiz(EditorServices& editor, QWidget* parent)
 
 // Each picture is offered to the page's folder or the project when it is
 // picked, not at Finish.
-void TFormImgMenuWiz::pickImage(QLineEdit* box, bool withSize) {
-    const QPointer<TFormImgMenuWiz> self(this);
-    const imagepicker::Results picked = editor().ShowImagePicker();
-    if (!self)
-        return;
-    box->setText(picked.ref);
-    if (withSize) {
-        EditHeight->setText(picked.height);
-        EditWidth->setText(picked.width);
-    }
-    if (!picked.path.isEmpty())
-        editor().CopyFileW(picked.path);
+void TFormImgMenuWiz::pickAndCopy(QLineEdit* box, bool withSize) {
+    const auto picked = pickImage(box, withSize ? EditWidth : nullptr, withSize ? EditHeight : nullptr);
+    if (picked && !picked->path.isEmpty())
+        editor().CopyFileW(picked->path);
 }
 
 void TFormImgMenuWiz::ButAddClick() {

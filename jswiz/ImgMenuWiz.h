@@ -55,6 +55,6 @@ protected:
     void FinishBClick() override;
 
 private:
-    void pickImage(QLineEdit* box, bool withSize);
+    void pickAndCopy(QLineEdit* box, bool withSize);
     void ButAddClick();
 };

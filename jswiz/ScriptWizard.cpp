@@ -49,6 +49,18 @@ QString buildTrigger(Trigger trigger, const QString& function, const TriggerFiel
     return QString();
 }
 
+void startWithPage(ScriptOutput& o, const QString& eventKind, const QString& function) {
+    o.eventKind = eventKind;
+    o.addBodyEvent = true;
+    o.callLine = function + QStringLiteral("();\r\n");
+}
+
+void startFromTrigger(ScriptOutput& o, Trigger trigger, const QString& function, const TriggerFields& fields,
+                      LinkEnding ending) {
+    o.eventKind = kOther;
+    o.bodyHtml = buildTrigger(trigger, function, fields, ending);
+}
+
 // ---- ScriptWizard ----
 
 ScriptWizard::ScriptWizard(EditorServices& editor, const wizard::Setup& setup, QWidget* parent)
@@ -84,6 +96,19 @@ QPushButton* ScriptWizard::dotsButton(const char* name) {
     button->setAutoDefault(false);
     button->setMaximumWidth(std::max(28, button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12));
     return button;
+}
+
+std::optional<imagepicker::Results> ScriptWizard::pickImage(QLineEdit* box, QLineEdit* width, QLineEdit* height) {
+    const QPointer<ScriptWizard> self(this);
+    const imagepicker::Results picked = editor().ShowImagePicker();
+    if (!self)
+        return std::nullopt;
+    box->setText(picked.ref);
+    if (width)
+        width->setText(picked.width);
+    if (height)
+        height->setText(picked.height);
+    return picked;
 }
 
 QTableWidget* ScriptWizard::grid(const char* name, int columns, int columnWidth, int rowHeight, bool editable) {
@@ -212,14 +237,8 @@ TriggerFields TriggerWizard::triggerFields() const {
 }
 
 void TriggerWizard::ButImgClick() {
-    const QPointer<TriggerWizard> self(this);
-    const imagepicker::Results picked = editor().ShowImagePicker();
-    if (!self)
-        return;
-    EditImage->setText(picked.ref);
-    imagePath_ = picked.path;
-    EditHeight->setText(picked.height);
-    EditWidth->setText(picked.width);
+    if (const auto picked = pickImage(EditImage, EditWidth, EditHeight))
+        imagePath_ = picked->path;
 }
 
 bool TriggerWizard::hideAndCopyImage(bool imageLink) {

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <initializer_list>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -59,6 +60,13 @@ enum class LinkEnding { Line, Bare };
 // The HTML that calls function(): a javascript: link around the text or
 // the image, or a button in a form of its own.
 QString buildTrigger(Trigger trigger, const QString& function, const TriggerFields& fields, LinkEnding ending);
+// A script started by the page: eventKind (kOnLoad or kOnUnload), the
+// BODY hook, and function's call in the page's load or unload function.
+void startWithPage(ScriptOutput& output, const QString& eventKind, const QString& function);
+// A script started by the reader: the trigger HTML at the caret.
+void startFromTrigger(ScriptOutput& output, Trigger trigger, const QString& function, const TriggerFields& fields,
+                      LinkEnding ending);
+
 // The button's line and the end of the form it stands in:
 // "\r\n    <INPUT type=\"button\" ...>\r\n</FORM>\r\n".
 QString buttonInForm(const QString& function, const TriggerFields& fields);
@@ -92,6 +100,11 @@ protected:
     static void addWide(QGridLayout* page, std::initializer_list<QWidget*> widgets);
     // An "..." button that is no tab stop.
     static QPushButton* dotsButton(const char* name);
+
+    // Runs the image picker and fills box, and the size boxes when given,
+    // from it (emptied by Cancel, the sizes of the last OK). What it chose;
+    // nothing when the wizard did not survive it.
+    std::optional<imagepicker::Results> pickImage(QLineEdit* box, QLineEdit* width, QLineEdit* height);
 
     // ---- lists of entries ----
     // A grid without headers that starts with one empty row.

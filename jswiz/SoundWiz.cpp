@@ -29,14 +29,10 @@ ScriptOutput buildSoundScript(const SoundAnswers& a) {
     ScriptOutput o;
     o.scriptCode = QStringLiteral("function ") + a.function + QStringLiteral("(){\r\nwindow.location = \"") + a.sound
                    + QStringLiteral("\";\r\n}\r\n");
-    if (a.start == SoundAnswers::Start::OnLoad) {
-        o.eventKind = kOnLoad;
-        o.addBodyEvent = true;
-        o.callLine = a.function + QStringLiteral("();\r\n");
-    } else {
-        o.eventKind = kOther;
-        o.bodyHtml = buildTrigger(a.trigger, a.function, a.fields, LinkEnding::Bare);
-    }
+    if (a.start == SoundAnswers::Start::OnLoad)
+        startWithPage(o, kOnLoad, a.function);
+    else
+        startFromTrigger(o, a.trigger, a.function, a.fields, LinkEnding::Bare);
     return o;
 }
 

@@ -44,14 +44,10 @@ ScriptOutput buildWindowScript(const WindowAnswers& a) {
         o.scriptCode += QStringLiteral("var ") + a.variable + QStringLiteral(" = ");
     o.scriptCode += QStringLiteral("window.open(\"") + a.url + QStringLiteral("\",\"") + a.windowName
                     + QStringLiteral("\",\"") + windowFeatures(a) + QStringLiteral("\");\r\n}\r\n");
-    if (a.start == WindowAnswers::Start::OnLoad) {
-        o.eventKind = kOnLoad;
-        o.addBodyEvent = true;
-        o.callLine = a.function + QStringLiteral("();\r\n");
-    } else {
-        o.eventKind = kOther;
-        o.bodyHtml = buildTrigger(a.trigger, a.function, a.fields, LinkEnding::Bare);
-    }
+    if (a.start == WindowAnswers::Start::OnLoad)
+        startWithPage(o, kOnLoad, a.function);
+    else
+        startFromTrigger(o, a.trigger, a.function, a.fields, LinkEnding::Bare);
     return o;
 }
 

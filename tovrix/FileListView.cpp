@@ -204,22 +204,21 @@ int FileListView::selectedCount() const {
     return int(report_->selectionModel()->selectedRows().size());
 }
 
-QStringList FileListView::selectedCaptions() const {
+QStringList FileListView::selectedTexts(QString Item::*text) const {
     QModelIndexList rows = report_->selectionModel()->selectedRows();
     std::sort(rows.begin(), rows.end());
-    QStringList captions;
+    QStringList texts;
     for (const QModelIndex& index : rows)
-        captions << model_->item(index.row()).caption;
-    return captions;
+        texts << model_->item(index.row()).*text;
+    return texts;
+}
+
+QStringList FileListView::selectedCaptions() const {
+    return selectedTexts(&Item::caption);
 }
 
 QStringList FileListView::selectedValues() const {
-    QModelIndexList rows = report_->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end());
-    QStringList values;
-    for (const QModelIndex& index : rows)
-        values << model_->item(index.row()).value;
-    return values;
+    return selectedTexts(&Item::value);
 }
 
 void FileListView::selectRow(int row, bool selected) {

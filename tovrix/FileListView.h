@@ -88,6 +88,8 @@ protected:
 
 private:
     class Model;
+    // One text of each selected item, in list order.
+    QStringList selectedTexts(QString Item::*text) const;
     void showPopup(QWidget* view, const QPoint& at);
     // The list a drag comes from, when this one takes its drop.
     FileListView* dropSource(const QMimeData* data) const;

@@ -93,6 +93,20 @@ class TestSearchWindows : public QObject {
                                  "There are no more instances of \"" + needle + "\" in [");
         }
     }
+    // Opens the row's documents, makes its selection, gives window its
+    // options and search text, and scripts what the program is to ask.
+    void prepare(SearchWindow& window, ScriptedUi& ui) {
+        QFETCH(QStringList, documents);
+        QFETCH(Selection, before);
+        QFETCH(QString, options);
+        QFETCH(QString, needle);
+        QFETCH(QStringList, asked);
+        openDocuments(documents);
+        select(before);
+        setOptions(window, options);
+        window.EditFind->setText(needle);
+        expect(ui, asked, needle);
+    }
     static void addColumns() {
         QTest::addColumn<QStringList>("documents");
         QTest::addColumn<Selection>("before");
@@ -187,17 +201,10 @@ private slots:
     }
     void findNext() {
         QFETCH(QStringList, documents);
-        QFETCH(Selection, before);
-        QFETCH(QString, options);
-        QFETCH(QString, needle);
         QFETCH(QStringList, asked);
         QFETCH(Selection, after);
-        openDocuments(documents);
-        select(before);
-        setOptions(*FindForm, options);
-        FindForm->EditFind->setText(needle);
         ScriptedUi ui;
-        expect(ui, asked, needle);
+        prepare(*FindForm, ui);
         FindForm->ButFind->click();
         QVERIFY(ui.allAnswered());
         QCOMPARE(ui.beeps(), asked.size());
@@ -239,20 +246,11 @@ private slots:
             << QStringList{"x", "a b"};
     }
     void replaceNext() {
-        QFETCH(QStringList, documents);
-        QFETCH(Selection, before);
-        QFETCH(QString, options);
         QFETCH(QString, needle);
-        QFETCH(QStringList, asked);
         QFETCH(Selection, after);
         QFETCH(QStringList, result);
-        openDocuments(documents);
-        select(before);
-        setOptions(*FormRep, options);
-        FormRep->EditFind->setText(needle);
-        FormRep->EditRep->setText("x");
         ScriptedUi ui;
-        expect(ui, asked, needle);
+        prepare(*FormRep, ui);
         w_->ReplaceNext(needle, "x", FormRep->allDocuments());
         QVERIFY(ui.allAnswered());
         QCOMPARE(selection(), after);
@@ -289,20 +287,13 @@ private slots:
     }
     void replaceAll() {
         QFETCH(QStringList, documents);
-        QFETCH(Selection, before);
-        QFETCH(QString, options);
         QFETCH(QString, needle);
         QFETCH(QStringList, asked);
         QFETCH(Selection, after);
         QFETCH(QString, replacement);
         QFETCH(QStringList, result);
-        openDocuments(documents);
-        select(before);
-        setOptions(*FormRep, options);
-        FormRep->EditFind->setText(needle);
-        FormRep->EditRep->setText(replacement);
         ScriptedUi ui;
-        expect(ui, asked, needle);
+        prepare(*FormRep, ui);
         // The button is enabled by the selection; the command does not
         // depend on it.
         w_->ReplaceAll(needle, replacement, FormRep->allDocuments());
