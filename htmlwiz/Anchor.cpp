@@ -27,7 +27,6 @@ void TFormAnchor::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         EditName->clear();
         EditText->clear();
-        Cancelled = 1;
     }
     SmallDialog::showEvent(event);
     if (!event->spontaneous())
@@ -37,11 +36,5 @@ void TFormAnchor::showEvent(QShowEvent* event) {
 void TFormAnchor::Button1Click() {
     AnchorName = EditName->text();
     AnchorText = EditText->text();
-    Cancelled = 0;
-    closeDialog();
-}
-
-void TFormAnchor::reject() {
-    Cancelled = 1;
-    SmallDialog::reject();
+    answered();
 }

@@ -19,14 +19,11 @@ class TFormAnchor : public htmlwiz::SmallDialog {
 public:
     explicit TFormAnchor(QWidget* parent = nullptr);
 
-    int Cancelled = 1; // 0 after OK
     QString AnchorName;
     QString AnchorText;
 
     QLineEdit* EditName;
     QLineEdit* EditText;
-
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

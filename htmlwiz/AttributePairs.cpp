@@ -14,13 +14,14 @@
 
 namespace htmlwiz {
 
+QString attributeText(const QString& name, const QString& value) {
+    return QLatin1Char(' ') + name + QStringLiteral("=\"") + value + QLatin1Char('"');
+}
+
 QString attributeText(const QList<Attribute>& attributes) {
     QString text;
-    for (const Attribute& a : attributes) {
-        text += QLatin1Char(' ') + a.name;
-        if (a.value)
-            text += QStringLiteral("=\"") + *a.value + QLatin1Char('"');
-    }
+    for (const Attribute& a : attributes)
+        text += a.value ? attributeText(a.name, *a.value) : QLatin1Char(' ') + a.name;
     return text;
 }
 
@@ -33,6 +34,13 @@ void pickImageInto(EditorServices& editor, QWidget* owner, const ImageBoxes& box
     *boxes.path = picked.path;
     boxes.width->setText(picked.width);
     boxes.height->setText(picked.height);
+}
+
+void pickColourInto(EditorServices& editor, QWidget* owner, QLineEdit* box) {
+    const QPointer<QWidget> alive(owner);
+    const QString colour = editor.PickColor();
+    if (alive)
+        box->setText(colour);
 }
 
 AttributePairs::AttributePairs(EditorServices& editor, QWidget* owner)
@@ -69,7 +77,8 @@ void AttributePairs::add(QGridLayout* grid, std::span<const AttributeRow> pairs)
                 row.button = button;
                 QWidget* box = row.control;
                 connect(button, &QPushButton::clicked, this, [this, box, kind = pair.kind] {
-                    kind == Kind::Image ? pickImage(box) : pickColour(box);
+                    kind == Kind::Image ? pickImage(box)
+                                        : pickColourInto(editor_, owner_, qobject_cast<QLineEdit*>(box));
                 });
             }
             grid->addLayout(line, r, 1);
@@ -147,13 +156,6 @@ void AttributePairs::pickImage(QWidget* box) {
     qobject_cast<QLineEdit*>(box)->setText(picked.ref);
     if (!picked.path.isEmpty())
         editor_.CopyFileW(picked.path);
-}
-
-void AttributePairs::pickColour(QWidget* box) {
-    const QPointer<QWidget> owner(owner_);
-    const QString colour = editor_.PickColor();
-    if (owner)
-        qobject_cast<QLineEdit*>(box)->setText(colour);
 }
 
 } // namespace htmlwiz

@@ -14,14 +14,19 @@ class QWidget;
 
 namespace htmlwiz {
 
+// The values of an image's align attribute, "|" between them.
+inline constexpr const char* kImageAlignments = "absbottom|absmiddle|baseline|bottom|left|middle|right|texttop|top";
+
 // One attribute of a start tag as the author set it.
 struct Attribute {
     QString name;
     std::optional<QString> value; // none: a bare flag such as "checked"
 };
 
-// Each attribute as a blank, its name and, unless a flag, "=" and the value
-// in double quotes; values as typed.
+// One attribute: a blank, its name, "=" and the value, as typed, in double
+// quotes.
+QString attributeText(const QString& name, const QString& value);
+// Each attribute so, a flag as its name alone.
 QString attributeText(const QList<Attribute>& attributes);
 
 // Where a dialog takes the image picker's answer.
@@ -35,6 +40,9 @@ struct ImageBoxes {
 // Cancel the reference and the path are emptied, and the sizes are the
 // picker's last ones. Nothing is touched when owner went meanwhile.
 void pickImageInto(EditorServices& editor, QWidget* owner, const ImageBoxes& boxes);
+// Shows the colour dialog and puts the colour into box; Cancel empties it.
+// Nothing is touched when owner went meanwhile.
+void pickColourInto(EditorServices& editor, QWidget* owner, QLineEdit* box);
 
 // An optional attribute as a dialog offers it: a check box that enables
 // its control.
@@ -88,7 +96,6 @@ private:
         QWidget* button;  // "...", or nullptr
     };
     void pickImage(QWidget* box);
-    void pickColour(QWidget* box);
 
     EditorServices& editor_;
     QWidget* owner_;

@@ -39,23 +39,15 @@ TFormCusChar::TFormCusChar(QWidget* parent)
 }
 
 void TFormCusChar::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        Cancelled = 1;
+    if (!event->spontaneous())
         ChosenChar.clear();
-    }
     SmallDialog::showEvent(event);
 }
 
 void TFormCusChar::Button1Click() {
     const QList<QListWidgetItem*> chosen = ListView1->selectedItems();
-    if (!chosen.isEmpty()) {
-        ChosenChar = chosen.first()->text();
-        Cancelled = 0;
-    }
-    closeDialog();
-}
-
-void TFormCusChar::reject() {
-    Cancelled = 1;
-    SmallDialog::reject();
+    if (chosen.isEmpty())
+        return reject();
+    ChosenChar = chosen.first()->text();
+    answered();
 }

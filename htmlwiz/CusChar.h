@@ -23,11 +23,8 @@ public:
     explicit TFormCusChar(QWidget* parent = nullptr);
 
     QString ChosenChar;
-    int Cancelled = 1; // 0 once a character is chosen
 
     QListWidget* ListView1;
-
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

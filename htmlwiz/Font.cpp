@@ -1,5 +1,6 @@
 #include "htmlwiz/Font.h"
 
+#include "htmlwiz/AttributePairs.h"
 #include "frame/EditorServices.h"
 #include "platform/Named.h"
 #include "platform/ScreenFonts.h"
@@ -8,7 +9,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -56,25 +56,15 @@ void TFormFont::showEvent(QShowEvent* event) {
         EditColor->setFocus();
 }
 
-// A cancelled colour dialog empties the box.
 void TFormFont::ButColorClick() {
-    const QPointer<TFormFont> self(this);
-    const QString colour = editor_.PickColor();
-    if (self)
-        EditColor->setText(colour);
+    htmlwiz::pickColourInto(editor_, this, EditColor);
 }
 
 void TFormFont::Button1Click() {
-    Cancelled = 0;
     FontTag = htmlwiz::buildFontTag({ComboFace->currentIndex() >= 0 ? ComboFace->currentText() : QString(),
                                      EditColor->text(),
                                      ComboSize->currentIndex() >= 0 ? ComboSize->currentText() : QString()});
-    closeDialog();
-}
-
-void TFormFont::reject() {
-    Cancelled = 1;
-    SmallDialog::reject();
+    answered();
 }
 
 // Applied or cancelled, the face is offered again next time.

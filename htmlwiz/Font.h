@@ -32,7 +32,6 @@ public:
     TFormFont(EditorServices& editor, QWidget* parent = nullptr);
 
     QString FontTag;
-    int Cancelled = 1; // 0 after Apply
 
     QComboBox* ComboFace;
     QLineEdit* EditColor;
@@ -40,7 +39,6 @@ public:
     QComboBox* ComboSize;
 
     void done(int result) override;
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,7 +1,5 @@
 #include "htmlwiz/FormFields.h"
 
-#include "htmlwiz/SmallDialog.h"
-
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -56,6 +54,10 @@ constexpr AttributeRow kButtonProperties[] = {
 constexpr AttributeRow kMouseEvents[] = {kClick, kDown, kUp};
 constexpr AttributeRow kRadioProperties[] = {kName, kValue, {"CheckChecked", "Checked", Kind::Flag, "checked"}, kContent};
 constexpr AttributeRow kFileEvents[] = {kBlur, kFocus, kSelect};
+constexpr AttributeRow kSelectProperties[] = {kName, kSize, {"CheckMultiple", "Multiple Select", Kind::Flag, "multiple"}};
+constexpr AttributeRow kSelectEvents[] = {kBlur, kChange, kFocus};
+constexpr AttributeRow kImageProperties[] = {
+    kName, {"CheckAlign", "Align", Kind::List, "align", "ComboAlign", nullptr, kImageAlignments}};
 
 constexpr FieldDialogKind kHidden{"FormInputHidden", "Hidden Input Field", Shape::Input, "hidden", kNameValue, {}};
 constexpr FieldDialogKind kPassword{"FormInputPassword", "Password Input Field", Shape::Input, "password",
@@ -69,19 +71,22 @@ constexpr FieldDialogKind kFile{"FormInputFile", "File Input Field", Shape::Inpu
 
 const QString kIndent = QStringLiteral("    ");
 
-QString value(const char* name, const QString& text) {
-    return QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + text + QLatin1Char('"');
-}
-
 } // namespace
+
+constexpr FieldDialogKind kSelectField{"FormInputSelect", "Select Field", Shape::Select, nullptr, kSelectProperties,
+                                       kSelectEvents};
+// Its source, width and height come first.
+constexpr FieldDialogKind kImageField{"FormInputImage", "Image Input Field", Shape::Image, nullptr, kImageProperties,
+                                      kMouseEvents, 3};
 
 QString buildField(const FieldAnswers& a) {
     const QString attributes = attributeText(a.attributes);
     switch (a.shape) {
     case Shape::Input:
-        return QStringLiteral("<INPUT") + value("type", a.type) + attributes + QLatin1Char('>');
+        return QStringLiteral("<INPUT") + attributeText("type", a.type) + attributes + QLatin1Char('>');
     case Shape::CheckBox:
-        return QStringLiteral("<INPUT") + value("type", a.type) + attributes + QLatin1Char('>') + a.content.value_or(QString());
+        return QStringLiteral("<INPUT") + attributeText("type", a.type) + attributes + QLatin1Char('>')
+               + a.content.value_or(QString());
     case Shape::TextArea:
         return QStringLiteral("<TEXTAREA") + attributes + QLatin1Char('>')
                + (a.content ? QStringLiteral("\r\n") + *a.content + QStringLiteral("\r\n") : QString())
@@ -93,14 +98,14 @@ QString buildField(const FieldAnswers& a) {
         return text + kIndent + QStringLiteral("</SELECT>\r\n");
     }
     case Shape::Image:
-        return QStringLiteral("<INPUT type=\"image\"") + value("src", a.src) + value("width", a.width)
-               + value("height", a.height) + attributes + QLatin1Char('>');
+        return QStringLiteral("<INPUT type=\"image\"") + attributeText("src", a.src) + attributeText("width", a.width)
+               + attributeText("height", a.height) + attributes + QLatin1Char('>');
     }
     return QString();
 }
 
 QString buildOption(const QString& optionValue, const QString& text, bool selected) {
-    return QStringLiteral("<OPTION") + value("value", optionValue) + (selected ? QStringLiteral(" selected") : QString())
+    return QStringLiteral("<OPTION") + attributeText("value", optionValue) + (selected ? QStringLiteral(" selected") : QString())
            + QLatin1Char('>') + text;
 }
 
@@ -129,7 +134,7 @@ void deleteFromList(QStringList& rows, int row) {
 }
 
 FieldDialog::FieldDialog(EditorServices& editor, const FieldDialogKind& kind, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), editor_(editor), kind_(kind) {
+    : AnswerDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), editor_(editor), kind_(kind) {
     setObjectName(QLatin1String(kind.objectName));
     if (kind.caption)
         setWindowTitle(QLatin1String(kind.caption));
@@ -163,12 +168,11 @@ FieldDialog::FieldDialog(EditorServices& editor, const FieldDialogKind& kind, QW
 
 void FieldDialog::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        Cancelled = 1;
         FieldTag.clear();
         pairs_->reset();
         FormShow();
     }
-    QDialog::showEvent(event);
+    AnswerDialog::showEvent(event);
 }
 
 FieldAnswers FieldDialog::answers() const {
@@ -183,14 +187,8 @@ FieldAnswers FieldDialog::answers() const {
 void FieldDialog::Button1Click() {
     if (!complete())
         return;
-    Cancelled = 0;
     FieldTag = buildField(answers());
-    QDialog::done(QDialog::Rejected);
-}
-
-void FieldDialog::reject() {
-    Cancelled = 1;
-    QDialog::reject();
+    answered();
 }
 
 } // namespace htmlwiz

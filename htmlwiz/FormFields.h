@@ -1,6 +1,7 @@
 #pragma once
 
 #include "htmlwiz/AttributePairs.h"
+#include "htmlwiz/SmallDialog.h"
 
 #include <QDialog>
 #include <QString>
@@ -56,13 +57,16 @@ struct FieldDialogKind {
     int firstPairRow = 0; // rows before it in "Properties" are the dialog's own
 };
 
+// The selection list and image field dialogs, which add parts of their own.
+extern const FieldDialogKind kSelectField;
+extern const FieldDialogKind kImageField;
+
 // The form field dialogs' shared form: the optional attributes in
 // "Properties" and "Event Handlers", OK and Cancel. The form wizard reads
 // FieldTag unless Cancelled is 1.
-class FieldDialog : public QDialog {
+class FieldDialog : public AnswerDialog {
     Q_OBJECT
 public:
-    int Cancelled = 1; // 0 after a finished OK
     QString FieldTag;
     QString FieldType; // the type attribute of the button and check box dialogs
 
@@ -70,7 +74,6 @@ public:
     QPushButton* Button2; // Cancel
 
     QCheckBox* check(const char* name) const { return pairs_->check(QLatin1String(name)); }
-    void reject() override;
 
 protected:
     FieldDialog(EditorServices& editor, const FieldDialogKind& kind, QWidget* parent);

@@ -24,25 +24,21 @@
 #include <QToolBar>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace htmlwiz {
 
 QString buildForm(const FormAnswers& a) {
     QString text = QStringLiteral("<FORM");
-    const auto attribute = [&text](const char* name, const QString& value) {
-        text += QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + value + QLatin1Char('"');
-    };
     if (!a.name.isEmpty())
-        attribute("name", a.name);
-    attribute("action", (a.mailto ? QStringLiteral("mailto:") : QString()) + a.action);
-    attribute("method", a.method);
-    attribute("enctype", a.encoding);
+        text += attributeText("name", a.name);
+    text += attributeText("action", (a.mailto ? QStringLiteral("mailto:") : QString()) + a.action);
+    text += attributeText("method", a.method);
+    text += attributeText("enctype", a.encoding);
     if (a.onSubmit)
-        attribute("onSubmit", *a.onSubmit);
+        text += attributeText("onSubmit", *a.onSubmit);
     if (a.onReset)
-        attribute("onReset", *a.onReset);
+        text += attributeText("onReset", *a.onReset);
     text += QStringLiteral(">\r\n");
     for (const QString& field : a.fields)
         text += QStringLiteral("    ") + field + QStringLiteral("\r\n");
@@ -124,8 +120,8 @@ void resetField(QPainter& p) {
 }
 
 template <class Dialog>
-std::unique_ptr<htmlwiz::FieldDialog> make(EditorServices& editor, QWidget* parent) {
-    return std::make_unique<Dialog>(editor, parent);
+htmlwiz::FieldDialog* make(EditorServices& editor, QWidget* parent) {
+    return new Dialog(editor, parent);
 }
 
 // The field toolbar in its order: the kind each button adds, its dialog,
@@ -134,7 +130,7 @@ struct FieldButton {
     const char* name;
     const char* hint;
     int kind;
-    std::unique_ptr<htmlwiz::FieldDialog> (*dialog)(EditorServices&, QWidget*);
+    htmlwiz::FieldDialog* (*dialog)(EditorServices&, QWidget*);
     const char* caption;
     const char* type;
     void (*paint)(QPainter&);
@@ -278,20 +274,16 @@ void TFormWiz::GetInput(int kind) {
                                      [kind](const FieldButton& b) { return b.kind == kind; });
     if (button == std::end(kFieldButtons))
         return;
-    const QPointer<TFormWiz> self(this);
-    // A child of the wizard, so it goes if the wizard goes while it is open.
-    const QPointer<htmlwiz::FieldDialog> shown = button->dialog(editor(), this).release();
+    htmlwiz::FieldDialog* made = button->dialog(editor(), this);
     if (button->caption) {
-        shown->setWindowTitle(QLatin1String(button->caption));
-        shown->FieldType = QLatin1String(button->type);
+        made->setWindowTitle(QLatin1String(button->caption));
+        made->FieldType = QLatin1String(button->type);
     }
-    platform::Ui::instance().execDialog(*shown);
-    if (!self || !shown)
-        return;
-    const std::unique_ptr<htmlwiz::FieldDialog> dialog(shown.data());
-    if (dialog->Cancelled == 1 || dialog->FieldTag.isEmpty())
+    const auto dialog = htmlwiz::runChild(made);
+    if (!dialog || dialog->Cancelled == 1 || dialog->FieldTag.isEmpty())
         return;
     if (auto* image = qobject_cast<TFormInputImage*>(dialog.get()); image && !image->ImageFile.isEmpty()) {
+        const QPointer<TFormWiz> self(this);
         editor().CopyFileW(image->ImageFile);
         if (!self)
             return;

@@ -1,5 +1,6 @@
 #include "htmlwiz/FrameWiz.h"
 
+#include "htmlwiz/AttributePairs.h"
 #include "platform/Named.h"
 
 #include <QCheckBox>
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
@@ -31,10 +31,6 @@ constexpr int kInnerMinimum = 5;
 
 const QString kBlank = QStringLiteral("    ");
 
-QString attribute(const char* name, const QString& value) {
-    return QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + value + QLatin1Char('"');
-}
-
 } // namespace
 
 int outerPercent(int firstFramePixels) {
@@ -48,22 +44,22 @@ int innerPercent(int firstPartPixels) {
 QString buildFrameSet(const FrameSetAnswers& a) {
     QString set; // the FRAMESET attributes
     if (a.border)
-        set += attribute("border", *a.border);
+        set += attributeText("border", *a.border);
     if (a.frameBorders)
         set += QStringLiteral(" frameborder=\"yes\"");
     if (a.spacing)
-        set += attribute("framespacing", *a.spacing);
+        set += attributeText("framespacing", *a.spacing);
     QString frame; // the FRAME attributes
     if (a.borderColor)
-        frame += attribute("bordercolor", *a.borderColor);
+        frame += attributeText("bordercolor", *a.borderColor);
     if (a.marginWidth)
-        frame += attribute("marginwidth", *a.marginWidth);
+        frame += attributeText("marginwidth", *a.marginWidth);
     if (a.marginHeight)
-        frame += attribute("marginheight", *a.marginHeight);
+        frame += attributeText("marginheight", *a.marginHeight);
     frame += a.frameBorders ? QStringLiteral(" frameborder=\"1\"") : QStringLiteral(" frameborder=\"0\"");
     if (!a.resizable)
         frame += QStringLiteral(" noresize");
-    frame += attribute("scrolling", a.scrolling);
+    frame += attributeText("scrolling", a.scrolling);
 
     const QString outer = a.vertical ? QStringLiteral("cols") : QStringLiteral("rows");
     const QString inner = a.vertical ? QStringLiteral("rows") : QStringLiteral("cols");
@@ -361,12 +357,8 @@ TFormFrameWiz::TFormFrameWiz(EditorServices& editor, QWidget* parent)
     pair(CheckBorderC, EditColor);
     pair(CheckMargW, EditMargW);
     pair(CheckMargH, EditMargH);
-    connect(ButColor, &QPushButton::clicked, this, [this] {
-        const QPointer<TFormFrameWiz> self(this);
-        const QString colour = this->editor().PickColor(); // Cancel empties the box
-        if (self)
-            EditColor->setText(colour);
-    });
+    connect(ButColor, &QPushButton::clicked, this,
+            [this] { htmlwiz::pickColourInto(this->editor(), this, EditColor); });
 }
 
 void TFormFrameWiz::FormShow() {

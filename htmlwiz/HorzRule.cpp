@@ -62,5 +62,5 @@ void TFormHorzRule::Button1Click() {
     a.noShade = CheckNo->isChecked();
     a.width = ComboWidth->currentText();
     editor_.InsertText(htmlwiz::buildRule(a));
-    closeDialog();
+    answered();
 }

@@ -15,14 +15,14 @@
 namespace htmlwiz {
 
 QString buildImageTag(const ImageAnswers& a) {
-    QString tag = QStringLiteral("<IMG src=\"") + a.image + QStringLiteral("\" width=\"") + a.width
-                  + QStringLiteral("\" height=\"") + a.height + QLatin1Char('"');
+    QString tag = QStringLiteral("<IMG") + attributeText("src", a.image) + attributeText("width", a.width)
+                  + attributeText("height", a.height);
     const std::pair<const char*, const QString*> optional[] = {
         {"border", &a.border}, {"align", &a.align}, {"hspace", &a.hspace}, {"vspace", &a.vspace}, {"alt", &a.alt},
     };
     for (const auto& [name, value] : optional)
         if (!value->isEmpty())
-            tag += QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + *value + QLatin1Char('"');
+            tag += attributeText(QLatin1String(name), *value);
     tag += QLatin1Char('>');
     switch (a.type) {
     case ImageAnswers::Type::Simple: return tag;
@@ -75,7 +75,7 @@ TFormImgWiz::TFormImgWiz(EditorServices& editor, QWidget* parent)
     tab3->addWidget(textLabel(QStringLiteral("Select an alignment for the Image (Optional)."), "Label13"),
                     tab3->rowCount(), 0, 1, -1);
     ComboAlign = editableCombo("ComboAlign");
-    ComboAlign->addItems({"absbottom", "absmiddle", "baseline", "bottom", "left", "middle", "right", "texttop", "top"});
+    ComboAlign->addItems(QString::fromLatin1(htmlwiz::kImageAlignments).split(QLatin1Char('|')));
     addRow(tab3, QStringLiteral("Alignment:"), ComboAlign);
     endPage(tab3, QStringLiteral("Click Next to continue."));
 

@@ -13,21 +13,6 @@
 
 namespace {
 
-using Kind = htmlwiz::AttributeRow::Kind;
-
-constexpr htmlwiz::AttributeRow kProperties[] = {
-    {"CheckName", "Name", Kind::Edit, "name", "EditName", "Text Value:"},
-    {"CheckAlign", "Align", Kind::List, "align", "ComboAlign", nullptr,
-     "absbottom|absmiddle|baseline|bottom|left|middle|right|texttop|top"},
-};
-constexpr htmlwiz::AttributeRow kEvents[] = {
-    {"CheckClick", "On Click", Kind::Edit, "onClick", "EditClick", "Function:"},
-    {"CheckDown", "MouseDown", Kind::Edit, "onMouseDown", "EditDown", "Function:"},
-    {"CheckUp", "Mouse Up", Kind::Edit, "onMouseUp", "EditUp", "Function:"},
-};
-constexpr htmlwiz::FieldDialogKind kKind{"FormInputImage", "Image Input Field", htmlwiz::FieldAnswers::Shape::Image,
-                                         nullptr, kProperties, kEvents, 3};
-
 QLabel* caption(const char* text) {
     auto* label = new QLabel(QLatin1String(text));
     label->setTextFormat(Qt::PlainText);
@@ -36,7 +21,7 @@ QLabel* caption(const char* text) {
 
 } // namespace
 
-TFormInputImage::TFormInputImage(EditorServices& editor, QWidget* parent) : FieldDialog(editor, kKind, parent) {
+TFormInputImage::TFormInputImage(EditorServices& editor, QWidget* parent) : FieldDialog(editor, htmlwiz::kImageField, parent) {
     EditSrc = named(new QLineEdit, "EditSrc");
     Button3 = wizard::dotsButton("Button3");
     EditWidth = named(new QLineEdit, "EditWidth");

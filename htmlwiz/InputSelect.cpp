@@ -12,26 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-using Kind = htmlwiz::AttributeRow::Kind;
-
-constexpr htmlwiz::AttributeRow kProperties[] = {
-    {"CheckName", "Name", Kind::Edit, "name", "EditName", "Text Value:"},
-    {"CheckSize", "Size", Kind::Edit, "size", "EditSize", "Integer:"},
-    {"CheckMultiple", "Multiple Select", Kind::Flag, "multiple"},
-};
-constexpr htmlwiz::AttributeRow kEvents[] = {
-    {"CheckBlur", "On Blur", Kind::Edit, "onBlur", "EditBlur", "Function:"},
-    {"CheckChange", "On Change", Kind::Edit, "onChange", "EditChange", "Function:"},
-    {"CheckFocus", "On Focus", Kind::Edit, "onFocus", "EditFocus", "Function:"},
-};
-constexpr htmlwiz::FieldDialogKind kKind{"FormInputSelect", "Select Field", htmlwiz::FieldAnswers::Shape::Select,
-                                         nullptr, kProperties, kEvents};
-
-} // namespace
-
-TFormInputSelect::TFormInputSelect(EditorServices& editor, QWidget* parent) : FieldDialog(editor, kKind, parent) {
+TFormInputSelect::TFormInputSelect(EditorServices& editor, QWidget* parent) : FieldDialog(editor, htmlwiz::kSelectField, parent) {
     auto* group = new QGroupBox(QStringLiteral("Options"));
     auto* grid = new QGridLayout(group);
     Grid1 = named(new QListWidget, "Grid1");

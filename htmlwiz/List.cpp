@@ -104,7 +104,6 @@ void TFormList::showEvent(QShowEvent* event) {
 void TFormList::FormShow() {
     Radio1->setChecked(true);
     EditStart->clear();
-    Cancelled = 1;
     ListStartTag.clear();
     ListEndTag.clear();
     Radio1Click();
@@ -127,16 +126,10 @@ void TFormList::Radio2Click() {
 }
 
 void TFormList::Button1Click() {
-    Cancelled = 0;
     const htmlwiz::ListTags tags = htmlwiz::buildListTags(
         {Radio1->isChecked(), EditStart->text(),
          ComboType->currentIndex() >= 0 ? ComboType->currentText() : QString()});
     ListStartTag = tags.start;
     ListEndTag = tags.end;
-    closeDialog();
-}
-
-void TFormList::reject() {
-    Cancelled = 1;
-    SmallDialog::reject();
+    answered();
 }

@@ -51,7 +51,6 @@ class TFormList : public htmlwiz::SmallDialog {
 public:
     explicit TFormList(QWidget* parent = nullptr);
 
-    int Cancelled = 1; // 0 after OK
     QString ListStartTag;
     QString ListEndTag;
 
@@ -60,8 +59,6 @@ public:
     QRadioButton* Radio2;
     QComboBox* ComboType;
     QLineEdit* EditStart;
-
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

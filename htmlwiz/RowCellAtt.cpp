@@ -1,7 +1,5 @@
 #include "htmlwiz/RowCellAtt.h"
 
-#include "htmlwiz/SmallDialog.h"
-
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -43,7 +41,7 @@ QString buildCellTag(const QList<Attribute>& attributes) {
 }
 
 RowCellDialog::RowCellDialog(EditorServices& editor, bool cell, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), cell_(cell) {
+    : AnswerDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), cell_(cell) {
     auto* group = new QGroupBox(cell ? QStringLiteral("Cell Attributes") : QStringLiteral("Row Attributes"));
     auto* grid = new QGridLayout(group);
     grid->setColumnStretch(1, 1);
@@ -55,25 +53,18 @@ RowCellDialog::RowCellDialog(EditorServices& editor, bool cell, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(Button1, &QPushButton::clicked, this, [this] {
-        Cancelled = 0;
         result() = cell_ ? buildCellTag(pairs_->checked()) : buildRowTag(pairs_->checked());
-        QDialog::done(QDialog::Rejected);
+        answered();
     });
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void RowCellDialog::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        Cancelled = 1;
         result().clear();
         pairs_->reset();
     }
-    QDialog::showEvent(event);
-}
-
-void RowCellDialog::reject() {
-    Cancelled = 1;
-    QDialog::reject();
+    AnswerDialog::showEvent(event);
 }
 
 } // namespace htmlwiz

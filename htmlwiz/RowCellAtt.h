@@ -1,6 +1,7 @@
 #pragma once
 
 #include "htmlwiz/AttributePairs.h"
+#include "htmlwiz/SmallDialog.h"
 
 #include <QDialog>
 #include <QString>
@@ -16,15 +17,12 @@ QString buildRowTag(const QList<Attribute>& attributes);
 QString buildCellTag(const QList<Attribute>& attributes);
 
 // The dialogs' shared form: the attribute pairs, Apply and Cancel.
-class RowCellDialog : public QDialog {
+class RowCellDialog : public AnswerDialog {
     Q_OBJECT
 public:
-    int Cancelled = 1; // 0 after Apply
-
     QPushButton* Button1; // Apply
     QPushButton* Button2; // Cancel
 
-    void reject() override;
     QCheckBox* check(const char* name) const { return pairs_->check(QLatin1String(name)); }
 
 protected:

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace htmlwiz {
@@ -22,9 +23,25 @@ QHBoxLayout* okCancelButtons(const QString& ok, QPushButton*& button1, QPushButt
     return buttons;
 }
 
+void AnswerDialog::reject() {
+    Cancelled = 1;
+    QDialog::reject();
+}
+
+void AnswerDialog::answered() {
+    Cancelled = 0;
+    done(QDialog::Rejected);
+}
+
+void AnswerDialog::showEvent(QShowEvent* event) {
+    if (!event->spontaneous())
+        Cancelled = 1;
+    QDialog::showEvent(event);
+}
+
 SmallDialog::SmallDialog(const char* objectName, const QString& caption, bool stayOnTop,
                          QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint
+    : AnswerDialog(parent, Qt::Dialog | Qt::FramelessWindowHint
                           | (stayOnTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())) {
     setObjectName(QLatin1String(objectName));
     setWindowTitle(caption);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/Ui.h"
+
 #include <QDialog>
+#include <QPointer>
 #include <QRect>
+#include <memory>
 
 class QFrame;
 class QGridLayout;
@@ -14,11 +18,41 @@ namespace htmlwiz {
 // Enter) and Button2 "&Cancel", at the right.
 QHBoxLayout* okCancelButtons(const QString& ok, QPushButton*& button1, QPushButton*& button2);
 
+// A dialog whose opener reads what it made once it has closed. Each time
+// it is shown Cancelled is 1 again; only OK, through answered(), makes it
+// 0. Every close ends with the result Rejected.
+class AnswerDialog : public QDialog {
+    Q_OBJECT
+public:
+    int Cancelled = 1;
+
+    void reject() override;
+
+protected:
+    using QDialog::QDialog;
+    // Closes with the answer in place: Cancelled 0.
+    void answered();
+
+    void showEvent(QShowEvent* event) override;
+};
+
+// Runs a dialog made as a wizard's child, so that it goes along if the
+// wizard goes during its nested loop, and hands it to the caller alone, no
+// longer a child, to delete; empty when it went meanwhile.
+template <class Dialog>
+std::unique_ptr<Dialog> runChild(Dialog* dialog) {
+    const QPointer<Dialog> alive(dialog);
+    platform::Ui::instance().execDialog(*dialog);
+    if (alive)
+        alive->setParent(nullptr); // a wizard that goes later must not delete it too
+    return std::unique_ptr<Dialog>(alive.data());
+}
+
 // The five small tag dialogs of the HTML toolbar share this shape: a pop-up
 // without title bar or border, its bevelled panel Panel1 filling it, OK
 // (Button1, pressed by Enter) and Cancel (Button2, pressed by Esc) at the
 // foot, placed just below the main window's toolbars.
-class SmallDialog : public QDialog {
+class SmallDialog : public AnswerDialog {
     Q_OBJECT
 public:
     SmallDialog(const char* objectName, const QString& caption, bool stayOnTop, QWidget* parent);
@@ -35,8 +69,6 @@ protected:
     QGridLayout* body() const { return body_; }
     // A caption and its control on the next row of the grid.
     void addRow(const QString& caption, QWidget* control);
-    // Ends the dialog; the opener reads the result members.
-    void closeDialog() { done(QDialog::Rejected); }
 
 private:
     QGridLayout* body_;

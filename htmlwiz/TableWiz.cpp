@@ -12,12 +12,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
 #include <algorithm>
-#include <memory>
 
 namespace htmlwiz {
 
@@ -274,12 +272,8 @@ void TFormTableWiz::sizeGrids() {
 void TFormTableWiz::GridRDblClick(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    const QPointer<TFormRowAtt> dialog = new TFormRowAtt(editor(), this);
-    platform::Ui::instance().execDialog(*dialog);
-    if (!dialog) // gone with the wizard
-        return;
-    const std::unique_ptr<TFormRowAtt> owned(dialog.data());
-    if (dialog->Cancelled == 1)
+    const auto dialog = htmlwiz::runChild(new TFormRowAtt(editor(), this));
+    if (!dialog || dialog->Cancelled == 1)
         return;
     rowTags_[index.row()] = dialog->RowTag;
     rowModel_->refresh(index);
@@ -288,12 +282,8 @@ void TFormTableWiz::GridRDblClick(const QModelIndex& index) {
 void TFormTableWiz::GridCDblClick(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    const QPointer<TFormCellAtt> dialog = new TFormCellAtt(editor(), this);
-    platform::Ui::instance().execDialog(*dialog);
-    if (!dialog) // gone with the wizard
-        return;
-    const std::unique_ptr<TFormCellAtt> owned(dialog.data());
-    if (dialog->Cancelled == 1)
+    const auto dialog = htmlwiz::runChild(new TFormCellAtt(editor(), this));
+    if (!dialog || dialog->Cancelled == 1)
         return;
     cellTags_[{index.column(), index.row()}] = dialog->CellTag;
     cellModel_->refresh(index);

@@ -54,6 +54,8 @@ void BuilderDialog::showEvent(QShowEvent* event) {
         return;
     if (QScreen* s = screen())
         move(s->geometry().center() - QPoint(width() / 2, height() / 2));
+    Cancelled = true;
+    ResultText.clear();
     FormShow();
 }
 
@@ -68,10 +70,7 @@ void BuilderDialog::okClicked() {
 }
 
 QLabel* newLabel(QWidget* parent, const char* name, const char* text, Qt::Alignment alignment) {
-    auto* label = named(new QLabel(QLatin1String(text), parent), name);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(alignment);
-    return label;
+    return namedLabel(parent, name, QLatin1String(text), alignment);
 }
 
 QLabel* newInstruction(QWidget* parent, const char* name, const char* text) {

@@ -4,6 +4,7 @@
 // reads, OK that either refuses or closes with the text, and how they are
 // set up, labelled and painted.
 
+#include "platform/Named.h"
 #include "platform/Ui.h"
 
 #include <QDialog>
@@ -36,7 +37,8 @@ public:
 protected:
     explicit BuilderDialog(QWidget* parent);
 
-    // Resets the controls each time the dialog is shown.
+    // Resets the controls each time the dialog is shown, after Cancelled
+    // and ResultText.
     virtual void FormShow() = 0;
     // The text for what is entered, or "" after telling the author what
     // is missing (the dialog then stays open with all that was entered).
@@ -67,13 +69,6 @@ protected:
 private:
     void okClicked();
 };
-
-// A component named as its member, so tests and the author's tools find it.
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 // A label showing text as it stands.
 QLabel* newLabel(QWidget* parent, const char* name, const char* text,

@@ -154,14 +154,12 @@ DateValues TFormJava12::values() const {
 void TFormJava12::FormShow() {
     EditVar->clear();
     Radio1->setChecked(true);
-    ResultText.clear();
     EditMill->setText(QStringLiteral("1000"));
     EditMill->setEnabled(false);
     paintByState(*EditMill);
     for (QComboBox* combo : {ComboDay, ComboHour, ComboMin, ComboSec, ComboYear, ComboMonth})
         combo->setCurrentIndex(0);
     EditVar->setFocus();
-    Cancelled = true;
 }
 
 // Only the parts that the checked format writes take input.

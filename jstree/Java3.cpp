@@ -112,8 +112,6 @@ QString TFormJava3::compose() { return composeFrom(values(), objectRefusal, obje
 
 // The form and the state of EditVar stay as the author left them.
 void TFormJava3::FormShow() {
-    ResultText.clear();
-    Cancelled = true;
     EditName->clear();
     EditVar->clear();
     for (size_t k = 0; k < EditP.size(); ++k) {

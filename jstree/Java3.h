@@ -47,8 +47,6 @@ public:
     QLabel* Label11; // the note on quoting
 
     ObjectValues values() const;
-    // The text for what is entered; "" after telling the author what is missing.
-    QString CreateObject() { return compose(); }
 
 protected:
     void FormShow() override;

@@ -9,7 +9,8 @@ namespace platform {
 const QStringList& installedFontFamilies();
 
 // Those names and one more, "Default", sorted alphabetically without
-// regard to case: the screen font list of the font and style dialogs.
+// regard to case: the font tag dialog's face list (the style dialogs leave
+// "Default" out).
 const QStringList& screenFonts();
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace styles {
@@ -29,6 +30,14 @@ struct Selector {
     QString tag;
     QString className; // used only for a named class
 };
+
+// A box property and its sides, in the order all, left, top, right, bottom.
+using BoxSides = std::array<const char*, 5>;
+inline constexpr BoxSides kMarginSides = {"margin", "margin-left", "margin-top", "margin-right", "margin-bottom"};
+inline constexpr BoxSides kPaddingSides = {"padding", "padding-left", "padding-top", "padding-right",
+                                           "padding-bottom"};
+inline constexpr BoxSides kBorderWidthSides = {"border-width", "border-left-width", "border-top-width",
+                                               "border-right-width", "border-bottom-width"};
 
 // One declaration line: property, colon, value, ";" and CR LF (the url
 // form wraps the value in url("...")). No blank, no indentation.

@@ -54,15 +54,15 @@ constexpr QuickCommand kQuickCommands[] = {
     {"ListItemProperty1Click", "FormClassPropList"},
 };
 
-// Full rule dialogs open where their own settings put them; nothing is
-// preset and nothing read back.
+// A full rule dialog centres itself on the screen; nothing is preset and
+// nothing read back.
 void runRuleDialog(const commands::Context& c) {
     RuleDialog dialog(c.editor, ruleDialogs().at(size_t(c.number - 1)), c.window);
     platform::Ui::instance().execDialog(dialog);
 }
 
-void runQuickDialog(const commands::Context& c, const QuickDialogSpec& spec, const char* preset) {
-    QuickDialog dialog(c.editor, spec, c.window);
+void runQuickDialog(const commands::Context& c, const QuickDialogDesc& desc, const char* preset) {
+    QuickDialog dialog(c.editor, desc, c.window);
     // The outer width counts the frame, known once the window exists.
     dialog.adjustSize();
     dialog.winId();
@@ -77,11 +77,11 @@ void runQuickDialog(const commands::Context& c, const QuickDialogSpec& spec, con
 void registerLaunchers(commands::Registry& registry) {
     registry.addNumbered(QStringLiteral("SSB%1Click"), 1, int(ruleDialogs().size()), runRuleDialog);
     for (const QuickCommand& q : kQuickCommands) {
-        const QuickDialogSpec* spec = quickDialog(QLatin1String(q.dialog));
-        if (!spec)
+        const QuickDialogDesc* desc = quickDialog(QLatin1String(q.dialog));
+        if (!desc)
             throw std::logic_error(std::string("no quick dialog ") + q.dialog);
         registry.add(QLatin1String(q.handler),
-                     [spec, preset = q.preset](const commands::Context& c) { runQuickDialog(c, *spec, preset); });
+                     [desc, preset = q.preset](const commands::Context& c) { runQuickDialog(c, *desc, preset); });
     }
 }
 

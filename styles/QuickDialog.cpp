@@ -15,22 +15,22 @@ QPoint quickDialogPosition(const QRect& windowFrame, int dialogWidth) {
     return {windowFrame.left() + windowFrame.width() / 2 - dialogWidth / 2, windowFrame.top() + 120};
 }
 
-const QuickDialogSpec* quickDialog(const QString& name) {
-    for (const QuickDialogSpec& spec : quickDialogs())
-        if (QLatin1String(spec.name) == name)
-            return &spec;
+const QuickDialogDesc* quickDialog(const QString& name) {
+    for (const QuickDialogDesc& desc : quickDialogs())
+        if (QLatin1String(desc.name) == name)
+            return &desc;
     return nullptr;
 }
 
-QuickDialog::QuickDialog(EditorServices& editor, const QuickDialogSpec& spec, QWidget* parent)
+QuickDialog::QuickDialog(EditorServices& editor, const QuickDialogDesc& desc, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      editor_(editor), spec_(spec) {
-    setObjectName(QLatin1String(spec.name));
-    if (spec.caption)
-        setWindowTitle(QLatin1String(spec.caption));
+      editor_(editor), desc_(desc) {
+    setObjectName(QLatin1String(desc.name));
+    if (desc.caption)
+        setWindowTitle(QLatin1String(desc.caption));
 
-    values_ = new ValueControls(editor, std::span(&spec.value, 1), spec.switches, this);
+    values_ = new ValueControls(editor, std::span(&desc.value, 1), desc.switches, this);
     auto* rows = new QGridLayout;
     values_->inRows(*rows);
 
@@ -55,8 +55,8 @@ QuickDialog::QuickDialog(EditorServices& editor, const QuickDialogSpec& spec, QW
 }
 
 void QuickDialog::preset(const QString& word) {
-    (spec_.preset == QuickDialogSpec::Preset::ColorTarget ? ColorTarget : BoxSide) = word;
-    for (const PresetWord& w : spec_.words)
+    (desc_.preset == QuickDialogDesc::Preset::ColorTarget ? ColorTarget : BoxSide) = word;
+    for (const PresetWord& w : desc_.words)
         if (QLatin1String(w.word) == word)
             setWindowTitle(QLatin1String(w.caption));
 }
@@ -65,11 +65,11 @@ std::optional<QString> QuickDialog::declaration() const {
     Declaration d = values_->declarations().front();
     if (d.value.isEmpty())
         return std::nullopt;
-    if (!spec_.value.property) {
+    if (!desc_.value.property) {
         // Compared exactly, letter case included.
-        const QString& word = spec_.preset == QuickDialogSpec::Preset::ColorTarget ? ColorTarget : BoxSide;
+        const QString& word = desc_.preset == QuickDialogDesc::Preset::ColorTarget ? ColorTarget : BoxSide;
         d.property.clear();
-        for (const PresetWord& w : spec_.words)
+        for (const PresetWord& w : desc_.words)
             if (QLatin1String(w.word) == word)
                 d.property = QLatin1String(w.property);
     }
@@ -80,7 +80,7 @@ std::optional<QString> QuickDialog::declaration() const {
 void QuickDialog::Button1Click() {
     const std::optional<QString> text = declaration();
     if (!text)
-        return platform::Ui::instance().showMessage(QLatin1String(spec_.emptyMessage));
+        return platform::Ui::instance().showMessage(QLatin1String(desc_.emptyMessage));
     editor_.InsertStyle(*text);
     done(QDialog::Rejected);
 }

@@ -24,7 +24,7 @@ struct PresetWord {
 };
 
 // What sets one quick dialog apart from the others.
-struct QuickDialogSpec {
+struct QuickDialogDesc {
     enum class Preset { None, BoxSide, ColorTarget };
 
     const char* name;    // objectName: "FormFontPropSize"
@@ -37,9 +37,9 @@ struct QuickDialogSpec {
 };
 
 // The twenty-two dialogs.
-const std::vector<QuickDialogSpec>& quickDialogs();
+const std::vector<QuickDialogDesc>& quickDialogs();
 // The dialog named name ("FormPadPropAll"); nullptr when none is.
-const QuickDialogSpec* quickDialog(const QString& name);
+const QuickDialogDesc* quickDialog(const QString& name);
 
 // Where a quick dialog opens: 120 pixels below the main window's top edge,
 // centred across its width (outer widths, halves without the fraction).
@@ -52,7 +52,7 @@ QPoint quickDialogPosition(const QRect& windowFrame, int dialogWidth);
 class QuickDialog : public QDialog {
     Q_OBJECT
 public:
-    QuickDialog(EditorServices& editor, const QuickDialogSpec& spec, QWidget* parent = nullptr);
+    QuickDialog(EditorServices& editor, const QuickDialogDesc& desc, QWidget* parent = nullptr);
 
     QPushButton* Button1; // OK
     QPushButton* Button2; // Cancel
@@ -74,7 +74,7 @@ private:
     void Button1Click();
 
     EditorServices& editor_;
-    const QuickDialogSpec& spec_;
+    const QuickDialogDesc& desc_;
     ValueControls* values_;
 };
 

@@ -9,7 +9,7 @@ namespace styles {
 namespace {
 
 using L = ValueList;
-using Preset = QuickDialogSpec::Preset;
+using Preset = QuickDialogDesc::Preset;
 
 ValueControl box(const char* name, const char* property, L list = L::None,
                  const char* label = nullptr) {
@@ -22,7 +22,7 @@ ValueControl edit(ControlKind kind, const char* name, const char* property, cons
 
 // The sides of the box, as the margin, padding and border dialogs name them.
 std::vector<PresetWord> sides(const char* all, const char* left, const char* top, const char* right,
-                              const char* bottom, const char* const (&properties)[5]) {
+                              const char* bottom, const BoxSides& properties) {
     return {{"all", all, properties[0]},
             {"left", left, properties[1]},
             {"top", top, properties[2]},
@@ -30,14 +30,8 @@ std::vector<PresetWord> sides(const char* all, const char* left, const char* top
             {"bottom", bottom, properties[4]}};
 }
 
-constexpr const char* kMargins[5] = {"margin", "margin-left", "margin-top", "margin-right", "margin-bottom"};
-constexpr const char* kPaddings[5] = {"padding", "padding-left", "padding-top", "padding-right",
-                                      "padding-bottom"};
-constexpr const char* kBorders[5] = {"border-width", "border-left-width", "border-top-width",
-                                     "border-right-width", "border-bottom-width"};
-
-std::vector<QuickDialogSpec> makeTable() {
-    std::vector<QuickDialogSpec> t;
+std::vector<QuickDialogDesc> makeTable() {
+    std::vector<QuickDialogDesc> t;
     t.push_back({"FormFontPropSize", "Font Size Property", box("ComboSize", "font-size"),
                  {{{"ComboSize"},
                    {{"RadioAbs", "Absolute", L::AbsoluteSizes},
@@ -81,7 +75,7 @@ std::vector<QuickDialogSpec> makeTable() {
                     {"RadioPercent", "Percentage", L::Percentages}}}},
                  "You didn't select a margin property!", Preset::BoxSide,
                  sides("All Margin Properties", "Left Margin Properties", "Top Margin Properties",
-                       "Right Margin Properties", "Bottom Margin Properties", kMargins)});
+                       "Right Margin Properties", "Bottom Margin Properties", kMarginSides)});
     // Padding takes no auto: a browser drops "padding:auto" whole.
     t.push_back({"FormPadPropAll", nullptr, box("ComboMargin", nullptr),
                  {{{"ComboMargin"},
@@ -89,11 +83,11 @@ std::vector<QuickDialogSpec> makeTable() {
                     {"RadioPercent", "Percentage", L::Percentages}}}},
                  "You didn't select a padding property!", Preset::BoxSide,
                  sides("All Padding Properties", "Left Padding Properties", "Top Padding Properties",
-                       "Right Padding Properties", "Bottom Padding Properties", kPaddings)});
+                       "Right Padding Properties", "Bottom Padding Properties", kPaddingSides)});
     t.push_back({"FormBorderPropAll", nullptr, box("ComboBorder", nullptr, L::BorderWidths), {},
                  "You didn't select a border width property!", Preset::BoxSide,
                  sides("All Border Widths", "Left Border Width", "Top Border Width",
-                       "Right Border Width", "Bottom Border Width", kBorders)});
+                       "Right Border Width", "Bottom Border Width", kBorderWidthSides)});
     t.push_back({"FormBorderPropStyle", "Border Style", box("ComboStyle", "border-style", L::BorderStyles),
                  {}, "You didn't select a border style property!"});
     t.push_back({"FormBorderPropColor", "Border Color",
@@ -125,8 +119,8 @@ std::vector<QuickDialogSpec> makeTable() {
 
 } // namespace
 
-const std::vector<QuickDialogSpec>& quickDialogs() {
-    static const std::vector<QuickDialogSpec> table = makeTable();
+const std::vector<QuickDialogDesc>& quickDialogs() {
+    static const std::vector<QuickDialogDesc> table = makeTable();
     return table;
 }
 

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -20,12 +21,12 @@
 
 namespace styles {
 
-RuleDialog::RuleDialog(EditorServices& editor, const RuleDialogSpec& spec, QWidget* parent)
+RuleDialog::RuleDialog(EditorServices& editor, const RuleDialogDesc& desc, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      editor_(editor), spec_(spec) {
-    setObjectName(QLatin1String(spec.name));
-    setWindowTitle(QLatin1String(spec.caption));
+      editor_(editor), desc_(desc) {
+    setObjectName(QLatin1String(desc.name));
+    setWindowTitle(QLatin1String(desc.caption));
 
     Label3 = namedLabel(this, "Label3",
                         QStringLiteral("To apply the properties to a tag, type in the tags letters. "
@@ -51,7 +52,7 @@ RuleDialog::RuleDialog(EditorServices& editor, const RuleDialogSpec& spec, QWidg
     definition->addWidget(label6, 1, 2);
     definition->addWidget(EditName, 1, 3);
 
-    values_ = new ValueControls(editor, spec.controls, spec.switches, this);
+    values_ = new ValueControls(editor, desc.controls, desc.switches, this);
     auto* groups = new QGridLayout;
     const QList<QGroupBox*> boxes = values_->inGroups();
     for (int k = 0; k < boxes.size(); ++k)
@@ -82,7 +83,7 @@ RuleDialog::RuleDialog(EditorServices& editor, const RuleDialogSpec& spec, QWidg
     connect(RadioName, &QRadioButton::clicked, this, &RuleDialog::SetClass);
     connect(Button1, &QPushButton::clicked, this, &RuleDialog::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, [this] { ShowHelpTopic(QLatin1String(spec_.helpTopic)); });
+    connect(Button3, &QPushButton::clicked, this, [this] { ShowHelpTopic(QLatin1String(desc_.helpTopic)); });
     SetClass();
 
     // The size the texts need at the current font, then fixed; centred on
@@ -117,13 +118,13 @@ void RuleDialog::Button1Click() {
 }
 
 // Out of sight before the main window reports a missing head; closed in
-// every case afterwards.
+// every case afterwards, unless it went during that report.
 void RuleDialog::SetStyle() {
     hide();
-    IncludeTag = CheckInclude->isChecked();
-    StyleText = buildRule(selector(), values_->declarations());
-    editor_.SetStyle(IncludeTag, StyleText);
-    done(QDialog::Rejected);
+    const QPointer<RuleDialog> self(this);
+    editor_.SetStyle(CheckInclude->isChecked(), buildRule(selector(), values_->declarations()));
+    if (self)
+        done(QDialog::Rejected);
 }
 
 } // namespace styles

@@ -18,7 +18,7 @@ class QRadioButton;
 namespace styles {
 
 // What sets one full rule dialog apart from the others.
-struct RuleDialogSpec {
+struct RuleDialogDesc {
     const char* name;      // objectName: "FormFontProp"
     const char* caption;
     const char* helpTopic; // "IDH_fontprop"
@@ -29,7 +29,7 @@ struct RuleDialogSpec {
 // The eight dialogs, in the order of the Style Sheets toolbar's buttons:
 // font, text, margin, padding, border, general, fore/background and
 // classification properties.
-const std::vector<RuleDialogSpec>& ruleDialogs();
+const std::vector<RuleDialogDesc>& ruleDialogs();
 
 // A full rule dialog: the author names the selector, fills some of the
 // group's values and chooses between the caret and a new STYLE element in
@@ -38,7 +38,7 @@ const std::vector<RuleDialogSpec>& ruleDialogs();
 class RuleDialog : public QDialog {
     Q_OBJECT
 public:
-    RuleDialog(EditorServices& editor, const RuleDialogSpec& spec, QWidget* parent = nullptr);
+    RuleDialog(EditorServices& editor, const RuleDialogDesc& desc, QWidget* parent = nullptr);
 
     QLabel* Label3;
     QGroupBox* GroupBox4;
@@ -64,10 +64,8 @@ private:
     void SetStyle();
 
     EditorServices& editor_;
-    const RuleDialogSpec& spec_;
+    const RuleDialogDesc& desc_;
     ValueControls* values_;
-    QString StyleText;
-    bool IncludeTag = false;
 };
 
 } // namespace styles

@@ -21,14 +21,28 @@ ValueControl edit(const char* group, ControlKind kind, const char* name, const c
     return {name, property, L::None, group, nullptr, kind, button};
 }
 
+// The margin and padding dialogs' five value boxes: the whole box, then
+// its sides.
+constexpr std::array<const char*, 5> kSideBoxes = {"ComboMargin", "ComboMargin1", "ComboMargin2", "ComboMargin3",
+                                                   "ComboMargin4"};
+
+// The five boxes, each in a group of its own.
+std::vector<ValueControl> sideBoxes(const std::array<const char*, 5>& groups, const BoxSides& properties) {
+    std::vector<ValueControl> boxes;
+    for (size_t k = 0; k < kSideBoxes.size(); ++k)
+        boxes.push_back(box(groups[k], kSideBoxes[k], properties[k]));
+    return boxes;
+}
+
+// The unit switch over all five.
 ListSwitch boxLengths(L pixels) {
-    return {{"ComboMargin", "ComboMargin1", "ComboMargin2", "ComboMargin3", "ComboMargin4"},
+    return {{kSideBoxes.begin(), kSideBoxes.end()},
             {{"RadioPoint", "Pixels", pixels}, {"RadioPercent", "Percentage", L::Percentages}},
             "Unit Type"};
 }
 
-std::vector<RuleDialogSpec> makeTable() {
-    std::vector<RuleDialogSpec> t;
+std::vector<RuleDialogDesc> makeTable() {
+    std::vector<RuleDialogDesc> t;
     t.push_back({"FormFontProp", "Dynamic HTML - Font Properties", "IDH_fontprop",
                  {box("Size", "ComboSize", "font-size"),
                   box("Family", "ComboFamily", "font-family"),
@@ -58,19 +72,13 @@ std::vector<RuleDialogSpec> makeTable() {
                    {{"RadioPointI", "Point Size", L::Points},
                     {"RadioPercentI", "Percentage", L::Percentages}}}}});
     t.push_back({"FormMarginProp", "Dynamic HTML - Margin Properties", "IDH_margprop",
-                 {box("All Margins", "ComboMargin", "margin"),
-                  box("Left Margin", "ComboMargin1", "margin-left"),
-                  box("Top Margin", "ComboMargin2", "margin-top"),
-                  box("Right Margin", "ComboMargin3", "margin-right"),
-                  box("Bottom Margin", "ComboMargin4", "margin-bottom")},
+                 sideBoxes({"All Margins", "Left Margin", "Top Margin", "Right Margin", "Bottom Margin"},
+                           kMarginSides),
                  {boxLengths(L::PixelsWithAuto)}});
     // Padding takes no auto: a browser drops "padding:auto" whole.
     t.push_back({"FormPadProp", "Dynamic HTML - Padding Properties", "IDH_padprop",
-                 {box("All Paddings", "ComboMargin", "padding"),
-                  box("Left Padding", "ComboMargin1", "padding-left"),
-                  box("Top Padding", "ComboMargin2", "padding-top"),
-                  box("Right Padding", "ComboMargin3", "padding-right"),
-                  box("Bottom Padding", "ComboMargin4", "padding-bottom")},
+                 sideBoxes({"All Paddings", "Left Padding", "Top Padding", "Right Padding", "Bottom Padding"},
+                           kPaddingSides),
                  {boxLengths(L::Pixels)}});
     t.push_back({"FormBorderProp", "Dynamic HTML - Border Properties", "IDH_bordprop",
                  {box("Border Widths", "ComboBorder", "border-width", L::BorderWidths, "All Borders:"),
@@ -103,8 +111,8 @@ std::vector<RuleDialogSpec> makeTable() {
 
 } // namespace
 
-const std::vector<RuleDialogSpec>& ruleDialogs() {
-    static const std::vector<RuleDialogSpec> table = makeTable();
+const std::vector<RuleDialogDesc>& ruleDialogs() {
+    static const std::vector<RuleDialogDesc> table = makeTable();
     return table;
 }
 

@@ -3,6 +3,7 @@
 #include "frame/EditorServices.h"
 #include "platform/ComboBox.h"
 #include "platform/Named.h"
+#include "wizard/WizardFrame.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -12,22 +13,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
 namespace styles {
-
-namespace {
-
-// A "..." button no wider than its text needs.
-QPushButton* ellipsisButton(const char* name, QWidget* owner) {
-    auto* b = named(new QPushButton(QStringLiteral("..."), owner), name);
-    b->setAutoDefault(false);
-    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
-    return b;
-}
-
-} // namespace
 
 ValueControls::ValueControls(EditorServices& editor, std::span<const ValueControl> controls,
                              std::span<const ListSwitch> switches, QWidget* owner)
@@ -57,16 +47,25 @@ ValueControls::ValueControls(EditorServices& editor, std::span<const ValueContro
             continue;
         }
         auto* edit = named(new QLineEdit(owner), c.name);
-        QPushButton* button = ellipsisButton(c.button, owner);
+        QPushButton* button = wizard::dotsButton(c.button);
+        button->setParent(owner); // found by name before it is laid out
+        // The pickers run nested loops; the dialog may be gone afterwards.
         if (c.kind == ControlKind::ColorEdit) {
             // A cancelled colour dialog gives "", which empties the edit.
-            connect(button, &QPushButton::clicked, this, [this, edit] { edit->setText(editor_.PickColor()); });
+            connect(button, &QPushButton::clicked, this, [this, edit] {
+                const QPointer<QWidget> alive(owner_);
+                const QString colour = editor_.PickColor();
+                if (alive)
+                    edit->setText(colour);
+            });
         } else {
             connect(button, &QPushButton::clicked, this, [this, edit] {
+                const QPointer<QWidget> alive(owner_);
                 const imagepicker::Results chosen = editor_.ShowImagePicker();
+                if (!alive)
+                    return;
                 edit->setText(chosen.ref);
-                ImageFile = chosen.path;
-                editor_.CopyFileW(ImageFile);
+                editor_.CopyFileW(chosen.path);
             });
         }
     }

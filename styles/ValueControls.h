@@ -55,15 +55,12 @@ public:
     // from before (when given) to after (when given).
     void chainTabOrder(QWidget* before, QWidget* after);
 
-    // The text of the control named name.
-    QString text(const char* name) const;
     // Each control's property and text, in order.
     QList<Declaration> declarations() const;
 
-    // The full path of the picture chosen last with the image picker.
-    QString ImageFile;
-
 private:
+    // The text of the control named name.
+    QString text(const char* name) const;
     void fill(const ListSwitch& s);
     void addSwitch(QGridLayout& grid, const ListSwitch& s);
     void addControl(QGridLayout& grid, const ValueControl& c);

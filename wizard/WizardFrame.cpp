@@ -64,8 +64,8 @@ private:
     }
 };
 
-// Design width of the page area; a larger font widens it.
-constexpr int kDesignPageWidth = 341;
+// The page area's least width in pixels; a larger font widens it.
+constexpr int kLeastPageWidth = 341;
 constexpr int kPageWidthInCharacters = 52;
 
 } // namespace
@@ -176,7 +176,7 @@ QWidget* WizardFrame::page(int n) const {
 }
 
 int WizardFrame::pageWidth() const {
-    int width = std::max(kDesignPageWidth, fontMetrics().averageCharWidth() * kPageWidthInCharacters);
+    int width = std::max(kLeastPageWidth, fontMetrics().averageCharWidth() * kPageWidthInCharacters);
     for (int i = 0; i < PageControl->count(); ++i)
         if (const QLayout* l = PageControl->widget(i)->layout())
             width = std::max(width, l->totalMinimumSize().width());
@@ -313,7 +313,7 @@ void WizardFrame::showEvent(QShowEvent* event) {
         // Sized for what the wizard's defaults show, before it is seen.
         layout()->activate();
         if (position_)
-            move(*position_); // a window that was moved is not centred
+            move(*position_); // its own place, not centred
         else
             platform::centreOnScreen(*this);
     }

@@ -189,7 +189,6 @@ private:
     EditorServices& editor_;
     QString helpKeyword_;
     std::optional<QPoint> position_;
-    bool closing_ = false;
 };
 
 } // namespace wizard

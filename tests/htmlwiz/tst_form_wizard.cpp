@@ -11,10 +11,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
+
+#include <utility>
 
 using htmlwiz::FieldAnswers;
 using htmlwiz::FormAnswers;
@@ -318,6 +321,35 @@ private slots:
         w.findChild<QAction*>("TBImage")->trigger();
         QCOMPARE(editor.calls, (QList<Call>{{"ShowImagePicker", {}}, {"CopyFileW", {"/site/images/go.gif"}}}));
         QCOMPARE(w.fields().size(), 1);
+    }
+
+    // A wizard that goes while the picture of its new image field is being
+    // copied (its window closed meanwhile) takes the field's dialog along,
+    // once.
+    void wizardGoneDuringCopy() {
+        struct ClosingEditor : RecordingEditor {
+            QWidget* wizard = nullptr;
+            void CopyFileW(const QString& path) override {
+                RecordingEditor::CopyFileW(path);
+                delete std::exchange(wizard, nullptr);
+            }
+        } editor;
+        ScriptedUi ui;
+        auto* w = new TFormWiz(editor);
+        editor.wizard = w;
+        const QPointer<TFormWiz> alive(w);
+        w->show();
+        editor.answerImage({"images/go.gif", "/site/images/go.gif", "20", "60"});
+        ui.expectDialog(
+            [](QDialog& d) {
+                dynamic_cast<TFormInputImage&>(d).Button3->click();
+                dynamic_cast<TFormInputImage&>(d).Button1->click();
+                return d.result();
+            },
+            "FormInputImage");
+        w->findChild<QAction*>("TBImage")->trigger();
+        QVERIFY(!alive);
+        QCOMPARE(editor.calls, (QList<Call>{{"ShowImagePicker", {}}, {"CopyFileW", {"/site/images/go.gif"}}}));
     }
 
     // Edit and Save give a field back as it was, many lines included; Save

@@ -17,14 +17,14 @@ EditorServices& services() {
 
 QList<DialogCase> dialogs() {
     QList<DialogCase> cases;
-    for (const styles::RuleDialogSpec& spec : styles::ruleDialogs())
-        cases.append({QLatin1String(spec.caption),
-                      [&spec] { return std::make_unique<styles::RuleDialog>(services(), spec); }});
-    for (const styles::QuickDialogSpec& spec : styles::quickDialogs())
-        cases.append({QLatin1String(spec.name), [&spec] {
-                          auto dialog = std::make_unique<styles::QuickDialog>(services(), spec);
-                          if (!spec.words.empty())
-                              dialog->preset(QLatin1String(spec.words.front().word));
+    for (const styles::RuleDialogDesc& desc : styles::ruleDialogs())
+        cases.append({QLatin1String(desc.caption),
+                      [&desc] { return std::make_unique<styles::RuleDialog>(services(), desc); }});
+    for (const styles::QuickDialogDesc& desc : styles::quickDialogs())
+        cases.append({QLatin1String(desc.name), [&desc] {
+                          auto dialog = std::make_unique<styles::QuickDialog>(services(), desc);
+                          if (!desc.words.empty())
+                              dialog->preset(QLatin1String(desc.words.front().word));
                           return dialog;
                       }});
     return cases;

@@ -6,11 +6,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+
+#include <utility>
 
 using stylestest::child;
 using stylestest::items;
@@ -21,15 +24,15 @@ using Call = RecordingEditor::Call;
 
 namespace {
 
-const styles::QuickDialogSpec& spec(const QString& name) {
-    const styles::QuickDialogSpec* s = styles::quickDialog(name);
+const styles::QuickDialogDesc& desc(const QString& name) {
+    const styles::QuickDialogDesc* s = styles::quickDialog(name);
     if (!s)
         throw std::logic_error(qPrintable(name));
     return *s;
 }
 
 // The dialog's value control: a value box, or a colour or image edit.
-QWidget* valueControl(const QDialog& dialog, const styles::QuickDialogSpec& s) {
+QWidget* valueControl(const QDialog& dialog, const styles::QuickDialogDesc& s) {
     return child<QWidget>(dialog, s.value.name);
 }
 
@@ -52,7 +55,7 @@ private slots:
         const auto& all = styles::quickDialogs();
         QCOMPARE(all.size(), size_t(22));
         QSet<QString> names, messages;
-        for (const styles::QuickDialogSpec& s : all) {
+        for (const styles::QuickDialogDesc& s : all) {
             names.insert(QLatin1String(s.name));
             messages.insert(QLatin1String(s.emptyMessage));
             RecordingEditor editor;
@@ -107,7 +110,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, written);
         RecordingEditor editor;
-        const styles::QuickDialogSpec& s = spec(dialog);
+        const styles::QuickDialogDesc& s = desc(dialog);
         styles::QuickDialog d(editor, s);
         QVERIFY(d.BoxSide.isEmpty() && d.ColorTarget.isEmpty());
         d.preset(word);
@@ -125,7 +128,7 @@ private slots:
     // A value of blanks is a value.
     void blanksAreWritten() {
         RecordingEditor editor;
-        styles::QuickDialog d(editor, spec("FormTextPropIndent"));
+        styles::QuickDialog d(editor, desc("FormTextPropIndent"));
         child<QComboBox>(d, "ComboIndent")->setEditText("  ");
         d.Button1->click();
         QCOMPARE(editor.calls, (QList<Call>{{"InsertStyle", {"text-indent:  ;\r\n"}}}));
@@ -135,7 +138,7 @@ private slots:
     // is written as typed.
     void enterWritesTheTypedText() {
         RecordingEditor editor;
-        styles::QuickDialog d(editor, spec("FormPadPropAll"));
+        styles::QuickDialog d(editor, desc("FormPadPropAll"));
         d.preset("top");
         d.show();
         auto* box = child<QComboBox>(d, "ComboMargin");
@@ -165,7 +168,7 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, firstPercent);
         RecordingEditor editor;
-        styles::QuickDialog d(editor, spec(dialog));
+        styles::QuickDialog d(editor, desc(dialog));
         auto* point = child<QRadioButton>(d, "RadioPoint");
         auto* combo = child<QComboBox>(d, qPrintable(box));
         QVERIFY(point->isChecked());
@@ -180,11 +183,11 @@ private slots:
     // The quick dialogs that compute their lists offer them at once.
     void listsAtOpen() {
         RecordingEditor editor;
-        styles::QuickDialog size(editor, spec("FormFontPropSize"));
+        styles::QuickDialog size(editor, desc("FormFontPropSize"));
         QCOMPARE(items(*child<QComboBox>(size, "ComboSize")).size(), 7);
-        styles::QuickDialog line(editor, spec("FormTextPropLine"));
+        styles::QuickDialog line(editor, desc("FormTextPropLine"));
         QCOMPARE(items(*child<QComboBox>(line, "ComboSize")).last(), "3.0");
-        styles::QuickDialog family(editor, spec("FormFontPropFamily"));
+        styles::QuickDialog family(editor, desc("FormFontPropFamily"));
         auto* check = child<QCheckBox>(family, "CheckFamily");
         QCOMPARE(check->text(), "Gauranteed Generics");
         check->click();
@@ -209,7 +212,7 @@ private slots:
         RecordingEditor editor;
         ScriptedUi ui;
         ui.expectPlainMessage(message);
-        const styles::QuickDialogSpec& s = spec(dialog);
+        const styles::QuickDialogDesc& s = desc(dialog);
         styles::QuickDialog d(editor, s);
         d.preset(word);
         const bool image = dialog == "FormBackPropImg";
@@ -223,11 +226,43 @@ private slots:
         QCOMPARE(editor.calls.last().operation, image ? "CopyFileW" : "PickColor");
     }
 
+    // A dialog that goes while its colour or image picker is open (its
+    // window closed meanwhile) is not touched afterwards, and the picture
+    // is not copied.
+    void dialogGoneDuringPicker_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("colour") << "FormBorderPropColor";
+        QTest::newRow("image") << "FormBackPropImg";
+    }
+    void dialogGoneDuringPicker() {
+        QFETCH(QString, dialog);
+        struct ClosingEditor : RecordingEditor {
+            QDialog* open = nullptr;
+            QString PickColor() override {
+                delete std::exchange(open, nullptr);
+                return RecordingEditor::PickColor();
+            }
+            imagepicker::Results ShowImagePicker() override {
+                delete std::exchange(open, nullptr);
+                return RecordingEditor::ShowImagePicker();
+            }
+        } editor;
+        const bool image = dialog == "FormBackPropImg";
+        image ? editor.answerImage({"images/tile.png", "/pics/tile.png", "", ""}) : editor.answerColor("#102030");
+        const styles::QuickDialogDesc& s = desc(dialog);
+        auto* d = new styles::QuickDialog(editor, s);
+        editor.open = d;
+        const QPointer<QPushButton> button = child<QPushButton>(*d, s.value.button);
+        button->click();
+        QVERIFY(!button);
+        QCOMPARE(editor.calls, (QList<Call>{{image ? "ShowImagePicker" : "PickColor", {}}}));
+    }
+
     // The picked picture's reference goes between the url's quotes.
     void imageWritten() {
         RecordingEditor editor;
         editor.answerImage({"images/tile.png", "/pics/tile.png", "", ""});
-        styles::QuickDialog d(editor, spec("FormBackPropImg"));
+        styles::QuickDialog d(editor, desc("FormBackPropImg"));
         child<QPushButton>(d, "ButImg")->click();
         d.Button1->click();
         QCOMPARE(editor.calls, (QList<Call>{{"ShowImagePicker", {}},
@@ -237,7 +272,7 @@ private slots:
 
     void cancelWritesNothing() {
         RecordingEditor editor;
-        styles::QuickDialog d(editor, spec("FormClassPropList"));
+        styles::QuickDialog d(editor, desc("FormClassPropList"));
         d.show();
         QVERIFY(pick(*child<QComboBox>(d, "ComboList"), "square"));
         d.Button2->click();

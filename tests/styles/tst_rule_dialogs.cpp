@@ -7,10 +7,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QTest>
+
+#include <utility>
 
 using stylestest::child;
 using stylestest::items;
@@ -21,8 +24,8 @@ using Call = RecordingEditor::Call;
 
 namespace {
 
-const styles::RuleDialogSpec& spec(const char* name) {
-    for (const styles::RuleDialogSpec& s : styles::ruleDialogs())
+const styles::RuleDialogDesc& desc(const char* name) {
+    for (const styles::RuleDialogDesc& s : styles::ruleDialogs())
         if (QLatin1String(s.name) == QLatin1String(name))
             return s;
     throw std::logic_error(name);
@@ -45,7 +48,7 @@ private slots:
         const auto& all = styles::ruleDialogs();
         QCOMPARE(all.size(), size_t(8));
         RecordingEditor editor;
-        for (const styles::RuleDialogSpec& s : all) {
+        for (const styles::RuleDialogDesc& s : all) {
             QVERIFY(QByteArray(s.caption).startsWith("Dynamic HTML - "));
             QVERIFY(QByteArray(s.helpTopic).startsWith("IDH_"));
             QSet<QByteArray> names;
@@ -70,7 +73,7 @@ private slots:
 
     void opensEmpty() {
         RecordingEditor editor;
-        styles::RuleDialog dialog(editor, spec("FormFontProp"));
+        styles::RuleDialog dialog(editor, desc("FormFontProp"));
         QCOMPARE(dialog.windowTitle(), "Dynamic HTML - Font Properties");
         QVERIFY(dialog.RadioSimple->isChecked());
         QVERIFY(!dialog.EditName->isEnabled());
@@ -93,7 +96,7 @@ private slots:
     // keeps what it shows.
     void familySwitch() {
         RecordingEditor editor;
-        styles::RuleDialog dialog(editor, spec("FormFontProp"));
+        styles::RuleDialog dialog(editor, desc("FormFontProp"));
         auto* family = child<QComboBox>(dialog, "ComboFamily");
         auto* check = child<QCheckBox>(dialog, "CheckFamily");
         QCOMPARE(check->text(), "Guaranteed Generics");
@@ -109,7 +112,7 @@ private slots:
     // when the unit changes, and is written as it stands.
     void unitSwitchKeepsTheValues() {
         RecordingEditor editor;
-        styles::RuleDialog dialog(editor, spec("FormMarginProp"));
+        styles::RuleDialog dialog(editor, desc("FormMarginProp"));
         dialog.show();
         auto* all = child<QComboBox>(dialog, "ComboMargin");
         auto* left = child<QComboBox>(dialog, "ComboMargin1");
@@ -151,7 +154,7 @@ private slots:
         QFETCH(QString, firstPercent);
         QFETCH(int, percentCount);
         RecordingEditor editor;
-        styles::RuleDialog d(editor, spec(qPrintable(dialog)));
+        styles::RuleDialog d(editor, desc(qPrintable(dialog)));
         auto* combo = child<QComboBox>(d, qPrintable(box));
         QCOMPARE(combo->itemText(0), firstPixels);
         child<QRadioButton>(d, "RadioPercent")->click();
@@ -183,7 +186,7 @@ private slots:
         RecordingEditor editor;
         ScriptedUi ui;
         ui.expectPlainMessage(message);
-        styles::RuleDialog dialog(editor, spec("FormClassProp"));
+        styles::RuleDialog dialog(editor, desc("FormClassProp"));
         dialog.show();
         if (named)
             dialog.RadioName->click();
@@ -212,7 +215,7 @@ private slots:
     void fontRule() {
         QFETCH(bool, include);
         RecordingEditor editor;
-        styles::RuleDialog dialog(editor, spec("FormFontProp"));
+        styles::RuleDialog dialog(editor, desc("FormFontProp"));
         dialog.RadioName->click();
         QVERIFY(dialog.EditName->isEnabled());
         QCOMPARE(base(*dialog.EditName), QColor(Qt::white));
@@ -227,11 +230,30 @@ private slots:
                                                           "P.note {\r\nfont-size:12pt;\r\nfont-weight:bold;\r\n}\r\n"}}}));
     }
 
+    // A dialog that goes while the main window writes its rule (a missing
+    // head is reported meanwhile, and the window closed) is left alone.
+    void dialogGoneDuringSetStyle() {
+        struct ClosingEditor : RecordingEditor {
+            QDialog* open = nullptr;
+            void SetStyle(bool includeStyleTag, const QString& css) override {
+                RecordingEditor::SetStyle(includeStyleTag, css);
+                delete std::exchange(open, nullptr);
+            }
+        } editor;
+        auto* dialog = new styles::RuleDialog(editor, desc("FormClassProp"));
+        editor.open = dialog;
+        const QPointer<QDialog> alive(dialog);
+        dialog->EditHTML->setText("P");
+        dialog->Button1->click();
+        QVERIFY(!alive);
+        QCOMPARE(editor.calls, (QList<Call>{{"SetStyle", {"false", "P {\r\n}\r\n"}}}));
+    }
+
     // Back to "Simple": the class box greys and keeps its text, and the
     // rule names the tag alone.
     void simpleAgainKeepsClassText() {
         RecordingEditor editor;
-        styles::RuleDialog dialog(editor, spec("FormTextProp"));
+        styles::RuleDialog dialog(editor, desc("FormTextProp"));
         dialog.RadioName->click();
         dialog.EditName->setText("note");
         dialog.RadioSimple->click();
@@ -248,7 +270,7 @@ private slots:
     void colourButtons() {
         RecordingEditor editor;
         editor.answerColor("#00FF00").answerColor("#102030").answerColor("");
-        styles::RuleDialog dialog(editor, spec("FormBackProp"));
+        styles::RuleDialog dialog(editor, desc("FormBackProp"));
         child<QPushButton>(dialog, "ButFore")->click();
         child<QPushButton>(dialog, "ButBack")->click();
         QCOMPARE(child<QLineEdit>(dialog, "EditFore")->text(), "#00FF00");
@@ -265,7 +287,7 @@ private slots:
         RecordingEditor editor;
         editor.answerImage({"images/sky.gif", "/home/a/pics/sky.gif", "", ""});
         editor.answerImage({});
-        styles::RuleDialog dialog(editor, spec("FormBackProp"));
+        styles::RuleDialog dialog(editor, desc("FormBackProp"));
         auto* image = child<QLineEdit>(dialog, "EditImg");
         child<QPushButton>(dialog, "ButImg")->click();
         QCOMPARE(image->text(), "images/sky.gif");
@@ -276,7 +298,7 @@ private slots:
                                             {"SetStyle", {"false", "BODY {\r\nbackground-image:url(\"images/sky.gif\");\r\n}\r\n"}}}));
 
         editor.calls.clear();
-        styles::RuleDialog again(editor, spec("FormBackProp"));
+        styles::RuleDialog again(editor, desc("FormBackProp"));
         child<QLineEdit>(again, "EditImg")->setText("old.gif");
         child<QPushButton>(again, "ButImg")->click();
         QCOMPARE(child<QLineEdit>(again, "EditImg")->text(), "");
@@ -292,7 +314,7 @@ private slots:
         RecordingEditor editor;
         testsupport::RecordingHelp help;
         for (int way = 0; way < 3; ++way) {
-            styles::RuleDialog dialog(editor, spec("FormBorderProp"));
+            styles::RuleDialog dialog(editor, desc("FormBorderProp"));
             dialog.show();
             dialog.EditHTML->setText("TD");
             QVERIFY(pick(*child<QComboBox>(dialog, "ComboBorder2"), "3px"));
@@ -306,7 +328,7 @@ private slots:
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
         }
         QVERIFY(editor.calls.isEmpty());
-        styles::RuleDialog dialog(editor, spec("FormBorderProp"));
+        styles::RuleDialog dialog(editor, desc("FormBorderProp"));
         dialog.Button3->click();
         QCOMPARE(help.calls, QStringList{"topic Quil3help.hlp IDH_bordprop"});
     }

@@ -62,25 +62,25 @@ void setText(QWidget* control, const QString& text) {
 // been in one: rule k gives each control its k-th value, while it has one.
 QList<Sample> fullDialogRules() {
     QList<Sample> samples;
-    for (const styles::RuleDialogSpec& spec : styles::ruleDialogs()) {
+    for (const styles::RuleDialogDesc& desc : styles::ruleDialogs()) {
         QList<QStringList> values;
         qsizetype most = 0;
-        for (const styles::ValueControl& c : spec.controls) {
-            values << offered(c, spec.switches);
+        for (const styles::ValueControl& c : desc.controls) {
+            values << offered(c, desc.switches);
             most = std::max(most, values.last().size());
         }
         for (qsizetype k = 0; k < most; ++k) {
             RecordingEditor editor;
-            styles::RuleDialog dialog(editor, spec);
+            styles::RuleDialog dialog(editor, desc);
             dialog.RadioName->setChecked(k % 2 == 1);
             dialog.EditHTML->setText("P");
             dialog.EditName->setText("note");
             Sample sample;
-            for (size_t i = 0; i < spec.controls.size(); ++i) {
+            for (size_t i = 0; i < desc.controls.size(); ++i) {
                 const QString value = values[qsizetype(i)].value(k);
-                setText(stylestest::child<QWidget>(dialog, spec.controls[i].name), value);
+                setText(stylestest::child<QWidget>(dialog, desc.controls[i].name), value);
                 if (!value.isEmpty())
-                    sample.properties << QLatin1String(spec.controls[i].property);
+                    sample.properties << QLatin1String(desc.controls[i].property);
             }
             dialog.Button1->click();
             sample.rule = editor.calls.value(0).arguments.value(1);
@@ -94,16 +94,16 @@ QList<Sample> fullDialogRules() {
 // of its lists; each declaration stands in a rule of its own.
 QList<Sample> quickDeclarations() {
     QList<Sample> samples;
-    for (const styles::QuickDialogSpec& spec : styles::quickDialogs()) {
-        std::vector<styles::PresetWord> words = spec.words;
+    for (const styles::QuickDialogDesc& desc : styles::quickDialogs()) {
+        std::vector<styles::PresetWord> words = desc.words;
         if (words.empty())
-            words.push_back({"", "", spec.value.property});
+            words.push_back({"", "", desc.value.property});
         for (const styles::PresetWord& word : words) {
-            for (const QString& value : offered(spec.value, spec.switches)) {
+            for (const QString& value : offered(desc.value, desc.switches)) {
                 RecordingEditor editor;
-                styles::QuickDialog dialog(editor, spec);
+                styles::QuickDialog dialog(editor, desc);
                 dialog.preset(QLatin1String(word.word));
-                setText(stylestest::child<QWidget>(dialog, spec.value.name), value);
+                setText(stylestest::child<QWidget>(dialog, desc.value.name), value);
                 dialog.Button1->click();
                 samples << Sample{"LI {\r\n" + editor.calls.value(0).arguments.value(0) + "}\r\n",
                                   {QLatin1String(word.property)}};

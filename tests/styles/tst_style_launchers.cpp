@@ -22,7 +22,7 @@ const QRect kWindow(100, 50, 801, 600);
 
 // The name of the first value control of the dialog, from its description.
 const char* firstValue(const QDialog& d) {
-    for (const styles::RuleDialogSpec& s : styles::ruleDialogs())
+    for (const styles::RuleDialogDesc& s : styles::ruleDialogs())
         if (d.objectName() == QLatin1String(s.name))
             return s.controls.front().name;
     return styles::quickDialog(d.objectName())->value.name;
