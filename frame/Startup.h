@@ -24,7 +24,7 @@ bool claimSingleInstance(platform::SingleInstanceLock& lock);
 // through, without enclosing quotation marks, made absolute. "" for none.
 QString projectPathFromArguments(const QStringList& arguments);
 
-// How long the splash stays after the main window is made, by design.
+// How long the splash stays after the main window is made: long enough to be seen.
 inline constexpr int kSplashHoldMs = 100;
 
 // The whole program: guard, splash, the whole-run forms, the message loop.

@@ -577,7 +577,7 @@ void TFormMain::resizeEvent(QResizeEvent* event) {
 
 // The log keeps a fifth of the height under the toolbars, whatever the
 // window's size; the two sides share the rest, the local one with the
-// toolbars above it as its panel holds them by design, so that both panels
+// toolbars above it as its panel holds them, so that both panels
 // are equally high.
 void TFormMain::ShareTheHeight() {
     const int menu = menuWidget() && menuWidget()->isVisible() ? menuWidget()->geometry().bottom() + 1 : 0;
