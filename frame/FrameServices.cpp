@@ -2,6 +2,7 @@
 // insertion operations on the editor, show what they report and move the
 // focus.
 
+#include "frame/Artwork.h"
 #include "frame/ImageForm.h"
 #include "frame/Insertion.h"
 #include "frame/MDIFrame.h"
@@ -153,5 +154,7 @@ void TFrameForm::WriteFontIndex(int index) {
 }
 
 QPixmap TFrameForm::WizardPicture() const {
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(artwork::sidePicture());
     return Image1->pixmap();
 }

@@ -483,8 +483,9 @@ void TFrameForm::buildStatusBar() {
 }
 
 void TFrameForm::buildHiddenControls() {
+    // Holds the wizards' side picture, drawn when a wizard first asks for
+    // it (WizardPicture).
     Image1.make(named(new QLabel(this), "Image1"));
-    Image1->setPixmap(artwork::sidePicture());
     tmpMemo.make(named(new QPlainTextEdit(this), "tmpMemo"));
     tmpMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     TreeBox.make(named(new QListWidget(this), "TreeBox"));

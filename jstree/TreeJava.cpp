@@ -13,15 +13,21 @@ namespace jstree {
 
 void FillTreeJava(QTreeWidget& tree) {
     tree.clear();
+    // Built apart and handed to the tree at once: each node added to a tree
+    // one by one is announced to its view.
+    QList<QTreeWidgetItem*> top;
     // The last node seen at each depth: the parent of the next deeper one.
     std::vector<QTreeWidgetItem*> path;
     for (const JsItem& item : javaScriptItems()) {
         path.resize(size_t(item.depth));
-        QTreeWidgetItem* node = path.empty() ? new QTreeWidgetItem(&tree)
-                                             : new QTreeWidgetItem(path.back());
-        node->setText(0, QLatin1String(item.text));
+        auto* node = new QTreeWidgetItem(QStringList{QLatin1String(item.text)});
+        if (path.empty())
+            top.append(node);
+        else
+            path.back()->addChild(node);
         path.push_back(node);
     }
+    tree.addTopLevelItems(top);
 }
 
 void TreeJavaDblClick(const commands::Context& context) {

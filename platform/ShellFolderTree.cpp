@@ -2,10 +2,62 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTimer>
+
+namespace {
+
+// Icons and type names by kind (drive, folder, file), each icon looked up
+// once. The default provider looks every file's type up in the MIME
+// database and the icon theme, where a type without an icon of its own
+// searches the whole theme: several milliseconds for each folder read. The
+// type name shows in a column that these views never show. Made once, on
+// the thread that shows the models, and only read after that; never
+// deleted, as the models' threads may still ask while a program ends.
+class KindIconProvider : public QFileIconProvider {
+public:
+    KindIconProvider()
+        : drive_(QFileIconProvider::icon(Drive)), folder_(QFileIconProvider::icon(Folder)),
+          file_(QFileIconProvider::icon(File)) {}
+
+    QIcon icon(IconType type) const override {
+        switch (type) {
+        case Drive:
+            return drive_;
+        case Folder:
+            return folder_;
+        case File:
+            return file_;
+        default:
+            return QFileIconProvider::icon(type);
+        }
+    }
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot())
+            return drive_;
+        return info.isDir() ? folder_ : file_;
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isRoot())
+            return QStringLiteral("Drive");
+        return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
+    }
+
+private:
+    const QIcon drive_, folder_, file_;
+};
+
+QFileSystemModel* newFileSystemModel(QObject* parent) {
+    static KindIconProvider* const icons = new KindIconProvider;
+    auto* model = new QFileSystemModel(parent);
+    model->setIconProvider(icons);
+    return model;
+}
+
+} // namespace
 
 ShellFolderTree::ShellFolderTree(QWidget* parent) : QTreeView(parent) {
     header()->hide();
@@ -20,7 +72,7 @@ ShellFolderTree::ShellFolderTree(QWidget* parent) : QTreeView(parent) {
 void ShellFolderTree::start() {
     if (folders_)
         return;
-    folders_ = new QFileSystemModel(this);
+    folders_ = newFileSystemModel(this);
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     folders_->setReadOnly(true);
     folders_->setRootPath(QDir::rootPath());
@@ -76,7 +128,7 @@ FolderFiles::FolderFiles(QDir::Filters filter, const QStringList& masks, QObject
 // own, which a list that shows nothing yet need not wait for.
 QFileSystemModel& FolderFiles::files() {
     if (!files_) {
-        files_ = new QFileSystemModel(this);
+        files_ = newFileSystemModel(this);
         files_->setFilter(filter_);
         files_->setNameFilterDisables(false);
         files_->setNameFilters(masks_);

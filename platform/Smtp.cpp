@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QMimeDatabase>
 #include <QThread>
 #include <QUrl>
@@ -17,9 +18,49 @@ namespace platform {
 
 namespace {
 
-void initialiseCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is loaded when the first mail goes out, not linked: linked, it and
+// the TLS, Kerberos, LDAP and SSH libraries it needs would be loaded and
+// bound at every start of both programs, which costs more than the rest of
+// their start-up's own work.
+#define OLV_CURL_FUNCTIONS(X)                                                                                  \
+    X(global_init) X(easy_init) X(easy_setopt) X(easy_perform) X(easy_cleanup) X(easy_strerror) X(slist_append) \
+    X(slist_free_all) X(mime_init) X(mime_free) X(mime_addpart) X(mime_data) X(mime_filedata) X(mime_filename)  \
+    X(mime_type) X(mime_encoder)
+
+struct Curl {
+#define OLV_CURL_POINTER(name) decltype(&::curl_##name) name = nullptr;
+    OLV_CURL_FUNCTIONS(OLV_CURL_POINTER)
+#undef OLV_CURL_POINTER
+};
+
+// The library's functions, initialised; nullptr, with the reason in error,
+// when it cannot be loaded. Loaded once and never unloaded.
+const Curl* loadCurl(QString& error) {
+    static QString failure;
+    static const Curl* const curl = [] () -> const Curl* {
+        QLibrary library(QStringLiteral("curl"), 4);
+        if (!library.load()) {
+            failure = library.errorString();
+            return nullptr;
+        }
+        static Curl loaded;
+#define OLV_CURL_RESOLVE(name)                                                                                 \
+    loaded.name = reinterpret_cast<decltype(loaded.name)>(library.resolve("curl_" #name));                     \
+    if (!loaded.name) {                                                                                        \
+        failure = library.errorString();                                                                       \
+        return nullptr;                                                                                        \
+    }
+        OLV_CURL_FUNCTIONS(OLV_CURL_RESOLVE)
+#undef OLV_CURL_RESOLVE
+        if (loaded.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            failure = QStringLiteral("libcurl could not be initialised.");
+            return nullptr;
+        }
+        return &loaded;
+    }();
+    if (!curl)
+        error = QStringLiteral("Mail cannot be sent: the curl library (libcurl.so.4) cannot be loaded (%1).").arg(failure);
+    return curl;
 }
 
 QString withoutLineBreaks(QString text) {
@@ -126,6 +167,8 @@ QString urlHost(const QString& host) {
 } // namespace
 
 struct Smtp::Job {
+    explicit Job(const Curl& c) : curl(c) {}
+    const Curl& curl;
     Smtp* owner = nullptr;
     quint64 id = 0;
     CURL* easy = nullptr;
@@ -144,10 +187,10 @@ struct Smtp::Job {
 
     ~Job() {
         if (easy)
-            curl_easy_cleanup(easy);
-        curl_mime_free(mime);
-        curl_slist_free_all(recipients);
-        curl_slist_free_all(headers);
+            curl.easy_cleanup(easy);
+        curl.mime_free(mime);
+        curl.slist_free_all(recipients);
+        curl.slist_free_all(headers);
     }
 
     void setStage(Stage s) {
@@ -211,9 +254,7 @@ QString Smtp::cleanAddress(const QString& address) {
     return withoutLineBreaks(address).trimmed();
 }
 
-Smtp::Smtp(QObject* parent) : QObject(parent) {
-    initialiseCurl();
-}
+Smtp::Smtp(QObject* parent) : QObject(parent) {}
 
 Smtp::~Smtp() {
     abort();
@@ -245,37 +286,41 @@ bool Smtp::send(const SmtpMail& mail) {
         }
     }
 
-    auto job = std::make_unique<Job>();
+    const Curl* curl = loadCurl(error_);
+    if (!curl)
+        return false;
+
+    auto job = std::make_unique<Job>(*curl);
     job->owner = this;
     job->id = ++jobId_;
-    job->easy = curl_easy_init();
+    job->easy = curl->easy_init();
     CURL* e = job->easy;
     const QByteArray url = "smtp://" + host.toLatin1() + ':' + QByteArray::number(mail.port) + '/'
                            + QUrl::toPercentEncoding(withoutLineBreaks(mail.heloName).trimmed());
     const QByteArray sender = cleanAddress(mail.senderAddress).toUtf8();
-    curl_easy_setopt(e, CURLOPT_URL, url.constData());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "smtp");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job->errorText);
-    curl_easy_setopt(e, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, long(mail.timeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(mail.timeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(mail.timeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Job::onProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, job.get());
-    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &Job::onOpenSocket);
-    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, job.get());
-    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &Job::onCloseSocket);
-    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, job.get());
+    curl->easy_setopt(e, CURLOPT_URL, url.constData());
+    curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "smtp");
+    curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(e, CURLOPT_ERRORBUFFER, job->errorText);
+    curl->easy_setopt(e, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT, long(mail.timeoutSeconds));
+    curl->easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(mail.timeoutSeconds));
+    curl->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(mail.timeoutSeconds));
+    curl->easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl->easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Job::onProgress);
+    curl->easy_setopt(e, CURLOPT_XFERINFODATA, job.get());
+    curl->easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &Job::onOpenSocket);
+    curl->easy_setopt(e, CURLOPT_OPENSOCKETDATA, job.get());
+    curl->easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &Job::onCloseSocket);
+    curl->easy_setopt(e, CURLOPT_CLOSESOCKETDATA, job.get());
     // The debug function sees the replies; nothing is printed.
-    curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &Job::onDebug);
-    curl_easy_setopt(e, CURLOPT_DEBUGDATA, job.get());
-    curl_easy_setopt(e, CURLOPT_MAIL_FROM, sender.constData());
-    job->recipients = curl_slist_append(nullptr, recipient.toUtf8().constData());
-    curl_easy_setopt(e, CURLOPT_MAIL_RCPT, job->recipients);
+    curl->easy_setopt(e, CURLOPT_VERBOSE, 1L);
+    curl->easy_setopt(e, CURLOPT_DEBUGFUNCTION, &Job::onDebug);
+    curl->easy_setopt(e, CURLOPT_DEBUGDATA, job.get());
+    curl->easy_setopt(e, CURLOPT_MAIL_FROM, sender.constData());
+    job->recipients = curl->slist_append(nullptr, recipient.toUtf8().constData());
+    curl->easy_setopt(e, CURLOPT_MAIL_RCPT, job->recipients);
 
     const QByteArray headerLines[] = {
         "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1(),
@@ -286,32 +331,32 @@ bool Smtp::send(const SmtpMail& mail) {
             + (sender.contains('@') ? sender.mid(sender.lastIndexOf('@') + 1) : QByteArray("localhost")) + '>',
     };
     for (const QByteArray& line : headerLines)
-        job->headers = curl_slist_append(job->headers, line.constData());
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, job->headers);
+        job->headers = curl->slist_append(job->headers, line.constData());
+    curl->easy_setopt(e, CURLOPT_HTTPHEADER, job->headers);
 
-    job->mime = curl_mime_init(e);
-    curl_mimepart* text = curl_mime_addpart(job->mime);
+    job->mime = curl->mime_init(e);
+    curl_mimepart* text = curl->mime_addpart(job->mime);
     const QString body = crlfLines(mail.body);
     const bool latin1 = fitsLatin1(body);
     const QByteArray bytes = latin1 ? body.toLatin1() : body.toUtf8();
-    curl_mime_data(text, bytes.constData(), size_t(bytes.size()));
+    curl->mime_data(text, bytes.constData(), size_t(bytes.size()));
     const QByteArray type = QByteArray(mail.html ? "text/html" : "text/plain") + "; charset="
                             + (latin1 ? "iso-8859-1" : "utf-8");
-    curl_mime_type(text, type.constData());
-    curl_mime_encoder(text, "quoted-printable");
+    curl->mime_type(text, type.constData());
+    curl->mime_encoder(text, "quoted-printable");
     const QMimeDatabase types;
     for (const QString& file : mail.attachments) {
-        curl_mimepart* part = curl_mime_addpart(job->mime);
-        curl_mime_filedata(part, QFile::encodeName(file).constData());
-        curl_mime_filename(part, QFileInfo(file).fileName().toUtf8().constData());
-        curl_mime_type(part, types.mimeTypeForFile(file).name().toUtf8().constData());
-        curl_mime_encoder(part, "base64");
+        curl_mimepart* part = curl->mime_addpart(job->mime);
+        curl->mime_filedata(part, QFile::encodeName(file).constData());
+        curl->mime_filename(part, QFileInfo(file).fileName().toUtf8().constData());
+        curl->mime_type(part, types.mimeTypeForFile(file).name().toUtf8().constData());
+        curl->mime_encoder(part, "base64");
     }
-    curl_easy_setopt(e, CURLOPT_MIMEPOST, job->mime);
+    curl->easy_setopt(e, CURLOPT_MIMEPOST, job->mime);
 
     job_ = std::move(job);
     worker_ = QThread::create([this, job = job_.get()] {
-        const CURLcode result = curl_easy_perform(job->easy);
+        const CURLcode result = job->curl.easy_perform(job->easy);
         QMetaObject::invokeMethod(this, [this, id = job->id, result] { finish(id, result); },
                                   Qt::QueuedConnection);
     });
@@ -351,7 +396,7 @@ void Smtp::finish(quint64 id, int result) {
     if (result != CURLE_OK) {
         why = QString::fromUtf8(job_->errorText).trimmed();
         if (why.isEmpty())
-            why = QString::fromUtf8(curl_easy_strerror(CURLcode(result)));
+            why = QString::fromUtf8(job_->curl.easy_strerror(CURLcode(result)));
         // The server's own reason: its last refusal.
         for (auto it = job_->replies.crbegin(); it != job_->replies.crend(); ++it) {
             if (it->startsWith(QLatin1Char('4')) || it->startsWith(QLatin1Char('5'))) {

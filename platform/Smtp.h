@@ -48,8 +48,8 @@ public:
 
     // Starts sending mail. False, with the reason in error(), when the mail
     // cannot be sent as it stands (no host, no recipient, an attachment
-    // that cannot be read) or one is going out already; nothing is sent
-    // then and finished is not emitted.
+    // that cannot be read), one is going out already or libcurl cannot be
+    // loaded; nothing is sent then and finished is not emitted.
     bool send(const SmtpMail& mail);
     QString error() const { return error_; }
     bool busy() const { return bool(job_); }

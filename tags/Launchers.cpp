@@ -12,16 +12,20 @@ namespace {
 // The document type and the groups at the top, each group's tags under it.
 void fillTreeHTML(QTreeWidget& tree) {
     tree.clear();
+    // Built apart and handed to the tree at once: each node added to a tree
+    // one by one is announced to its view.
+    QList<QTreeWidgetItem*> top;
     QTreeWidgetItem* group = nullptr;
     for (const Node& n : nodes()) {
-        const QStringList text{QLatin1String(n.text)};
+        auto* item = new QTreeWidgetItem(QStringList{QLatin1String(n.text)});
         if (n.kind == NodeKind::Group)
-            tree.addTopLevelItem(group = new QTreeWidgetItem(text));
+            top.append(group = item);
         else if (group)
-            group->addChild(new QTreeWidgetItem(text));
+            group->addChild(item);
         else
-            tree.addTopLevelItem(new QTreeWidgetItem(text));
+            top.append(item);
     }
+    tree.addTopLevelItems(top);
 }
 
 // The finished tag of node index replaces the selection. An entry that

@@ -536,6 +536,18 @@ private slots:
         w->Filter1->setCurrentText("All Files (*.*)");
         QTRY_COMPARE(listed(), QStringList({"README", "a.html", "b.txt", "run.cgi", "tool.pl"}));
 
+        // Every file shows a picture, and folders another one.
+        const auto picture = [](const QModelIndex& index) {
+            return index.data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+        };
+        const QModelIndex root = w->FList1->rootIndex();
+        const QImage folderPicture = picture(w->Dir1->currentIndex());
+        QVERIFY(!folderPicture.isNull());
+        for (int i = 0; i < w->FList1->model()->rowCount(root); ++i) {
+            const QImage file = picture(w->FList1->model()->index(i, 0, root));
+            QVERIFY(!file.isNull());
+            QVERIFY(file != folderPicture);
+        }
     }
 
     // Shown first, then left for its parent, a sub-folder stays out of the
