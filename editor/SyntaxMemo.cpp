@@ -621,8 +621,10 @@ int SyntaxMemo::caretColumn() const {
     const long caret = sci(SCI_GETCURRENTPOS);
     const long line = sci(SCI_LINEFROMPOSITION, caret);
     const long lineStart = sci(SCI_POSITIONFROMLINE, line);
-    const LineExcess::Line* entry = excess().find(line);
-    return unitsIn(lineStart, std::min(caret, sci(SCI_GETLINEENDPOSITION, line)), entry && entry->nonchars);
+    const long to = std::min(caret, sci(SCI_GETLINEENDPOSITION, line));
+    // Counted within the line, without the index of the whole text: the
+    // status bar asks at the first paint of a page just opened.
+    return unitsIn(lineStart, to, LineExcess::mayHoldNonchars(bytes(lineStart, to)));
 }
 
 int SyntaxMemo::selectionStart() const {

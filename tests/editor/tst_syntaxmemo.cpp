@@ -297,6 +297,8 @@ private slots:
             memo.setCaretPosition(pos);
             QCOMPARE(memo.caretPosition(), pos);
             QCOMPARE(memo.caretLine(), text.left(pos).count(QLatin1Char('\n')));
+            const int lineStart = pos ? int(text.lastIndexOf(QLatin1Char('\n'), pos - 1)) + 1 : 0;
+            QCOMPARE(memo.caretColumn(), pos - lineStart);
             const int width = pos < text.size() && text[pos].isHighSurrogate() ? 2 : 1;
             QCOMPARE(memo.textRange(pos, width), text.mid(pos, width));
             memo.insertAt(pos, QStringLiteral("<\r\n>"));
