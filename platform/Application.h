@@ -10,7 +10,7 @@ namespace platform {
 // event handler is caught here and handed to the installed handler instead
 // of ending the program. Its style is the platform's, with toolbars and
 // tab widget frames drawn in tiles that keep the raster engine off its
-// worker threads.
+// worker threads, and the toolbars' extension icon made once.
 class Application : public QApplication {
     Q_OBJECT
 public:
