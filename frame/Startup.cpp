@@ -57,6 +57,7 @@ void createWholeRunForms(const commands::Registry& launchers) {
 } // namespace
 
 int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
+    platform::FontsLoading fonts;
     platform::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillomatic"));
 
@@ -64,7 +65,9 @@ int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
     lock.startAcquiring();
 
     try {
-        // Made while the lock is being taken, and shown only once it is.
+        // Made while the lock is being taken, and shown only once it is;
+        // the first to draw text.
+        fonts.wait();
         auto splash = std::make_unique<TFormSplash>();
         if (!claimSingleInstance(lock))
             return 0;

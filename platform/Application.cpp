@@ -9,6 +9,7 @@
 #include <QStyleOption>
 #include <QWidget>
 #include <exception>
+#include <fontconfig/fontconfig.h>
 
 namespace platform {
 
@@ -129,6 +130,13 @@ void Application::reportException(const QString& message) {
     } catch (...) {
         qCritical("Error while reporting \"%s\"", qPrintable(message));
     }
+}
+
+FontsLoading::FontsLoading() : thread_([] { FcInit(); }) {}
+
+void FontsLoading::wait() {
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void centreOnScreen(QWidget& window) {

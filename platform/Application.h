@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 #include <functional>
+#include <thread>
 
 namespace platform {
 
@@ -23,6 +24,22 @@ public:
     // Hands message to the handler (or, with none installed, to a message
     // box); for code that catches an exception itself.
     static void reportException(const QString& message);
+};
+
+// Reads fontconfig's configuration and font list, which the first text
+// drawn waits for (milliseconds), on a thread of its own from construction
+// until wait() or destruction. Made before the application object, the
+// reading goes on while that object starts.
+class FontsLoading {
+public:
+    FontsLoading();
+    ~FontsLoading() { wait(); }
+    FontsLoading(const FontsLoading&) = delete;
+    FontsLoading& operator=(const FontsLoading&) = delete;
+    void wait();
+
+private:
+    std::thread thread_;
 };
 
 // Moves window, at its present size, to the middle of the primary screen's
