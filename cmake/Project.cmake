@@ -112,6 +112,9 @@ function(olv_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${OLV_WARNINGS})
+  # A shared library that nothing in the program calls is not loaded at its
+  # start (each one costs start-up time in the dynamic loader).
+  target_link_options(${name} PRIVATE LINKER:--as-needed)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 

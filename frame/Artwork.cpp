@@ -9,20 +9,22 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 
 namespace artwork {
 
-namespace {
-
-// The largest bold font, up to maxPixels, whose text fits into box (7
-// pixels when none does). Every size tried loads a font through
-// fontconfig, so the size is estimated from one measurement and then
-// checked next to it, and each answer is kept for the next picture. The
-// measurement is taken with the font of the last answer, already loaded,
-// when that settles whether maxPixels fits: a text too wide at a smaller
-// size is too wide at a larger one.
+// Every size tried loads a font through fontconfig, so the size is
+// estimated from one measurement and then checked, and each answer is kept
+// for the next picture. The measurement is taken with the font of the last
+// answer, already loaded, when that settles whether maxPixels fits: a text
+// too wide at a smaller size is too wide at a larger one. The estimate is
+// measured next, which costs nothing more (it is the size drawn). A text's
+// width grows in proportion to the size, but for each glyph's advance and
+// kerning, rounded to a 64th of a pixel, or to whole pixels where the font
+// hints them; the size above is measured only when that rounding could
+// make it fit.
 QFont fittedFont(const QString& text, const QRectF& box, int maxPixels) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
@@ -44,12 +46,27 @@ QFont fittedFont(const QString& text, const QRectF& box, int maxPixels) {
             measured = px;
             width = advance(px);
         }
-        if (width > box.width()) {
-            px = std::clamp(int(measured * box.width() / width), minPixels, px - 1);
-            while (px < maxPixels - 1 && advance(px + 1) <= box.width())
+        if (width > box.width() && measured == minPixels) {
+            px = minPixels;
+        } else if (width > box.width()) {
+            int tooWide = measured; // the smallest size known too wide
+            px = std::clamp(int(measured * box.width() / width), minPixels, tooWide - 1);
+            qreal atPx = advance(px);
+            while (px > minPixels && atPx > box.width()) {
+                tooWide = px;
+                atPx = advance(--px);
+            }
+            // How far the proportion may miss at the next size: two
+            // roundings (advance and kerning) per character, at both sizes.
+            const bool wholePixels = std::abs(atPx - std::round(atPx)) < 1.0 / 128;
+            const qreal slack = 2.5 * 2 * text.size() * (wholePixels ? 0.5 : 1.0 / 64);
+            while (px + 1 < tooWide && atPx * (px + 1) / px - box.width() <= slack) {
+                const qreal next = advance(px + 1);
+                if (next > box.width())
+                    break;
                 ++px;
-            while (px > minPixels && advance(px) > box.width())
-                --px;
+                atPx = next;
+            }
         }
         fitted.insert(key, px);
     }
@@ -57,6 +74,8 @@ QFont fittedFont(const QString& text, const QRectF& box, int maxPixels) {
     font.setPixelSize(px);
     return font;
 }
+
+namespace {
 
 QPixmap glyphPixmap(const QString& glyph, const QColor& color, int size) {
     QPixmap pm(size, size);

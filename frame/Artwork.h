@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QFont>
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+
+class QRectF;
 
 // The program's pictures: the toolbar buttons' pictures, the program's
 // icon, the banner of the splash and About forms and the wizards' side
@@ -19,5 +22,8 @@ QPixmap banner(int width, int height);
 // The side picture of the multi-page wizards: 110 by 265 pixels on a
 // transparent ground.
 QPixmap sidePicture();
+// The pictures' lettering: the largest bold font, up to maxPixels, whose
+// text fits into box's width (7 pixels when none does).
+QFont fittedFont(const QString& text, const QRectF& box, int maxPixels);
 
 } // namespace artwork

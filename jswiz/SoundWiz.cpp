@@ -1,15 +1,14 @@
 #include "jswiz/SoundWiz.h"
 
 #include "platform/Named.h"
+#include "platform/SoundPlayer.h"
 #include "platform/Ui.h"
 
-#include <QAudioOutput>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMediaPlayer>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -63,42 +62,40 @@ SoundPreview::SoundPreview(QWidget* parent) : QWidget(parent) {
 }
 
 // The player is made for the first file only, so a wizard that previews
-// nothing loads no media back end. Qt 6.4's GStreamer back end crashes
-// when GStreamer's base plug-ins are missing, so unless the user chose a
-// back end the FFmpeg one, which ships with Qt Multimedia itself, plays.
+// nothing loads no media back end.
 void SoundPreview::open(const QString& path) {
     if (!player_) {
-        if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
-            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-        player_ = new QMediaPlayer(this);
-        output_ = new QAudioOutput(this);
-        player_->setAudioOutput(output_);
-        connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& reason) {
-            if (failed_)
-                return;
-            failed_ = true;
-            emit failed(path_, reason);
-        });
-        connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::InvalidMedia && !failed_) {
-                failed_ = true;
-                emit failed(path_, player_->errorString());
-            }
-        });
+        QString error;
+        player_ = platform::makeSoundPlayer(error);
+        if (!player_) {
+            path_ = path;
+            failed_ = false;
+            fail(error);
+            return;
+        }
+        player_->onFailure = [this](const QString& reason) { fail(reason); };
     }
     player_->stop();
     path_ = path;
     failed_ = false;
     if (!player_->isAvailable()) {
-        failed_ = true;
-        emit failed(path_, QStringLiteral("No media player is available on this system."));
+        fail(QStringLiteral("No media player is available on this system."));
         return;
     }
-    player_->setSource(QUrl::fromLocalFile(path));
+    player_->setSource(path);
+}
+
+SoundPreview::~SoundPreview() = default;
+
+void SoundPreview::fail(const QString& reason) {
+    if (failed_)
+        return;
+    failed_ = true;
+    emit failed(path_, reason);
 }
 
 void SoundPreview::play() {
-    if (player_ && !failed_ && !player_->source().isEmpty())
+    if (player_ && !failed_ && player_->hasSource())
         player_->play();
 }
 
@@ -106,11 +103,11 @@ void SoundPreview::close() {
     if (!player_)
         return;
     player_->stop();
-    player_->setSource(QUrl());
+    player_->setSource(QString());
 }
 
 bool SoundPreview::isPlaying() const {
-    return player_ && player_->playbackState() == QMediaPlayer::PlayingState;
+    return player_ && player_->isPlaying();
 }
 
 // ---- TFormSoundWiz ----

@@ -2,11 +2,13 @@
 
 #include "jswiz/ScriptWizard.h"
 
+#include <memory>
 #include <optional>
 
-class QAudioOutput;
-class QMediaPlayer;
 class QLineEdit;
+namespace platform {
+class SoundPlayer;
+}
 class QPushButton;
 class QRadioButton;
 
@@ -37,6 +39,7 @@ class SoundPreview : public QWidget {
     Q_OBJECT
 public:
     explicit SoundPreview(QWidget* parent = nullptr);
+    ~SoundPreview() override;
 
     QPushButton* PlayB;
     QPushButton* PauseB;
@@ -54,8 +57,9 @@ signals:
 
 private:
     void play();
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* output_ = nullptr;
+    // Reports the file's failure, once.
+    void fail(const QString& reason);
+    std::unique_ptr<platform::SoundPlayer> player_;
     QString path_;
     bool failed_ = false;
 };

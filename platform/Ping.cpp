@@ -274,3 +274,7 @@ void SystemPinger::pingByProgram(const Echo& echo, const QString& address) {
 }
 
 } // namespace platform
+
+// Compiled here rather than with the library's other meta-object code, so
+// that a program that never pings does not link Qt Network for it.
+#include "moc_Ping.cpp"

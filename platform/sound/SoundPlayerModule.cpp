@@ -1,0 +1,53 @@
+// The module that holds Qt Multimedia for platform::SoundPlayer.
+
+#include "platform/SoundPlayer.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QUrl>
+
+namespace {
+
+class MediaSoundPlayer : public platform::SoundPlayer {
+public:
+    MediaSoundPlayer() {
+        player_.setAudioOutput(&output_);
+        QObject::connect(&player_, &QMediaPlayer::errorOccurred, [this](QMediaPlayer::Error, const QString& reason) {
+            report(reason);
+        });
+        QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::InvalidMedia)
+                report(player_.errorString());
+        });
+    }
+
+    bool isAvailable() const override { return player_.isAvailable(); }
+    void setSource(const QString& path) override {
+        player_.setSource(path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path));
+    }
+    bool hasSource() const override { return !player_.source().isEmpty(); }
+    void play() override { player_.play(); }
+    void pause() override { player_.pause(); }
+    void stop() override { player_.stop(); }
+    bool isPlaying() const override { return player_.playbackState() == QMediaPlayer::PlayingState; }
+
+private:
+    void report(const QString& reason) {
+        if (onFailure)
+            onFailure(reason);
+    }
+
+    QAudioOutput output_;
+    QMediaPlayer player_; // after its output, so that it goes first
+};
+
+} // namespace
+
+// Qt 6.4's GStreamer back end crashes when GStreamer's base plug-ins are
+// missing, so unless the user chose a back end the FFmpeg one, which ships
+// with Qt Multimedia itself, plays.
+extern "C" Q_DECL_EXPORT platform::SoundPlayer* olvMakeSoundPlayer() {
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    return new MediaSoundPlayer;
+}

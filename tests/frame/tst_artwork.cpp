@@ -1,0 +1,39 @@
+#include "frame/Artwork.h"
+
+#include <QFontMetricsF>
+#include <QRectF>
+#include <QTest>
+
+class TestArtwork : public QObject {
+    Q_OBJECT
+private slots:
+    // The fitted size is the one that trying every size from the largest
+    // down finds, for texts of many widths, boxes that leave room and boxes
+    // that fit nothing, whatever was fitted before.
+    void fittedFontIsTheLargestThatFits() {
+        const QString texts[] = {"Quillomatic", "<html>", "Q", "W", "iiiiiiiiii", "WWWWWW", "Mail & FTP tools"};
+        const qreal widths[] = {4, 20, 51, 100.75, 161, 259, 400, 1000};
+        const int maxima[] = {5, 12, 24, 33, 41, 96, 150};
+        for (const QString& text : texts) {
+            for (const qreal width : widths) {
+                for (const int maxPixels : maxima) {
+                    QFont font = artwork::fittedFont(text, QRectF(0, 0, width, 40), maxPixels);
+                    int expected = std::max(maxPixels, 7);
+                    while (expected > 7) {
+                        font.setPixelSize(expected);
+                        if (QFontMetricsF(font).horizontalAdvance(text) <= width)
+                            break;
+                        --expected;
+                    }
+                    const QByteArray what = QStringLiteral("%1 in %2 up to %3").arg(text).arg(width).arg(maxPixels).toUtf8();
+                    QVERIFY2(font.bold(), what.constData());
+                    QVERIFY2(artwork::fittedFont(text, QRectF(0, 0, width, 40), maxPixels).pixelSize() == expected,
+                             what.constData());
+                }
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestArtwork)
+#include "tst_artwork.moc"
