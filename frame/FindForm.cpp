@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TFindForm* FindForm = nullptr;
+frame::MadeOnUse<TFindForm> FindForm;
 
 TFindForm::TFindForm(QWidget* parent)
     : SearchWindow(parent, "FindForm", QStringLiteral("Quillomatic Find"), QStringLiteral("&Find")) {

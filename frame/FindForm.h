@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/LaterPart.h"
 #include "frame/SearchWindow.h"
 
 // "Quillomatic Find": finds the search text in the current document (or on
@@ -19,5 +20,5 @@ private:
     void updateFindButton();
 };
 
-// The program's one Find window; null until start-up has made it.
-extern TFindForm* FindForm;
+// The program's one Find window, made when first reached.
+extern frame::MadeOnUse<TFindForm> FindForm;

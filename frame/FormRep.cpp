@@ -9,7 +9,7 @@
 #include <QShowEvent>
 #include <functional>
 
-TFormRep* FormRep = nullptr;
+frame::MadeOnUse<TFormRep> FormRep;
 
 TFormRep::TFormRep(QWidget* parent)
     : SearchWindow(parent, "FormRep", QStringLiteral("Quillomatic Replace"), QStringLiteral("&Find Next")) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/LaterPart.h"
 #include "frame/SearchWindow.h"
 
 #include <functional>
@@ -34,5 +35,5 @@ private:
     void act(const std::function<void(TFrameForm&)>& action);
 };
 
-// The program's one Replace window; null until start-up has made it.
-extern TFormRep* FormRep;
+// The program's one Replace window, made when first reached.
+extern frame::MadeOnUse<TFormRep> FormRep;

@@ -37,7 +37,7 @@
 
 #include <algorithm>
 
-TImageForm* ImageForm = nullptr;
+frame::MadeOnUse<TImageForm> ImageForm;
 
 namespace imagepicker {
 
@@ -255,7 +255,7 @@ TImageForm::TImageForm(QWidget* parent)
 
 TImageForm::~TImageForm()
 {
-    if (ImageForm == this)
+    if (ImageForm.ifMade() == this)
         ImageForm = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/LaterPart.h"
 #include "frame/ImagePickerResults.h"
 
 #include <QDialog>
@@ -148,5 +149,5 @@ private:
     bool highlighting_ = false; // the list follows the shown file
 };
 
-// The program's one picker, created at start-up by the main window.
-extern TImageForm* ImageForm;
+// The program's one picker, made when first reached.
+extern frame::MadeOnUse<TImageForm> ImageForm;

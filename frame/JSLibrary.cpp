@@ -19,7 +19,7 @@
 
 using platform::Ui;
 
-TFormJSLib* FormJSLib = nullptr;
+frame::MadeOnUse<TFormJSLib> FormJSLib;
 
 namespace {
 

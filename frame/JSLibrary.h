@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/LaterPart.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -64,5 +66,5 @@ private:
     QString browseFolder_;
 };
 
-// The program's one library dialog, created at start-up with the main window.
-extern TFormJSLib* FormJSLib;
+// The program's one library dialog, made when first reached.
+extern frame::MadeOnUse<TFormJSLib> FormJSLib;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <functional>
 #include <utility>
 
@@ -57,6 +58,44 @@ private:
 
     const LaterBuild& build_;
     T* part_ = nullptr;
+};
+
+// One of the windows that live for the program's whole run, hidden until
+// a command shows it: made when it is first read, once the program has said
+// how (makeWith), since no one waits for it at start. Set directly, it holds
+// that window (tests make their own); with neither, it reads as null. It
+// lets go of a window that is deleted.
+template <class T>
+class MadeOnUse {
+public:
+    MadeOnUse() = default;
+    MadeOnUse(const MadeOnUse&) = delete;
+    MadeOnUse& operator=(const MadeOnUse&) = delete;
+
+    MadeOnUse& operator=(T* window) {
+        window_ = window;
+        make_ = nullptr;
+        return *this;
+    }
+    void makeWith(std::function<T*()> make) {
+        window_ = nullptr;
+        make_ = std::move(make);
+    }
+
+    T* get() const {
+        if (!window_ && make_)
+            window_ = std::exchange(make_, nullptr)();
+        return window_;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    operator T*() const { return get(); }
+    // The window when it is made, without making it.
+    T* ifMade() const { return window_; }
+
+private:
+    mutable QPointer<T> window_;
+    mutable std::function<T*()> make_;
 };
 
 } // namespace frame

@@ -38,25 +38,41 @@ QString projectPathFromArguments(const QStringList& arguments) {
 
 namespace {
 
-// The forms that live for the whole run, in this order. The main window
-// paints before it is complete, so that start-up ends sooner; the hidden
-// forms come with the rest of it, before any command can reach them.
-void createWholeRunForms(const commands::Registry& launchers) {
-    // Sets FrameForm; deletes itself, and the forms below, when closed.
-    new TFrameForm(launchers, nullptr, TFrameForm::Build::PaintFirst);
-    FrameForm->WhenComplete([] {
-        FindForm = new TFindForm(FrameForm);
-        FormRep = new TFormRep(FrameForm);
-        FormJSLib = new TFormJSLib(FrameForm);
-        FormJSLib->projectFile = [] { return FrameForm ? FrameForm->ProjectFile : QString(); };
-        ImageForm = new TImageForm(FrameForm);
-        ImageForm->projectFile = [] { return FrameForm ? FrameForm->ProjectFile : QString(); };
+// The open project's file, for the forms that look inside the project.
+QString projectFile() {
+    return FrameForm ? FrameForm->ProjectFile : QString();
+}
+
+// A hidden form of the whole run, made as a child of the main window when
+// a command first reaches it; then is run on it.
+template <class Form>
+void makeWhenReached(frame::MadeOnUse<Form>& form, void (*then)(Form&) = nullptr) {
+    form.makeWith([then]() -> Form* {
+        if (!FrameForm)
+            return nullptr;
+        auto* made = new Form(FrameForm);
+        if (then)
+            then(*made);
+        return made;
     });
 }
 
 } // namespace
 
+// The main window paints before it is complete, so that start-up ends
+// sooner; the hidden forms, which no one waits for at start, are made when
+// first reached.
+void createWholeRunForms(const commands::Registry& launchers) {
+    // Sets FrameForm; deletes itself, and the forms below, when closed.
+    new TFrameForm(launchers, nullptr, TFrameForm::Build::PaintFirst);
+    makeWhenReached(FindForm);
+    makeWhenReached(FormRep);
+    makeWhenReached<TFormJSLib>(FormJSLib, [](TFormJSLib& form) { form.projectFile = projectFile; });
+    makeWhenReached<TImageForm>(ImageForm, [](TImageForm& form) { form.projectFile = projectFile; });
+}
+
 int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
+    platform::FontsLoading fonts;
     platform::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillomatic"));
 
@@ -64,7 +80,9 @@ int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
     lock.startAcquiring();
 
     try {
-        // Made while the lock is being taken, and shown only once it is.
+        // Made while the lock is being taken, and shown only once it is;
+        // the first to draw text.
+        fonts.wait();
         auto splash = std::make_unique<TFormSplash>();
         if (!claimSingleInstance(lock))
             return 0;

@@ -24,6 +24,12 @@ bool claimSingleInstance(platform::SingleInstanceLock& lock);
 // through, without enclosing quotation marks, made absolute. "" for none.
 QString projectPathFromArguments(const QStringList& arguments);
 
+// The main window, made to paint before it is complete, and the hidden
+// forms that live for the whole run (Find, Replace, the script library
+// dialog, the image picker), each made as the main window's child when
+// first reached.
+void createWholeRunForms(const commands::Registry& launchers);
+
 // How long the splash stays after the main window is made: long enough to be seen.
 inline constexpr int kSplashHoldMs = 100;
 

@@ -9,6 +9,7 @@
 #include <QStyleOption>
 #include <QWidget>
 #include <exception>
+#include <fontconfig/fontconfig.h>
 
 namespace platform {
 
@@ -19,6 +20,8 @@ Application::ExceptionHandler& installedHandler() {
     return handler;
 }
 
+// The platform's style, with two changes that only save time.
+//
 // The Fusion style draws the lines of a toolbar and of a tab widget's frame
 // a pixel at a time, and the raster engine hands every batch of 96 or more
 // such pixels to its worker threads: for a toolbar as wide as the window
@@ -26,9 +29,25 @@ Application::ExceptionHandler& installedHandler() {
 // that, each batch stays on this thread. The tiles cover the plane (the
 // outer ones reach past the element, where a style may draw too), so every
 // pixel is drawn once, as it was.
-class TiledLines : public QProxyStyle {
+//
+// Every toolbar asks for the icon of its extension button when it is made,
+// and the style reads that icon's image files each time: it is made once
+// for each direction of text.
+class ProgramStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        const Qt::LayoutDirection direction = option ? option->direction
+                                              : widget ? widget->layoutDirection()
+                                                       : QGuiApplication::layoutDirection();
+        QIcon& made = extensionIcons_[icon == SP_ToolBarVerticalExtensionButton][direction == Qt::RightToLeft];
+        if (made.isNull())
+            made = QProxyStyle::standardIcon(icon, option, widget);
+        return made;
+    }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
@@ -72,12 +91,15 @@ private:
             }
         }
     }
+
+    // [horizontal, vertical][left to right, right to left]
+    mutable QIcon extensionIcons_[2][2];
 };
 
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-    setStyle(new TiledLines(style()));
+    setStyle(new ProgramStyle(style()));
     useIconTheme();
 }
 
@@ -108,6 +130,13 @@ void Application::reportException(const QString& message) {
     } catch (...) {
         qCritical("Error while reporting \"%s\"", qPrintable(message));
     }
+}
+
+FontsLoading::FontsLoading() : thread_([] { FcInit(); }) {}
+
+void FontsLoading::wait() {
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void centreOnScreen(QWidget& window) {

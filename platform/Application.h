@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 #include <functional>
+#include <thread>
 
 namespace platform {
 
@@ -10,7 +11,7 @@ namespace platform {
 // event handler is caught here and handed to the installed handler instead
 // of ending the program. Its style is the platform's, with toolbars and
 // tab widget frames drawn in tiles that keep the raster engine off its
-// worker threads.
+// worker threads, and the toolbars' extension icon made once.
 class Application : public QApplication {
     Q_OBJECT
 public:
@@ -23,6 +24,22 @@ public:
     // Hands message to the handler (or, with none installed, to a message
     // box); for code that catches an exception itself.
     static void reportException(const QString& message);
+};
+
+// Reads fontconfig's configuration and font list, which the first text
+// drawn waits for (milliseconds), on a thread of its own from construction
+// until wait() or destruction. Made before the application object, the
+// reading goes on while that object starts.
+class FontsLoading {
+public:
+    FontsLoading();
+    ~FontsLoading() { wait(); }
+    FontsLoading(const FontsLoading&) = delete;
+    FontsLoading& operator=(const FontsLoading&) = delete;
+    void wait();
+
+private:
+    std::thread thread_;
 };
 
 // Moves window, at its present size, to the middle of the primary screen's

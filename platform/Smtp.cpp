@@ -59,7 +59,8 @@ const Curl* loadCurl(QString& error) {
         return &loaded;
     }();
     if (!curl)
-        error = QStringLiteral("Mail cannot be sent: the curl library (libcurl.so.4) cannot be loaded (%1).").arg(failure);
+        error = QStringLiteral("Mail cannot be sent: the curl library (libcurl.so.4) cannot be loaded (%1).")
+                    .arg(failure);
     return curl;
 }
 

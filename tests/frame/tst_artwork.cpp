@@ -17,18 +17,18 @@ private slots:
         for (const QString& text : texts) {
             for (const qreal width : widths) {
                 for (const int maxPixels : maxima) {
-                    QFont font = artwork::fittedFont(text, QRectF(0, 0, width, 40), maxPixels);
+                    const QFont fitted = artwork::fittedFont(text, QRectF(0, 0, width, 40), maxPixels);
+                    QFont probe = fitted;
                     int expected = std::max(maxPixels, 7);
-                    while (expected > 7) {
-                        font.setPixelSize(expected);
-                        if (QFontMetricsF(font).horizontalAdvance(text) <= width)
+                    for (; expected > 7; --expected) {
+                        probe.setPixelSize(expected);
+                        if (QFontMetricsF(probe).horizontalAdvance(text) <= width)
                             break;
-                        --expected;
                     }
-                    const QByteArray what = QStringLiteral("%1 in %2 up to %3").arg(text).arg(width).arg(maxPixels).toUtf8();
-                    QVERIFY2(font.bold(), what.constData());
-                    QVERIFY2(artwork::fittedFont(text, QRectF(0, 0, width, 40), maxPixels).pixelSize() == expected,
-                             what.constData());
+                    const QByteArray what =
+                        QStringLiteral("%1 in %2 up to %3").arg(text).arg(width).arg(maxPixels).toUtf8();
+                    QVERIFY2(fitted.bold(), what.constData());
+                    QVERIFY2(fitted.pixelSize() == expected, what.constData());
                 }
             }
         }

@@ -1,5 +1,9 @@
 #include "frame/About.h"
 #include "frame/CommandMap.h"
+#include "frame/FindForm.h"
+#include "frame/FormRep.h"
+#include "frame/ImageForm.h"
+#include "frame/JSLibrary.h"
 #include "frame/MDIFrame.h"
 #include "frame/Registryset.h"
 #include "frame/Startup.h"
@@ -292,6 +296,35 @@ private slots:
         QVERIFY(namesIn(file).contains("Print1"));
         QTest::keyClick(file, Qt::Key_P);
         QCOMPARE(ran, QStringList{"Print1Click"});
+    }
+
+    // The hidden forms of the whole run are made when first reached, once
+    // each, as children of the main window under their names; the main
+    // window takes them with it, and none is made again.
+    void wholeRunFormsAreMadeWhenReached() {
+        startup::createWholeRunForms(frame::ownLaunchers());
+        TFrameForm* w = window_ = FrameForm;
+        QVERIFY(w);
+        QVERIFY(!FindForm.ifMade() && !FormRep.ifMade() && !FormJSLib.ifMade() && !ImageForm.ifMade());
+        QVERIFY(!w->findChild<QWidget*>("FindForm"));
+        w->ProjectFile = "/site/site.qpj";
+        const QList<QPointer<QWidget>> forms{FindForm.get(), FormRep.get(), FormJSLib.get(), ImageForm.get()};
+        const QStringList names{"FindForm", "FormRep", "FormJSLib", "ImageForm"};
+        for (int i = 0; i < forms.size(); ++i) {
+            QVERIFY(forms[i]);
+            QCOMPARE(forms[i]->objectName(), names[i]);
+            QCOMPARE(forms[i]->parent(), w);
+            QCOMPARE(w->findChild<QWidget*>(names[i]), forms[i].data());
+            QVERIFY(forms[i]->isHidden());
+        }
+        QCOMPARE(FindForm.get(), forms[0].data());
+        QCOMPARE(ImageForm.get(), forms[3].data());
+        QCOMPARE(FormJSLib->projectFile(), "/site/site.qpj");
+        QCOMPARE(ImageForm->projectFile(), "/site/site.qpj");
+        delete w;
+        for (const QPointer<QWidget>& form : forms)
+            QVERIFY(form.isNull());
+        QVERIFY(!FindForm && !FormRep && !FormJSLib && !ImageForm);
     }
 
     void storedPlacement_data() {

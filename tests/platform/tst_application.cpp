@@ -138,6 +138,29 @@ private slots:
         };
         QCOMPARE(draw(*style), draw(*plain));
     }
+
+    // The toolbars' extension icons, made once, are the plain style's, in
+    // either direction of text, asked for in any order.
+    void extensionIconsAsInThePlainStyle() {
+        const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+        QVERIFY(style);
+        const std::unique_ptr<QStyle> plain(QStyleFactory::create(style->baseStyle()->name()));
+        QVERIFY(plain);
+        for (int round = 0; round < 2; ++round) {
+            for (const auto direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+                for (const auto icon :
+                     {QStyle::SP_ToolBarVerticalExtensionButton, QStyle::SP_ToolBarHorizontalExtensionButton}) {
+                    QStyleOption option;
+                    option.direction = direction;
+                    const QIcon ours = style->standardIcon(icon, &option);
+                    const QIcon theirs = plain->standardIcon(icon, &option);
+                    QVERIFY(!ours.isNull());
+                    for (const int size : {16, 32})
+                        QCOMPARE(ours.pixmap(size).toImage(), theirs.pixmap(size).toImage());
+                }
+            }
+        }
+    }
 };
 
 int main(int argc, char** argv) {
