@@ -1,6 +1,7 @@
 #include "editor/LineExcess.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -19,6 +20,59 @@ int noncharAt(const unsigned char* p, const unsigned char* end) {
             return 4; // U+1FFFE to U+10FFFF
     }
     return 0;
+}
+
+std::uint64_t load(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+
+// The high bit of each byte of word that equals c, the others 0.
+std::uint64_t equal(std::uint64_t word, char c) {
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+    return ~(((x & ~kHigh) + ~kHigh) | x) & kHigh;
+}
+
+// The high bit of each byte of word that is 0xEF or above (where a
+// noncharacter may start), the others 0.
+std::uint64_t fromEF(std::uint64_t word) {
+    return ((word & ~kHigh) + kOnes * 0x11) & word & kHigh;
+}
+
+// How many bytes of a mask made by equal() or fromEF() are set: their
+// high bits, moved to the low ones, summed into the top byte.
+int count(std::uint64_t mask) {
+    return int(((mask >> 7) * kOnes) >> 56);
+}
+
+// The bytes that plainBlock looks at in one go.
+// At most 255, the most its byte counters hold.
+constexpr int kBlock = 240;
+
+// How many line breaks start in the kBlock bytes at p, when all of them
+// have the excess base and none of the bytes may start a noncharacter;
+// else -1. Reads p[kBlock] too. Written without branches, so that the
+// compiler can do it many bytes at a time.
+template <int Base>
+int plainBlock(const unsigned char* p) {
+    unsigned char bad = 0;
+    unsigned char breaks = 0;
+    for (int i = 0; i < kBlock; ++i) {
+        const unsigned char cr = p[i] == '\r';
+        if constexpr (Base == 1) {
+            bad |= cr ^ (p[i + 1] == '\n'); // every CR starts a CR LF, every LF ends one
+            breaks += cr;
+        } else {
+            bad |= cr;
+            breaks += p[i] == '\n';
+        }
+        bad |= p[i] >= 0xEF;
+    }
+    return bad ? -1 : breaks;
 }
 
 } // namespace
@@ -40,7 +94,12 @@ int LineExcess::countNonchars(QByteArrayView text) {
 }
 
 bool LineExcess::mayHoldNonchars(QByteArrayView text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xEF; });
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (; end - p >= 8; p += 8)
+        if (fromEF(load(p)))
+            return true;
+    return std::any_of(p, end, [](char c) { return static_cast<unsigned char>(c) >= 0xEF; });
 }
 
 void LineExcess::clear() {
@@ -54,52 +113,93 @@ void LineExcess::add(long line, int excess, bool nonchars) {
         lines_.push_back({line, excess, nonchars});
 }
 
+// The base is guessed from the first line break and mended by a second pass
+// when most lines have the other excess: so only a file whose first break
+// is not its commonest is read twice.
 void LineExcess::build(QByteArrayView text) {
-    lines_.clear();
-    prefixValid_ = false;
+    const auto* p = text.data();
+    const auto* const end = p + text.size();
+    while (end - p >= 8 && !(equal(load(p), '\r') | equal(load(p), '\n')))
+        p += 8;
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    base_ = p + 1 < end && p[0] == '\r' && p[1] == '\n' ? 1 : 0;
+    long lineCount = 0;
+    long others = scan(text, lineCount);
+    if (base_ == 1 ? others * 2 >= lineCount : others * 2 > lineCount) {
+        base_ = 1 - base_;
+        scan(text, lineCount);
+    }
     built_ = true;
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const bool nonchars = mayHoldNonchars(text);
-    // Two passes over the breaks: the first finds the base.
-    auto forEachLine = [&](auto&& fn) {
-        if (text.isEmpty()) {
-            fn(0L, begin, end, 0);
-            return;
-        }
-        long line = 0;
-        const char* p = begin;
-        auto find = [end](const char* from, char c) {
-            const void* hit = std::memchr(from, c, std::size_t(end - from));
-            return hit ? static_cast<const char*>(hit) : end;
-        };
-        const char* lf = find(p, '\n');
-        const char* cr = find(p, '\r');
-        while (true) {
-            const char* brk = std::min(lf, cr);
-            if (brk == end) {
-                fn(line, p, end, 0);
-                return;
-            }
-            const bool crlf = *brk == '\r' && brk + 1 < end && brk[1] == '\n';
-            fn(line++, p, brk, crlf ? 1 : 0);
-            p = brk + (crlf ? 2 : 1);
-            if (lf < p)
-                lf = find(p, '\n');
-            if (cr < p)
-                cr = find(p, '\r');
-        }
+    prefixValid_ = false;
+}
+
+// Fills lines_ for base_; returns how many lines have the other excess.
+// Most of the text goes eight bytes at a time: words whose breaks all have
+// the base excess and with no byte that may start a noncharacter add no
+// entry, only their breaks to the line count.
+long LineExcess::scan(QByteArrayView text, long& lineCount) {
+    lines_.clear();
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    long line = 0;
+    long others = 0;
+    bool nonchars = false; // in the current line so far
+    auto endLine = [&](int excess) {
+        others += excess != base_ ? 1 : 0;
+        add(line++, excess, nonchars);
+        nonchars = false;
     };
-    long lineCount = 0, crlfLines = 0;
-    forEachLine([&](long, const char*, const char*, int crlf) {
-        ++lineCount;
-        crlfLines += crlf;
-    });
-    base_ = crlfLines * 2 > lineCount ? 1 : 0;
-    forEachLine([&](long line, const char* from, const char* to, int crlf) {
-        const int n = nonchars ? countNonchars(QByteArrayView(from, to - from)) : 0;
-        add(line, crlf, n > 0);
-    });
+    while (p < end) {
+        if (!nonchars && end - p > kBlock && (base_ == 0 || *p != '\n')) {
+            const auto* block = reinterpret_cast<const unsigned char*>(p);
+            const int breaks = base_ == 1 ? plainBlock<1>(block) : plainBlock<0>(block);
+            if (breaks >= 0) {
+                line += breaks;
+                p += base_ == 1 && p[kBlock - 1] == '\r' ? kBlock + 1 : kBlock;
+                continue;
+            }
+        }
+        if (end - p >= 9) {
+            const std::uint64_t word = load(p);
+            const std::uint64_t cr = equal(word, '\r');
+            const std::uint64_t lf = equal(word, '\n');
+            // A noncharacter's line ends in the bytes below.
+            const bool plain = !fromEF(word) && (!nonchars || !(cr | lf));
+            if (plain && base_ == 1 && *p != '\n' && cr == equal(load(p + 1), '\n')) {
+                // Each CR starts a CR LF; one in the last byte takes the
+                // next word's first byte with it.
+                line += count(cr);
+                p += p[7] == '\r' ? 9 : 8;
+                continue;
+            }
+            if (plain && base_ == 0 && !cr) {
+                line += count(lf);
+                p += 8;
+                continue;
+            }
+        }
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '\r') {
+            const bool crlf = p + 1 < end && p[1] == '\n';
+            endLine(crlf ? 1 : 0);
+            p += crlf ? 2 : 1;
+        } else if (c == '\n') {
+            endLine(0);
+            ++p;
+        } else if (c >= 0xEF) {
+            const int n = noncharAt(reinterpret_cast<const unsigned char*>(p),
+                                    reinterpret_cast<const unsigned char*>(end));
+            nonchars = nonchars || n > 0;
+            p += n ? n : 1;
+        } else {
+            ++p;
+        }
+    }
+    others += base_ != 0 ? 1 : 0; // the last line has no break
+    add(line, 0, nonchars);
+    lineCount = line + 1;
+    return others;
 }
 
 long LineExcess::before(long line) const {

@@ -43,6 +43,7 @@ public:
 
 private:
     void add(long line, int excess, bool nonchars);
+    long scan(QByteArrayView text, long& lineCount);
 
     bool built_ = false;
     int base_ = 0;

@@ -179,7 +179,8 @@ void SyntaxMemo::editAnnounced(int position, int type, int length) {
     const int offset = reported ? toChar(position) : 0;
     const QString removed = reported ? textOf(position, position + length) : QString();
     pending_ = {true, inserted, type & ~kAnnounced, position, length, sci(SCI_GETLINECOUNT),
-                sci(SCI_LINEFROMPOSITION, position + (inserted ? 0 : length)), offset, removed};
+                sci(SCI_LINEFROMPOSITION, position + (inserted ? 0 : length)), offset, removed,
+                crlfAt(position) || (!inserted && crlfAt(position + length))};
     if (!finishQueued_) {
         finishQueued_ = true;
         QMetaObject::invokeMethod(
@@ -202,6 +203,12 @@ void SyntaxMemo::finishEdit() {
     pending_.active = false;
     const long linesAdded = sci(SCI_GETLINECOUNT) - edit.linesBefore;
     const int type = (edit.inserted ? SC_MOD_INSERTTEXT : SC_MOD_DELETETEXT) | edit.flags;
+    // The control's UTF-16 line index goes wrong when an edit brings a CR
+    // and an LF together or parts them: it is made afresh at the next
+    // conversion.
+    if ((edit.splitCrlf || crlfAt(edit.position) || (edit.inserted && crlfAt(edit.position + edit.length)))
+        && (sci(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF16))
+        sci(SCI_RELEASELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
     updateExcess(edit, linesAdded);
     trackEdit(int(edit.position), type, int(edit.length));
     if (accessibilityListens()) {
@@ -315,6 +322,12 @@ void SyntaxMemo::updateExcess(const PendingEdit& edit, long linesAdded) {
         fresh.push_back({line, next - lineEnd == 2 ? 1 : 0, n > 0});
     }
     index.replaceLines(first, edit.oldLast, newLast, std::move(fresh));
+}
+
+// A CR before pos and an LF at it.
+bool SyntaxMemo::crlfAt(long pos) const {
+    return pos > 0 && pos < sci(SCI_GETLENGTH) && sci(SCI_GETCHARAT, static_cast<unsigned long>(pos - 1)) == '\r'
+           && sci(SCI_GETCHARAT, static_cast<unsigned long>(pos)) == '\n';
 }
 
 QByteArrayView SyntaxMemo::bytes(long from, long to) const {

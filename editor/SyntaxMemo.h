@@ -263,6 +263,7 @@ private:
         long oldLast = 0; // the last line it touched before it was made
         int offset = 0;   // for the accessibility layer: where, in characters,
         QString removed;  // and what a deletion removes
+        bool splitCrlf = false; // it parts a CR LF at its edges
     };
 
     long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
@@ -274,6 +275,7 @@ private:
     int unitsIn(long from, long to, bool nonchars) const;
     long byteAtUnits(long lineStart, long lineEnd, long units, bool nonchars) const;
     const LineExcess& excess() const;
+    bool crlfAt(long pos) const;
     QByteArrayView bytes(long from, long to) const;
     QString textOf(long from, long to) const;
     void replaceBytes(long from, long to, const QByteArray& utf8);

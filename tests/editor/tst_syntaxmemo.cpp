@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -342,6 +343,55 @@ private slots:
         QCOMPARE(typed->caretPosition(), 3);
         QVERIFY(typed->saveFile(path));
         QCOMPARE(readFile(path), QByteArray("a\nx\nb\rc\n"));
+    }
+
+    // After edits that join and split lines of every break kind (a CR and
+    // an LF brought together make one break, and part again on undo),
+    // positions are what a fresh document with the same bytes gives.
+    void positionsAfterEditsMatchAFreshDocument() {
+        // Lone CRs and LFs with a character or two between them, so that
+        // edits often bring them together.
+        const QByteArray pieces[] = {"\r", "\r", "\n", "\n", "x", "x", "\r\n", "\xc3\xa9", "\xef\xbf\xbe", "\xf0\x9f\x98\x80"};
+        const QString inserted[] = {QStringLiteral("a"), QStringLiteral("\n"), QStringLiteral("b\nc"),
+                                    QStringLiteral("\U0001F600"), QStringLiteral("\ufdd0")};
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.html"));
+        auto sameAsFresh = [&path](SyntaxMemo& memo) {
+            writeFile(path, memo.fileBytes());
+            SyntaxMemo fresh;
+            QVERIFY(fresh.openFile(path));
+            QCOMPARE(memo.text(), fresh.text());
+            QCOMPARE(memo.textLength(), fresh.textLength());
+            for (int at = 0; at <= fresh.textLength(); ++at) {
+                fresh.setCaretPosition(at);
+                memo.setCaretPosition(at);
+                QCOMPARE(memo.caretPosition(), fresh.caretPosition());
+                QCOMPARE(memo.caretLine(), fresh.caretLine());
+                QCOMPARE(memo.caretColumn(), fresh.caretColumn());
+            }
+        };
+        QRandomGenerator random(31415);
+        for (int round = 0; round < 12 && !QTest::currentTestFailed(); ++round) {
+            QByteArray bytes;
+            while (bytes.size() < 80)
+                bytes += pieces[random.bounded(10)];
+            writeFile(path, bytes);
+            SyntaxMemo memo;
+            QVERIFY(memo.openFile(path));
+            QCOMPARE(memo.textLength(), memo.text().size()); // the index is built
+            for (int edit = 0; edit < 30 && !QTest::currentTestFailed(); ++edit) {
+                const int pos = int(random.bounded(memo.textLength() + 1));
+                if (random.bounded(2))
+                    memo.deleteRange(pos, int(random.bounded(4)));
+                else
+                    memo.insertAt(pos, inserted[random.bounded(5)]);
+                sameAsFresh(memo);
+                memo.undo();
+                sameAsFresh(memo);
+                memo.redo();
+                sameAsFresh(memo);
+            }
+        }
     }
 
     // An assistive technology hears of edits and the caret in characters,
