@@ -6,11 +6,11 @@
 #include <optional>
 
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
 namespace platform {
 class SoundPlayer;
 }
-class QPushButton;
-class QRadioButton;
 
 namespace jswiz {
 

@@ -20,8 +20,7 @@ namespace {
 
 // libcurl is loaded when the first mail goes out, not linked: linked, it and
 // the TLS, Kerberos, LDAP and SSH libraries it needs would be loaded and
-// bound at every start of both programs, which costs more than the rest of
-// their start-up's own work.
+// bound at every start of both programs (several milliseconds).
 #define OLV_CURL_FUNCTIONS(X)                                                                                  \
     X(global_init) X(easy_init) X(easy_setopt) X(easy_perform) X(easy_cleanup) X(easy_strerror) X(slist_append) \
     X(slist_free_all) X(mime_init) X(mime_free) X(mime_addpart) X(mime_data) X(mime_filedata) X(mime_filename)  \
