@@ -135,9 +135,10 @@ void LineExcess::build(QByteArrayView text) {
 }
 
 // Fills lines_ for base_; returns how many lines have the other excess.
-// Most of the text goes eight bytes at a time: words whose breaks all have
-// the base excess and with no byte that may start a noncharacter add no
-// entry, only their breaks to the line count.
+// Most of the text goes a block at a time, the rest eight bytes at a time:
+// bytes whose breaks all have the base excess and that hold no byte that
+// may start a noncharacter add no entry, only their breaks to the line
+// count. The others go byte by byte.
 long LineExcess::scan(QByteArrayView text, long& lineCount) {
     lines_.clear();
     const char* p = text.data();
@@ -164,7 +165,8 @@ long LineExcess::scan(QByteArrayView text, long& lineCount) {
             const std::uint64_t word = load(p);
             const std::uint64_t cr = equal(word, '\r');
             const std::uint64_t lf = equal(word, '\n');
-            // A noncharacter's line ends in the bytes below.
+            // A line that holds a noncharacter ends byte by byte, where
+            // its entry is added.
             const bool plain = !fromEF(word) && (!nonchars || !(cr | lf));
             if (plain && base_ == 1 && *p != '\n' && cr == equal(load(p + 1), '\n')) {
                 // Each CR starts a CR LF; one in the last byte takes the

@@ -6,9 +6,9 @@
 using platform::LineExcess;
 
 // The per-line index built from a whole text, against a plain walk over its
-// lines: breaks of each kind at every offset within an eight-byte word,
-// noncharacters next to breaks, and texts whose first break is not their
-// commonest.
+// lines: breaks of each kind at every offset of the words and blocks it is
+// read in, noncharacters next to breaks, and texts whose first break is not
+// their commonest.
 class TestLineExcess : public QObject {
     Q_OBJECT
 
