@@ -3,6 +3,7 @@
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Application.h"
+#include "platform/ComboBox.h"
 #include "platform/Named.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
@@ -70,9 +71,7 @@ TFormSendMail::TFormSendMail(QWidget* parent) : QDialog(parent) {
     EditFromName = named(new QLineEdit(Tab1), "EditFromName");
     EditSubject = named(new QLineEdit(Tab1), "EditSubject");
     EditToAdd = named(new QLineEdit(Tab1), "EditToAdd");
-    ComboAtt = named(new QComboBox(Tab1), "ComboAtt");
-    ComboAtt->setEditable(true);
-    ComboAtt->setInsertPolicy(QComboBox::NoInsert);
+    ComboAtt = named(platform::editableComboBox(Tab1), "ComboAtt");
     ButBrowse = named(new QPushButton(QStringLiteral("..."), Tab1), "ButBrowse");
     ButBrowse->setFocusPolicy(Qt::ClickFocus);
     ButBrowse->setAutoDefault(false);
