@@ -216,6 +216,18 @@ private slots:
         QCOMPARE(wizard.EditDir->text(), dir);
     }
 
+    // The last page's folder tree takes the page's height beside the boxes,
+    // not a fixed strip of a few lines.
+    void folderTreeFillsItsPage() {
+        TNewHWiz wizard(w_);
+        wizard.show();
+        wizard.PageControl->setCurrentIndex(4);
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        const QWidget* page = wizard.PageControl->currentWidget();
+        QVERIFY(wizard.DirBox1->height() >= page->height() * 3 / 4);
+        QVERIFY(wizard.DirBox1->height() >= 8 * wizard.DirBox1->fontMetrics().height());
+    }
+
     // Inside a project the chosen picture and library join the project
     // before the page does; the picture is filed again once the page exists,
     // without a question.
