@@ -3,6 +3,7 @@
 // closing application.
 
 #include "tests/support/ProtocolRunner.h"
+#include "tests/support/Requirements.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -212,8 +213,7 @@ private slots:
     void activeModeOverIPv6SaysWhy()
     {
         ScriptedFtpServer server(LoggedIn(), QHostAddress(QHostAddress::LocalHostIPv6));
-        if (!server.isListening())
-            QSKIP("This machine has no IPv6 loopback address");
+        OLV_REQUIRE_INSTALLED(server.isListening(), "This machine has no IPv6 loopback address");
         QTemporaryDir dir;
         TFtpClient client;
         client.HostName = "::1";
