@@ -194,6 +194,15 @@ void useIconTheme() {
         QIcon::setThemeName(theme);
 }
 
+// Any name does: the first lookup reads the theme's index, whether or not
+// the theme has a picture of that name.
+IconThemeLoading::IconThemeLoading() : thread_([] { QIcon::hasThemeIcon(QStringLiteral("document-open")); }) {}
+
+void IconThemeLoading::wait() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
 QIcon commandIcon(const QIcon& picture) {
     QIcon icon;
     if (picture.isNull())
