@@ -1,8 +1,10 @@
 #include "platform/Icons.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QStandardPaths>
@@ -194,9 +196,16 @@ void useIconTheme() {
         QIcon::setThemeName(theme);
 }
 
-// Any name does: the first lookup reads the theme's index, whether or not
-// the theme has a picture of that name.
-IconThemeLoading::IconThemeLoading() : thread_([] { QIcon::hasThemeIcon(QStringLiteral("document-open")); }) {}
+IconThemeLoading::IconThemeLoading()
+    : thread_([] {
+          // Any name does: the first lookup reads the theme's index, whether
+          // or not the theme has a picture of that name.
+          QIcon::hasThemeIcon(QStringLiteral("document-open"));
+          // Nothing to read: every plugin is asked, and so loaded.
+          QBuffer nothing;
+          nothing.open(QIODevice::ReadOnly);
+          QImageReader::imageFormat(&nothing);
+      }) {}
 
 void IconThemeLoading::wait() {
     if (thread_.joinable())

@@ -20,10 +20,12 @@ inline constexpr const char* kIconTheme = "gnome";
 void useIconTheme();
 
 // Reads the icon theme's index (every folder of the theme and of those it
-// inherits; milliseconds) on a thread of its own from construction until
-// wait() or destruction, so that the first toolbar's pictures find it read.
-// Made after the application object has chosen the theme (useIconTheme);
-// nothing else may look up an icon until wait() has returned.
+// inherits) and loads the image format plugins (the first picture read from
+// a file asks each of them whether it reads the file), milliseconds each, on
+// a thread of its own from construction until wait() or destruction, so
+// that the first toolbar's pictures find them ready. Made after the
+// application object has chosen the theme (useIconTheme); nothing else may
+// look up an icon until wait() has returned.
 class IconThemeLoading {
 public:
     IconThemeLoading();
