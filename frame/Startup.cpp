@@ -79,15 +79,15 @@ int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
 
     platform::SingleInstanceLock lock(kInstanceLock);
     lock.startAcquiring();
-    // Read while the splash is made; the first toolbar looks its pictures up.
-    platform::IconThemeLoading iconTheme;
+    // Made ready while the splash is made, for the first toolbar's pictures.
+    platform::PicturesLoading pictures;
 
     try {
         // Made while the lock is being taken, and shown only once it is;
         // the first to draw text.
         fonts.wait();
         auto splash = std::make_unique<TFormSplash>();
-        iconTheme.wait(); // before a message box shows an icon
+        pictures.wait(); // before a message box shows an icon
         if (!claimSingleInstance(lock))
             return 0;
         splash->show();
@@ -99,7 +99,7 @@ int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
         splash.reset();
         return QApplication::exec();
     } catch (const std::exception& e) {
-        iconTheme.wait();
+        pictures.wait();
         platform::Ui::instance().messageBox(QStringLiteral("Quillomatic"),
                                             QString::fromLocal8Bit(e.what()),
                                             platform::Ui::Icon::Error, platform::Ui::Ok);

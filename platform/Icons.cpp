@@ -196,7 +196,7 @@ void useIconTheme() {
         QIcon::setThemeName(theme);
 }
 
-IconThemeLoading::IconThemeLoading()
+PicturesLoading::PicturesLoading()
     : thread_([] {
           // Any name does: the first lookup reads the theme's index, whether
           // or not the theme has a picture of that name.
@@ -207,7 +207,7 @@ IconThemeLoading::IconThemeLoading()
           QImageReader::imageFormat(&nothing);
       }) {}
 
-void IconThemeLoading::wait() {
+void PicturesLoading::wait() {
     if (thread_.joinable())
         thread_.join();
 }

@@ -19,19 +19,19 @@ inline constexpr const char* kIconTheme = "gnome";
 // calls it; tests that show icons call it themselves.
 void useIconTheme();
 
-// Reads the icon theme's index (every folder of the theme and of those it
-// inherits) and loads the image format plugins (the first picture read from
-// a file asks each of them whether it reads the file), milliseconds each, on
-// a thread of its own from construction until wait() or destruction, so
-// that the first toolbar's pictures find them ready. Made after the
-// application object has chosen the theme (useIconTheme); nothing else may
-// look up an icon until wait() has returned.
-class IconThemeLoading {
+// What the first pictures from files wait for, made ready on a thread of
+// its own from construction until wait() or destruction: the icon theme's
+// index (every folder of the theme and of those it inherits) and the image
+// format plugins (the first picture read asks each of them whether it reads
+// the file), milliseconds each. Made after the application object has
+// chosen the theme (useIconTheme); nothing else may look up an icon until
+// wait() has returned.
+class PicturesLoading {
 public:
-    IconThemeLoading();
-    ~IconThemeLoading() { wait(); }
-    IconThemeLoading(const IconThemeLoading&) = delete;
-    IconThemeLoading& operator=(const IconThemeLoading&) = delete;
+    PicturesLoading();
+    ~PicturesLoading() { wait(); }
+    PicturesLoading(const PicturesLoading&) = delete;
+    PicturesLoading& operator=(const PicturesLoading&) = delete;
     void wait();
 
 private:
