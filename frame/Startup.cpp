@@ -7,6 +7,7 @@
 #include "frame/MDIFrame.h"
 #include "frame/Splash.h"
 #include "platform/Application.h"
+#include "platform/Icons.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "platform/Ui.h"
@@ -78,12 +79,15 @@ int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
 
     platform::SingleInstanceLock lock(kInstanceLock);
     lock.startAcquiring();
+    // Made ready while the splash is made, for the first toolbar's pictures.
+    platform::PicturesLoading pictures;
 
     try {
         // Made while the lock is being taken, and shown only once it is;
         // the first to draw text.
         fonts.wait();
         auto splash = std::make_unique<TFormSplash>();
+        pictures.wait(); // before a message box shows an icon
         if (!claimSingleInstance(lock))
             return 0;
         splash->show();
@@ -95,6 +99,7 @@ int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
         splash.reset();
         return QApplication::exec();
     } catch (const std::exception& e) {
+        pictures.wait();
         platform::Ui::instance().messageBox(QStringLiteral("Quillomatic"),
                                             QString::fromLocal8Bit(e.what()),
                                             platform::Ui::Icon::Error, platform::Ui::Ok);

@@ -1,8 +1,10 @@
 #include "platform/Icons.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QStandardPaths>
@@ -192,6 +194,22 @@ void useIconTheme() {
     // Qt's own names when no desktop names a theme.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(theme);
+}
+
+PicturesLoading::PicturesLoading()
+    : thread_([] {
+          // Any name does: the first lookup reads the theme's index, whether
+          // or not the theme has a picture of that name.
+          QIcon::hasThemeIcon(QStringLiteral("document-open"));
+          // Nothing to read: every plugin is asked, and so loaded.
+          QBuffer nothing;
+          nothing.open(QIODevice::ReadOnly);
+          QImageReader::imageFormat(&nothing);
+      }) {}
+
+void PicturesLoading::wait() {
+    if (thread_.joinable())
+        thread_.join();
 }
 
 QIcon commandIcon(const QIcon& picture) {

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <functional>
 #include <span>
+#include <thread>
 
 class QPainter;
 
@@ -17,6 +18,25 @@ inline constexpr const char* kIconTheme = "gnome";
 // theme, and the theme itself when the desktop names none. Application
 // calls it; tests that show icons call it themselves.
 void useIconTheme();
+
+// What the first pictures from files wait for, made ready on a thread of
+// its own from construction until wait() or destruction: the icon theme's
+// index (every folder of the theme and of those it inherits) and the image
+// format plugins (the first picture read asks each of them whether it reads
+// the file), milliseconds each. Made after the application object has
+// chosen the theme (useIconTheme); nothing else may look up an icon until
+// wait() has returned.
+class PicturesLoading {
+public:
+    PicturesLoading();
+    ~PicturesLoading() { wait(); }
+    PicturesLoading(const PicturesLoading&) = delete;
+    PicturesLoading& operator=(const PicturesLoading&) = delete;
+    void wait();
+
+private:
+    std::thread thread_;
+};
 
 // A toolbar button's picture: picture at the toolbar sizes, with a
 // disabled look of its own that keeps the shape readable (greyed, but with
