@@ -18,7 +18,7 @@ public:
     QString openFileName(const QString&, const QString&, const QString&, QString*) override { return {}; }
     QStringList openFileNames(const QString&, const QString&, const QString&, QString*) override { return {}; }
     QString saveFileName(const QString&, const QString&, const QString&, QString*, bool) override { return {}; }
-    QString folderName(const QString&, const QString&) override { return {}; }
+    QString folderName(const QString&, const QString&, bool) override { return {}; }
     std::optional<QColor> pickColor(const QColor&) override { return std::nullopt; }
     void beep() override {}
     int execDialog(QDialog&) override { return 0; }

@@ -1,5 +1,7 @@
 #include "platform/Ui.h"
 
+#include "platform/FolderDialog.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -211,8 +213,12 @@ QString QtUi::saveFileName(const QString& caption, const QString& dir, const QSt
         confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
 }
 
-QString QtUi::folderName(const QString& caption, const QString& dir) {
-    return QFileDialog::getExistingDirectory(dialogParent(), caption, dir);
+QString QtUi::folderName(const QString& caption, const QString& dir, bool mayBeNew) {
+    if (!mayBeNew)
+        return QFileDialog::getExistingDirectory(dialogParent(), caption, dir);
+    // Qt's folder dialog takes only folders that exist.
+    FolderDialog dialog(caption, dir, dialogParent());
+    return dialog.exec() == QDialog::Accepted ? dialog.folder() : QString();
 }
 
 std::optional<QColor> QtUi::pickColor(const QColor& initial) {

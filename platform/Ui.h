@@ -58,7 +58,9 @@ public:
     // (for a file that is added to, not replaced).
     virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
                                  QString* selectedFilter = nullptr, bool confirmOverwrite = true) = 0;
-    virtual QString folderName(const QString& caption, const QString& dir) = 0;
+    // mayBeNew: the author may also type the name of a folder that does not
+    // exist yet, which the caller then makes.
+    virtual QString folderName(const QString& caption, const QString& dir, bool mayBeNew = false) = 0;
     // Nothing on Cancel.
     virtual std::optional<QColor> pickColor(const QColor& initial) = 0;
     virtual void beep() = 0;
@@ -103,7 +105,7 @@ public:
                               QString* selectedFilter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
                          QString* selectedFilter, bool confirmOverwrite) override;
-    QString folderName(const QString& caption, const QString& dir) override;
+    QString folderName(const QString& caption, const QString& dir, bool mayBeNew = false) override;
     std::optional<QColor> pickColor(const QColor& initial) override;
     void beep() override;
     int execDialog(QDialog& dialog) override;

@@ -375,7 +375,7 @@ void TFormMain::LocalDirectory2Click() {
 
 void TFormMain::Local1Click() {
     const QString start = SelectedFolder().isEmpty() ? QString() : SelectedFolder() + u'/';
-    const QString folder = Ui::instance().folderName(QStringLiteral("Select Directory"), start);
+    const QString folder = Ui::instance().folderName(QStringLiteral("Select Directory"), start, true);
     // A folder typed there that does not exist yet is made.
     if (!folder.isEmpty() && !QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         warn(QStringLiteral("Could not create directory \"") + folder + QStringLiteral("\""));

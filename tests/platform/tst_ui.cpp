@@ -1,8 +1,15 @@
 #include "platform/Ui.h"
+#include "tests/support/DialogTexts.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QClipboard>
 #include <QMessageBox>
@@ -228,6 +235,50 @@ private slots:
         QCOMPARE(shown, platform::keepNamesWhole(text));
         QVERIFY(shown != text);
         QCOMPARE(copied, text);
+    }
+
+    // The folder box where a new name may be typed: what is typed comes
+    // back whole, inside the folder selected when it is a bare name; the
+    // box makes nothing, and OK waits for a name.
+    void qtFolderBoxTakesANewName_data() {
+        QTest::addColumn<QString>("typed"); // "<dir>" is the temporary folder
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("new name in the folder") << "made" << true << "<dir>/site/made";
+        QTest::newRow("new name, two levels") << "made/deeper" << true << "<dir>/site/made/deeper";
+        QTest::newRow("whole path") << "<dir>/other/new" << true << "<dir>/other/new";
+        QTest::newRow("folder as it starts") << "<dir>/site" << true << "<dir>/site";
+        QTest::newRow("name beginning with a colon") << ":notes" << true << "<dir>/site/:notes";
+        QTest::newRow("Cancel") << "made" << false << "";
+    }
+    void qtFolderBoxTakesANewName() {
+        QFETCH(QString, typed);
+        QFETCH(bool, accept);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("site"));
+        typed.replace("<dir>", dir.path());
+        expected.replace("<dir>", dir.path());
+        bool waitedForAName = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), "Select Directory");
+            auto* name = dialog->findChild<QLineEdit*>();
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            QVERIFY(name && buttons);
+            QCOMPARE(name->text(), dir.path() + "/site");
+            QCOMPARE(testsupport::cutTexts(*dialog), QStringList());
+            name->clear();
+            waitedForAName = !buttons->button(QDialogButtonBox::Ok)->isEnabled();
+            name->setText(typed);
+            buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        platform::QtUi qt;
+        const QString chosen = static_cast<Ui&>(qt).folderName("Select Directory", dir.path() + "/site/", true);
+        QVERIFY(waitedForAName);
+        QCOMPARE(chosen, expected);
+        QVERIFY(!QFileInfo::exists(dir.path() + "/site/made"));
     }
 
     void filtersInQtForm_data() {

@@ -174,7 +174,7 @@ QString ScriptedUi::saveFileName(const QString& caption, const QString& dir, con
     return answer ? answer->paths.value(0) : QString();
 }
 
-QString ScriptedUi::folderName(const QString& caption, const QString& dir) {
+QString ScriptedUi::folderName(const QString& caption, const QString& dir, bool) {
     const auto answer = take({Kind::Folder, caption, dir, Icon::None, {}});
     return answer ? answer->paths.value(0) : QString();
 }

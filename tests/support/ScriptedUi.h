@@ -72,7 +72,7 @@ public:
                               QString* selectedFilter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
                          QString* selectedFilter, bool confirmOverwrite) override;
-    QString folderName(const QString& caption, const QString& dir) override;
+    QString folderName(const QString& caption, const QString& dir, bool mayBeNew = false) override;
     std::optional<QColor> pickColor(const QColor& initial) override;
     void beep() override;
     int execDialog(QDialog& dialog) override;

@@ -1,0 +1,56 @@
+#include "platform/FolderDialog.h"
+
+#include "platform/Paths.h"
+#include "platform/ShellFolderTree.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace platform {
+
+FolderDialog::FolderDialog(const QString& caption, const QString& dir, QWidget* parent)
+    : QDialog(parent), tree_(new ShellFolderTree(this)), name_(new QLineEdit(this)) {
+    setWindowTitle(caption);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* label = new QLabel(QStringLiteral("&Directory:"), this);
+    label->setTextFormat(Qt::PlainText);
+    label->setBuddy(name_);
+    auto* row = new QFormLayout;
+    row->addRow(label, name_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tree_, 1);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+
+    // Room for a deep path and a few levels of the tree, at any font.
+    const QFontMetrics metrics = fontMetrics();
+    tree_->setMinimumSize(40 * metrics.averageCharWidth(), 15 * metrics.height());
+
+    connect(tree_, &ShellFolderTree::folderChanged, name_, &QLineEdit::setText);
+    connect(name_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { ok_->setEnabled(!text.isEmpty()); });
+    const QString start = dir.isEmpty() ? QString() : QDir::cleanPath(dir);
+    name_->setText(start);
+    ok_->setEnabled(!start.isEmpty());
+    if (!start.isEmpty())
+        tree_->selectFolder(start);
+    name_->setFocus();
+}
+
+QString FolderDialog::folder() const {
+    const QString text = name_->text();
+    if (text.isEmpty())
+        return QString();
+    return QDir::cleanPath(absolutePath(joinPath(tree_->selectedFolder(), text)));
+}
+
+} // namespace platform
