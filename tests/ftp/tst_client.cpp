@@ -3,7 +3,6 @@
 // closing application.
 
 #include "tests/support/ProtocolRunner.h"
-#include "tests/support/Requirements.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -213,7 +212,8 @@ private slots:
     void activeModeOverIPv6SaysWhy()
     {
         ScriptedFtpServer server(LoggedIn(), QHostAddress(QHostAddress::LocalHostIPv6));
-        OLV_REQUIRE_INSTALLED(server.isListening(), "This machine has no IPv6 loopback address");
+        if (!server.isListening())
+            QSKIP("This machine has no IPv6 loopback address");
         QTemporaryDir dir;
         TFtpClient client;
         client.HostName = "::1";

@@ -37,9 +37,8 @@ private slots:
     void methods() {
         QFETCH(int, method);
         const auto m = SystemPinger::Method(method);
-        if (m == SystemPinger::Method::Socket)
-            OLV_REQUIRE_INSTALLED(SystemPinger::socketPermitted(),
-                                  "this system permits no ICMP socket to this user (net.ipv4.ping_group_range)");
+        if (m == SystemPinger::Method::Socket && !SystemPinger::socketPermitted())
+            QSKIP("this system permits no ICMP socket to this user (net.ipv4.ping_group_range)");
         if (m == SystemPinger::Method::Program)
             OLV_REQUIRE_INSTALLED(!SystemPinger::program().isEmpty(), "no ping program (iputils-ping)");
 

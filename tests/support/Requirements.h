@@ -13,11 +13,11 @@ inline bool underCi() {
 
 } // namespace testsupport
 
-// For a test that needs a server or tool that scripts/test installs, or
-// something of the machine's that CI has (an IPv6 loopback address, ICMP
-// sockets, which .ci/run permits): where it is missing the test is skipped,
-// but under CI it fails, so a green CI run has always run it. message says
-// what is missing.
+// For a test that needs a server or tool that scripts/test installs: where
+// it is missing the test is skipped, but under CI it fails, so a green CI
+// run has always run it. message says what is missing. (What the machine
+// itself may lack, an IPv6 loopback address or ICMP sockets, is skipped with
+// its reason everywhere: it says nothing about the code.)
 #define OLV_REQUIRE_INSTALLED(available, message)                                                  \
     do {                                                                                           \
         if (!(available)) {                                                                        \
