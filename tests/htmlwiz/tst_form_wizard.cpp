@@ -64,6 +64,17 @@ void finish(wizard::WizardFrame& w) {
 const QString kSelect = "<SELECT name=\"size\">\r\n    <OPTION value=\"s\">Small\r\n    <OPTION value=\"l\" selected>Large\r\n"
                         "    </SELECT>\r\n";
 
+// The new image field's dialog: Browse (the picker's answer), then OK.
+void expectImageChosen(ScriptedUi& ui) {
+    ui.expectDialog(
+        [](QDialog& d) {
+            dynamic_cast<TFormInputImage&>(d).Button3->click();
+            dynamic_cast<TFormInputImage&>(d).Button1->click();
+            return d.result();
+        },
+        "FormInputImage");
+}
+
 } // namespace
 
 // The form wizard and its field dialogs.
@@ -311,13 +322,7 @@ private slots:
 
         editor.calls.clear();
         editor.answerImage({"images/go.gif", "/site/images/go.gif", "20", "60"});
-        ui.expectDialog(
-            [](QDialog& d) {
-                dynamic_cast<TFormInputImage&>(d).Button3->click();
-                dynamic_cast<TFormInputImage&>(d).Button1->click();
-                return d.result();
-            },
-            "FormInputImage");
+        expectImageChosen(ui);
         w.findChild<QAction*>("TBImage")->trigger();
         QCOMPARE(editor.calls, (QList<Call>{{"ShowImagePicker", {}}, {"CopyFileW", {"/site/images/go.gif"}}}));
         QCOMPARE(w.fields().size(), 1);
@@ -340,13 +345,7 @@ private slots:
         const QPointer<TFormWiz> alive(w);
         w->show();
         editor.answerImage({"images/go.gif", "/site/images/go.gif", "20", "60"});
-        ui.expectDialog(
-            [](QDialog& d) {
-                dynamic_cast<TFormInputImage&>(d).Button3->click();
-                dynamic_cast<TFormInputImage&>(d).Button1->click();
-                return d.result();
-            },
-            "FormInputImage");
+        expectImageChosen(ui);
         w->findChild<QAction*>("TBImage")->trigger();
         QVERIFY(!alive);
         QCOMPARE(editor.calls, (QList<Call>{{"ShowImagePicker", {}}, {"CopyFileW", {"/site/images/go.gif"}}}));

@@ -12,16 +12,15 @@
 #include "htmlwiz/RowCellAtt.h"
 #include "htmlwiz/TableWiz.h"
 #include "tests/support/Files.h"
+#include "tests/support/HeadlessChromium.h"
 #include "tests/support/Requirements.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 namespace {
 
@@ -209,17 +208,9 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        QProcess browser;
-        browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--allow-file-access-from-files",
-                                 "--user-data-dir=" + dir.filePath("profile"), "--dump-dom",
-                                 QUrl::fromLocalFile(dir.filePath("index.html")).toString()});
-        QVERIFY(browser.waitForStarted());
-        if (!browser.waitForFinished(60000)) {
-            browser.kill();
-            browser.waitForFinished();
-            QFAIL("chromium did not finish within a minute");
-        }
-        const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+        const QString dom = QString::fromUtf8(testsupport::dumpDom(chromium, dir.filePath("index.html"),
+                                                                   dir.filePath("profile"),
+                                                                   {"--allow-file-access-from-files"}));
         const QRegularExpressionMatch m = QRegularExpression("data-counts=\"([^\"]*)\"").match(dom);
         QVERIFY2(m.hasMatch(), qPrintable(dom.left(2000)));
         const QString json = m.captured(1).replace("&quot;", "\"").replace("&amp;", "&");
