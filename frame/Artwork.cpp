@@ -505,6 +505,14 @@ QPixmap banner(int width, int height) {
     return pm;
 }
 
+QPixmap splashBanner() {
+    return banner(403, 240);
+}
+
+QPixmap splashPicture() {
+    return QPixmap(QStringLiteral(":/frame/splash.png"));
+}
+
 QPixmap sidePicture() {
     const QSize size(110, 265);
     QPixmap pm(size);

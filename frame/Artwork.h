@@ -19,6 +19,12 @@ namespace artwork {
 QIcon commandIcon(const QString& name);
 QPixmap programIcon(int size);
 QPixmap banner(int width, int height);
+// The splash form's banner. Drawn when the program is built and carried as
+// the picture ":/frame/splash.png" (splashPicture() reads it): its
+// lettering, a bold face shaped at several sizes, cost more at every
+// start than the rest of the splash.
+QPixmap splashBanner();
+QPixmap splashPicture();
 // The side picture of the multi-page wizards: 110 by 265 pixels on a
 // transparent ground.
 QPixmap sidePicture();

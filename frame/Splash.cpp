@@ -8,7 +8,7 @@
 
 TFormSplash::TFormSplash() : platform::SplashWindow(QSize(403, 301)) {
     auto* picture = new QLabel(this);
-    picture->setPixmap(artwork::banner(403, 240));
+    picture->setPixmap(artwork::splashPicture());
     auto* notice = new QLabel(maker::kNotice, this);
     notice->setAlignment(Qt::AlignCenter);
     notice->setTextFormat(Qt::PlainText);

@@ -1,6 +1,7 @@
 #include "frame/Artwork.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QRectF>
 #include <QTest>
 
@@ -32,6 +33,14 @@ private slots:
                 }
             }
         }
+    }
+
+    // The banner the splash shows is the one drawn when the program was
+    // built, pixel for pixel the picture the code draws now.
+    void splashShowsTheBuiltBanner() {
+        const QImage built = artwork::splashPicture().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!built.isNull());
+        QCOMPARE(built, artwork::splashBanner().toImage().convertToFormat(QImage::Format_RGB32));
     }
 };
 
