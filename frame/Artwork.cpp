@@ -4,10 +4,12 @@
 
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QResource>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -506,11 +508,21 @@ QPixmap banner(int width, int height) {
 }
 
 QPixmap splashBanner() {
-    return banner(403, 240);
+    return banner(kSplashBannerSize.width(), kSplashBannerSize.height());
 }
 
 QPixmap splashPicture() {
-    return QPixmap(QStringLiteral(":/frame/splash.png"));
+    // Held uncompressed in the program and read in place: unpacking or
+    // copying the pixels costs more than the rest of the splash.
+    const QResource resource(QStringLiteral(":/frame/splash.rgb32"));
+    const QSize size = kSplashBannerSize;
+    if (resource.compressionAlgorithm() != QResource::NoCompression ||
+        resource.size() != qsizetype(size.width()) * size.height() * 4)
+        return QPixmap();
+    const QImage image(resource.data(), size.width(), size.height(), size.width() * 4, QImage::Format_RGB32);
+    // The pixmap goes on reading the bytes it was made from, which live as
+    // long as the program; rows that are not word-aligned are copied.
+    return QPixmap::fromImage(quintptr(resource.data()) % 4 == 0 ? image : image.copy());
 }
 
 QPixmap sidePicture() {

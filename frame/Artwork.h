@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 class QRectF;
@@ -20,9 +21,10 @@ QIcon commandIcon(const QString& name);
 QPixmap programIcon(int size);
 QPixmap banner(int width, int height);
 // The splash form's banner. Drawn when the program is built and carried as
-// the picture ":/frame/splash.png" (splashPicture() reads it): its
-// lettering, a bold face shaped at several sizes, cost more at every
-// start than the rest of the splash.
+// a resource, its pixels in QImage::Format_RGB32 row after row, which
+// splashPicture() reads: drawn at each start, its lettering (a bold face
+// shaped at several sizes) cost more than the rest of the splash.
+inline constexpr QSize kSplashBannerSize(403, 240);
 QPixmap splashBanner();
 QPixmap splashPicture();
 // The side picture of the multi-page wizards: 110 by 265 pixels on a
