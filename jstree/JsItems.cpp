@@ -1,5 +1,7 @@
 #include "jstree/JsItems.h"
 
+#include <iterator>
+
 // The JavaScript tree, node by node in tree order, with what each node
 // inserts. A row's position is the node's absolute index (written in front
 // of each row); delegations name their target by that index.
@@ -156,8 +158,15 @@ const char* const kPluginPrompt =
 
 } // namespace
 
+// The rows moved into place: a list written in braces would copy each
+// row's output with all its pieces.
+template <std::size_t N>
+std::vector<JsItem> moved(std::array<JsItem, N>&& rows) {
+    return std::vector<JsItem>(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+}
+
 const std::vector<JsItem>& javaScriptItems() {
-    static const std::vector<JsItem> items = {
+    static const std::vector<JsItem> items = moved(std::array{
         /*  0*/ heading(0, "Miscellaneous"),
         /*  1*/ ask(1, "Document Write", Java1, "Write Method",
                     "Enter the text to write to the document. Select whether to use the write or "
@@ -1903,7 +1912,7 @@ const std::vector<JsItem>& javaScriptItems() {
                     "var " + E2 + " = navigator.plugins[" + E1 + "].name"),
         /*552*/ heading(1, "Methods"),
         /*553*/ fixed(2, "refresh()", "navigator.plugins.refresh()"),
-    };
+    });
     return items;
 }
 

@@ -1,6 +1,7 @@
 #include "jstree/JsTemplate.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace jstree {
 
@@ -24,8 +25,19 @@ Template& Template::operator+=(const Template& more) {
     return *this;
 }
 
+Template& Template::operator+=(Template&& more) {
+    pieces_.insert(pieces_.end(), std::make_move_iterator(more.pieces_.begin()),
+                   std::make_move_iterator(more.pieces_.end()));
+    return *this;
+}
+
 Template operator+(Template a, const Template& b) {
     a += b;
+    return a;
+}
+
+Template operator+(Template a, Template&& b) {
+    a += std::move(b);
     return a;
 }
 

@@ -35,6 +35,7 @@ public:
     const std::vector<Piece>& pieces() const { return pieces_; }
     bool empty() const { return pieces_.empty(); }
     Template& operator+=(const Template& more);
+    Template& operator+=(Template&& more);
 
 private:
     friend Template when(Entry, Template, Template);
@@ -56,6 +57,7 @@ struct Piece {
 };
 
 Template operator+(Template a, const Template& b);
+Template operator+(Template a, Template&& b);
 
 // then when entry is not the empty text, otherwise when it is.
 Template when(Entry entry, Template then, Template otherwise = {});
