@@ -161,12 +161,12 @@ const char* const kPluginPrompt =
 // The rows moved into place: a list written in braces would copy each
 // row's output with all its pieces.
 template <std::size_t N>
-std::vector<JsItem> moved(std::array<JsItem, N>&& rows) {
-    return std::vector<JsItem>(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+std::vector<JsItem> moved(JsItem (&&rows)[N]) {
+    return std::vector<JsItem>(std::make_move_iterator(rows), std::make_move_iterator(rows + N));
 }
 
 const std::vector<JsItem>& javaScriptItems() {
-    static const std::vector<JsItem> items = moved(std::array{
+    static const std::vector<JsItem> items = moved({
         /*  0*/ heading(0, "Miscellaneous"),
         /*  1*/ ask(1, "Document Write", Java1, "Write Method",
                     "Enter the text to write to the document. Select whether to use the write or "
