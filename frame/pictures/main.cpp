@@ -1,12 +1,12 @@
 // Draws the pictures that Quillomatic carries ready-made, when it is built:
-// quillomatic_pictures <folder> writes <folder>/splash.rgb32.
+// quillomatic_pictures FILE writes the splash banner's pixels to FILE.
 
 #include "frame/Artwork.h"
 
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -30,12 +30,12 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QGuiApplication app(argc, argv);
     if (argc != 2) {
-        std::fputs("usage: quillomatic_pictures FOLDER\n", stderr);
+        std::fputs("usage: quillomatic_pictures FILE\n", stderr);
         return 2;
     }
-    QFile file(QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("splash.rgb32")));
+    QSaveFile file(QFile::decodeName(argv[1]));
     const QByteArray pixels = rgb32Pixels(artwork::splashBanner());
-    if (!file.open(QIODevice::WriteOnly) || file.write(pixels) != pixels.size() || !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(pixels) != pixels.size() || !file.commit()) {
         std::fprintf(stderr, "quillomatic_pictures: cannot write %s\n", qPrintable(file.fileName()));
         return 1;
     }
