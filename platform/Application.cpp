@@ -132,12 +132,7 @@ void Application::reportException(const QString& message) {
     }
 }
 
-FontsLoading::FontsLoading() : thread_([] { FcInit(); }) {}
-
-void FontsLoading::wait() {
-    if (thread_.joinable())
-        thread_.join();
-}
+FontsLoading::FontsLoading() : BackgroundWork([] { FcInit(); }) {}
 
 void centreOnScreen(QWidget& window) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/BackgroundWork.h"
+
 #include <QApplication>
 #include <QString>
 #include <functional>
-#include <thread>
 
 namespace platform {
 
@@ -30,16 +31,9 @@ public:
 // drawn waits for (milliseconds), on a thread of its own from construction
 // until wait() or destruction. Made before the application object, the
 // reading goes on while that object starts.
-class FontsLoading {
+class FontsLoading : public BackgroundWork {
 public:
     FontsLoading();
-    ~FontsLoading() { wait(); }
-    FontsLoading(const FontsLoading&) = delete;
-    FontsLoading& operator=(const FontsLoading&) = delete;
-    void wait();
-
-private:
-    std::thread thread_;
 };
 
 // Moves window, at its present size, to the middle of the primary screen's

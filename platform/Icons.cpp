@@ -197,7 +197,7 @@ void useIconTheme() {
 }
 
 PicturesLoading::PicturesLoading()
-    : thread_([] {
+    : BackgroundWork([] {
           // Any name does: the first lookup reads the theme's index, whether
           // or not the theme has a picture of that name.
           QIcon::hasThemeIcon(QStringLiteral("document-open"));
@@ -206,11 +206,6 @@ PicturesLoading::PicturesLoading()
           nothing.open(QIODevice::ReadOnly);
           QImageReader::imageFormat(&nothing);
       }) {}
-
-void PicturesLoading::wait() {
-    if (thread_.joinable())
-        thread_.join();
-}
 
 QIcon commandIcon(const QIcon& picture) {
     QIcon icon;

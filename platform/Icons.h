@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/BackgroundWork.h"
+
 #include <QIcon>
 #include <functional>
 #include <span>
-#include <thread>
 
 class QPainter;
 
@@ -26,16 +27,9 @@ void useIconTheme();
 // the file), milliseconds each. Made after the application object has
 // chosen the theme (useIconTheme); nothing else may look up an icon until
 // wait() has returned.
-class PicturesLoading {
+class PicturesLoading : public BackgroundWork {
 public:
     PicturesLoading();
-    ~PicturesLoading() { wait(); }
-    PicturesLoading(const PicturesLoading&) = delete;
-    PicturesLoading& operator=(const PicturesLoading&) = delete;
-    void wait();
-
-private:
-    std::thread thread_;
 };
 
 // A toolbar button's picture: picture at the toolbar sizes, with a
