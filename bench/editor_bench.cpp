@@ -227,6 +227,7 @@ struct Results {
         memory;
     Best keystroke[3]; // at the start, in the middle, at the end
     Best oneLineOpen, oneLineKeystroke;
+    std::vector<double> firstKeystroke[2]; // stock's, ours
 };
 
 // The median time of 20 keys typed at offset, each painted before the next.
@@ -340,6 +341,42 @@ void round(bool ours, const QString& page, const QString& saved, Results& r) {
     }
 }
 
+// The first key typed after an open, in the middle of the page, in a
+// process of its own, so that no earlier round has left memory or
+// indexes behind: a fresh window opens the page and paints its first
+// screen, the caret goes to the middle as a click would put it, and the
+// key is timed until it is painted. Prints the milliseconds.
+int firstKeystrokeChild(bool ours, const QString& page) {
+    auto c = make(ours);
+    c->open(page);
+    c->editor().viewport()->repaint();
+    c->sci(Sci::SCI_GOTOPOS, static_cast<unsigned long>(c->sci(Sci::SCI_GETLENGTH) / 2));
+    c->sci(Sci::SCI_VERTICALCENTRECARET);
+    c->editor().setFocus();
+    settle();
+    QElapsedTimer t;
+    t.start();
+    QTest::keyClick(&c->editor(), 'a');
+    QCoreApplication::processEvents();
+    std::printf("%.3f\n", msSince(t));
+    std::fflush(stdout);
+    // The editors' teardown is not timed: it is left to the system.
+    std::_Exit(0);
+}
+
+// Runs this program with arguments and returns the number it prints.
+double childNumber(const QStringList& arguments) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(arguments.join(QLatin1Char(' '))), child.readAllStandardError().constData());
+    bool ok = false;
+    const double value = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    if (!ok)
+        qFatal("%s printed no number", qPrintable(arguments.join(QLatin1Char(' '))));
+    return value;
+}
+
 // A page on one line: open until its first screen is painted, then keys
 // typed in the middle of a 0.5 MB line.
 void oneLineRound(bool ours, const QString& oneLine, const QString& halfMegabyteLine, Results& r) {
@@ -375,6 +412,9 @@ int benchPage(const QString& page, int rounds) {
         round(i % 2 != 0, page, saved, r);
         oneLineRound(i % 2 == 0, oneLine, halfMegabyteLine, r);
         oneLineRound(i % 2 != 0, oneLine, halfMegabyteLine, r);
+        for (const bool ours : {i % 2 == 0, i % 2 != 0})
+            r.firstKeystroke[ours].push_back(childNumber(
+                {QStringLiteral("--first-keystroke-child"), ours ? QStringLiteral("ours") : QStringLiteral("stock"), page}));
     }
     print("open", r.open);
     print("first screen", r.firstScreen);
@@ -385,6 +425,14 @@ int benchPage(const QString& page, int rounds) {
     print("keystroke at start", r.keystroke[0]);
     print("keystroke at middle", r.keystroke[1]);
     print("keystroke at end", r.keystroke[2]);
+    Best firstKeystroke, firstKeystrokeMedian;
+    for (const bool ours : {false, true}) {
+        const std::vector<double>& times = r.firstKeystroke[ours];
+        firstKeystroke.take(ours, *std::min_element(times.begin(), times.end()));
+        firstKeystrokeMedian.take(ours, median(times));
+    }
+    print("first keystroke after open", firstKeystroke);
+    print("first keystroke after open (median)", firstKeystrokeMedian);
     print("one-line open to first screen", r.oneLineOpen);
     print("keystroke in a 0.5 MB line", r.oneLineKeystroke);
     print("<!-- consistent", r.comment);
@@ -528,13 +576,15 @@ int main(int argc, char** argv) {
         rounds = std::max(1, args[1].toInt());
         args = args.mid(2);
     }
-    if (args.size() != 1)
+    if (args.size() != 1 && !(args.size() == 3 && args[0] == QLatin1String("--first-keystroke-child")))
         return usage();
     // The main window's settings go to a folder of its own, not the user's.
     QTemporaryDir config;
     if (args[0] != QLatin1String("--startup"))
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
+    if (args.size() == 3 && args[0] == QLatin1String("--first-keystroke-child"))
+        return firstKeystrokeChild(args[1] == QLatin1String("ours"), args[2]);
     if (args[0] == QLatin1String("--startup"))
         return benchStartup(QCoreApplication::applicationFilePath(), rounds);
     return benchPage(args[0], rounds);
