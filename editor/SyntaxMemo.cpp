@@ -551,8 +551,11 @@ bool SyntaxMemo::openFile(const QString& path, QString* error) {
     file.path_ = path;
     showFile(file);
     sci(SCI_SETUNDOCOLLECTION, 0);
-    // Room for the whole text at once, not grown step by step.
-    sci(SCI_ALLOCATE, static_cast<unsigned long>(utf8.size()) + 1);
+    // Room for the whole text at once, not grown step by step, and a sixth
+    // more, as the control adds when it grows: the first key would
+    // otherwise move the text and its styles into fresh memory, as long a
+    // wait as filling them took here.
+    sci(SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + utf8.size() / 6) + 1);
     sci(SCI_APPENDTEXT, utf8.size(), reinterpret_cast<long>(utf8.constData()));
     sci(SCI_SETUNDOCOLLECTION, 1);
     sci(SCI_EMPTYUNDOBUFFER);
