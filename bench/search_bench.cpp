@@ -293,8 +293,9 @@ int main(int argc, char** argv) {
     for (Page& page : pages) {
         page.path = home.filePath(QString::fromLatin1(page.find) + QStringLiteral(".html"));
         QFile file(page.path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(page.bytes) != page.bytes.size())
+        if (!file.open(QIODevice::WriteOnly) || file.write(page.bytes) != page.bytes.size() || !file.flush())
             qFatal("cannot write %s", qPrintable(page.path));
+        file.close();
         page.matches = int(QString::fromLatin1(page.bytes).count(QLatin1String(page.find), Qt::CaseInsensitive));
 
         std::printf("page: %s, %lld bytes, %d matches of \"%s\" to \"%s\", best of %d\n", page.name,
