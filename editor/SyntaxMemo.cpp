@@ -1,6 +1,6 @@
 #include "editor/SyntaxMemo.h"
 
-#include "editor/LineExcess.h"
+#include "editor/CharacterIndex.h"
 #include "editor/MemoAccessible.h"
 
 #include <Qsci/qscicommandset.h>
@@ -47,10 +47,14 @@ int sciEolMode(LineBreak lineBreak) {
                                         : QsciScintillaBase::SC_EOL_LF;
 }
 
-// An edit that spans more lines has the character index built anew.
-constexpr long kLinesMeasuredOneByOne = 10000;
-
 constexpr int kAnnounced = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
+
+// replaceRanges puts ranges closer than this in one edit, with the text
+// between them: an edit of the control costs about as much as copying that
+// many bytes of text in and out of its undo history.
+constexpr long kJoinedGap = 256;
+// and no more than this many bytes in one edit.
+constexpr long kLongestEdit = 65536;
 
 QStringList localFiles(const QMimeData* data) {
     QStringList paths;
@@ -64,7 +68,7 @@ QStringList localFiles(const QMimeData* data) {
 
 // ---- FileObject ----
 
-FileObject::FileObject() : excess_(std::make_shared<LineExcess>()), path_(QStringLiteral("<No name>")) {}
+FileObject::FileObject() : index_(std::make_shared<CharacterIndex>()), path_(QStringLiteral("<No name>")) {}
 
 // ---- MemoPrinter ----
 
@@ -178,9 +182,7 @@ void SyntaxMemo::editAnnounced(int position, int type, int length) {
     const bool reported = accessibilityListens() && !inserted;
     const int offset = reported ? toChar(position) : 0;
     const QString removed = reported ? textOf(position, position + length) : QString();
-    pending_ = {true, inserted, type & ~kAnnounced, position, length, sci(SCI_GETLINECOUNT),
-                sci(SCI_LINEFROMPOSITION, position + (inserted ? 0 : length)), offset, removed,
-                crlfAt(position) || (!inserted && crlfAt(position + length))};
+    pending_ = {true, inserted, type & ~kAnnounced, position, length, sci(SCI_GETLINECOUNT), offset, removed};
     if (!finishQueued_) {
         finishQueued_ = true;
         QMetaObject::invokeMethod(
@@ -203,13 +205,7 @@ void SyntaxMemo::finishEdit() {
     pending_.active = false;
     const long linesAdded = sci(SCI_GETLINECOUNT) - edit.linesBefore;
     const int type = (edit.inserted ? SC_MOD_INSERTTEXT : SC_MOD_DELETETEXT) | edit.flags;
-    // The control's UTF-16 line index goes wrong when an edit brings a CR
-    // and an LF together or parts them: it is made afresh at the next
-    // conversion.
-    if ((edit.splitCrlf || crlfAt(edit.position) || (edit.inserted && crlfAt(edit.position + edit.length)))
-        && (sci(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF16))
-        sci(SCI_RELEASELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
-    updateExcess(edit, linesAdded);
+    file_.index_->replace(edit.position, edit.inserted ? 0 : edit.length, edit.inserted ? edit.length : 0, reader());
     trackEdit(int(edit.position), type, int(edit.length));
     if (accessibilityListens()) {
         if (edit.inserted) {
@@ -279,55 +275,19 @@ bool SyntaxMemo::viewportEvent(QEvent* event) {
 
 // ---- positions ----
 
-// Positions are converted through the control's UTF-16 line index, less
-// what it counts beyond the characters (LineExcess), so a conversion costs
-// a look-up, not a walk over the text. Both are made on the first
-// conversion, not on load: keeping them up to date while a large file
-// streams in costs more than building them once.
-const LineExcess& SyntaxMemo::excess() const {
+// Positions are converted through the document's character index, built
+// from the whole text at the first conversion and kept up to date by each
+// edit, so that a conversion counts at most a block of bytes.
+const CharacterIndex& SyntaxMemo::index() const {
     settle();
-    if (!(sci(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF16))
-        sci(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
-    LineExcess& index = *file_.excess_;
+    CharacterIndex& index = *file_.index_;
     if (!index.isBuilt())
-        index.build(bytes(0, sci(SCI_GETLENGTH)));
+        index.build(sci(SCI_GETLENGTH), reader());
     return index;
 }
 
-// The lines an edit touched, their neighbour before included (a CR before
-// an inserted LF makes one break of two), are measured again.
-void SyntaxMemo::updateExcess(const PendingEdit& edit, long linesAdded) {
-    LineExcess& index = *file_.excess_;
-    if (!index.isBuilt())
-        return;
-    const long first = std::max(0L, sci(SCI_LINEFROMPOSITION, edit.position) - 1);
-    const long newLast = edit.oldLast + linesAdded;
-    // Many lines are measured faster in one pass over the whole text, made
-    // when a position is next converted.
-    if (newLast - first > kLinesMeasuredOneByOne) {
-        index.clear();
-        return;
-    }
-    // Noncharacters are looked for only where they were or may now be.
-    const long end = edit.position + (edit.inserted ? edit.length : 0);
-    const long length = sci(SCI_GETLENGTH);
-    const bool nonchars = index.anyNonchars(first, edit.oldLast)
-                          || LineExcess::mayHoldNonchars(bytes(std::max(0L, edit.position - 3), std::min(length, end + 3)));
-    std::vector<LineExcess::Line> fresh;
-    for (long line = first; line <= newLast; ++line) {
-        const long start = sci(SCI_POSITIONFROMLINE, line);
-        const long lineEnd = sci(SCI_GETLINEENDPOSITION, line);
-        const long next = line + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, line + 1) : lineEnd;
-        const int n = nonchars ? LineExcess::countNonchars(bytes(start, lineEnd)) : 0;
-        fresh.push_back({line, next - lineEnd == 2 ? 1 : 0, n > 0});
-    }
-    index.replaceLines(first, edit.oldLast, newLast, std::move(fresh));
-}
-
-// A CR before pos and an LF at it.
-bool SyntaxMemo::crlfAt(long pos) const {
-    return pos > 0 && pos < sci(SCI_GETLENGTH) && sci(SCI_GETCHARAT, static_cast<unsigned long>(pos - 1)) == '\r'
-           && sci(SCI_GETCHARAT, static_cast<unsigned long>(pos)) == '\n';
+std::function<QByteArrayView(long, long)> SyntaxMemo::reader() const {
+    return [this](long from, long to) { return bytes(from, to); };
 }
 
 QByteArrayView SyntaxMemo::bytes(long from, long to) const {
@@ -336,102 +296,12 @@ QByteArrayView SyntaxMemo::bytes(long from, long to) const {
     return QByteArrayView(reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, from, to - from)), to - from);
 }
 
-// The characters before line.
-long SyntaxMemo::charStart(long line) const {
-    return sci(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16) - excess().before(line);
-}
-
-// UTF-16 units of the text from..to within one line.
-int SyntaxMemo::unitsIn(long from, long to, bool nonchars) const {
-    if (!nonchars)
-        return int(sci(SCI_COUNTCODEUNITS, from, to));
-    // Counted here: the control counts a noncharacter's bytes. Every
-    // character starts with a byte that does not continue one.
-    int units = 0;
-    for (const char c : bytes(from, to)) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u & 0xC0) != 0x80)
-            units += u >= 0xF0 ? 2 : 1;
-    }
-    return units;
-}
-
-// The byte after `units` UTF-16 units from lineStart, at most lineEnd; in
-// the middle of a surrogate pair, the pair's start.
-long SyntaxMemo::byteAtUnits(long lineStart, long lineEnd, long units, bool nonchars) const {
-    if (units <= 0)
-        return lineStart;
-    if (!nonchars) {
-        if (units >= sci(SCI_COUNTCODEUNITS, lineStart, lineEnd))
-            return lineEnd;
-        const long byte = sci(SCI_POSITIONRELATIVECODEUNITS, lineStart, units);
-        // Between the two halves of a surrogate pair: the start of the pair.
-        if (byte == 0)
-            return sci(SCI_POSITIONRELATIVECODEUNITS, lineStart, units - 1);
-        return byte;
-    }
-    const QByteArrayView line = bytes(lineStart, lineEnd);
-    long counted = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const auto u = static_cast<unsigned char>(line[i]);
-        if ((u & 0xC0) == 0x80)
-            continue;
-        const int width = u >= 0xF0 ? 2 : 1;
-        if (counted + width > units)
-            return lineStart + i;
-        counted += width;
-        if (counted == units) {
-            // After this character: past its continuation bytes.
-            qsizetype j = i + 1;
-            while (j < line.size() && (static_cast<unsigned char>(line[j]) & 0xC0) == 0x80)
-                ++j;
-            return lineStart + j;
-        }
-    }
-    return lineEnd;
-}
-
 long SyntaxMemo::toByte(int pos) const {
-    if (pos <= 0)
-        return 0;
-    if (pos >= textLength())
-        return sci(SCI_GETLENGTH);
-    const long line = lineOfChar(pos, 0);
-    const LineExcess::Line* entry = excess().find(line);
-    return byteAtUnits(sci(SCI_POSITIONFROMLINE, line), sci(SCI_GETLINEENDPOSITION, line), pos - charStart(line),
-                       entry && entry->nonchars);
-}
-
-// The last line that starts at or before pos, no earlier than low: no
-// earlier than the control's own answer either, whose count is never
-// smaller. Ascending positions close together are found from the line of
-// the one before in a step or two.
-long SyntaxMemo::lineOfChar(int pos, long low) const {
-    low = std::max(low, sci(SCI_LINEFROMINDEXPOSITION, pos, SC_LINECHARACTERINDEX_UTF16));
-    long high = sci(SCI_GETLINECOUNT) - 1;
-    for (int step = 0; step < 4 && low < high; ++step) {
-        if (charStart(low + 1) > pos)
-            return low;
-        ++low;
-    }
-    while (low < high) {
-        const long mid = low + (high - low + 1) / 2;
-        if (charStart(mid) <= pos)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    return low;
+    return index().toByte(pos, reader());
 }
 
 int SyntaxMemo::toChar(long byte) const {
-    const LineExcess& index = excess();
-    const long line = sci(SCI_LINEFROMPOSITION, byte);
-    const long lineStart = sci(SCI_POSITIONFROMLINE, line);
-    // Inside a CR LF counts as before it.
-    const long to = std::min(byte, sci(SCI_GETLINEENDPOSITION, line));
-    const LineExcess::Line* entry = index.find(line);
-    return int(charStart(line) + unitsIn(lineStart, to, entry && entry->nonchars));
+    return int(index().toCharacter(byte, reader()));
 }
 
 void SyntaxMemo::updateLineNumberWidth() {
@@ -581,12 +451,28 @@ QByteArray SyntaxMemo::fileBytes() const {
 
 // ---- text ----
 
-// Each line break as LF, as positions count it.
+// Each line break as LF, as positions count it: decoded once, the CRs
+// then taken out in place, so that a large text is not copied twice more.
 QString SyntaxMemo::textOf(long from, long to) const {
-    const QByteArrayView utf8 = bytes(from, to);
-    if (!utf8.contains('\r'))
-        return fromUtf8(utf8);
-    return fromUtf8(toLf(utf8.toByteArray()));
+    QString text = fromUtf8(bytes(from, to));
+    qsizetype read = text.indexOf(QLatin1Char('\r'));
+    if (read < 0)
+        return text;
+    QChar* const units = text.data();
+    const qsizetype size = text.size();
+    qsizetype written = read;
+    while (read < size) {
+        // At a CR: an LF in its place, or in place of the CR LF.
+        units[written++] = QLatin1Char('\n');
+        read += read + 1 < size && units[read + 1] == QLatin1Char('\n') ? 2 : 1;
+        const qsizetype next = QStringView(units + read, size - read).indexOf(QLatin1Char('\r'));
+        const qsizetype end = next < 0 ? size : read + next;
+        std::copy(units + read, units + end, units + written);
+        written += end - read;
+        read = end;
+    }
+    text.truncate(written);
+    return text;
 }
 
 QByteArray SyntaxMemo::withDocumentBreaks(const QString& text) const {
@@ -604,7 +490,7 @@ void SyntaxMemo::setText(const QString& text) {
 }
 
 int SyntaxMemo::textLength() const {
-    return toChar(sci(SCI_GETLENGTH));
+    return int(index().characters());
 }
 
 QString SyntaxMemo::textRange(int start, int length) const {
@@ -640,7 +526,7 @@ int SyntaxMemo::caretColumn() const {
     const long to = std::min(caret, sci(SCI_GETLINEENDPOSITION, line));
     // Counted within the line, without the index of the whole text: the
     // status bar asks at the first paint of a page just opened.
-    return unitsIn(lineStart, to, LineExcess::mayHoldNonchars(bytes(lineStart, to)));
+    return int(CharacterIndex::count(bytes(lineStart, to)));
 }
 
 int SyntaxMemo::selectionStart() const {
@@ -679,37 +565,26 @@ void SyntaxMemo::deleteRange(int start, int length) {
     replaceBytes(from, toByte(start + std::max(length, 0)), QByteArray());
 }
 
-// One edit from the first range to the last, the text between them copied
-// as it is (with its own line breaks), between undo markers that let the
-// bookmarks follow when the edit is undone or redone.
+// The ranges are replaced in edits of a few at a time, each with the text
+// between them copied as it is (with its own line breaks), between undo
+// markers that let the bookmarks follow when the step is undone or redone.
+// The edits are passed on as one (quietly), as the step is when undone or
+// redone: each would otherwise cost a notice to every listener.
 void SyntaxMemo::replaceRanges(const std::vector<int>& starts, int length, const QString& replacement) {
     settle();
     if (starts.empty())
         return;
-    // The bytes of the positions, walking on from the first: a character
-    // is its UTF-8 bytes, a CR LF one character.
-    const long bufferLength = sci(SCI_GETLENGTH);
-    long byte = toByte(starts.front());
-    int pos = starts.front();
-    const QByteArrayView rest = bytes(byte, bufferLength);
-    const auto* const base = reinterpret_cast<const unsigned char*>(rest.data()) - byte;
+    // The bytes of the positions, walking on from the first.
+    const long walkStart = toByte(starts.front());
+    const QByteArrayView rest = bytes(walkStart, sci(SCI_GETLENGTH));
+    long byte = 0; // into rest
+    long pos = starts.front();
     auto byteOf = [&](int target) {
-        while (pos < target && byte < bufferLength) {
-            const unsigned char c = base[byte];
-            if (c < 0x80) {
-                byte += c == '\r' && byte + 1 < bufferLength && base[byte + 1] == '\n' ? 2 : 1;
-                ++pos;
-            } else if (c >= 0xF0) {
-                if (pos + 2 > target)
-                    break; // not between the halves of a surrogate pair
-                byte += 4;
-                pos += 2;
-            } else {
-                byte += c >= 0xE0 ? 3 : 2;
-                ++pos;
-            }
-        }
-        return byte;
+        const CharacterIndex::Advance step =
+            CharacterIndex::advance(rest.sliced(byte), byte > 0 ? rest[byte - 1] : '\0', target - pos);
+        byte += step.bytes;
+        pos += step.characters;
+        return walkStart + byte;
     };
     auto step = std::make_shared<FileObject::RangesReplaced>();
     const QByteArray utf8 = withDocumentBreaks(replacement);
@@ -722,28 +597,45 @@ void SyntaxMemo::replaceRanges(const std::vector<int>& starts, int length, const
         step->ranges.push_back({oldStart, oldEnd, oldStart + shift});
         shift += utf8.size() - (oldEnd - oldStart);
     }
-    const long from = step->ranges.front().oldStart;
-    const long to = step->ranges.back().oldEnd;
-    QByteArray edited;
-    edited.reserve(to - from + shift);
-    for (std::size_t i = 0; i < step->ranges.size(); ++i) {
-        if (i > 0)
-            edited.append(reinterpret_cast<const char*>(base) + step->ranges[i - 1].oldEnd,
-                          step->ranges[i].oldStart - step->ranges[i - 1].oldEnd);
-        edited += utf8;
-    }
 
     FileObject::Document& document = *file_.document_;
     const int number = document.nextReplaced++;
     document.replaced.emplace(number, step);
     const FileObject::Bookmarks before = file_.bookmarks_;
+    const auto& ranges = step->ranges;
     sci(SCI_BEGINUNDOACTION);
     sci(SCI_ADDUNDOACTION, static_cast<unsigned long>(2 * number), 0);
-    sci(SCI_SETTARGETRANGE, from, to);
-    sci(SCI_REPLACETARGET, edited.size(), reinterpret_cast<long>(edited.constData()));
+    beginQuietly(ranges.front().oldStart, ranges.back().oldEnd);
+    QByteArray edited;
+    shift = 0;
+    for (std::size_t first = 0; first < ranges.size();) {
+        // Ranges close together go in one edit, up to a size.
+        std::size_t last = first;
+        while (last + 1 < ranges.size() && ranges[last + 1].oldStart - ranges[last].oldEnd < kJoinedGap
+               && ranges[last + 1].oldEnd - ranges[first].oldStart <= kLongestEdit)
+            ++last;
+        const long from = ranges[first].oldStart;
+        const QByteArrayView old = bytes(from + shift, ranges[last].oldEnd + shift);
+        long removed = 0;
+        for (std::size_t i = first; i <= last; ++i)
+            removed += ranges[i].oldEnd - ranges[i].oldStart;
+        edited.resize(old.size() - removed + long(last - first + 1) * utf8.size());
+        char* out = edited.data();
+        for (std::size_t i = first; i <= last; ++i) {
+            if (i > first) {
+                const QByteArrayView between = old.sliced(ranges[i - 1].oldEnd - from, ranges[i].oldStart - ranges[i - 1].oldEnd);
+                out = std::copy(between.begin(), between.end(), out);
+            }
+            out = std::copy(utf8.begin(), utf8.end(), out);
+        }
+        sci(SCI_SETTARGETRANGE, from + shift, ranges[last].oldEnd + shift);
+        sci(SCI_REPLACETARGET, edited.size(), reinterpret_cast<long>(edited.constData()));
+        shift += edited.size() - old.size();
+        first = last + 1;
+    }
+    endQuietly(SC_PERFORMED_USER);
     sci(SCI_ADDUNDOACTION, static_cast<unsigned long>(2 * number + 1), 0);
     sci(SCI_ENDUNDOACTION);
-    finishEdit();
     file_.bookmarks_ = before;
     for (long& offset : file_.bookmarks_.numbered)
         if (offset >= 0)
@@ -752,24 +644,63 @@ void SyntaxMemo::replaceRanges(const std::vector<int>& starts, int length, const
         named.second = step->forward(named.second);
 }
 
-// A replaceRanges step's markers: 2n before its edit, 2n + 1 after it. The
-// first one an undo or redo meets keeps the bookmarks; by the second the
-// edit is made again (or taken back), and they are put where the step
-// moves them.
+// Edits from..to (and around it) that the control makes while it tells no
+// one, passed on once made as the deletion of from..to and the insertion
+// of what stands there then, as the control would tell of one edit.
+void SyntaxMemo::beginQuietly(long from, long to) {
+    settle();
+    const bool reported = accessibilityListens();
+    quiet_ = {from, to, sci(SCI_GETLENGTH), sci(SCI_LINEFROMPOSITION, to) - sci(SCI_LINEFROMPOSITION, from),
+              reported ? toChar(from) : 0, reported ? textOf(from, to) : QString(), sci(SCI_GETMODEVENTMASK)};
+    // Still told of the undo markers, which end a step undone or redone.
+    sci(SCI_SETMODEVENTMASK, SC_MOD_CONTAINER);
+}
+
+void SyntaxMemo::endQuietly(int flags) {
+    if (!quiet_)
+        return;
+    const QuietEdit edit = *std::exchange(quiet_, std::nullopt);
+    sci(SCI_SETMODEVENTMASK, static_cast<unsigned long>(edit.mask));
+    const long to = edit.to + sci(SCI_GETLENGTH) - edit.length;
+    file_.index_->replace(edit.from, edit.to - edit.from, to - edit.from, reader());
+    if (accessibilityListens()) {
+        if (!edit.removed.isEmpty()) {
+            QAccessibleTextRemoveEvent removed(this, edit.offset, edit.removed);
+            report(removed);
+        }
+        if (to > edit.from) {
+            QAccessibleTextInsertEvent inserted(this, edit.offset, textOf(edit.from, to));
+            report(inserted);
+        }
+    }
+    const int line = int(sci(SCI_LINEFROMPOSITION, edit.from));
+    emit SCN_MODIFIED(int(edit.from), SC_MOD_DELETETEXT | flags, nullptr, int(edit.to - edit.from), int(-edit.lines),
+                      line, 0, 0, 0, 0);
+    emit SCN_MODIFIED(int(edit.from), SC_MOD_INSERTTEXT | flags, nullptr, int(to - edit.from),
+                      int(sci(SCI_LINEFROMPOSITION, to) - line), line, 0, 0, 0, 0);
+}
+
+// A replaceRanges step's markers: 2n before its edits, 2n + 1 after them.
+// The first one an undo or redo meets keeps the bookmarks and has the
+// edits made quietly; by the second they are made again (or taken back),
+// passed on, and the bookmarks are put where the step moves them.
 void SyntaxMemo::undoneOrRedone(int token, bool undone) {
     finishEdit();
     const auto found = file_.document_->replaced.find(token / 2);
     if (found == file_.document_->replaced.end())
         return;
+    const FileObject::RangesReplaced& step = *found->second;
     const bool first = undone == (token % 2 == 1);
     if (first) {
         bookmarksAcross_ = file_.bookmarks_;
+        const auto& ranges = step.ranges;
+        beginQuietly(ranges.front().oldStart, undone ? ranges.back().newStart + step.newLength : ranges.back().oldEnd);
         return;
     }
+    endQuietly(undone ? SC_PERFORMED_UNDO : SC_PERFORMED_REDO);
     if (!bookmarksAcross_)
         return;
     file_.bookmarks_ = *std::exchange(bookmarksAcross_, std::nullopt);
-    const FileObject::RangesReplaced& step = *found->second;
     auto move = [&](long offset) { return undone ? step.back(offset) : step.forward(offset); };
     for (long& offset : file_.bookmarks_.numbered)
         if (offset >= 0)

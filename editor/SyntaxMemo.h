@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -21,7 +22,7 @@ class QMenu;
 
 namespace platform {
 
-class LineExcess;
+class CharacterIndex;
 
 // What a document keeps while its tab is not shown: the text with its undo
 // history and modified state, the file it belongs to and how that file is
@@ -70,7 +71,7 @@ private:
         int nextReplaced = 0;
     };
     std::shared_ptr<Document> document_ = std::make_shared<Document>();
-    std::shared_ptr<LineExcess> excess_; // goes with the document
+    std::shared_ptr<CharacterIndex> index_; // goes with the document
     QString path_;
     TextFileContent format_; // encoding and line breaks of the file; text empty
     bool modified_ = false;
@@ -260,22 +261,16 @@ private:
         long position = 0;
         long length = 0;
         long linesBefore = 0;
-        long oldLast = 0; // the last line it touched before it was made
-        int offset = 0;   // for the accessibility layer: where, in characters,
-        QString removed;  // and what a deletion removes
-        bool splitCrlf = false; // it parts a CR LF at its edges
+        int offset = 0;  // for the accessibility layer: where, in characters,
+        QString removed; // and what a deletion removes
     };
 
     long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
     int findInText(const QString& text, int from, FindFlags flags) const;
     long toByte(int pos) const;
-    long lineOfChar(int pos, long low) const;
     int toChar(long byte) const;
-    long charStart(long line) const;
-    int unitsIn(long from, long to, bool nonchars) const;
-    long byteAtUnits(long lineStart, long lineEnd, long units, bool nonchars) const;
-    const LineExcess& excess() const;
-    bool crlfAt(long pos) const;
+    const CharacterIndex& index() const;
+    std::function<QByteArrayView(long, long)> reader() const;
     QByteArrayView bytes(long from, long to) const;
     QString textOf(long from, long to) const;
     void replaceBytes(long from, long to, const QByteArray& utf8);
@@ -283,8 +278,9 @@ private:
     void editAnnounced(int position, int type, int length);
     void finishEdit();
     void settle() const { const_cast<SyntaxMemo*>(this)->finishEdit(); }
-    void updateExcess(const PendingEdit& edit, long linesAdded);
     void undoneOrRedone(int token, bool undone);
+    void beginQuietly(long from, long to);
+    void endQuietly(int flags);
     static bool accessibilityListens();
     void report(QAccessibleEvent& event);
     void reportCaret();
@@ -305,6 +301,17 @@ private:
     // While a replaceRanges step is undone or redone: the bookmarks as they
     // stood on the side it comes from.
     std::optional<FileObject::Bookmarks> bookmarksAcross_;
+    // Edits made quietly (beginQuietly): where, and what stood there.
+    struct QuietEdit {
+        long from = 0;
+        long to = 0;
+        long length = 0; // of the whole text
+        long lines = 0;  // line breaks from..to
+        int offset = 0;  // for the accessibility layer: from in characters,
+        QString removed; // and the text from..to
+        long mask = 0;   // the control's notices before
+    };
+    std::optional<QuietEdit> quiet_;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(SyntaxMemo::FindFlags)

@@ -501,6 +501,15 @@ private slots:
             << QByteArray("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xc3\x9c\r\n\xef\xb7\x90\xc3\x9c \xc3\x9c");
         QTest::newRow("one long line") << QByteArray("ab-").repeated(10000) << "ab" << "x" << QByteArray("x-").repeated(10000);
         QTest::newRow("over a line break") << QByteArray("a\r\nb a\nb") << "a\nb" << "-" << QByteArray("- -");
+        // Ranges far apart go in edits of their own, many close together
+        // in edits of some kilobytes each.
+        const QByteArray apart = "ab" + QByteArray(300, '.');
+        QTest::newRow("ranges far apart") << (apart + "\r\n" + apart + "\n" + apart + "\r\n").repeated(20) << "ab"
+                                          << "c\nd"
+                                          << ("c\r\nd" + apart.mid(2) + "\r\nc\r\nd" + apart.mid(2) + "\nc\r\nd"
+                                              + apart.mid(2) + "\r\n").repeated(20);
+        QTest::newRow("more than one edit's worth")
+            << QByteArray("ab-\xc3\xa9").repeated(40000) << "ab" << "x" << QByteArray("x-\xc3\xa9").repeated(40000);
     }
     void replaceRangesKeepsTheRest() {
         QFETCH(QByteArray, file);
@@ -517,13 +526,64 @@ private slots:
         for (qsizetype at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + needle.size()))
             starts.push_back(int(at));
         memo.replaceRanges(starts, int(needle.size()), replacement);
-        QCOMPARE(memo.text(), QString::fromUtf8(saved).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                  .replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        const QString replaced = QString::fromUtf8(saved).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                     .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QCOMPARE(memo.text(), replaced);
+        QCOMPARE(memo.textLength(), replaced.size());
         QVERIFY(memo.saveFile(path));
         QCOMPARE(readFile(path), saved);
         memo.undo();
+        QCOMPARE(memo.textLength(), text.size());
         QVERIFY(memo.saveFile(path));
         QCOMPARE(readFile(path), file);
+        memo.redo();
+        QCOMPARE(memo.text(), replaced);
+        QCOMPARE(memo.textLength(), replaced.size());
+    }
+
+    // However many edits a step takes, it is heard as one: the text from
+    // the first range to the last taken away and put back replaced, in
+    // characters, once for the highlighter and the window too; its undo
+    // and redo likewise.
+    void replaceRangesHeardAsOneEdit() {
+        static QList<QPair<QAccessible::Event, QPair<int, QString>>> heard;
+        heard.clear();
+        SyntaxMemo memo;
+        const QString gap(300, QLatin1Char('.'));
+        const QString before = QStringLiteral("\u00e9xx") + gap + QStringLiteral("xx\n") + gap + QStringLiteral("xx!");
+        const QString after = QStringLiteral("\u00e9yyy") + gap + QStringLiteral("yyy\n") + gap + QStringLiteral("yyy!");
+        memo.setText(before);
+        QSignalSpy changed(&memo, &QsciScintilla::textChanged);
+        SyntaxMemo::accessibilityTap = [](QAccessibleEvent* event) {
+            if (event->type() == QAccessible::TextInserted) {
+                auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+                heard.append({event->type(), {e->changePosition(), e->textInserted()}});
+            } else if (event->type() == QAccessible::TextRemoved) {
+                auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+                heard.append({event->type(), {e->changePosition(), e->textRemoved()}});
+            }
+        };
+        const QList<QPair<QAccessible::Event, QPair<int, QString>>> replacing = {
+            {QAccessible::TextRemoved, {1, before.mid(1, before.size() - 2)}},
+            {QAccessible::TextInserted, {1, after.mid(1, after.size() - 2)}}};
+        const QList<QPair<QAccessible::Event, QPair<int, QString>>> undoing = {
+            {QAccessible::TextRemoved, {1, after.mid(1, after.size() - 2)}},
+            {QAccessible::TextInserted, {1, before.mid(1, before.size() - 2)}}};
+        memo.replaceRanges({1, 303, 606}, 2, QStringLiteral("yyy"));
+        QCOMPARE(memo.text(), after);
+        QCOMPARE(heard, replacing);
+        QCOMPARE(changed.size(), 2);
+        heard.clear();
+        memo.undo();
+        QCOMPARE(memo.text(), before);
+        QCOMPARE(heard, undoing);
+        QCOMPARE(changed.size(), 4);
+        heard.clear();
+        memo.redo();
+        SyntaxMemo::accessibilityTap = nullptr;
+        QCOMPARE(memo.text(), after);
+        QCOMPARE(heard, replacing);
+        QCOMPARE(changed.size(), 6);
     }
 
     // A bookmark inside a replaced range goes to its start, the others

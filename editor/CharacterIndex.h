@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+// Where the characters of a UTF-8 text lie among its bytes: characters
+// counted as QString counts them (two for one beyond U+FFFF), a CR LF as
+// one. The text is held as blocks of some kilobytes, each knowing its
+// bytes and characters, so that a conversion counts within one block and
+// an edit counts again only the blocks around it. Building it reads the
+// text once, many bytes at a time.
+class CharacterIndex {
+public:
+    // The bytes from..to of the text as it stands.
+    using Reader = std::function<QByteArrayView(long from, long to)>;
+
+    bool isBuilt() const { return built_; }
+    void build(long length, const Reader& read);
+    // The bytes at..at + removed became the bytes at..at + added.
+    void replace(long at, long removed, long added, const Reader& read);
+
+    long characters() const { return characters_; }
+    // The characters before byte (within a CR LF: before the CR).
+    long toCharacter(long byte, const Reader& read) const;
+    // The byte after `character` characters, within the text; between the
+    // halves of a surrogate pair, the pair's start.
+    long toByte(long character, const Reader& read) const;
+
+    // The characters of bytes that follow the byte before (a CR before an
+    // LF makes one line break with it).
+    static long count(QByteArrayView bytes, char before = 0);
+    // The first bytes of bytes (following the byte before) that hold
+    // `characters` characters, and those they hold: fewer when bytes end
+    // first, or one fewer when the last would be half a surrogate pair.
+    struct Advance {
+        long bytes;
+        long characters;
+    };
+    static Advance advance(QByteArrayView bytes, char before, long characters);
+
+private:
+    struct Block {
+        long bytes = 0;
+        long characters = 0;
+    };
+    // The bytes from..to as blocks of about kBlock bytes. A block may
+    // start within a character or between a CR and its LF: its bytes
+    // count after the byte before it.
+    static void cut(long from, long to, const Reader& read, std::vector<Block>& blocks);
+    // The block holding byte or character `value` of field.
+    std::size_t blockOf(long value, long Block::*field) const;
+    // starts_ up to entry n.
+    void extend(std::size_t n) const;
+
+    bool built_ = false;
+    long bytes_ = 0;
+    long characters_ = 0;
+    std::vector<Block> blocks_;
+    // starts_[i]: what the blocks before block i hold; right for i < valid_.
+    mutable std::vector<Block> starts_;
+    mutable std::size_t valid_ = 1;
+};
+
+} // namespace platform
