@@ -18,8 +18,11 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
+
+#include <sys/mman.h>
 
 namespace platform {
 
@@ -34,11 +37,26 @@ constexpr int ctrl(Qt::Key key) {
 }
 const int kSurprisingKeys[] = {ctrl(Qt::Key_D), ctrl(Qt::Key_L), ctrl(Qt::Key_T), ctrl(Qt::Key_U)};
 
+// A text this long is decoded into memory that the system may give in
+// huge pages: fresh memory costs a page fault every 4 KB otherwise, which
+// took longer here than the decoding itself.
+constexpr qsizetype kHugePagedText = 2 << 20;
+constexpr std::uintptr_t kHugePage = 2 << 20;
+
 // QString::fromUtf8 drops a U+FEFF at the start; the text keeps it, as the
 // file does.
 QString fromUtf8(QByteArrayView utf8) {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder(utf8);
+    if (utf8.size() < kHugePagedText)
+        return decoder(utf8);
+    // As many units as bytes at most; untouched until decoded into.
+    QString text(utf8.size(), Qt::Uninitialized);
+    const auto from = (reinterpret_cast<std::uintptr_t>(text.data()) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(text.data() + text.size()) & ~(kHugePage - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    text.truncate(decoder.appendToBuffer(text.data(), utf8) - text.data());
+    return text;
 }
 
 int sciEolMode(LineBreak lineBreak) {
