@@ -24,7 +24,10 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -61,17 +64,29 @@ bool writeProject(const QString& folder, int members, int pages, QString& projec
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
-qint64 stockRead(const QString& project, qsizetype& keys) {
+// The member lists (ours) or every key through QSettings (stock), timed;
+// the milliseconds and the keys read.
+std::pair<double, qsizetype> timeRead(bool ours, const QString& project) {
     QElapsedTimer clock;
     clock.start();
-    const QSettings settings(project, QSettings::IniFormat);
-    keys = settings.allKeys().size();
-    return clock.elapsed();
+    qsizetype keys = 0;
+    if (ours) {
+        for (const auto& section : projects::members(project))
+            keys += section.second.size();
+    } else {
+        const QSettings settings(project, QSettings::IniFormat);
+        keys = settings.allKeys().size();
+    }
+    return {double(clock.nsecsElapsed()) / 1e6, keys};
 }
 
-void printCompared(const char* measure, qint64 ours, qint64 stock) {
-    std::printf("%s: ours %lld ms, stock %lld ms, ratio %.2f\n", measure, qlonglong(ours), qlonglong(stock),
-                double(ours) / double(std::max<qint64>(stock, 1)));
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void printCompared(const char* measure, double ours, double stock) {
+    std::printf("%s: ours %.1f ms, stock %.1f ms, ratio %.2f\n", measure, ours, stock, ours / stock);
 }
 
 } // namespace
@@ -128,20 +143,24 @@ int main(int argc, char** argv) {
     }
     std::printf("open project: ours %lld ms\n", qlonglong(openMs));
 
-    clock.restart();
-    const QList<QPair<QString, QStringList>> read = projects::members(project);
-    const qint64 readMs = clock.elapsed();
-    qsizetype stockKeys = 0;
-    const qint64 stockMs = stockRead(project, stockKeys);
-    qsizetype ourKeys = 0;
-    for (const auto& section : read)
-        ourKeys += section.second.size();
-    if (ourKeys != members || stockKeys < members) {
-        std::fprintf(stderr, "project_bench: %lld keys read, %lld by QSettings, of %d\n", qlonglong(ourKeys),
-                     qlonglong(stockKeys), members);
-        return 1;
+    // Five rounds, taking turns: a read finds the memory that the one
+    // before it freed, so whichever went first alone would pay for fresh
+    // memory alone.
+    std::vector<double> reads[2]; // stock's, ours
+    for (int round = 0; round < 5; ++round) {
+        for (const bool ours : {round % 2 == 0, round % 2 != 0}) {
+            const auto [ms, keys] = timeRead(ours, project);
+            if (ours ? keys != members : keys < members) {
+                std::fprintf(stderr, "project_bench: %lld keys read %s, of %d\n", qlonglong(keys),
+                             ours ? "as members" : "by QSettings", members);
+                return 1;
+            }
+            reads[ours].push_back(ms);
+        }
     }
-    printCompared("read project file", readMs, stockMs);
+    printCompared("read project file", *std::min_element(reads[1].begin(), reads[1].end()),
+                  *std::min_element(reads[0].begin(), reads[0].end()));
+    printCompared("read project file (median)", median(reads[1]), median(reads[0]));
 
     clock.restart();
     window.RefreshProjectTree();
