@@ -3,6 +3,7 @@
 // turns, best of several rounds. See the README's Benchmark section.
 
 #include "FirstPaint.h"
+#include "Timing.h"
 #include "frame/HtmlLexer.h"
 #include "frame/MDIFrame.h"
 #include "frame/Splash.h"
@@ -33,6 +34,8 @@
 namespace {
 
 using Sci = QsciScintillaBase;
+using bench::childNumber;
+using bench::median;
 
 // ---- pages ----
 
@@ -82,11 +85,6 @@ struct Best {
         slot = std::min(slot, value);
     }
 };
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 void print(const char* measure, const Best& best, const char* unit = "ms") {
     std::printf("%s: ours %.1f %s, stock %.1f %s, ratio %.2f\n", measure, best.ours, unit, best.stock,
@@ -362,19 +360,6 @@ int firstKeystrokeChild(bool ours, const QString& page) {
     std::fflush(stdout);
     // The editors' teardown is not timed: it is left to the system.
     std::_Exit(0);
-}
-
-// Runs this program with arguments and returns the number it prints.
-double childNumber(const QStringList& arguments) {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!child.waitForFinished(-1) || child.exitCode() != 0)
-        qFatal("%s failed: %s", qPrintable(arguments.join(QLatin1Char(' '))), child.readAllStandardError().constData());
-    bool ok = false;
-    const double value = child.readAllStandardOutput().trimmed().toDouble(&ok);
-    if (!ok)
-        qFatal("%s printed no number", qPrintable(arguments.join(QLatin1Char(' '))));
-    return value;
 }
 
 // A page on one line: open until its first screen is painted, then keys

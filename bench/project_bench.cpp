@@ -13,6 +13,7 @@
 #include "frame/MDIFrame.h"
 #include "frame/Projects.h"
 #include "AnsweringUi.h"
+#include "Timing.h"
 #include "platform/Ui.h"
 
 #include <QApplication>
@@ -78,11 +79,6 @@ std::pair<double, qsizetype> timeRead(bool ours, const QString& project) {
         keys = settings.allKeys().size();
     }
     return {double(clock.nsecsElapsed()) / 1e6, keys};
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void printCompared(const char* measure, double ours, double stock) {
@@ -160,7 +156,7 @@ int main(int argc, char** argv) {
     }
     printCompared("read project file", *std::min_element(reads[1].begin(), reads[1].end()),
                   *std::min_element(reads[0].begin(), reads[0].end()));
-    printCompared("read project file (median)", median(reads[1]), median(reads[0]));
+    printCompared("read project file (median)", bench::median(reads[1]), bench::median(reads[0]));
 
     clock.restart();
     window.RefreshProjectTree();

@@ -23,6 +23,7 @@
 #include "frame/HtmlLexer.h"
 #include "frame/MDIFrame.h"
 #include "AnsweringUi.h"
+#include "Timing.h"
 #include "platform/Ui.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -31,7 +32,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -44,6 +44,8 @@
 namespace {
 
 using Sci = QsciScintillaBase;
+using bench::childNumber;
+using bench::median;
 
 // One match of "cell" a line, each line a table row of about 50 bytes.
 QByteArray cellsPage(int matches) {
@@ -222,24 +224,6 @@ int firstAfterOpenChild(bool isOurs, Page& page) {
     std::fflush(stdout);
     // The windows' teardown is not timed: it is left to the system.
     std::_Exit(0);
-}
-
-double childNumber(const QStringList& arguments) {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!child.waitForFinished(-1) || child.exitCode() != 0)
-        qFatal("search_bench %s failed: %s", qPrintable(arguments.join(QLatin1Char(' '))),
-               child.readAllStandardError().constData());
-    bool ok = false;
-    const double value = child.readAllStandardOutput().trimmed().toDouble(&ok);
-    if (!ok)
-        qFatal("search_bench %s printed no number", qPrintable(arguments.join(QLatin1Char(' '))));
-    return value;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void print(const char* measure, double ours, double stock) {
