@@ -181,9 +181,10 @@ public:
     void deleteRange(int start, int length);
     // Puts replacement in place of each range of `length` characters that
     // begins at one of starts (ascending, not overlapping), as one undoable
-    // step however many there are. A bookmark inside a replaced range goes
-    // to its start; the others move with the text, also when the step is
-    // undone or redone.
+    // step however many there are, which listeners hear of (made, undone
+    // or redone) as one edit from the first range to the last. A bookmark
+    // inside a replaced range goes to its start; the others move with the
+    // text, also when the step is undone or redone.
     void replaceRanges(const std::vector<int>& starts, int length, const QString& replacement);
 
     enum FindFlag { MatchCase = 0x1, WholeWord = 0x2, Backward = 0x4 };
