@@ -11,7 +11,9 @@ namespace platform {
 // one. The text is held as blocks of some kilobytes, each knowing its
 // bytes and characters, so that a conversion counts within one block and
 // an edit counts again only the blocks around it. Building it reads the
-// text once, many bytes at a time.
+// text once, many bytes at a time. The text is valid UTF-8, as the editor
+// keeps it: each byte counts by itself (a lead byte for its character, a
+// byte that goes on a character for nothing).
 class CharacterIndex {
 public:
     // The bytes from..to of the text as it stands.
