@@ -93,6 +93,11 @@ int LineExcess::countNonchars(QByteArrayView text) {
     return count;
 }
 
+int LineExcess::noncharLength(QByteArrayView text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    return text.isEmpty() ? 0 : noncharAt(p, p + text.size());
+}
+
 bool LineExcess::mayHoldNonchars(QByteArrayView text) {
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -123,7 +128,8 @@ void LineExcess::build(QByteArrayView text) {
         p += 8;
     while (p < end && *p != '\r' && *p != '\n')
         ++p;
-    base_ = p + 1 < end && p[0] == '\r' && p[1] == '\n' ? 1 : 0;
+    // Measured as a distance: in an empty text p is null, and null + 1 undefined.
+    base_ = end - p >= 2 && p[0] == '\r' && p[1] == '\n' ? 1 : 0;
     long lineCount = 0;
     long others = scan(text, lineCount);
     if (base_ == 1 ? others * 2 >= lineCount : others * 2 > lineCount) {

@@ -39,6 +39,8 @@ public:
 
     // Noncharacters whose bytes lie wholly in text.
     static int countNonchars(QByteArrayView text);
+    // The bytes of the noncharacter that text starts with (3 or 4), else 0.
+    static int noncharLength(QByteArrayView text);
     static bool mayHoldNonchars(QByteArrayView text);
 
 private:

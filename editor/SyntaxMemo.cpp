@@ -10,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
@@ -174,13 +175,18 @@ void SyntaxMemo::editAnnounced(int position, int type, int length) {
         return; // one passed on by finishEdit
     finishEdit();
     const bool inserted = type & SC_MOD_BEFOREINSERT;
-    // What a deletion removes is read while it is still there.
-    const bool reported = accessibilityListens() && !inserted;
-    const int offset = reported ? toChar(position) : 0;
-    const QString removed = reported ? textOf(position, position + length) : QString();
+    const long end = position + (inserted ? 0 : length);
+    // What the edit changes is read while it is still there.
+    const bool heard = accessibilityListens();
+    const long from = heard && position > 0 && sci(SCI_GETCHARAT, static_cast<unsigned long>(position - 1)) == '\r'
+                          ? position - 1
+                          : position;
+    const long past = heard && end < sci(SCI_GETLENGTH) && sci(SCI_GETCHARAT, static_cast<unsigned long>(end)) == '\n'
+                          ? 1
+                          : 0;
     pending_ = {true, inserted, type & ~kAnnounced, position, length, sci(SCI_GETLINECOUNT),
-                sci(SCI_LINEFROMPOSITION, position + (inserted ? 0 : length)), offset, removed,
-                crlfAt(position) || (!inserted && crlfAt(position + length))};
+                sci(SCI_LINEFROMPOSITION, end), crlfAt(position) || (!inserted && crlfAt(end)),
+                from, past, heard, heard ? textOf(from, end + past) : QString()};
     if (!finishQueued_) {
         finishQueued_ = true;
         QMetaObject::invokeMethod(
@@ -211,16 +217,8 @@ void SyntaxMemo::finishEdit() {
         sci(SCI_RELEASELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
     updateExcess(edit, linesAdded);
     trackEdit(int(edit.position), type, int(edit.length));
-    if (accessibilityListens()) {
-        if (edit.inserted) {
-            QAccessibleTextInsertEvent event(this, toChar(edit.position),
-                                             textOf(edit.position, edit.position + edit.length));
-            report(event);
-        } else if (!edit.removed.isEmpty()) {
-            QAccessibleTextRemoveEvent event(this, edit.offset, edit.removed);
-            report(event);
-        }
-    }
+    if (edit.heard && accessibilityListens())
+        reportEdit(edit);
     emit SCN_MODIFIED(int(edit.position), type, nullptr, int(edit.length), int(linesAdded),
                       int(sci(SCI_LINEFROMPOSITION, edit.position)), 0, 0, 0, 0);
 }
@@ -233,6 +231,31 @@ void SyntaxMemo::report(QAccessibleEvent& event) {
     QAccessible::updateAccessibility(&event);
     if (accessibilityTap)
         accessibilityTap(&event);
+}
+
+// The edit as the characters changed: a CR and an LF that it joined or
+// parted count as one break before or after it. What stayed the same at
+// either end is left out, so an LF put after a lone CR, which only joins
+// them, reports nothing.
+void SyntaxMemo::reportEdit(const PendingEdit& edit) {
+    const QString after = textOf(edit.from, edit.position + (edit.inserted ? edit.length : 0) + edit.past);
+    const QString& before = edit.before;
+    qsizetype same = 0;
+    while (same < before.size() && same < after.size() && before[same] == after[same])
+        ++same;
+    qsizetype sameEnd = 0;
+    while (sameEnd < before.size() - same && sameEnd < after.size() - same
+           && before[before.size() - 1 - sameEnd] == after[after.size() - 1 - sameEnd])
+        ++sameEnd;
+    const int offset = toChar(edit.from) + int(same);
+    if (before.size() > same + sameEnd) {
+        QAccessibleTextRemoveEvent event(this, offset, before.mid(same, before.size() - same - sameEnd));
+        report(event);
+    }
+    if (after.size() > same + sameEnd) {
+        QAccessibleTextInsertEvent event(this, offset, after.mid(same, after.size() - same - sameEnd));
+        report(event);
+    }
 }
 
 void SyntaxMemo::reportCaret() {
@@ -270,11 +293,101 @@ bool SyntaxMemo::viewportEvent(QEvent* event) {
     // A paint shows the edit's styles.
     finishEdit();
     const bool released = event->type() == QEvent::MouseButtonRelease;
+    const bool mouse = released || event->type() == QEvent::MouseButtonPress
+                       || event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove;
     const bool handled = QsciScintilla::viewportEvent(event);
+    if (mouse)
+        keepOutsideNonchars(std::nullopt);
     finishEdit();
     if (released)
         emit mouseReleased();
     return handled;
+}
+
+// ---- keys ----
+
+// The control takes each byte of a noncharacter for a character of its own
+// (a byte it cannot read): its deleting keys, and typing over the text, are
+// given the whole character as a selection to take, and a caret left inside
+// one goes to its edge. Enter gets a line break that makes one more line.
+void SyntaxMemo::keyPressEvent(QKeyEvent* event) {
+    settle();
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // The control takes the keypad's Enter for Return.
+    const Qt::Key key = event->key() == Qt::Key_Enter ? Qt::Key_Return : Qt::Key(event->key());
+    const QsciCommand* bound = standardCommands()->boundTo(QKeyCombination(modifiers, key).toCombined());
+    const int command = bound ? int(bound->command()) : 0;
+    const long caret = sci(SCI_GETCURRENTPOS);
+    if (sci(SCI_GETSELECTIONS) == 1 && sci(SCI_GETSELECTIONEMPTY)) {
+        const bool back = command == QsciCommand::DeleteBack || command == QsciCommand::DeleteBackNotLine;
+        const bool ahead = command == QsciCommand::Delete || (!bound && overwriteMode() && !event->text().isEmpty());
+        const auto [start, end] = noncharAround(back ? caret - 1 : caret);
+        if (start < end && (back ? end == caret : ahead && start == caret))
+            sci(SCI_SETSEL, static_cast<unsigned long>(back ? end : start), back ? start : end);
+    }
+    const long eolMode = sci(SCI_GETEOLMODE);
+    if (command == QsciCommand::Newline)
+        sci(SCI_SETEOLMODE, static_cast<unsigned long>(newLineMode()));
+    QsciScintilla::keyPressEvent(event);
+    sci(SCI_SETEOLMODE, static_cast<unsigned long>(eolMode));
+    keepOutsideNonchars(caret);
+}
+
+// The bytes of the noncharacter that holds the byte at pos, else pos to pos.
+std::pair<long, long> SyntaxMemo::noncharAround(long pos) const {
+    const long first = std::max(0L, pos - 3);
+    const long last = std::min(sci(SCI_GETLENGTH), pos + 4);
+    char near[7];
+    for (long i = first; i < last; ++i)
+        near[i - first] = char(sci(SCI_GETCHARAT, static_cast<unsigned long>(i)));
+    for (long start = first; start <= pos && start < last; ++start) {
+        const int n = LineExcess::noncharLength(QByteArrayView(near + (start - first), last - start));
+        if (start + n > pos)
+            return {start, start + n};
+    }
+    return {pos, pos};
+}
+
+// Carets and anchors inside a noncharacter go to its edge: after a key, on
+// the side the caret moved to from caretBefore; after a click, the nearer
+// one, on which a press and its release agree.
+void SyntaxMemo::keepOutsideNonchars(std::optional<long> caretBefore) {
+    auto outside = [&](long pos) {
+        const auto [start, end] = noncharAround(pos);
+        if (start == pos)
+            return pos;
+        const bool back = caretBefore ? pos < *caretBefore : pos - start < end - pos;
+        return back ? start : end;
+    };
+    for (unsigned long n = 0, count = static_cast<unsigned long>(sci(SCI_GETSELECTIONS)); n < count; ++n) {
+        const long caret = sci(SCI_GETSELECTIONNCARET, n);
+        const long anchor = sci(SCI_GETSELECTIONNANCHOR, n);
+        if (const long moved = outside(caret); moved != caret)
+            sci(SCI_SETSELECTIONNCARET, n, moved);
+        if (const long moved = outside(anchor); moved != anchor)
+            sci(SCI_SETSELECTIONNANCHOR, n, moved);
+    }
+}
+
+// The document's own line break, unless beside the bytes around the
+// selection it would not make exactly one more line (an LF after a lone
+// CR joins it into one CR LF, a CR before a lone LF likewise); then the
+// first of CR LF, LF and CR that does.
+int SyntaxMemo::newLineMode() const {
+    const long start = sci(SCI_GETSELECTIONSTART);
+    const long end = sci(SCI_GETSELECTIONEND);
+    QByteArray before, after;
+    if (start > 0)
+        before += char(sci(SCI_GETCHARAT, static_cast<unsigned long>(start - 1)));
+    if (end < sci(SCI_GETLENGTH))
+        after += char(sci(SCI_GETCHARAT, static_cast<unsigned long>(end)));
+    auto breaks = [](const QByteArray& bytes) { return bytes.count('\r') + bytes.count('\n') - bytes.count("\r\n"); };
+    const qsizetype now = breaks(before + after);
+    for (const LineBreak lineBreak : {file_.format_.lineBreak, LineBreak::CrLf, LineBreak::Lf, LineBreak::Cr})
+        if (breaks(before + withLineBreaks("\n", lineBreak) + after) == now + 1)
+            return sciEolMode(lineBreak);
+    return sciEolMode(file_.format_.lineBreak);
 }
 
 // ---- positions ----
@@ -688,13 +801,16 @@ void SyntaxMemo::replaceRanges(const std::vector<int>& starts, int length, const
     const long bufferLength = sci(SCI_GETLENGTH);
     long byte = toByte(starts.front());
     int pos = starts.front();
+    // Read from the first range on; empty (its data null) when that starts
+    // at the end.
     const QByteArrayView rest = bytes(byte, bufferLength);
-    const auto* const base = reinterpret_cast<const unsigned char*>(rest.data()) - byte;
+    const long restStart = byte;
+    auto at = [&](long b) { return static_cast<unsigned char>(rest[b - restStart]); };
     auto byteOf = [&](int target) {
         while (pos < target && byte < bufferLength) {
-            const unsigned char c = base[byte];
+            const unsigned char c = at(byte);
             if (c < 0x80) {
-                byte += c == '\r' && byte + 1 < bufferLength && base[byte + 1] == '\n' ? 2 : 1;
+                byte += c == '\r' && byte + 1 < bufferLength && at(byte + 1) == '\n' ? 2 : 1;
                 ++pos;
             } else if (c >= 0xF0) {
                 if (pos + 2 > target)
@@ -725,8 +841,8 @@ void SyntaxMemo::replaceRanges(const std::vector<int>& starts, int length, const
     edited.reserve(to - from + shift);
     for (std::size_t i = 0; i < step->ranges.size(); ++i) {
         if (i > 0)
-            edited.append(reinterpret_cast<const char*>(base) + step->ranges[i - 1].oldEnd,
-                          step->ranges[i].oldStart - step->ranges[i - 1].oldEnd);
+            edited.append(rest.sliced(step->ranges[i - 1].oldEnd - restStart,
+                                      step->ranges[i].oldStart - step->ranges[i - 1].oldEnd));
         edited += utf8;
     }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QMenu;
@@ -107,6 +108,10 @@ public:
 // control's own report of each edit to the accessibility layer, which
 // counts characters from the start of the text, is replaced by one from
 // the document's index, made only while an assistive technology listens.
+//
+// Keys take a Unicode noncharacter, whose bytes the control reads one by
+// one, as one character; Enter makes one more line even beside a lone CR
+// or LF that the document's own break would join.
 //
 // Undo, redo, isUndoAvailable, isRedoAvailable, cut, copy, paste,
 // removeSelectedText, selectAll and isModified are QScintilla's own and need
@@ -239,6 +244,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -261,9 +267,15 @@ private:
         long length = 0;
         long linesBefore = 0;
         long oldLast = 0; // the last line it touched before it was made
-        int offset = 0;   // for the accessibility layer: where, in characters,
-        QString removed;  // and what a deletion removes
         bool splitCrlf = false; // it parts a CR LF at its edges
+        // For the accessibility layer, which counts a CR LF as one character:
+        // the edit's bytes with a CR before them (from) and an LF after them
+        // (past, 0 or 1), which it may join into one break or part, and their
+        // text before the edit; read while an assistive technology listens.
+        long from = 0;
+        long past = 0;
+        bool heard = false;
+        QString before;
     };
 
     long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
@@ -276,6 +288,9 @@ private:
     long byteAtUnits(long lineStart, long lineEnd, long units, bool nonchars) const;
     const LineExcess& excess() const;
     bool crlfAt(long pos) const;
+    std::pair<long, long> noncharAround(long pos) const;
+    void keepOutsideNonchars(std::optional<long> caretBefore);
+    int newLineMode() const;
     QByteArrayView bytes(long from, long to) const;
     QString textOf(long from, long to) const;
     void replaceBytes(long from, long to, const QByteArray& utf8);
@@ -287,6 +302,7 @@ private:
     void undoneOrRedone(int token, bool undone);
     static bool accessibilityListens();
     void report(QAccessibleEvent& event);
+    void reportEdit(const PendingEdit& edit);
     void reportCaret();
     QRect characterRect(int pos) const;
     int offsetAt(const QPoint& point) const;
