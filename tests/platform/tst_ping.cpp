@@ -55,6 +55,59 @@ private slots:
         QCOMPARE(named->dataSize, 8);
     }
 
+    // Each number at its edges by each way of pinging: within, an echo of
+    // that kind comes back; beyond, the echo is refused with the reason,
+    // before any sizes are worked out from it.
+    void echoEdges_data() {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<int>("ttl");
+        QTest::addColumn<QString>("refusal"); // empty: a reply of size bytes
+        const QString size = "The packet size must be from 0 to 65500 bytes.";
+        const QString time = "The time-out must be from 1 to 3600000 milliseconds.";
+        const QString ttl = "The time to live must be from 1 to 255.";
+        for (const auto& [method, name] : {std::pair{SystemPinger::Method::Socket, "socket"},
+                                           std::pair{SystemPinger::Method::Program, "program"}}) {
+            const auto row = [name](const char* edge) -> QTestData& { return QTest::addRow("%s, %s", name, edge); };
+            row("size 0") << int(method) << 0 << 3000 << 64 << "";
+            row("size 65500") << int(method) << 65500 << 3000 << 64 << "";
+            row("size 65501") << int(method) << 65501 << 3000 << 64 << size;
+            row("size 2147483647") << int(method) << 2147483647 << 3000 << 64 << size;
+            row("size -1") << int(method) << -1 << 3000 << 64 << size;
+            row("time-out 0") << int(method) << 56 << 0 << 64 << time;
+            row("time-out 3600000") << int(method) << 56 << 3600000 << 64 << "";
+            row("time-out 2147483647") << int(method) << 56 << 2147483647 << 64 << time;
+            row("TTL 1") << int(method) << 56 << 3000 << 1 << "";
+            row("TTL 255") << int(method) << 56 << 3000 << 255 << "";
+            row("TTL 0") << int(method) << 56 << 3000 << 0 << ttl;
+            row("TTL 256") << int(method) << 56 << 3000 << 256 << ttl;
+        }
+    }
+    void echoEdges() {
+        QFETCH(int, method);
+        QFETCH(int, size);
+        QFETCH(int, timeoutMs);
+        QFETCH(int, ttl);
+        QFETCH(QString, refusal);
+        const auto m = SystemPinger::Method(method);
+        if (m == SystemPinger::Method::Socket && !SystemPinger::socketPermitted())
+            QSKIP("this system permits no ICMP socket to this user (net.ipv4.ping_group_range)");
+        if (m == SystemPinger::Method::Program)
+            OLV_REQUIRE_INSTALLED(!SystemPinger::program().isEmpty(), "no ping program (iputils-ping)");
+
+        SystemPinger pinger(m);
+        const auto reply = echo(pinger, {"127.0.0.1", size, timeoutMs, ttl});
+        QVERIFY(reply);
+        if (refusal.isEmpty()) {
+            QVERIFY2(reply->ok, qPrintable(reply->error));
+            QCOMPARE(reply->dataSize, size);
+        } else {
+            QVERIFY(!reply->ok);
+            QCOMPARE(reply->error, refusal);
+        }
+    }
+
     void failures_data() {
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("ttl");
