@@ -91,7 +91,8 @@ void TFormMain::RemoteFile1Click() {
 
 void TFormMain::RenameRemote(FileListView* list, const RenameTexts& texts) {
     const QString caption = QLatin1String(texts.error);
-    const QStringList selected = list->selectedCaptions();
+    // A link's own name: the arrow and its target are no part of it.
+    const QStringList selected = list->selectedNames();
     if (selected.isEmpty()) {
         ShowMessageBox(caption, QLatin1String(texts.none), 0);
         return;
@@ -104,7 +105,7 @@ void TFormMain::RenameRemote(FileListView* list, const RenameTexts& texts) {
     const QString& name = selected.first();
     const QString newName = Ui::instance().inputBox(
         QLatin1String(texts.input), QLatin1String(texts.prompt) + VisibleText(name) + QStringLiteral("\":"), QString());
-    if (newName.isEmpty() || newName == name)
+    if (newName.isEmpty() || (newName == name && !texts.unchangedSent))
         return;
     if (!IsUsableNewName(newName)) {
         ShowMessageBox(caption, kNameRefused, 0);
@@ -117,13 +118,14 @@ void TFormMain::RenameRemote(FileListView* list, const RenameTexts& texts) {
 
 void TFormMain::RemoteFile2Click() {
     RenameRemote(RemoteFiles, {"File Rename Error", "You didn't select a file to rename!",
-                               "You can only rename one file at a time!", "Rename File", "New name for the file \""});
+                               "You can only rename one file at a time!", "Rename File", "New name for the file \"",
+                               false});
 }
 
 void TFormMain::RemoteDirectory2Click() {
     RenameRemote(RemoteDirs, {"Rename Directory Error", "You didn't select a directory to rename!",
                               "You can only rename one directory at a time!", "Rename Directory",
-                              "New name for directory \""});
+                              "New name for directory \"", true});
 }
 
 void TFormMain::ChangeDirectory1Click() {
@@ -148,7 +150,7 @@ void TFormMain::UpDirectory1Click() {
 }
 
 void TFormMain::RemoteDirectory1Click() {
-    const QStringList selected = RemoteDirs->selectedCaptions();
+    const QStringList selected = RemoteDirs->selectedNames();
     if (selected.isEmpty()) {
         ShowMessageBox(QStringLiteral("Delete Directory Error"),
                        QStringLiteral("You can not delete the current working directory!"), 0);
@@ -241,7 +243,7 @@ void TFormMain::ViewRemoteFile1Click() {
 }
 
 void TFormMain::SetPermissions(FileListView* list, bool listAfterEach) {
-    const QStringList selected = list->selectedCaptions();
+    const QStringList selected = list->selectedNames();
     if (selected.isEmpty()) {
         ShowMessageBox(QStringLiteral("CHMOD Error"), QStringLiteral("You didn't select a file to CHMOD!"), 0);
         return;

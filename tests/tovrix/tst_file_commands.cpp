@@ -124,8 +124,9 @@ private slots:
         QCOMPARE(sent(server), expected + kListed);
     }
 
-    // A new name is sent with RNFR and RNTO and the folder listed; an
-    // unchanged or empty one sends nothing, nor does one that is no name.
+    // A new name is sent with RNFR and RNTO and the folder listed, and so
+    // is a folder's unchanged name; a file's unchanged name or an empty
+    // one sends nothing, nor does one that is no name.
     void renameRemote_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("selected");
@@ -140,7 +141,7 @@ private slots:
         QTest::newRow("file, into a folder") << "RemoteFile2" << "a.html" << file << "../a.html" << false;
         QTest::newRow("file, line break") << "RemoteFile2" << "a.html" << file << "x\r\nDELE c.txt" << false;
         QTest::newRow("directory") << "RemoteDirectory2" << "cgi-bin" << dir << "scripts" << true;
-        QTest::newRow("directory, same name") << "RemoteDirectory2" << "cgi-bin" << dir << "cgi-bin" << false;
+        QTest::newRow("directory, same name") << "RemoteDirectory2" << "cgi-bin" << dir << "cgi-bin" << true;
         QTest::newRow("directory, NUL") << "RemoteDirectory2" << "cgi-bin" << dir << QString("a") + QChar(0) + "b"
                                         << false;
     }
@@ -250,6 +251,51 @@ private slots:
         w->Command("CHMODDirectory1")->trigger();
         QVERIFY(ui.allAnswered());
         QCOMPARE(sent(server).mid(8), (QStringList{"SITE chmod 64 cgi-bin", "SITE chmod 64 images"}));
+    }
+
+    // A link is deleted, renamed and given permissions by its own name,
+    // and entered through its target; a name keeps the blanks at its
+    // start as at its end.
+    void linksAndBlanksByTheirOwnNames() {
+        const QByteArray links = "lrwxrwxrwx   1 ann  web         8 Jan  5 12:30 elink -> emptydir\r\n"
+                                 "-rw-r--r--   1 ann  web         5 Jan  5 12:30  lead\r\n"
+                                 "-rw-r--r--   1 ann  web         5 Jan  5 12:30 trail \r\n";
+        const QList<FtpStep> listed = listingSteps(links, "/www");
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listed + QList<FtpStep>{ok("250 Deleted")} + listed
+                                          + QList<FtpStep>{ok("250 Removed")} + listed
+                                          + QList<FtpStep>{ok("350 Ready"), ok("250 Renamed")} + listed
+                                          + QList<FtpStep>{ok("200 OK"), ok("250 Changed")}
+                                          + listingSteps("", "/www/emptydir")));
+        ScriptedUi ui;
+        window_ = quickConnected(server.port());
+        TFormMain* w = window_.get();
+        QCOMPARE(captions(w->RemoteDirs), QStringList{"elink -> emptydir"});
+        QCOMPARE(captions(w->RemoteFiles), (QStringList{" lead", "trail "}));
+
+        selectOnly(w->RemoteFiles, {" lead"});
+        ui.expectBeep().expectMessage(Ui::Yes, "delete the selected file(files)?");
+        w->Command("RemoteFile1")->trigger();
+        QCOMPARE(sent(server), QStringList{"DELE  lead"} + kListed);
+
+        selectOnly(w->RemoteDirs, {"elink -> emptydir"});
+        ui.expectBeep().expectMessage(Ui::Yes, "delete the selected directories?");
+        w->Command("RemoteDirectory1")->trigger();
+        QCOMPARE(sent(server).mid(4), QStringList{"RMD elink"} + kListed);
+
+        selectOnly(w->RemoteDirs, {"elink -> emptydir"});
+        ui.expectInput("newlink", "New name for directory \"elink\":");
+        w->Command("RenameDirectory1")->trigger();
+        QCOMPARE(sent(server).mid(8), (QStringList{"RNFR elink", "RNTO newlink"} + kListed));
+
+        selectOnly(w->RemoteDirs, {"elink -> emptydir"});
+        ui.expectDialog(chmodAnswer("rwxr-xr-x"), "FormMod");
+        w->Command("CHMODDirectory2")->trigger();
+        QCOMPARE(sent(server).mid(13), QStringList{"SITE chmod 755 elink"});
+
+        doubleClick(w->RemoteDirs, 0);
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(sent(server).mid(14), QStringList{"CWD emptydir"} + kListed);
+        QCOMPARE(w->CurrentRemoteDir, "/www/emptydir");
     }
 
     // Commands for one item refuse none or several, each with its box.

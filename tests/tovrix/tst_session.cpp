@@ -45,17 +45,6 @@ const QByteArray kSubListing = "-rw-r--r--   1 ann  web        42 Feb  1 08:00 i
 
 const FtpStep kBye{Reply("221 Goodbye\r\n"), CloseControl()};
 
-// Double-clicks the row of the remote directory list, or empty space
-// below the items for -1.
-void doubleClick(FileListView* list, int row) {
-    QTreeView* view = list->reportView();
-    const QPoint at = row >= 0 ? view->visualRect(view->model()->index(row, 0)).center()
-                               : QPoint(5, view->viewport()->height() - 5);
-    // A double click starts with a press, which sets the selection.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-}
-
 } // namespace
 
 class TestSession : public QObject {
