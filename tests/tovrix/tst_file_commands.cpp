@@ -13,13 +13,18 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace ftptest;
@@ -371,6 +376,70 @@ private slots:
         ui.expectBeep().expectMessage(Ui::Cancel, "\"a.txt\"");
         w->Command("LocalFile1")->trigger();
         QVERIFY(QFile::exists(local("a.txt")) && QFile::exists(local("c.txt")));
+    }
+
+    // Any name the folder listing gives is deleted once the user says so:
+    // a backslash, a control character, a line break, blanks at either
+    // end are all ordinary in a name here. A link goes, not its target.
+    void deleteLocalFilesOfAnyName() {
+        const QStringList names{"back\\slash.txt", QString("ctl") + QChar(1) + ".txt", "tab\tname", "line\nbreak",
+                                " lead", "trail ", QStringLiteral("rlo\u202Etxt.exe")};
+        QTemporaryDir outside;
+        writeFile(outside.filePath("target.txt"), "keep");
+        for (const QString& name : names)
+            writeFile(local(name), "x");
+        writeFile(local("kept.txt"), "k");
+        QVERIFY(QFile::link(outside.filePath("target.txt"), local("link\\to")));
+        ScriptedUi ui;
+        TFormMain* w = openWindow();
+        selectOnly(w->List1, names + QStringList{"link\\to"});
+        ui.expectBeep().expectMessage(Ui::YesToAll, "Are you sure you want to delete the file");
+        w->Command("DeleteFile1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(QDir(local_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"kept.txt"});
+        QCOMPARE(captions(w->List1), QStringList{"kept.txt"});
+        QCOMPARE(readFile(outside.filePath("target.txt")), "keep");
+    }
+
+    // Local questions and warnings show names as the lists do, never a
+    // right-to-left override in force; a rename or delete that fails says
+    // the system's reason.
+    void localNamesShownVisibly() {
+        const QString rlo = QStringLiteral("rlo\u202Etxt.exe");
+        const QString shown = QStringLiteral("rlo\uFFFDtxt.exe");
+        writeFile(local(rlo), "x");
+        writeFile(local("b.txt"), "b");
+        writeFile(local("gone.txt"), "g");
+        QVERIFY(QDir(local_->path()).mkdir(QStringLiteral("dir\u202Eevil")));
+        ScriptedUi ui;
+        TFormMain* w = openWindow();
+        selectOnly(w->List1, {rlo});
+        ui.expectBeep().expectMessage(Ui::No, "Are you sure you want to delete the file \"" + shown + "\" ?");
+        w->Command("DeleteFile1")->trigger();
+        QVERIFY(QFile::exists(local(rlo)));
+
+        selectOnly(w->List1, {rlo});
+        ui.expectInput("b.txt").expectBeep().expectMessage(
+            Ui::Ok, "Could not rename file \"" + local(shown) + "\"\nReason: File exists");
+        w->Command("RenameFile1")->trigger();
+        QCOMPARE(readFile(local("b.txt")), "b");
+
+        // Gone since the folder was listed.
+        selectOnly(w->List1, {"gone.txt"});
+        QVERIFY(QFile::remove(local("gone.txt")));
+        ui.expectBeep().expectMessage(Ui::Yes, "\"gone.txt\"");
+        ui.expectBeep().expectMessage(Ui::Ok,
+                                      "Could not delete file \"" + local("gone.txt") + "\"\nReason: No such file or directory");
+        w->Command("LocalFile1")->trigger();
+
+        w->SelectFolder(local(QStringLiteral("dir\u202Eevil")));
+        ui.expectInput("b.txt").expectBeep().expectMessage(
+            Ui::Ok, "Could not rename directory \"" + local(QStringLiteral("dir\uFFFDevil/")) + "\"\nReason: File exists");
+        w->Command("LocalDirectory2")->trigger();
+        QVERIFY(ui.allAnswered());
+        for (const ScriptedUi::Question& q : ui.asked())
+            QVERIFY2(!q.text.contains(QChar(0x202E)), qPrintable(q.text));
     }
 
     // A name already there, or one that is no name, keeps the file where
