@@ -542,6 +542,32 @@ private slots:
         QVERIFY(ui.allAnswered());
     }
 
+    // The folder box of Create Local Directory starts at the folder shown,
+    // with its separator: a name typed at its end is made inside it.
+    void createLocalFolderTypedAtTheEnd() {
+        const QString sibling = local_->path() + "new";
+        const auto removeSibling = qScopeGuard([&] { QDir(sibling).removeRecursively(); });
+        TFormMain* w = openWindow();
+        QString offered;
+        QTimer answer; // the real box, as the user sees it
+        connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* name = dialog ? dialog->findChild<QLineEdit*>() : nullptr;
+            if (!name)
+                return;
+            answer.stop();
+            offered = name->text();
+            QTest::keyClick(name, Qt::Key_End);
+            QTest::keyClicks(name, "new");
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        answer.start(10);
+        w->Command("CreateLocalDirectory1")->trigger();
+        QCOMPARE(offered, local_->path() + "/");
+        QVERIFY(QFileInfo(local("new")).isDir());
+        QVERIFY(!QFileInfo::exists(sibling));
+    }
+
     void viewLocalFile() {
         writeFile(local("a.html"), "a");
         writeFile(local("b.html"), "b");
