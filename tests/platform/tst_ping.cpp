@@ -29,37 +29,13 @@ std::optional<Pinger::Reply> echo(SystemPinger& pinger, const Pinger::Echo& requ
 class TestPing : public QObject {
     Q_OBJECT
 private slots:
+    // Each way of pinging, with each number at its edges: within, an echo
+    // of that size comes back (to an address, or to a name looked up
+    // first); beyond, the echo is refused with the reason, before any
+    // sizes are worked out from it.
     void methods_data() {
         QTest::addColumn<int>("method");
-        QTest::newRow("socket") << int(SystemPinger::Method::Socket);
-        QTest::newRow("program") << int(SystemPinger::Method::Program);
-    }
-    void methods() {
-        QFETCH(int, method);
-        const auto m = SystemPinger::Method(method);
-        if (m == SystemPinger::Method::Socket && !SystemPinger::socketPermitted())
-            QSKIP("this system permits no ICMP socket to this user (net.ipv4.ping_group_range)");
-        if (m == SystemPinger::Method::Program)
-            OLV_REQUIRE_INSTALLED(!SystemPinger::program().isEmpty(), "no ping program (iputils-ping)");
-
-        SystemPinger pinger(m);
-        const auto reply = echo(pinger, {"127.0.0.1", 100, 3000, 64});
-        QVERIFY(reply);
-        QVERIFY2(reply->ok, qPrintable(reply->error));
-        QCOMPARE(reply->dataSize, 100);
-        QVERIFY(reply->roundTripMs >= 0 && reply->roundTripMs < 3000);
-
-        // A name is looked up first.
-        const auto named = echo(pinger, {"localhost", 8, 3000, 64});
-        QVERIFY(named && named->ok);
-        QCOMPARE(named->dataSize, 8);
-    }
-
-    // Each number at its edges by each way of pinging: within, an echo of
-    // that kind comes back; beyond, the echo is refused with the reason,
-    // before any sizes are worked out from it.
-    void echoEdges_data() {
-        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("host");
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("timeoutMs");
         QTest::addColumn<int>("ttl");
@@ -69,23 +45,28 @@ private slots:
         const QString ttl = "The time to live must be from 1 to 255.";
         for (const auto& [method, name] : {std::pair{SystemPinger::Method::Socket, "socket"},
                                            std::pair{SystemPinger::Method::Program, "program"}}) {
-            const auto row = [name](const char* edge) -> QTestData& { return QTest::addRow("%s, %s", name, edge); };
-            row("size 0") << int(method) << 0 << 3000 << 64 << "";
-            row("size 65500") << int(method) << 65500 << 3000 << 64 << "";
-            row("size 65501") << int(method) << 65501 << 3000 << 64 << size;
-            row("size 2147483647") << int(method) << 2147483647 << 3000 << 64 << size;
-            row("size -1") << int(method) << -1 << 3000 << 64 << size;
-            row("time-out 0") << int(method) << 56 << 0 << 64 << time;
-            row("time-out 3600000") << int(method) << 56 << 3600000 << 64 << "";
-            row("time-out 2147483647") << int(method) << 56 << 2147483647 << 64 << time;
-            row("TTL 1") << int(method) << 56 << 3000 << 1 << "";
-            row("TTL 255") << int(method) << 56 << 3000 << 255 << "";
-            row("TTL 0") << int(method) << 56 << 3000 << 0 << ttl;
-            row("TTL 256") << int(method) << 56 << 3000 << 256 << ttl;
+            const auto row = [name, m = int(method)](const char* edge, const char* host = "127.0.0.1") -> QTestData& {
+                return QTest::addRow("%s, %s", name, edge) << m << QString(host);
+            };
+            row("address") << 100 << 3000 << 64 << "";
+            row("name looked up", "localhost") << 8 << 3000 << 64 << "";
+            row("size 0") << 0 << 3000 << 64 << "";
+            row("size 65500") << 65500 << 3000 << 64 << "";
+            row("size 65501") << 65501 << 3000 << 64 << size;
+            row("size 2147483647") << 2147483647 << 3000 << 64 << size;
+            row("size -1") << -1 << 3000 << 64 << size;
+            row("time-out 0") << 56 << 0 << 64 << time;
+            row("time-out 3600000") << 56 << 3600000 << 64 << "";
+            row("time-out 2147483647") << 56 << 2147483647 << 64 << time;
+            row("TTL 1") << 56 << 3000 << 1 << "";
+            row("TTL 255") << 56 << 3000 << 255 << "";
+            row("TTL 0") << 56 << 3000 << 0 << ttl;
+            row("TTL 256") << 56 << 3000 << 256 << ttl;
         }
     }
-    void echoEdges() {
+    void methods() {
         QFETCH(int, method);
+        QFETCH(QString, host);
         QFETCH(int, size);
         QFETCH(int, timeoutMs);
         QFETCH(int, ttl);
@@ -97,11 +78,12 @@ private slots:
             OLV_REQUIRE_INSTALLED(!SystemPinger::program().isEmpty(), "no ping program (iputils-ping)");
 
         SystemPinger pinger(m);
-        const auto reply = echo(pinger, {"127.0.0.1", size, timeoutMs, ttl});
+        const auto reply = echo(pinger, {host, size, timeoutMs, ttl});
         QVERIFY(reply);
         if (refusal.isEmpty()) {
             QVERIFY2(reply->ok, qPrintable(reply->error));
             QCOMPARE(reply->dataSize, size);
+            QVERIFY(reply->roundTripMs >= 0 && reply->roundTripMs < 3000);
         } else {
             QVERIFY(!reply->ok);
             QCOMPARE(reply->error, refusal);
