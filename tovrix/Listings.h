@@ -31,10 +31,10 @@ struct RemoteListing {
 // Reads a LIST reply in the long ls layout: permissions, link count,
 // owner, group, size, month, day, time or year, one blank, then the name
 // (every character after that blank, blanks and control characters at
-// either end too). A
-// line ends at CR, LF or CR LF. A line that is not such an entry (the
-// total, a message, a device, a name that no single folder can hold) is
-// skipped. Text is UTF-8 where a line is valid UTF-8, otherwise Latin-1.
+// either end too). A line ends at CR, LF or CR LF. A line that is not such
+// an entry (the total, a message, a device, a name that no single folder
+// can hold) is skipped. Text is UTF-8 where a line is valid UTF-8,
+// otherwise Latin-1.
 RemoteListing ParseRemoteListing(const QByteArray& listing);
 
 // A name as the lists, the log and the boxes show it: control characters
