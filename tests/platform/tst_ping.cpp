@@ -43,10 +43,10 @@ private slots:
         const QString size = "The packet size must be from 0 to 65500 bytes.";
         const QString time = "The time-out must be from 1 to 3600000 milliseconds.";
         const QString ttl = "The time to live must be from 1 to 255.";
-        for (const auto& [method, name] : {std::pair{SystemPinger::Method::Socket, "socket"},
-                                           std::pair{SystemPinger::Method::Program, "program"}}) {
-            const auto row = [name, m = int(method)](const char* edge, const char* host = "127.0.0.1") -> QTestData& {
-                return QTest::addRow("%s, %s", name, edge) << m << QString(host);
+        for (const auto& way : {std::pair{SystemPinger::Method::Socket, "socket"},
+                                std::pair{SystemPinger::Method::Program, "program"}}) {
+            const auto row = [&way](const char* edge, const char* host = "127.0.0.1") -> QTestData& {
+                return QTest::addRow("%s, %s", way.second, edge) << int(way.first) << QString(host);
             };
             row("address") << 100 << 3000 << 64 << "";
             row("name looked up", "localhost") << 8 << 3000 << 64 << "";
