@@ -1,5 +1,6 @@
 #include "tovrix/DirInfo.h"
 
+#include "tovrix/Listings.h"
 #include "tovrix/Main.h"
 #include "tovrix/ToolForms.h"
 #include "ftp/FtpParse.h"
@@ -25,7 +26,9 @@ TFormDir::TFormDir(const QByteArray& listing, QWidget* parent) : QDialog(parent)
     text.replace(u'\r', u'\n');
     if (text.endsWith(u'\n'))
         text.chop(1);
-    Memo1->setPlainText(text);
+    // Shown as the lists show names, so that no name hides a part of itself
+    // or turns the text around; Save As writes the bytes as they came.
+    Memo1->setPlainText(VisibleText(text, true));
     // The listing's columns line up.
     Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const QFontMetrics metrics = Memo1->fontMetrics();

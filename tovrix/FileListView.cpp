@@ -221,6 +221,15 @@ QStringList FileListView::selectedValues() const {
     return selectedTexts(&Item::value);
 }
 
+QStringList FileListView::selectedNames() const {
+    QStringList names = selectedTexts(&Item::name);
+    const QStringList captions = selectedCaptions();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names[i].isEmpty())
+            names[i] = captions[i];
+    return names;
+}
+
 void FileListView::selectRow(int row, bool selected) {
     report_->selectionModel()->select(
         model_->index(row, 0),

@@ -37,6 +37,7 @@ public:
         QIcon icon;
         QStringList subItems; // the texts of the other columns
         QString value = {};   // what the owner keeps with the item, not shown
+        QString name = {};    // what commands call the item, where that is not its caption
     };
 
     FileListView(const QList<Column>& columns, QWidget* parent = nullptr);
@@ -57,6 +58,8 @@ public:
     int selectedCount() const;
     QStringList selectedCaptions() const;
     QStringList selectedValues() const;
+    // The name of each selected item, its caption where it has none.
+    QStringList selectedNames() const;
     void selectRow(int row, bool selected = true);
 
     // Items can be dragged out, onto the lists of this run only:

@@ -243,12 +243,12 @@ void TFormMain::FillRemoteLists(const RemoteListing& listing, FileListView& dirs
     QList<FileListView::Item> items;
     items.reserve(listing.directories.size());
     for (const RemoteEntry& e : listing.directories)
-        items.append({e.caption, folder, {}, e.target});
+        items.append({e.caption, folder, {}, e.target, e.name});
     dirs.setItems(std::move(items));
     items.clear();
     items.reserve(listing.files.size());
     for (const RemoteEntry& e : listing.files)
-        items.append({e.caption, e.webFile ? webFile : plainFile, {e.size, e.date, e.attributes}});
+        items.append({e.caption, e.webFile ? webFile : plainFile, {e.size, e.date, e.attributes}, {}, e.name});
     files.setItems(std::move(items));
 }
 
