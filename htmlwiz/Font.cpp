@@ -61,7 +61,8 @@ void TFormFont::ButColorClick() {
 }
 
 void TFormFont::Button1Click() {
-    const bool face = ComboFace->currentIndex() >= 0 && ComboFace->currentText() != QLatin1String(platform::kDefaultFont);
+    const bool face =
+        ComboFace->currentIndex() >= 0 && ComboFace->currentText() != QLatin1String(platform::kDefaultFont);
     FontTag = htmlwiz::buildFontTag({face ? ComboFace->currentText() : QString(), EditColor->text(),
                                      ComboSize->currentIndex() >= 0 ? ComboSize->currentText() : QString()});
     answered();
