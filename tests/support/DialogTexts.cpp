@@ -224,7 +224,7 @@ private slots:
         const DialogCase& dialog = dialogs_[index];
         QFont font = defaultFont_;
         if (large)
-            font.setPointSizeF(kLargePoints);
+            font.setPointSizeF(kLargeFontPoints);
         QApplication::setFont(font);
         const auto restoreFont = qScopeGuard([this] { QApplication::setFont(defaultFont_); });
         QStringList cut;
@@ -264,10 +264,6 @@ private slots:
     }
 
 private:
-    // A large desktop font, about half as large again as the usual 10 or
-    // 11 points.
-    static constexpr double kLargePoints = 16;
-
     QList<DialogCase> dialogs_;
     QStringList stillCutting_;
     QFont defaultFont_;

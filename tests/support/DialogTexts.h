@@ -30,6 +30,10 @@
 
 namespace testsupport {
 
+// The large font of the check: a large desktop font, about half as large
+// again as the usual 10 or 11 points.
+inline constexpr double kLargeFontPoints = 16;
+
 struct DialogCase {
     QString name;
     std::function<std::unique_ptr<QWidget>()> make; // the dialog; or else
