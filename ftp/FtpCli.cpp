@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QtEndian>
 
+#include <algorithm>
+
 #include <netdb.h>
 
 namespace {
@@ -460,6 +462,10 @@ void TCustomFtpCli::ControlDataAvailable()
         const auto line = Splitter.Next(Options.Contains(ftpAcceptLF));
         if (!line)
             break;
+        if (FState == ftpWaitingBanner && !Tracker.InReply() && !ftp::IsReplyStart(line->text)) {
+            RefuseGreeting(line->text);
+            return;
+        }
         if (line->cut) {
             TriggerDisplay(QStringLiteral("! Reply line longer than %1 bytes cut off").arg(ftp::LineSplitter::MaxLine));
             if (!self)
@@ -505,6 +511,26 @@ void TCustomFtpCli::ControlDataAvailable()
             break;
         }
     }
+}
+
+void TCustomFtpCli::RefuseGreeting(const QByteArray& line)
+{
+    // What the other side sent may be anything, and any length: a little
+    // of it is shown, to tell what answered, and none of it is the reason.
+    constexpr qsizetype shown = 80;
+    const QPointer<TCustomFtpCli> self(this);
+    const QString text = ftp::DecodeText(line);
+    qsizetype cut = std::min(text.size(), shown);
+    if (cut < text.size() && text.at(cut - 1).isHighSurrogate())
+        --cut;
+    TriggerDisplay(QStringLiteral("< ") + text.left(cut) + (cut < text.size() ? QStringLiteral("...") : QString()));
+    if (!self)
+        return;
+    FLastResponse = QStringLiteral("500 not an FTP server");
+    FStatusCode = 500;
+    SetErrorMessage();
+    RequestResult = 500;
+    ControlSocket->abort();
 }
 
 void TCustomFtpCli::ControlSessionClosed(int Error)

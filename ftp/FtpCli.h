@@ -283,6 +283,8 @@ private:
     void ControlDataAvailable();
     void ControlSessionClosed(int Error);
     void ControlSocketError(int qtError);
+    // The greeting is no FTP reply: some other service answers there.
+    void RefuseGreeting(const QByteArray& line);
     void QuitAfterCheck();
     // Starts a request of this type unless one (a sequence) is running.
     void BeginRequest(TFtpRequest RqType);
