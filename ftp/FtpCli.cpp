@@ -561,8 +561,8 @@ void TCustomFtpCli::ControlSessionClosed(int Error)
         return;
     }
     // The command in progress lost its connection: that is never a success,
-    // except for QUIT, whose purpose it is.
-    if (aborting) {
+    // except for QUIT, whose purpose it is. A cancelled one was aborted.
+    if (aborting || Rq->Cancelled) {
         RequestResult = 426;
         FStatusCode = 426;
         FErrorMessage = QStringLiteral("426 Operation aborted.");
@@ -864,7 +864,7 @@ void TCustomFtpCli::HighLevelAsync(TFtpRequest RqType, TFtpFctSet Steps)
 void TCustomFtpCli::DoHighLevelAsync()
 {
     Request& r = *Rq;
-    if (FState == ftpAbort) {
+    if (FState == ftpAbort || r.Cancelled) {
         r.PendingSteps.Clear();
         r.SequenceResult = 426;
         FErrorMessage = QStringLiteral("426 Operation aborted.");

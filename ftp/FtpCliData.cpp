@@ -305,6 +305,8 @@ int TCustomFtpCli::TakeTransferReply()
 
 void TCustomFtpCli::RefuseTransfer(int Code)
 {
+    if (Rq->Cancelled)
+        Code = OwnFailureOr(Code);
     SetErrorMessage();
     Rq->ReplyHandler = nullptr;
     RestartOffset = 0;
@@ -312,15 +314,20 @@ void TCustomFtpCli::RefuseTransfer(int Code)
     TriggerRequestDone(Code);
 }
 
-void TCustomFtpCli::FailTransfer(int Code, const QString& Note)
+int TCustomFtpCli::OwnFailureOr(int Code)
 {
     // A failure on our side (abort, local file) is the cause, not the
     // server's reply to it.
-    if (Rq->TransferFailCode != 0) {
-        Code = Rq->TransferFailCode;
-        if (FErrorMessage.isEmpty())
-            FErrorMessage = Rq->TransferFailMessage;
-    }
+    if (Rq->TransferFailCode == 0)
+        return Code;
+    if (FErrorMessage.isEmpty())
+        FErrorMessage = Rq->TransferFailMessage;
+    return Rq->TransferFailCode;
+}
+
+void TCustomFtpCli::FailTransfer(int Code, const QString& Note)
+{
+    Code = OwnFailureOr(Code);
     SetErrorMessage();
     RequestResult = Code;
     const QPointer<Request> rq = Rq.get();
@@ -380,16 +387,49 @@ bool TCustomFtpCli::Progress()
         OnProgress(this, rq->ByteCount + RestartOffset, abort);
     if (!rq)
         return false;
-    if (!abort)
-        return true;
+    if (abort)
+        CancelAsync();
+    return !abort;
+}
+
+void TCustomFtpCli::CancelAsync()
+{
+    if (!Rq || Rq->Cancelled)
+        return;
+    if (FState == ftpDnsLookup || FState == ftpWaitingBanner) {
+        AbortAsync(); // no session yet to keep
+        return;
+    }
+    const QPointer<Request> rq = Rq.get();
+    rq->Cancelled = true;
     FailTransferLater(426, QStringLiteral("426 Operation aborted."));
     TriggerDisplay(QStringLiteral("! Abort requested"));
     if (!rq)
-        return false;
-    // An upload stops now (its connection is reset): the server hears of the
-    // end at once, not after the system's queue has drained.
-    CloseDataConnection();
-    return false;
+        return;
+    if (rq->Transfer == Request::Upload && rq->DataConnectedHandler) {
+        // STOR or APPE waits for the data connection: nothing was asked of
+        // the server, so nothing is awaited.
+        FailRequest(426, rq->TransferFailMessage);
+        return;
+    }
+    if (rq->Transfer != Request::NoTransfer) {
+        // An upload stops now (its connection is reset): the server hears of
+        // the end at once, not after the system's queue has drained. The
+        // data side is over, whether it had connected or not.
+        rq->DropDataConnection();
+        if (rq->Transfer == Request::Download)
+            DownloadClosed(0);
+        else
+            UploadClosed(0);
+        if (!rq)
+            return;
+    }
+    // The server's answer keeps the session in step; without one in time,
+    // the session cannot go on and is dropped.
+    QTimer::singleShot(CancelReplyMs, rq, [this, rq] {
+        if (rq)
+            Guarded([this] { AbortAsync(); });
+    });
 }
 
 void TCustomFtpCli::TransfertStats()

@@ -91,4 +91,6 @@ struct TCustomFtpCli::Request : QObject {
     // transfer with an error whatever the server replies.
     int TransferFailCode = 0;
     QString TransferFailMessage;
+    // The owner cancelled the request; it ends as aborted.
+    bool Cancelled = false;
 };
