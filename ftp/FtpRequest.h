@@ -85,7 +85,6 @@ struct TCustomFtpCli::Request : QObject {
     bool PutClosed = false;
     bool DataConnected = false;
     bool EofReached = false;
-    bool CopyBlocks = false; // the system cannot send the file by itself
     bool SendStarted = false;
     // A failure found on our side (abort, local file error) that ends the
     // transfer with an error whatever the server replies.
