@@ -136,19 +136,31 @@ void ScriptedFtpServer::takeDataSocket(QTcpSocket* socket)
     pump();
 }
 
-void ScriptedFtpServer::receiveRaw(int bytesPerSecond)
+void ScriptedFtpServer::takeRawData()
 {
+    data_->flush(); // what SendData gave goes out before the socket goes
     dataReceived_ += data_->readAll();
     rawData_ = ::dup(int(data_->socketDescriptor()));
     QTcpSocket* socket = data_;
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
+}
+
+// Little room in the socket: what the client sends beyond it waits on its
+// own side.
+static void shrinkReceiveBuffer(int descriptor)
+{
+    const int receiveBuffer = 32 * 1024;
+    setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+}
+
+void ScriptedFtpServer::receiveRaw(int bytesPerSecond)
+{
+    takeRawData();
     if (bytesPerSecond > 0) {
-        // Little room in the socket, and a timer taking what the rate
-        // allows: the client's data waits on its own side.
-        const int receiveBuffer = 32 * 1024;
-        setsockopt(rawData_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        // A timer takes what the rate allows.
+        shrinkReceiveBuffer(rawData_);
         auto* timer = new QTimer(this);
         const int tickMs = 20;
         connect(timer, &QTimer::timeout, this,
@@ -164,15 +176,8 @@ void ScriptedFtpServer::receiveRaw(int bytesPerSecond)
 
 void ScriptedFtpServer::holdRaw()
 {
-    data_->flush(); // what SendData gave goes out before the socket goes
-    dataReceived_ += data_->readAll();
-    rawData_ = ::dup(int(data_->socketDescriptor()));
-    QTcpSocket* socket = data_;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
-    const int receiveBuffer = 32 * 1024;
-    setsockopt(rawData_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    takeRawData();
+    shrinkReceiveBuffer(rawData_);
     // Nothing is read: the connection is only watched for its end, which a
     // reset or the client's FIN tells even while unread bytes wait.
     auto* timer = new QTimer(this);

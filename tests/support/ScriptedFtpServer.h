@@ -95,6 +95,8 @@ private:
     // cannot tell a reset from a clean end.
     void receiveRaw(int bytesPerSecond);
     void holdRaw();
+    // Takes the data connection's descriptor over from its socket.
+    void takeRawData();
     void readRaw(qint64 most);
     void endRaw(bool reset);
 
