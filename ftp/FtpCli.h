@@ -182,7 +182,7 @@ public:
     // CancelReplyMs loses the connection, as AbortAsync drops it. Nothing
     // happens while no request runs.
     void CancelAsync();
-    static constexpr int CancelReplyMs = 750;
+    static constexpr int CancelReplyMs = 1000;
     virtual void TypeSetAsync();
     virtual void TypeBinaryAsync();
     virtual void TypeAsciiAsync();

@@ -211,12 +211,14 @@ private slots:
     }
 
     // Cancel during the second of five uploads stops it; the question comes
-    // once more for the third, then the series ends with a listing.
+    // once more for the third, then the series ends with a listing. The
+    // server reads at its own pace, and answers the reset once it has read
+    // what came before it, well within the time a cancel waits for that.
     void cancelStopsTheSeries() {
         for (int i = 1; i <= 5; ++i)
             writeFile(local(QString("f%1.bin").arg(i)), QByteArray(i == 2 ? 4 << 20 : 100, char('0' + i)));
         ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www") + uploadSteps()
-                                          + uploadSteps(100000, "426 Transfer aborted\r\n")
+                                          + uploadSteps(1000000, "426 Transfer aborted\r\n")
                                           + listingSteps(kListing, "/www")));
         ScriptedUi ui;
         TFormMain* w = connected(server);
