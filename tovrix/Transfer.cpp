@@ -139,6 +139,8 @@ void TSendForm::Button1Click() {
     TranLabel->clear();
     TimeLabel->clear();
     Label1->clear();
+    // Now, not at the next progress report: a stalled server sends none.
+    owner_.FTPC1->CancelAsync();
 }
 
 void TSendForm::reject() {

@@ -70,7 +70,8 @@ public:
 
     void SetLabels();
     void Timer1Timer();
-    // Cancel: the main window stops the transfer at its next progress report.
+    // Cancel: the transfer stops at once, and so does the main window's
+    // series of files.
     void Button1Click();
 
 protected:

@@ -4,6 +4,7 @@
 
 #include "tests/support/ProtocolRunner.h"
 
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTest>
 
@@ -15,6 +16,15 @@ namespace {
 using C = TCustomFtpCli;
 
 const FtpStep Greeting{Reply("220 Scripted server ready\r\n")};
+
+// The same bytes each run, none of them a reply.
+QByteArray RandomBytes(qsizetype size)
+{
+    QRandomGenerator random(43);
+    QByteArray bytes(size, Qt::Uninitialized);
+    random.fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+    return bytes;
+}
 
 const QList<ProtocolCase>& Cases()
 {
@@ -47,6 +57,34 @@ const QList<ProtocolCase>& Cases()
              QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("421 Too many connections"));
              QVERIFY(!out.cli.Connected());
              QCOMPARE(out.cli.State(), ftpReady);
+         }},
+        // Another service on the port: what it sent is no reply. A line of
+        // it is shown, and the connection fails for that reason alone.
+        {"greeting of another service",
+         {{Reply("SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n")}},
+         {{&C::ConnectAsync, 500}},
+         {},
+         {},
+         [](const Outcome& out) {
+             QCOMPARE(out.display, QStringList{"< SSH-2.0-OpenSSH_9.2p1 Debian-2"});
+             QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("500 not an FTP server"));
+             QCOMPARE(out.cli.StatusCode(), 500);
+             QVERIFY(!out.cli.Connected());
+             QCOMPARE(out.cli.State(), ftpReady);
+         }},
+        {"64 KB of random bytes for a greeting",
+         {{Reply(RandomBytes(64 * 1024))}},
+         {{&C::ConnectAsync, 500}},
+         {},
+         {},
+         [](const Outcome& out) {
+             QCOMPARE(out.display.size(), 1);
+             QVERIFY(out.display[0].startsWith("< "));
+             QVERIFY(out.display[0].size() <= 2 + 80 + 3);
+             QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("500 not an FTP server"));
+             QCOMPARE(out.cli.LastResponse(), QStringLiteral("500 not an FTP server"));
+             QCOMPARE(out.sessionConnected, 0);
+             QVERIFY(!out.cli.Connected());
          }},
         {"two replies in one read",
          {Greeting, {Reply("331 Password required\r\n230 Logged in\r\n")}},

@@ -21,6 +21,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -176,6 +178,27 @@ private slots:
         QCOMPARE(errors, QStringList{QString("Error: Could not connect to 127.0.0.1 port %1: 500 Connection refused "
                                              "(Winsock error #10061)")
                                          .arg(port)});
+    }
+
+    // Something other than an FTP server on the port, greeting with 64 KB of
+    // random bytes: the log shows one short line of them, and the failure
+    // says what answered, not what it sent.
+    void garbageGreeting() {
+        QByteArray garbage(64 * 1024, Qt::Uninitialized);
+        QRandomGenerator(43).fillRange(reinterpret_cast<quint32*>(garbage.data()), garbage.size() / 4);
+        ScriptedFtpServer server({{Reply(garbage)}});
+        saveProfile(server.port());
+        ScriptedUi ui; // logged, not boxed
+        TFormMain* w = openWindow();
+        w->Command("QuickConnect1")->trigger();
+        const QStringList lines = log().split('\n');
+        const QStringList heard = lines.filter(QRegularExpression("^< "));
+        QCOMPARE(heard.size(), 1);
+        QVERIFY(heard[0].size() <= 2 + 80 + 3);
+        QCOMPARE(lines.filter("Error"), QStringList{QString("Error: Could not connect to 127.0.0.1 port %1: 500 not an "
+                                                            "FTP server")
+                                                        .arg(server.port())});
+        QVERIFY(!w->FTPC1->Connected());
     }
 
     // A request that cannot even start is logged with its reason: here the
