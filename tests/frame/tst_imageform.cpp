@@ -1,6 +1,8 @@
 #include "frame/ImageForm.h"
 #include "platform/Registry.h"
 #include "platform/ShellFolderTree.h"
+#include "tests/support/PeakMemory.h"
+#include "tests/support/Requirements.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -205,7 +208,7 @@ private slots:
         QCOMPARE(text(form, "Editwidth"), QString::number(size.width()));
         QCOMPARE(text(form, "Editheight"), QString::number(size.height()));
         QCOMPARE(preview(form), shown);
-        QCOMPARE(control<QLabel>(form, "Image1")->pixmap().size(), shown.size());
+        QTRY_COMPARE(control<QLabel>(form, "Image1")->pixmap().size(), shown.size());
         QCOMPARE(control<QLabel>(form, "Stat1Path")->text(), "File Path: " + pic(name));
         QCOMPARE(control<QLabel>(form, "Stat1Size")->text(),
                  QStringLiteral("File Size: %1 bytes").arg(QFileInfo(pic(name)).size()));
@@ -287,6 +290,70 @@ private slots:
         QCOMPARE(text(form, "Editwidth"), QStringLiteral("100"));
         QCOMPARE(preview(form).isEmpty(), previewEmptied);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // However long a picture takes to decode, the window does not wait for
+    // it: a click in the list returns with the picture's name and size in
+    // the boxes, and the picture follows, decoded on another thread. A file
+    // of a few kilobytes that claims 100 million pixels is refused from its
+    // header, at once, without the hundreds of megabytes its decoding would
+    // ask for.
+    void picturesComeWithoutHoldingTheWindow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size"); // empty: refused
+        QTest::newRow("photograph") << "photo.jpg" << QSize(3000, 2000);
+        QTest::newRow("progressive photograph") << "progressive.jpg" << QSize(3000, 2000);
+        QTest::newRow("bitmap") << "small.bmp" << QSize(100, 50);
+        const QString corpus = qEnvironmentVariable("OLV_SOURCE_DIR") + "/fuzz/corpus/jpeg/";
+        for (const char* hostile : {"progressive_grey_10000x10000_96_scans", "progressive_cmyk_10000x10000"})
+            QTest::newRow(hostile) << corpus + hostile << QSize();
+    }
+    void picturesComeWithoutHoldingTheWindow()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QFileInfo(name).fileName() + (size.isEmpty() ? ".jpg" : ""));
+        if (name == QLatin1String("progressive.jpg")) {
+            QImage photo(3000, 2000, QImage::Format_RGB32);
+            photo.fill(Qt::darkCyan);
+            QImageWriter writer(path, "jpeg");
+            writer.setProgressiveScanWrite(true);
+            QVERIFY(writer.write(photo));
+        } else {
+            QVERIFY(QFile::copy(QFileInfo(name).isAbsolute() ? name : pic(name == "photo.jpg" ? "large.jpg" : name), path));
+        }
+
+        ScriptedUi ui;
+        TImageForm form;
+        form.SelectFolder(dir.path());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* list = control<QListView>(form, "File1");
+        QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 1);
+        const QModelIndex entry = list->model()->index(0, 0, list->rootIndex());
+        auto* image = control<QLabel>(form, "Image1");
+        if (size.isEmpty())
+            ui.expectMessage(platform::Ui::Ok, kFileError);
+
+        const testsupport::PeakMemoryGrowth memory;
+        OLV_REQUIRE_INSTALLED(memory.available(), "/proc/self/clear_refs cannot be written");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+        if (size.isEmpty()) {
+            // Refused before the click returned, nothing left to decode.
+            QVERIFY(ui.allAnswered());
+            QVERIFY(!form.pictureComing());
+            QCOMPARE(text(form, "Editname"), QString());
+        } else {
+            QCOMPARE(text(form, "Editname"), QFileInfo(path).fileName());
+            QCOMPARE(text(form, "Editwidth"), QString::number(size.width()));
+            QVERIFY(form.pictureComing());
+            QVERIFY(image->pixmap().isNull());
+            QTRY_VERIFY(!form.pictureComing());
+            QCOMPARE(image->pixmap().size(), imagepicker::previewGeometry(size).size());
+        }
+        QVERIFY2(memory.bytes() < 64 << 20, qPrintable(QString::number(memory.bytes() >> 20) + " MB"));
     }
 
     // A new form stands at the home folder however it is first reached:
