@@ -16,7 +16,6 @@
 #include "platform/Ui.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -70,20 +69,17 @@ bool openPicture(const QString& path, PictureFile& file)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
     static const char* const formats[] = {"jpg", "jpeg", "gif", "bmp", "ico"};
-    const auto* known = std::find_if(std::begin(formats), std::end(formats),
-                                     [&ext](const char* f) { return ext == QLatin1String(f); });
-    if (known == std::end(formats) || !platform::readFileBytes(path, file.bytes))
+    if (std::none_of(std::begin(formats), std::end(formats), [&ext](const char* f) { return ext == QLatin1String(f); }))
         return false;
+    file.path = path;
     file.format = ext == QLatin1String("jpg") ? QByteArray("jpeg") : ext.toLatin1();
     if (file.format == "jpeg") {
-        if (!platform::readJpegSize(file.bytes, file.size))
+        if (!platform::readJpegFileSize(path, file.size))
             return false;
     } else {
         // The extension decides, as in the file list's filter: a file that
         // is not of its kind is refused, not guessed at.
-        QBuffer buffer(&file.bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, file.format);
+        QImageReader reader(path, file.format);
         reader.setAutoDetectImageFormat(false);
         file.size = reader.size();
     }
@@ -94,14 +90,13 @@ bool decodePicture(const PictureFile& file, QSize shown, QImage& picture, const 
 {
     QImage decoded;
     if (file.format == "jpeg") {
+        QByteArray bytes;
         QSize size;
-        if (!platform::decodeJpegPreview(file.bytes, kPanelSize, decoded, size, nullptr, stop))
+        if (!platform::readFileBytes(file.path, bytes)
+            || !platform::decodeJpegPreview(bytes, kPanelSize, decoded, size, nullptr, stop))
             return false;
     } else {
-        QBuffer buffer;
-        buffer.setData(file.bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, file.format);
+        QImageReader reader(file.path, file.format);
         reader.setAutoDetectImageFormat(false);
         if (!reader.read(&decoded))
             return false;

@@ -37,21 +37,21 @@ inline constexpr QSize kPanelSize{428, 342};
 // overflows the panel, and centred. Empty for an empty picture.
 QRect previewGeometry(QSize picture, QSize panel = kPanelSize);
 
-// A picture file read and its header checked, ready to be decoded.
+// A picture file whose header has been read.
 struct PictureFile {
-    QByteArray bytes;
+    QString path;
     QByteArray format; // by the file's extension: "jpeg", "gif", "bmp" or "ico"
     QSize size;        // the picture's own size, from its header
 };
 
-// Reads a picture file and its header, choosing the decoder by the file's
-// extension: JPEG through the platform's libjpeg decoder, GIF, BMP and ICO
-// through Qt's readers. False for a file that is not a picture of its kind,
-// or whose header already shows that it cannot be decoded.
+// Reads a picture file's header, as far as it goes, choosing the decoder by
+// the file's extension: JPEG through the platform's libjpeg decoder, GIF,
+// BMP and ICO through Qt's readers. False for a file that is not a picture
+// of its kind, as its header shows.
 bool openPicture(const QString& path, PictureFile& file);
-// The picture at the size shown, from any thread; a JPEG is decoded at a
-// reduced size that still covers the panel, and ends early once stop is
-// set. False when it cannot be decoded.
+// Reads the file and decodes the picture at the size shown, on any thread;
+// a JPEG at a reduced size that still covers the panel, ending early once
+// stop is set. False when it cannot be decoded.
 bool decodePicture(const PictureFile& file, QSize shown, QImage& picture,
                    const std::atomic<bool>* stop = nullptr);
 

@@ -1,8 +1,6 @@
 // The JPEG decoder on any bytes, as the image preview calls it for every
 // file the author clicks: never a crash, and within its memory and scan
-// limits. The header's check, which the picker makes before it decodes,
-// passes every file that decodes, with its size. Small images are also
-// decoded whole, which must agree.
+// limits. Small images are also decoded whole, which must agree.
 
 #include "fuzz/FuzzCheck.h"
 #include "platform/Jpeg.h"
@@ -17,13 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QImage preview;
     QSize imageSize;
     QString error;
-    QSize headerSize;
-    const bool headerPasses = platform::readJpegSize(bytes, headerSize);
     if (!platform::decodeJpegPreview(bytes, box, preview, imageSize, &error)) {
         FUZZ_CHECK(!error.isEmpty());
         return 0;
     }
-    FUZZ_CHECK(headerPasses && headerSize == imageSize);
     FUZZ_CHECK(!preview.isNull());
     FUZZ_CHECK(preview.width() <= imageSize.width() && preview.height() <= imageSize.height());
     FUZZ_CHECK(preview.width() >= std::min(imageSize.width(), box.width()));

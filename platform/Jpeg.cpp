@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstring>
 #include <csetjmp>
@@ -172,8 +173,9 @@ enum class Outcome { Ok, Corrupt, Unfinished, TooLittleData, TooLarge, TooMuchWo
 
 // Every object here is plain data or lives in the caller's frame, so the
 // jump back from errorExit skips no destructor. An invalid box decodes the
-// whole image; without an image only the header is read and checked.
-Outcome decodeInto(const QByteArray& data, QSize box, QImage* image, ErrorManager* err,
+// whole image. Without an image only the header is read, from data or else
+// from file, as far as it goes.
+Outcome decodeInto(const QByteArray* data, std::FILE* file, QSize box, QImage* image, ErrorManager* err,
                    JDIMENSION* width, JDIMENSION* height, const std::atomic<bool>* stop) {
     jpeg_decompress_struct cinfo;
     jpeg_source_mgr src;
@@ -196,19 +198,23 @@ Outcome decodeInto(const QByteArray& data, QSize box, QImage* image, ErrorManage
     jpeg_create_decompress(&cinfo);
     // Past this, the arrays that a progressive image needs whole are refused
     // (libjpeg would go to a backing store, which this build does not have).
-    cinfo.mem->max_memory_to_use = decoderMemory(data.size());
+    cinfo.mem->max_memory_to_use = decoderMemory(data ? data->size() : 0);
     budget.pub.progress_monitor = checkBudget;
     budget.err = err;
     budget.stop = stop;
     cinfo.progress = &budget.pub;
-    src.next_input_byte = reinterpret_cast<const JOCTET*>(data.constData());
-    src.bytes_in_buffer = static_cast<size_t>(data.size());
-    src.init_source = initSource;
-    src.fill_input_buffer = fillInputBuffer;
-    src.skip_input_data = skipInputData;
-    src.resync_to_restart = jpeg_resync_to_restart;
-    src.term_source = termSource;
-    cinfo.src = &src;
+    if (data) {
+        src.next_input_byte = reinterpret_cast<const JOCTET*>(data->constData());
+        src.bytes_in_buffer = static_cast<size_t>(data->size());
+        src.init_source = initSource;
+        src.fill_input_buffer = fillInputBuffer;
+        src.skip_input_data = skipInputData;
+        src.resync_to_restart = jpeg_resync_to_restart;
+        src.term_source = termSource;
+        cinfo.src = &src;
+    } else {
+        jpeg_stdio_src(&cinfo, file);
+    }
 
     jpeg_read_header(&cinfo, TRUE);
     *width = cinfo.image_width;
@@ -218,10 +224,10 @@ Outcome decodeInto(const QByteArray& data, QSize box, QImage* image, ErrorManage
         return Outcome::TooLarge;
     }
     // Checked before anything is allocated for the picture.
-    const ScanData scans = scanData(data);
-    const Outcome header = !scans.ended                           ? Outcome::Unfinished
-                           : !holdsDataFor(&cinfo, scans.bytes) ? Outcome::TooLittleData
-                                                                  : Outcome::Ok;
+    const ScanData scans = image ? scanData(*data) : ScanData{0, true};
+    const Outcome header = !scans.ended                                  ? Outcome::Unfinished
+                           : image && !holdsDataFor(&cinfo, scans.bytes) ? Outcome::TooLittleData
+                                                                         : Outcome::Ok;
     if (header != Outcome::Ok || !image) {
         jpeg_destroy_decompress(&cinfo);
         return header;
@@ -277,13 +283,13 @@ Outcome decodeInto(const QByteArray& data, QSize box, QImage* image, ErrorManage
     return Outcome::Ok;
 }
 
-// image null: the header alone.
-bool decode(const QByteArray& data, QSize box, QImage* image, QSize* size, QString* error,
+// image null: the header alone, from data or else from file.
+bool decode(const QByteArray* data, std::FILE* file, QSize box, QImage* image, QSize* size, QString* error,
             const std::atomic<bool>* stop = nullptr) {
     ErrorManager err{};
     JDIMENSION width = 0, height = 0;
     QImage decoded;
-    const Outcome outcome = decodeInto(data, box, image ? &decoded : nullptr, &err, &width, &height, stop);
+    const Outcome outcome = decodeInto(data, file, box, image ? &decoded : nullptr, &err, &width, &height, stop);
     if (size)
         *size = QSize(int(width), int(height)); // 16-bit fields of the header
     QString message;
@@ -346,11 +352,7 @@ std::optional<QByteArray> readFile(const QString& path, QString* error) {
 } // namespace
 
 bool decodeJpeg(const QByteArray& data, QImage& image, QString* error) {
-    return decode(data, QSize(), &image, nullptr, error);
-}
-
-bool readJpegSize(const QByteArray& data, QSize& size, QString* error) {
-    return decode(data, QSize(), nullptr, &size, error);
+    return decode(&data, nullptr, QSize(), &image, nullptr, error);
 }
 
 bool loadJpegFile(const QString& path, QImage& image, QString* error) {
@@ -358,14 +360,21 @@ bool loadJpegFile(const QString& path, QImage& image, QString* error) {
     return data && decodeJpeg(*data, image, error);
 }
 
-bool decodeJpegPreview(const QByteArray& data, QSize box, QImage& image, QSize& size, QString* error,
-                       const std::atomic<bool>* stop) {
-    return decode(data, box, &image, &size, error, stop);
+bool readJpegFileSize(const QString& path, QSize& size, QString* error) {
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file) {
+        if (error)
+            *error = QStringLiteral("Cannot open \"%1\": %2").arg(path, qt_error_string(errno));
+        return false;
+    }
+    const bool read = decode(nullptr, file, QSize(), nullptr, &size, error);
+    std::fclose(file);
+    return read;
 }
 
-bool loadJpegPreview(const QString& path, QSize box, QImage& image, QSize& size, QString* error) {
-    const auto data = readFile(path, error);
-    return data && decodeJpegPreview(*data, box, image, size, error);
+bool decodeJpegPreview(const QByteArray& data, QSize box, QImage& image, QSize& size, QString* error,
+                       const std::atomic<bool>* stop) {
+    return decode(&data, nullptr, box, &image, &size, error, stop);
 }
 
 } // namespace platform

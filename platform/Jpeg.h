@@ -40,12 +40,13 @@ inline constexpr qint64 kMaxJpegWork = 40'000'000;
 // or one in several scans) has a bit at least for each 8 x 8 block of each
 // component, in the Huffman codes of its first scans. A file of a few
 // kilobytes claiming 100 million such pixels, which would take hundreds of
-// megabytes and a second to refuse, is thus refused from its header.
+// megabytes and a second to refuse, is thus refused before anything is
+// allocated for it.
 bool decodeJpeg(const QByteArray& data, QImage& image, QString* error = nullptr);
 bool loadJpegFile(const QString& path, QImage& image, QString* error = nullptr);
-// The size in the header, once the checks above have passed; nothing is
-// decoded.
-bool readJpegSize(const QByteArray& data, QSize& size, QString* error = nullptr);
+// The size in the file's header, read as far as the header goes: cheap
+// whatever the file's size. The data is not looked at.
+bool readJpegFileSize(const QString& path, QSize& size, QString* error = nullptr);
 
 // For a picture shown within box (scaled down to fit): decoded at the
 // smallest of libjpeg's DCT scales, 1/8 to 8/8, whose output still covers
@@ -56,7 +57,5 @@ bool readJpegSize(const QByteArray& data, QSize& size, QString* error = nullptr)
 // (within a row); it then fails.
 bool decodeJpegPreview(const QByteArray& data, QSize box, QImage& image, QSize& size,
                        QString* error = nullptr, const std::atomic<bool>* stop = nullptr);
-bool loadJpegPreview(const QString& path, QSize box, QImage& image, QSize& size,
-                     QString* error = nullptr);
 
 } // namespace platform

@@ -283,7 +283,8 @@ private slots:
         form.LoadImageA(pic("small.bmp"));
         ui.expectMessage(platform::Ui::Ok, kFileError);
         form.LoadImageA(path);
-        QVERIFY(ui.allAnswered());
+        // At once from the header, else once the decoding has failed.
+        QTRY_VERIFY(ui.allAnswered());
         QCOMPARE(ui.asked().last().caption, QStringLiteral("File Error"));
         QCOMPARE(ui.asked().last().icon, platform::Ui::Icon::Warning);
         QCOMPARE(text(form, "Editname"), QStringLiteral("small.bmp"));
@@ -293,36 +294,37 @@ private slots:
     }
 
     // However long a picture takes to decode, the window does not wait for
-    // it: a click in the list returns with the picture's name and size in
-    // the boxes, and the picture follows, decoded on another thread. A file
-    // of a few kilobytes that claims 100 million pixels is refused from its
-    // header, at once, without the hundreds of megabytes its decoding would
-    // ask for.
+    // it: a click in the list returns with the picture's name and size from
+    // its header in the boxes, and the picture follows, decoded on another
+    // thread. A file of a few kilobytes that claims 100 million pixels is
+    // refused before the hundreds of megabytes its decoding would ask for.
     void picturesComeWithoutHoldingTheWindow_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QSize>("size"); // empty: refused
-        QTest::newRow("photograph") << "photo.jpg" << QSize(3000, 2000);
-        QTest::newRow("progressive photograph") << "progressive.jpg" << QSize(3000, 2000);
-        QTest::newRow("bitmap") << "small.bmp" << QSize(100, 50);
+        QTest::addColumn<QSize>("size"); // from the header
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("photograph") << "photo.jpg" << QSize(3000, 2000) << true;
+        QTest::newRow("progressive photograph") << "progressive.jpg" << QSize(3000, 2000) << true;
+        QTest::newRow("bitmap") << "small.bmp" << QSize(100, 50) << true;
         const QString corpus = qEnvironmentVariable("OLV_SOURCE_DIR") + "/fuzz/corpus/jpeg/";
         for (const char* hostile : {"progressive_grey_10000x10000_96_scans", "progressive_cmyk_10000x10000"})
-            QTest::newRow(hostile) << corpus + hostile << QSize();
+            QTest::newRow(hostile) << corpus + hostile << QSize(10000, 10000) << false;
     }
     void picturesComeWithoutHoldingTheWindow()
     {
         QFETCH(QString, name);
         QFETCH(QSize, size);
+        QFETCH(bool, shown);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QFileInfo(name).fileName() + (size.isEmpty() ? ".jpg" : ""));
+        const QString path = dir.filePath(QFileInfo(name).fileName() + (shown ? "" : ".jpg"));
         if (name == QLatin1String("progressive.jpg")) {
-            QImage photo(3000, 2000, QImage::Format_RGB32);
+            QImage photo(size, QImage::Format_RGB32);
             photo.fill(Qt::darkCyan);
             QImageWriter writer(path, "jpeg");
             writer.setProgressiveScanWrite(true);
             QVERIFY(writer.write(photo));
         } else {
-            QVERIFY(QFile::copy(QFileInfo(name).isAbsolute() ? name : pic(name == "photo.jpg" ? "large.jpg" : name), path));
+            QVERIFY(QFile::copy(shown ? pic(name == "photo.jpg" ? "large.jpg" : name) : name, path));
         }
 
         ScriptedUi ui;
@@ -334,24 +336,24 @@ private slots:
         QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 1);
         const QModelIndex entry = list->model()->index(0, 0, list->rootIndex());
         auto* image = control<QLabel>(form, "Image1");
-        if (size.isEmpty())
+        if (!shown)
             ui.expectMessage(platform::Ui::Ok, kFileError);
 
         const testsupport::PeakMemoryGrowth memory;
         OLV_REQUIRE_INSTALLED(memory.available(), "/proc/self/clear_refs cannot be written");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
-        if (size.isEmpty()) {
-            // Refused before the click returned, nothing left to decode.
-            QVERIFY(ui.allAnswered());
-            QVERIFY(!form.pictureComing());
-            QCOMPARE(text(form, "Editname"), QString());
-        } else {
-            QCOMPARE(text(form, "Editname"), QFileInfo(path).fileName());
-            QCOMPARE(text(form, "Editwidth"), QString::number(size.width()));
-            QVERIFY(form.pictureComing());
-            QVERIFY(image->pixmap().isNull());
-            QTRY_VERIFY(!form.pictureComing());
+        QCOMPARE(text(form, "Editname"), QFileInfo(path).fileName());
+        QCOMPARE(text(form, "Editwidth"), QString::number(size.width()));
+        QVERIFY(form.pictureComing());
+        QVERIFY(image->pixmap().isNull());
+        QTRY_VERIFY(!form.pictureComing());
+        if (shown) {
             QCOMPARE(image->pixmap().size(), imagepicker::previewGeometry(size).size());
+        } else {
+            // Refused: the message, and the boxes as they were.
+            QVERIFY(ui.allAnswered());
+            QCOMPARE(text(form, "Editname"), QString());
+            QVERIFY(image->pixmap().isNull());
         }
         QVERIFY2(memory.bytes() < 64 << 20, qPrintable(QString::number(memory.bytes() >> 20) + " MB"));
     }

@@ -210,8 +210,6 @@ private slots:
         QImage image;
         QSize size;
         QString got;
-        QVERIFY(!platform::readJpegSize(data, size, &got));
-        QCOMPARE(got, error);
         QVERIFY(!platform::decodeJpegPreview(data, QSize(428, 342), image, size, &got));
         QCOMPARE(got, error);
     }
@@ -231,7 +229,6 @@ private slots:
         // 100 million grey pixels in 96 scans.
         const QByteArray repeated =
             withScansRepeated(withScanData(withSize(progressiveImage(1), 10000, 10000), 200000), 16);
-        QVERIFY(platform::readJpegSize(repeated, size, &error));
         QVERIFY(!platform::decodeJpegPreview(repeated, QSize(428, 342), image, size, &error));
         QCOMPARE(error, QString("The JPEG image asks too much work to show: 10000 x 10000 pixels in 26 scans or more."));
 
