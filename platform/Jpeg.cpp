@@ -111,7 +111,7 @@ ScanData scanData(QByteArrayView jpeg) {
         const void* hit = std::memchr(from, 0xFF, std::size_t(end - from));
         return hit ? static_cast<const unsigned char*>(hit) : end;
     };
-    while ((p = nextFF(p)) + 1 < end) {
+    while (end - (p = nextFF(p)) >= 2) {
         const unsigned char marker = p[1];
         if (marker == 0xFF || marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
             p += marker == 0xFF ? 1 : 2; // a fill byte, or a marker without a segment
@@ -129,10 +129,10 @@ ScanData scanData(QByteArrayView jpeg) {
         if (marker == 0xDA) {
             // The scan's data: up to a marker that is not a restart.
             const unsigned char* q = next;
-            while ((q = nextFF(q)) + 1 < end && (q[1] == 0x00 || (q[1] >= 0xD0 && q[1] <= 0xD7)))
+            while (end - (q = nextFF(q)) >= 2 && (q[1] == 0x00 || (q[1] >= 0xD0 && q[1] <= 0xD7)))
                 q += 2;
-            found.bytes += std::min(q, end) - next;
-            next = std::min(q, end);
+            found.bytes += q - next;
+            next = q;
         }
         p = next;
     }

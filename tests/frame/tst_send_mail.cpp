@@ -101,6 +101,35 @@ class TestSendMail : public QObject {
         QCOMPARE(d.result(), int(QDialog::Accepted));
     }
 
+    static void typeInto(QLineEdit* box, const QString& text) {
+        box->clear();
+        typeText(box, text);
+        QCOMPARE(box->text(), text);
+    }
+
+    // A support request through the dialog, with the settings stored and
+    // what type() types into it, sent to a server of the test's own: the
+    // mail as the server got it, or an empty object after a failure.
+    QJsonObject typedSupportMail(const std::function<void(TFormSendMail&)>& type) {
+        startServer();
+        if (QTest::currentTestFailed() || !server_->port())
+            return {};
+        storeSettings();
+        ScriptedUi ui;
+        runDialog([&] { f_->window->Command("SupportEmail1")->trigger(); },
+                  [&](TFormSendMail& d) {
+                      type(d);
+                      sendAndClose(d);
+                  },
+                  ui);
+        if (!ui.allAnswered() || QTest::currentTestFailed())
+            return {};
+        const QJsonObject mail = server_->waitForMail();
+        if (mail.isEmpty())
+            QTest::qFail("the server got no mail", __FILE__, __LINE__);
+        return mail;
+    }
+
 private slots:
     void init() { f_ = std::make_unique<WindowFixture>(); }
     void cleanup() {
@@ -280,25 +309,13 @@ private slots:
         QFETCH(QString, shownName);
         QFETCH(QString, recipient);
         QFETCH(QString, toHeader);
-        startServer();
-        if (QTest::currentTestFailed() || !server_->port())
+        const QJsonObject mail = typedSupportMail([&](TFormSendMail& d) {
+            typeInto(d.EditFromAdd, from);
+            typeInto(d.EditFromName, fromName);
+            typeInto(d.EditToAdd, to);
+        });
+        if (mail.isEmpty())
             return;
-        storeSettings();
-        ScriptedUi ui;
-        runDialog([&] { f_->window->Command("SupportEmail1")->trigger(); },
-                  [&](TFormSendMail& d) {
-                      const std::pair<QLineEdit*, QString> typed[] = {
-                          {d.EditFromAdd, from}, {d.EditFromName, fromName}, {d.EditToAdd, to}};
-                      for (const auto& [box, text] : typed) {
-                          box->clear();
-                          typeText(box, text);
-                          QCOMPARE(box->text(), text);
-                      }
-                      sendAndClose(d);
-                  },
-                  ui);
-        QVERIFY(ui.allAnswered());
-        const QJsonObject mail = server_->waitForMail();
         QCOMPARE(mail.value("mail_from").toString(), sender);
         QCOMPARE(mail.value("from_address").toString(), sender);
         QCOMPARE(mail.value("from_name").toString(), shownName);
@@ -375,22 +392,12 @@ private slots:
     void longHeadersAreFolded() {
         QFETCH(QString, subject);
         QFETCH(QString, fromName);
-        startServer();
-        if (QTest::currentTestFailed() || !server_->port())
+        const QJsonObject mail = typedSupportMail([&](TFormSendMail& d) {
+            typeInto(d.EditSubject, subject);
+            typeInto(d.EditFromName, fromName);
+        });
+        if (mail.isEmpty())
             return;
-        storeSettings();
-        ScriptedUi ui;
-        runDialog([&] { f_->window->Command("SupportEmail1")->trigger(); },
-                  [&](TFormSendMail& d) {
-                      d.EditSubject->clear();
-                      typeText(d.EditSubject, subject);
-                      d.EditFromName->clear();
-                      typeText(d.EditFromName, fromName);
-                      sendAndClose(d);
-                  },
-                  ui);
-        QVERIFY(ui.allAnswered());
-        const QJsonObject mail = server_->waitForMail();
         QCOMPARE(mailHeader(mail, "Subject"), subject);
         QCOMPARE(mail.value("from_name").toString(), fromName);
         const QStringList lines = mail.value("raw_headers").toString().split("\r\n");
