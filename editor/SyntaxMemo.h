@@ -31,7 +31,7 @@ class LineExcess;
 class FileObject {
 public:
     // An empty document named "<No name>", written as new documents are
-    // (UTF-8, CR LF).
+    // (windows-1252 while every character fits, else UTF-8; CR LF).
     FileObject();
 
     const QString& path() const { return path_; }

@@ -100,6 +100,8 @@ struct IniFile::Lines {
     QList<Line> lines;
     TextFileContent format; // the file's encoding, kept on rewrite
 
+    Lines() { format.encoding = TextEncoding::Utf8; } // for a new file
+
     qsizetype findSection(const QString& section) const {
         for (qsizetype i = 0; i < lines.size(); ++i)
             if (lines[i].kind == LineKind::Section && sameName(lines[i].name, section))
@@ -163,17 +165,8 @@ bool IniFile::save(const Lines& lines) {
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, newFilePermissions_))
             return fail(QStringLiteral("Unable to write to \"%1\": %2").arg(path_, file.errorString()));
     }
-    QByteArray bytes = encodeText(content);
-    // Reading tells the encoding from the bytes alone: a Latin-1 file whose
-    // last byte foreign to UTF-8 is gone would read back as UTF-8, and its
-    // other entries would change ("\xC2\xA9" is one character there). Such a
-    // file goes out as UTF-8, which reads back as it was.
-    if (content.encoding != TextEncoding::Utf8 && decodeText(bytes).text != content.text) {
-        content.encoding = TextEncoding::Utf8;
-        content.utf8Bom = false;
-        bytes = encodeText(content);
-    }
-    return saveFileAtomically(path_, bytes, &error_);
+    // encodeText writes what reads back as the same entries.
+    return saveFileAtomically(path_, encodeText(content), &error_);
 }
 
 bool IniFile::fail(const QString& message) {

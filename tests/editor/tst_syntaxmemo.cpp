@@ -304,7 +304,7 @@ private slots:
             << QByteArray("\xef\xbb\xbf\xef\xbb\xbfhi\r\n") << QStringLiteral("\ufeffhi\n");
         QTest::newRow("mixed breaks") << QByteArray("a\r\n\u00e9b\nc\r\n\rd\n\r") << QStringLiteral("a\n\u00e9b\nc\n\nd\n\n");
         QTest::newRow("PNG header") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\r", 18)
-                                    << QString::fromLatin1("\x89PNG\n\x1a\n\0\0\0\nIHDR\0\n", 17);
+                                    << QString::fromUtf8("\u2030PNG\n\x1a\n\0\0\0\nIHDR\0\n", 19);
         // The control counts these byte by byte.
         QTest::newRow("noncharacters")
             << QByteArray("a\xef\xbf\xbe\xef\xb7\x90\r\n\xf0\x9f\xbf\xbf\xef\xbf\xbfz\xf4\x8f\xbf\xbe\xef\xb7\xaf\n")
