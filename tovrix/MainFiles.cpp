@@ -11,6 +11,7 @@
 #include "platform/Shell.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
+#include "platform/VisibleText.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,7 +104,7 @@ void TFormMain::RenameRemote(FileListView* list, const RenameTexts& texts) {
     }
     const QString& name = selected.first();
     const QString newName = Ui::instance().inputBox(
-        QLatin1String(texts.input), QLatin1String(texts.prompt) + VisibleText(name) + QStringLiteral("\":"), QString());
+        QLatin1String(texts.input), QLatin1String(texts.prompt) + platform::visibleText(name) + QStringLiteral("\":"), QString());
     if (newName.isEmpty() || newName == name)
         return;
     if (!IsUsableNewName(newName)) {
@@ -233,7 +234,7 @@ void TFormMain::ViewRemoteFile1Click() {
         QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner);
         const QString kind = RunnableKind(temp);
         if (kind.isEmpty()
-            || askYesNo(QStringLiteral("The file \"") + VisibleText(name) + QStringLiteral("\" is a program or script (") + kind
+            || askYesNo(QStringLiteral("The file \"") + platform::visibleText(name) + QStringLiteral("\" is a program or script (") + kind
                         + QStringLiteral("). Opening it may run it on your computer. Do you want to open it?")))
             platform::Shell::instance().openDocument(temp);
     }
@@ -329,7 +330,7 @@ void TFormMain::LocalDirectory1Click() {
     const QString path = SelectedFolder();
     if (path.isEmpty())
         return;
-    if (!askYesNo(QStringLiteral("Are you sure you want to delete the directory \"") + VisibleText(path)
+    if (!askYesNo(QStringLiteral("Are you sure you want to delete the directory \"") + platform::visibleText(path)
                   + QStringLiteral("/\" ?")))
         return;
     const QFileInfo info(path);

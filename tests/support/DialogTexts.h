@@ -30,6 +30,11 @@
 
 namespace testsupport {
 
+// How the offscreen platform's warnings about what it does not do begin
+// ("This plugin does not support raise()"): notes of the platform that
+// the tests run on, not of the programs.
+inline constexpr char kOffscreenNote[] = "This plugin does not support ";
+
 struct DialogCase {
     QString name;
     std::function<std::unique_ptr<QWidget>()> make; // the dialog; or else
@@ -45,7 +50,7 @@ struct DialogCase {
 QStringList cutTexts(QWidget& window);
 
 // Runs the suite: each dialog shown offscreen at the application's font
-// and at a large one. A row whose name begins with an entry of
+// and at a large one. A row fails on any warning of Qt's. A row whose name begins with an entry of
 // stillCutting ("New Site Project", "Prompt: ", "About, large font") may
 // fail.
 int checkDialogTexts(int argc, char** argv, const QList<DialogCase>& dialogs,
