@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -213,22 +212,16 @@ private slots:
     // large one, and shows the caption as typed: "&" is no mnemonic there.
     void buttonsShowTheirCaptions_data() {
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<double>("points"); // 0: the usual font
-        QTest::newRow("wider than the designed button") << "Bold<>xy" << 0.0;
-        QTest::newRow("wider, large font") << "Bold<>xy" << 16.0;
-        QTest::newRow("ampersand") << "R&D" << 0.0;
-        QTest::newRow("two ampersands and dots") << "a&&b..." << 0.0;
+        QTest::addColumn<bool>("large"); // font
+        QTest::newRow("wider than the designed button") << "Bold<>xy" << false;
+        QTest::newRow("wider, large font") << "Bold<>xy" << true;
+        QTest::newRow("ampersand") << "R&D" << false;
+        QTest::newRow("two ampersands and dots") << "a&&b..." << false;
     }
     void buttonsShowTheirCaptions() {
         QFETCH(QString, caption);
-        QFETCH(double, points);
-        const QFont usual = QApplication::font();
-        const auto restore = qScopeGuard([&] { QApplication::setFont(usual); });
-        if (points > 0) {
-            QFont large = usual;
-            large.setPointSizeF(points);
-            QApplication::setFont(large);
-        }
+        QFETCH(bool, large);
+        const testsupport::LargeFont font(large);
         CustomButtonStore store;
         QVERIFY(store.SaveHtmlButton("CH1", caption, "<B>", "</B>"));
         QVERIFY(store.SaveHtmlButton("CH2", "Next", "", ""));

@@ -12,6 +12,7 @@
 #include "platform/ShellFolderTree.h"
 #include "platform/SingleInstance.h"
 #include "editor/SyntaxMemo.h"
+#include "tests/support/DialogTexts.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QAction>
@@ -29,7 +30,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
@@ -214,19 +214,13 @@ private slots:
     // status panel holds its text inside it: the active file's path is cut
     // in its middle, and shown whole in its tooltip.
     void statusPanelsHoldTheirTexts_data() {
-        QTest::addColumn<double>("points"); // 0: the usual font
-        QTest::newRow("usual font") << 0.0;
-        QTest::newRow("large font") << 16.0;
+        QTest::addColumn<bool>("large"); // font
+        QTest::newRow("usual font") << false;
+        QTest::newRow("large font") << true;
     }
     void statusPanelsHoldTheirTexts() {
-        QFETCH(double, points);
-        const QFont usual = QApplication::font();
-        const auto restore = qScopeGuard([&] { QApplication::setFont(usual); });
-        if (points > 0) {
-            QFont large = usual;
-            large.setPointSizeF(points);
-            QApplication::setFont(large);
-        }
+        QFETCH(bool, large);
+        const testsupport::LargeFont font(large);
         QTemporaryDir files;
         const QString folder = files.filePath("a long folder name/another long folder name/and one more");
         QVERIFY(QDir().mkpath(folder));

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
@@ -221,6 +220,18 @@ void checkVisible(QWidget& window, QStringList& found) {
 
 } // namespace
 
+LargeFont::LargeFont(bool large) : usual_(QApplication::font()) {
+    if (!large)
+        return;
+    QFont font = usual_;
+    font.setPointSizeF(kLargePoints);
+    QApplication::setFont(font);
+}
+
+LargeFont::~LargeFont() {
+    QApplication::setFont(usual_);
+}
+
 QStringList cutTexts(QWidget& window) {
     settle();
     QStringList found;
@@ -254,8 +265,6 @@ public:
         : dialogs_(dialogs), stillCutting_(stillCutting) {}
 
 private slots:
-    void initTestCase() { defaultFont_ = QApplication::font(); }
-
     void texts_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("large");
@@ -273,11 +282,7 @@ private slots:
         // fault of the dialog's; the offscreen platform's notes of what it
         // leaves undone (raise(), the size hints) are not.
         QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!%1)").arg(kOffscreenNote)));
-        QFont font = defaultFont_;
-        if (large)
-            font.setPointSizeF(kLargePoints);
-        QApplication::setFont(font);
-        const auto restoreFont = qScopeGuard([this] { QApplication::setFont(defaultFont_); });
+        const LargeFont font(large);
         QStringList cut;
         const auto check = [&cut](QWidget& window) {
             window.show();
@@ -315,13 +320,8 @@ private slots:
     }
 
 private:
-    // A large desktop font, about half as large again as the usual 10 or
-    // 11 points.
-    static constexpr double kLargePoints = 16;
-
     QList<DialogCase> dialogs_;
     QStringList stillCutting_;
-    QFont defaultFont_;
 };
 
 } // namespace

@@ -21,6 +21,7 @@
 // With OLV_DIALOG_PICTURES=<folder> set, a picture of each row's window is
 // saved there.
 
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,23 @@ namespace testsupport {
 // ("This plugin does not support raise()"): notes of the platform that
 // the tests run on, not of the programs.
 inline constexpr char kOffscreenNote[] = "This plugin does not support ";
+
+// A large desktop font, about half as large again as the usual 10 or 11
+// points.
+inline constexpr double kLargePoints = 16;
+
+// The application's font at kLargePoints while it lives (large false leaves
+// it as it is), then the font it had.
+class LargeFont {
+public:
+    explicit LargeFont(bool large = true);
+    ~LargeFont();
+    LargeFont(const LargeFont&) = delete;
+    LargeFont& operator=(const LargeFont&) = delete;
+
+private:
+    QFont usual_;
+};
 
 struct DialogCase {
     QString name;
