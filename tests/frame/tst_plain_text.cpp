@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 // Names, paths and designed texts that hold markup are shown as they are in
 // Quillomatic's message boxes, labels and status panels, never drawn as
@@ -100,7 +101,8 @@ private slots:
     // A name's control and format characters (a right-to-left override
     // turns "re<RLO>lmth.js" into what reads as "resj.html") show as U+FFFD
     // wherever the window shows the name: its tab, the caption, the status
-    // panel, the recent files, the explorer and the save question.
+    // panel, the recent files, the explorer, the save question and the
+    // project tree.
     void namesWithInvisibleCharacters_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");
@@ -145,6 +147,16 @@ private slots:
         f.window->Close1Click();
         answer.stop();
         QCOMPARE(question, "Do you want to save the changes to " + shown + " ?");
+
+        // Listed in a project, in the project tree.
+        f.openSite("http://site.test");
+        f.window->AddFileToProject(file);
+        const QList<QTreeWidgetItem*> leaves = f.window->TreeProj->findItems(name, Qt::MatchEndsWith | Qt::MatchRecursive);
+        QCOMPARE(leaves.size(), 1);
+        const QString key = leaves[0]->text(0);
+        const auto* tree = qobject_cast<QStyledItemDelegate*>(f.window->TreeProj->itemDelegate());
+        QVERIFY(tree);
+        QCOMPARE(tree->displayText(key, QLocale()), key.chopped(name.size()) + shown);
     }
 };
 
