@@ -1077,7 +1077,12 @@ bool SyntaxMemo::print(MemoPrinter& printer, bool selectionOnly) {
     printer.setDocName(QFileInfo(path()).fileName());
     if (!selectionOnly) {
         sci(SCI_SETPRINTCOLOURMODE, SC_PRINT_BLACKONWHITE);
-        return printer.printRange(this) && printer.printerState() != QPrinter::Error;
+        // The right margin's line guides the typing; it is not printed.
+        const long edge = sci(SCI_GETEDGEMODE);
+        sci(SCI_SETEDGEMODE, EDGE_NONE);
+        const bool printed = printer.printRange(this) && printer.printerState() != QPrinter::Error;
+        sci(SCI_SETEDGEMODE, static_cast<unsigned long>(edge));
+        return printed;
     }
     // QScintilla's printer prints the line after the last one asked for as
     // well. The lines up to the selection's last go to a scratch editor,

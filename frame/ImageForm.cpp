@@ -10,10 +10,12 @@
 
 #include "platform/Application.h"
 #include "platform/BackgroundWork.h"
+#include "platform/ElidedLabel.h"
 #include "platform/Jpeg.h"
 #include "platform/Registry.h"
 #include "platform/TextFile.h"
 #include "platform/Ui.h"
+#include "platform/VisibleText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -242,6 +244,7 @@ TImageForm::TImageForm(QWidget* parent)
     Dir1 = named(new ShellFolderTree, "Dir1");
     File1 = named(new QListView, "File1");
     File1->setModel(files_);
+    File1->setItemDelegate(new platform::VisibleTextDelegate(File1));
     File1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PTSplitter1->addWidget(Dir1);
     PTSplitter1->addWidget(File1);
@@ -270,9 +273,9 @@ TImageForm::TImageForm(QWidget* parent)
 
     Stat1 = named(new QStatusBar(this), "Stat1");
     Stat1->setSizeGripEnabled(false);
-    statPath_ = named(new QLabel(Stat1), "Stat1Path");
+    // A path: cut in its middle where it is longer, whole in its tooltip.
+    statPath_ = named(new platform::ElidedLabel(Stat1), "Stat1Path");
     statPath_->setFixedWidth(300);
-    statPath_->setTextFormat(Qt::PlainText); // a path, not markup
     statSize_ = named(new QLabel(Stat1), "Stat1Size");
     statSize_->setTextFormat(Qt::PlainText);
     Stat1->addWidget(statPath_);

@@ -460,6 +460,9 @@ private:
     void setDocumentLook(bool open);
     void showNoDocument();
     void showActiveFile(const QString& caption, const QString& path);
+    // The window's caption, a path in it shown with its invisible
+    // characters made visible.
+    void setCaption(const QString& caption);
     void showLastTab();
     std::optional<QString> writePreview();
     void keepCurrentFile();

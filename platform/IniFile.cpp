@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -33,6 +34,24 @@ Line parseLine(const QString& text) {
     if (eq < 0 || t.startsWith(QLatin1Char(';')))
         return {LineKind::Other, QString(), text};
     return {LineKind::Entry, t.left(eq).trimmed(), text};
+}
+
+// A line of the format: blank, a comment, a whole section header or an
+// entry with a key; and text, without control characters but tabs.
+bool isFormatLine(const Line& line) {
+    const QString t = line.text.trimmed();
+    if (std::any_of(t.cbegin(), t.cend(),
+                    [](QChar c) { return c.category() == QChar::Other_Control && c != QLatin1Char('\t'); }))
+        return false;
+    switch (line.kind) {
+    case LineKind::Section:
+        return t.endsWith(QLatin1Char(']')) && !line.name.isEmpty();
+    case LineKind::Entry:
+        return !line.name.isEmpty();
+    case LineKind::Other:
+        break;
+    }
+    return t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
 }
 
 bool sameName(const QString& a, const QString& b) {
@@ -245,6 +264,12 @@ QStringList IniFile::sectionValues(const QString& section) const {
         for (const Line* line : lines.entries(section))
             result << line->name + QLatin1Char('=') + decodeValue(line->text);
     return result;
+}
+
+bool IniFile::isWellFormed() const {
+    Lines lines;
+    return QFileInfo::exists(path_) && load(lines)
+           && std::all_of(lines.lines.cbegin(), lines.lines.cend(), isFormatLine);
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {

@@ -22,6 +22,8 @@ SplashWindow::SplashWindow(const QSize& size)
     qApp->installEventFilter(this);
 }
 
+// A modal window is told that it shows before it is on the screen: the
+// splash is gone by then.
 bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
         const auto* window = static_cast<QWidget*>(watched);

@@ -1,11 +1,11 @@
 #include "tovrix/DirInfo.h"
 
-#include "tovrix/Listings.h"
 #include "tovrix/Main.h"
 #include "tovrix/ToolForms.h"
 #include "ftp/FtpParse.h"
 #include "platform/Help.h"
 #include "platform/Named.h"
+#include "platform/VisibleText.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -28,7 +28,7 @@ TFormDir::TFormDir(const QByteArray& listing, QWidget* parent) : QDialog(parent)
         text.chop(1);
     // Shown as the lists show names, so that no name hides a part of itself
     // or turns the text around; Save As writes the bytes as they came.
-    Memo1->setPlainText(VisibleText(text, true));
+    Memo1->setPlainText(platform::visibleText(text, true));
     // The listing's columns line up.
     Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const QFontMetrics metrics = Memo1->fontMetrics();

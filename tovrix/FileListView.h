@@ -31,7 +31,7 @@ public:
         QString widest = {};
     };
     // Texts are shown with their control and format characters made
-    // visible (VisibleText); the caption itself stays the name.
+    // visible (platform::visibleText); the caption itself stays the name.
     struct Item {
         QString caption;
         QIcon icon;

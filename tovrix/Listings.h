@@ -37,15 +37,6 @@ struct RemoteListing {
 // otherwise Latin-1.
 RemoteListing ParseRemoteListing(const QByteArray& listing);
 
-// A name as the lists, the log and the boxes show it: control characters
-// and invisible format characters (a right-to-left override, a zero-width
-// joiner ...) are each shown as U+FFFD, so that no name can hide a part of
-// itself or turn the text after it around. keepLineBreaks leaves LF alone,
-// for texts made of several lines.
-QString VisibleText(const QString& text, bool keepLineBreaks = false);
-// Whether the name holds invisible format characters.
-bool HoldsInvisibleCharacters(const QString& name);
-
 // Names that get the web file picture: those holding one of the site's
 // file extensions, compared case-sensitively.
 bool IsWebFile(const QString& name);

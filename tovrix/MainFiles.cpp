@@ -11,6 +11,7 @@
 #include "platform/Shell.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
+#include "platform/VisibleText.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ enum class Answer { Act, Skip, Stop };
 Answer askInSeries(const QString& text, bool& asking) {
     Ui& ui = Ui::instance();
     ui.beep();
-    switch (ui.messageBox(QStringLiteral("Warning"), VisibleText(text, true), Ui::Icon::Warning,
+    switch (ui.messageBox(QStringLiteral("Warning"), platform::visibleText(text, true), Ui::Icon::Warning,
                           Ui::Yes | Ui::No | Ui::YesToAll | Ui::Cancel, Ui::No)) {
     case Ui::Yes: return Answer::Act;
     case Ui::YesToAll: asking = false; return Answer::Act;
@@ -48,7 +49,7 @@ Answer askInSeries(const QString& text, bool& asking) {
 bool askYesNo(const QString& text) {
     Ui& ui = Ui::instance();
     ui.beep();
-    return ui.messageBox(QStringLiteral("Warning"), VisibleText(text, true), Ui::Icon::Warning, Ui::Yes | Ui::No,
+    return ui.messageBox(QStringLiteral("Warning"), platform::visibleText(text, true), Ui::Icon::Warning, Ui::Yes | Ui::No,
                          Ui::No)
            == Ui::Yes;
 }
@@ -57,7 +58,7 @@ bool askYesNo(const QString& text) {
 void warn(const QString& text) {
     Ui& ui = Ui::instance();
     ui.beep();
-    ui.messageBox(QStringLiteral("Warning"), VisibleText(text, true), Ui::Icon::Warning, Ui::Ok);
+    ui.messageBox(QStringLiteral("Warning"), platform::visibleText(text, true), Ui::Icon::Warning, Ui::Ok);
 }
 
 // What failed, and the system's reason under it.
@@ -68,7 +69,7 @@ QString withReason(const QString& text, const QString& reason) {
 void inform(const QString& text) {
     Ui& ui = Ui::instance();
     ui.beep();
-    ui.messageBox(QStringLiteral("Information"), VisibleText(text, true), Ui::Icon::Information, Ui::Ok);
+    ui.messageBox(QStringLiteral("Information"), platform::visibleText(text, true), Ui::Icon::Information, Ui::Ok);
 }
 
 const QString kNameRefused = QStringLiteral("The new name can not hold \"/\", a line break or a NUL character.");
@@ -115,7 +116,7 @@ void TFormMain::RenameRemote(FileListView* list, const RenameTexts& texts) {
     }
     const QString& name = selected.first();
     const QString newName = Ui::instance().inputBox(
-        QLatin1String(texts.input), QLatin1String(texts.prompt) + VisibleText(name) + QStringLiteral("\":"), QString());
+        QLatin1String(texts.input), QLatin1String(texts.prompt) + platform::visibleText(name) + QStringLiteral("\":"), QString());
     if (newName.isEmpty() || (newName == name && !texts.unchangedSent))
         return;
     if (!IsUsableNewName(newName)) {

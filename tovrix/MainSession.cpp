@@ -8,6 +8,7 @@
 #include "tovrix/Main.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
+#include "platform/VisibleText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -173,7 +174,7 @@ void TFormMain::FTPC1StateChange() {
         break;
     case ftpConnected:
         Log(QStringLiteral("..Connected to: ") + FTPC1->HostName + address);
-        setWindowTitle(VisibleText(QStringLiteral("Tovrix - Connected to: ") + FTPC1->HostName + address));
+        setWindowTitle(platform::visibleText(QStringLiteral("Tovrix - Connected to: ") + FTPC1->HostName + address));
         break;
     case ftpAbort:
         // An abort, also the one that ends a time-out, drops the connection.

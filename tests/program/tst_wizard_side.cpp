@@ -9,7 +9,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
 
@@ -48,11 +47,7 @@ double contrast(const QColor& a, const QColor& b) {
 class TestWizardSide : public QObject {
     Q_OBJECT
 
-    QFont defaultFont_;
-
 private slots:
-    void initTestCase() { defaultFont_ = QApplication::font(); }
-
     void titleReadsOnThePicture_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("large");
@@ -64,11 +59,7 @@ private slots:
     void titleReadsOnThePicture() {
         QFETCH(QString, command);
         QFETCH(bool, large);
-        QFont font = defaultFont_;
-        if (large)
-            font.setPointSizeF(testsupport::kLargeFontPoints);
-        QApplication::setFont(font);
-        const auto restoreFont = qScopeGuard([this] { QApplication::setFont(defaultFont_); });
+        const testsupport::LargeFont font(large);
         testsupport::RecordingEditor editor;
         editor.wizardPicture = artwork::sidePicture();
         testsupport::ScriptedUi ui;

@@ -3,6 +3,7 @@
 // and the files of a local folder.
 
 #include "tovrix/Listings.h"
+#include "platform/VisibleText.h"
 #include "tests/support/Files.h"
 
 #include <QDir>
@@ -200,8 +201,8 @@ private slots:
         QCOMPARE(listing.files.size(), 1);
         const QString caption = listing.files.first().caption;
         QCOMPARE(caption, QString::fromUtf8(name));
-        QTEST(tovrix::VisibleText(caption), "shown");
-        QTEST(tovrix::HoldsInvisibleCharacters(caption), "invisible");
+        QTEST(platform::visibleText(caption), "shown");
+        QTEST(platform::holdsInvisibleCharacters(caption), "invisible");
     }
 
     // Folders and empty files are left out; hidden files are in.
