@@ -22,10 +22,7 @@ class QDockWidget;
 class QFrame;
 class QLabel;
 class QListView;
-class QListWidget;
 class QMenu;
-class QPlainTextEdit;
-class QPushButton;
 class QSplitter;
 class QTabBar;
 class QTabWidget;
@@ -133,9 +130,6 @@ public:
     QTabBar* OpenFilesTab = nullptr;
     frame::LaterPart<platform::SyntaxMemo> Editor{rest_};
     frame::LaterPart<QLabel> Image1{rest_};
-    frame::LaterPart<QPlainTextEdit> tmpMemo{rest_};
-    frame::LaterPart<QListWidget> TreeBox{rest_};
-    frame::LaterPart<QPushButton> Dummy{rest_};
     FileDialogSpec OFD, PDialog, SaveDlg1, SaveNewDlg;
     frame::LaterPart<HtmlLexer> SyntaxMemoParser1{rest_}; // the editor's highlighter
 
