@@ -1,3 +1,20 @@
+// TFrameForm's members, by the file that defines them:
+//   MDIFrame.cpp       building the window, commands, trees, View toggles, recent files, URLs, About, Help, Exit
+//   Documents.cpp      document tabs: open, show, save, close, the close query, Editor Options
+//   NewDocuments.cpp   new page, script library and style sheet; the page wizard's page
+//   Projects.cpp       site projects: open, project tree, add and remove members, project commands
+//   MakeReady.cpp      Ready Project for Internet
+//   FrameServices.cpp  EditorServices for the generators: insertion, pickers, message boxes, wizard picture
+//   FrameScripts.cpp   SetScript: the script engine on the page or a library, PutonTop
+//   FrameSearch.cpp    Find and Replace and the search step their windows run
+//   EditCommands.cpp   Edit menu, editor context menu, bookmarks, caret status, printing
+//   Updatea.cpp        UpdateEditCommands: which commands are enabled
+//   Programs.cpp       preview in a browser, outside programs, Tovrix
+//   FrameCustoms.cpp   custom HTML and JavaScript buttons and their set-up
+//   FrameMail.cpp      mail: the document, support requests, the exception report
+// Launchers.cpp binds handler names to the members; UnbuiltHandlers is in
+// app/ProgramLaunchers.cpp.in.
+
 #pragma once
 
 #include "commands/Registry.h"
