@@ -10,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
@@ -42,6 +43,22 @@ const int kSurprisingKeys[] = {ctrl(Qt::Key_D), ctrl(Qt::Key_L), ctrl(Qt::Key_T)
 // took longer here than the decoding itself.
 constexpr qsizetype kHugePagedText = 2 << 20;
 constexpr std::uintptr_t kHugePage = 2 << 20;
+
+// The bytes of the noncharacter that text starts with (3 or 4), else 0.
+int noncharLength(QByteArrayView text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const qsizetype n = text.size();
+    if (n >= 3 && p[0] == 0xEF) {
+        if (p[1] == 0xB7 && p[2] >= 0x90 && p[2] <= 0xAF)
+            return 3; // U+FDD0 to U+FDEF
+        if (p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF))
+            return 3; // U+FFFE, U+FFFF
+    } else if (n >= 4 && p[0] >= 0xF0 && p[0] <= 0xF4) {
+        if ((p[1] & 0x0F) == 0x0F && p[2] == 0xBF && (p[3] == 0xBE || p[3] == 0xBF))
+            return 4; // U+1FFFE to U+10FFFF
+    }
+    return 0;
+}
 
 // QString::fromUtf8 drops a U+FEFF at the start; the text keeps it, as the
 // file does.
@@ -196,11 +213,12 @@ void SyntaxMemo::editAnnounced(int position, int type, int length) {
         return; // one passed on by finishEdit
     finishEdit();
     const bool inserted = type & SC_MOD_BEFOREINSERT;
-    // What a deletion removes is read while it is still there.
-    const bool reported = accessibilityListens() && !inserted;
-    const int offset = reported ? toChar(position) : 0;
-    const QString removed = reported ? textOf(position, position + length) : QString();
-    pending_ = {true, inserted, type & ~kAnnounced, position, length, sci(SCI_GETLINECOUNT), offset, removed};
+    const long end = position + (inserted ? 0 : length);
+    // What the edit changes is read while it is still there.
+    const bool heard = accessibilityListens();
+    const auto [from, past] = heard ? heardSpan(position, end) : std::pair<long, long>(position, 0);
+    pending_ = {true, inserted, type & ~kAnnounced, position, length, sci(SCI_GETLINECOUNT),
+                from, past, heard, heard ? textOf(from, end + past) : QString()};
     if (!finishQueued_) {
         finishQueued_ = true;
         QMetaObject::invokeMethod(
@@ -225,16 +243,8 @@ void SyntaxMemo::finishEdit() {
     const int type = (edit.inserted ? SC_MOD_INSERTTEXT : SC_MOD_DELETETEXT) | edit.flags;
     file_.index_->replace(edit.position, edit.inserted ? 0 : edit.length, edit.inserted ? edit.length : 0, reader());
     trackEdit(int(edit.position), type, int(edit.length));
-    if (accessibilityListens()) {
-        if (edit.inserted) {
-            QAccessibleTextInsertEvent event(this, toChar(edit.position),
-                                             textOf(edit.position, edit.position + edit.length));
-            report(event);
-        } else if (!edit.removed.isEmpty()) {
-            QAccessibleTextRemoveEvent event(this, edit.offset, edit.removed);
-            report(event);
-        }
-    }
+    if (edit.heard && accessibilityListens())
+        reportChange(edit.from, edit.before, edit.position + (edit.inserted ? edit.length : 0) + edit.past);
     emit SCN_MODIFIED(int(edit.position), type, nullptr, int(edit.length), int(linesAdded),
                       int(sci(SCI_LINEFROMPOSITION, edit.position)), 0, 0, 0, 0);
 }
@@ -247,6 +257,39 @@ void SyntaxMemo::report(QAccessibleEvent& event) {
     QAccessible::updateAccessibility(&event);
     if (accessibilityTap)
         accessibilityTap(&event);
+}
+
+// The bytes from..to with a CR before them and an LF after them, which an
+// edit of from..to may join into one break or part: the span's start and
+// the bytes it takes after to (0 or 1).
+std::pair<long, long> SyntaxMemo::heardSpan(long from, long to) const {
+    const long start = from > 0 && sci(SCI_GETCHARAT, static_cast<unsigned long>(from - 1)) == '\r' ? from - 1 : from;
+    const long past = to < sci(SCI_GETLENGTH) && sci(SCI_GETCHARAT, static_cast<unsigned long>(to)) == '\n' ? 1 : 0;
+    return {start, past};
+}
+
+// An edit as the characters changed, from..to now reading what before
+// read: a CR and an LF that it joined or parted count as one break before
+// or after it. What stayed the same at either end is left out, so an LF
+// put after a lone CR, which only joins them, reports nothing.
+void SyntaxMemo::reportChange(long from, const QString& before, long to) {
+    const QString after = textOf(from, to);
+    qsizetype same = 0;
+    while (same < before.size() && same < after.size() && before[same] == after[same])
+        ++same;
+    qsizetype sameEnd = 0;
+    while (sameEnd < before.size() - same && sameEnd < after.size() - same
+           && before[before.size() - 1 - sameEnd] == after[after.size() - 1 - sameEnd])
+        ++sameEnd;
+    const int offset = toChar(from) + int(same);
+    if (before.size() > same + sameEnd) {
+        QAccessibleTextRemoveEvent event(this, offset, before.mid(same, before.size() - same - sameEnd));
+        report(event);
+    }
+    if (after.size() > same + sameEnd) {
+        QAccessibleTextInsertEvent event(this, offset, after.mid(same, after.size() - same - sameEnd));
+        report(event);
+    }
 }
 
 void SyntaxMemo::reportCaret() {
@@ -284,11 +327,101 @@ bool SyntaxMemo::viewportEvent(QEvent* event) {
     // A paint shows the edit's styles.
     finishEdit();
     const bool released = event->type() == QEvent::MouseButtonRelease;
+    const bool mouse = released || event->type() == QEvent::MouseButtonPress
+                       || event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove;
     const bool handled = QsciScintilla::viewportEvent(event);
+    if (mouse)
+        keepOutsideNonchars(std::nullopt);
     finishEdit();
     if (released)
         emit mouseReleased();
     return handled;
+}
+
+// ---- keys ----
+
+// The control takes each byte of a noncharacter for a character of its own
+// (a byte it cannot read): its deleting keys, and typing over the text, are
+// given the whole character as a selection to take, and a caret left inside
+// one goes to its edge. Enter gets a line break that makes one more line.
+void SyntaxMemo::keyPressEvent(QKeyEvent* event) {
+    settle();
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // The control takes the keypad's Enter for Return.
+    const Qt::Key key = event->key() == Qt::Key_Enter ? Qt::Key_Return : Qt::Key(event->key());
+    const QsciCommand* bound = standardCommands()->boundTo(QKeyCombination(modifiers, key).toCombined());
+    const int command = bound ? int(bound->command()) : 0;
+    const long caret = sci(SCI_GETCURRENTPOS);
+    if (sci(SCI_GETSELECTIONS) == 1 && sci(SCI_GETSELECTIONEMPTY)) {
+        const bool back = command == QsciCommand::DeleteBack || command == QsciCommand::DeleteBackNotLine;
+        const bool ahead = command == QsciCommand::Delete || (!bound && overwriteMode() && !event->text().isEmpty());
+        const auto [start, end] = noncharAround(back ? caret - 1 : caret);
+        if (start < end && (back ? end == caret : ahead && start == caret))
+            sci(SCI_SETSEL, static_cast<unsigned long>(back ? end : start), back ? start : end);
+    }
+    const long eolMode = sci(SCI_GETEOLMODE);
+    if (command == QsciCommand::Newline)
+        sci(SCI_SETEOLMODE, static_cast<unsigned long>(newLineMode()));
+    QsciScintilla::keyPressEvent(event);
+    sci(SCI_SETEOLMODE, static_cast<unsigned long>(eolMode));
+    keepOutsideNonchars(caret);
+}
+
+// The bytes of the noncharacter that holds the byte at pos, else pos to pos.
+std::pair<long, long> SyntaxMemo::noncharAround(long pos) const {
+    const long first = std::max(0L, pos - 3);
+    const long last = std::min(sci(SCI_GETLENGTH), pos + 4);
+    char near[7];
+    for (long i = first; i < last; ++i)
+        near[i - first] = char(sci(SCI_GETCHARAT, static_cast<unsigned long>(i)));
+    for (long start = first; start <= pos && start < last; ++start) {
+        const int n = noncharLength(QByteArrayView(near + (start - first), last - start));
+        if (start + n > pos)
+            return {start, start + n};
+    }
+    return {pos, pos};
+}
+
+// Carets and anchors inside a noncharacter go to its edge: after a key, on
+// the side the caret moved to from caretBefore; after a click, the nearer
+// one, on which a press and its release agree.
+void SyntaxMemo::keepOutsideNonchars(std::optional<long> caretBefore) {
+    auto outside = [&](long pos) {
+        const auto [start, end] = noncharAround(pos);
+        if (start == pos)
+            return pos;
+        const bool back = caretBefore ? pos < *caretBefore : pos - start < end - pos;
+        return back ? start : end;
+    };
+    for (unsigned long n = 0, count = static_cast<unsigned long>(sci(SCI_GETSELECTIONS)); n < count; ++n) {
+        const long caret = sci(SCI_GETSELECTIONNCARET, n);
+        const long anchor = sci(SCI_GETSELECTIONNANCHOR, n);
+        if (const long moved = outside(caret); moved != caret)
+            sci(SCI_SETSELECTIONNCARET, n, moved);
+        if (const long moved = outside(anchor); moved != anchor)
+            sci(SCI_SETSELECTIONNANCHOR, n, moved);
+    }
+}
+
+// The document's own line break, unless beside the bytes around the
+// selection it would not make exactly one more line (an LF after a lone
+// CR joins it into one CR LF, a CR before a lone LF likewise); then the
+// first of CR LF, LF and CR that does.
+int SyntaxMemo::newLineMode() const {
+    const long start = sci(SCI_GETSELECTIONSTART);
+    const long end = sci(SCI_GETSELECTIONEND);
+    QByteArray before, after;
+    if (start > 0)
+        before += char(sci(SCI_GETCHARAT, static_cast<unsigned long>(start - 1)));
+    if (end < sci(SCI_GETLENGTH))
+        after += char(sci(SCI_GETCHARAT, static_cast<unsigned long>(end)));
+    auto breaks = [](const QByteArray& bytes) { return bytes.count('\r') + bytes.count('\n') - bytes.count("\r\n"); };
+    const qsizetype now = breaks(before + after);
+    for (const LineBreak lineBreak : {file_.format_.lineBreak, LineBreak::CrLf, LineBreak::Lf, LineBreak::Cr})
+        if (breaks(before + withLineBreaks("\n", lineBreak) + after) == now + 1)
+            return sciEolMode(lineBreak);
+    return sciEolMode(file_.format_.lineBreak);
 }
 
 // ---- positions ----
@@ -667,9 +800,10 @@ void SyntaxMemo::replaceRanges(const std::vector<int>& starts, int length, const
 // of what stands there then, as the control would tell of one edit.
 void SyntaxMemo::beginQuietly(long from, long to) {
     settle();
-    const bool reported = accessibilityListens();
+    const bool heard = accessibilityListens();
+    const auto [heardFrom, past] = heard ? heardSpan(from, to) : std::pair<long, long>(from, 0);
     quiet_ = {from, to, sci(SCI_GETLENGTH), sci(SCI_LINEFROMPOSITION, to) - sci(SCI_LINEFROMPOSITION, from),
-              reported ? toChar(from) : 0, reported ? textOf(from, to) : QString(), sci(SCI_GETMODEVENTMASK)};
+              heard, heardFrom, past, heard ? textOf(heardFrom, to + past) : QString(), sci(SCI_GETMODEVENTMASK)};
     // Still told of the undo markers, which end a step undone or redone.
     sci(SCI_SETMODEVENTMASK, SC_MOD_CONTAINER);
 }
@@ -681,16 +815,8 @@ void SyntaxMemo::endQuietly(int flags) {
     sci(SCI_SETMODEVENTMASK, static_cast<unsigned long>(edit.mask));
     const long to = edit.to + sci(SCI_GETLENGTH) - edit.length;
     file_.index_->replace(edit.from, edit.to - edit.from, to - edit.from, reader());
-    if (accessibilityListens()) {
-        if (!edit.removed.isEmpty()) {
-            QAccessibleTextRemoveEvent removed(this, edit.offset, edit.removed);
-            report(removed);
-        }
-        if (to > edit.from) {
-            QAccessibleTextInsertEvent inserted(this, edit.offset, textOf(edit.from, to));
-            report(inserted);
-        }
-    }
+    if (edit.heard && accessibilityListens())
+        reportChange(edit.heardFrom, edit.before, to + edit.past);
     const int line = int(sci(SCI_LINEFROMPOSITION, edit.from));
     emit SCN_MODIFIED(int(edit.from), SC_MOD_DELETETEXT | flags, nullptr, int(edit.to - edit.from), int(-edit.lines),
                       line, 0, 0, 0, 0);
@@ -913,7 +1039,12 @@ bool SyntaxMemo::print(MemoPrinter& printer, bool selectionOnly) {
     printer.setDocName(QFileInfo(path()).fileName());
     if (!selectionOnly) {
         sci(SCI_SETPRINTCOLOURMODE, SC_PRINT_BLACKONWHITE);
-        return printer.printRange(this) && printer.printerState() != QPrinter::Error;
+        // The right margin's line guides the typing; it is not printed.
+        const long edge = sci(SCI_GETEDGEMODE);
+        sci(SCI_SETEDGEMODE, EDGE_NONE);
+        const bool printed = printer.printRange(this) && printer.printerState() != QPrinter::Error;
+        sci(SCI_SETEDGEMODE, static_cast<unsigned long>(edge));
+        return printed;
     }
     // QScintilla's printer prints the line after the last one asked for as
     // well. The lines up to the selection's last go to a scratch editor,

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QMenu;
@@ -31,7 +32,7 @@ class CharacterIndex;
 class FileObject {
 public:
     // An empty document named "<No name>", written as new documents are
-    // (UTF-8, CR LF).
+    // (windows-1252 while every character fits, else UTF-8; CR LF).
     FileObject();
 
     const QString& path() const { return path_; }
@@ -108,6 +109,10 @@ public:
 // control's own report of each edit to the accessibility layer, which
 // counts characters from the start of the text, is replaced by one from
 // the document's index, made only while an assistive technology listens.
+//
+// Keys take a Unicode noncharacter, whose bytes the control reads one by
+// one, as one character; Enter makes one more line even beside a lone CR
+// or LF that the document's own break would join.
 //
 // Undo, redo, isUndoAvailable, isRedoAvailable, cut, copy, paste,
 // removeSelectedText, selectAll and isModified are QScintilla's own and need
@@ -241,6 +246,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -262,8 +268,14 @@ private:
         long position = 0;
         long length = 0;
         long linesBefore = 0;
-        int offset = 0;  // for the accessibility layer: where, in characters,
-        QString removed; // and what a deletion removes
+        // For the accessibility layer, which counts a CR LF as one character:
+        // the edit's bytes with a CR before them (from) and an LF after them
+        // (past, 0 or 1), which it may join into one break or part, and their
+        // text before the edit; read while an assistive technology listens.
+        long from = 0;
+        long past = 0;
+        bool heard = false;
+        QString before;
     };
 
     long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
@@ -272,6 +284,10 @@ private:
     int toChar(long byte) const;
     const CharacterIndex& index() const;
     std::function<QByteArrayView(long, long)> reader() const;
+    std::pair<long, long> heardSpan(long from, long to) const;
+    std::pair<long, long> noncharAround(long pos) const;
+    void keepOutsideNonchars(std::optional<long> caretBefore);
+    int newLineMode() const;
     QByteArrayView bytes(long from, long to) const;
     QString textOf(long from, long to) const;
     void replaceBytes(long from, long to, const QByteArray& utf8);
@@ -284,6 +300,7 @@ private:
     void endQuietly(int flags);
     static bool accessibilityListens();
     void report(QAccessibleEvent& event);
+    void reportChange(long from, const QString& before, long to);
     void reportCaret();
     QRect characterRect(int pos) const;
     int offsetAt(const QPoint& point) const;
@@ -308,9 +325,12 @@ private:
         long to = 0;
         long length = 0; // of the whole text
         long lines = 0;  // line breaks from..to
-        int offset = 0;  // for the accessibility layer: from in characters,
-        QString removed; // and the text from..to
-        long mask = 0;   // the control's notices before
+        // For the accessibility layer, as PendingEdit has them.
+        bool heard = false;
+        long heardFrom = 0;
+        long past = 0;
+        QString before;
+        long mask = 0; // the control's notices before
     };
     std::optional<QuietEdit> quiet_;
 };

@@ -526,27 +526,25 @@ QPixmap splashPicture() {
 }
 
 QPixmap sidePicture() {
-    const QSize size(110, 265);
-    QPixmap pm(size);
+    QPixmap pm(kSidePictureSize);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF strip(8, 4, size.width() - 16, size.height() - 8);
+    const QRectF strip(8, 4, kSidePictureSize.width() - 16, kSidePictureSize.height() - 8);
     QLinearGradient g(strip.topLeft(), strip.bottomLeft());
     g.setColorAt(0, QColor(0, 0, 96));
     g.setColorAt(1, QColor(0, 96, 160));
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawRoundedRect(strip, 12, 12);
+    // The wizard's title stands at the top, so the program's mark keeps to
+    // the foot: its icon, and its name under it.
     const int icon = 56;
-    p.drawPixmap(QPointF((size.width() - icon) / 2.0, strip.top() + 14), programIcon(icon));
-    // The name runs up the strip.
-    const QRectF line(0, 0, strip.height() - icon - 40, strip.width());
-    p.translate(strip.left(), strip.bottom() - 12);
-    p.rotate(-90);
-    p.setFont(fittedFont(QStringLiteral("Quillomatic"), line, int(strip.width() * 0.45)));
+    const QRectF name(kSideLogo.left() + 4, kSideLogo.bottom() - 15, kSideLogo.width() - 8, 14);
+    p.drawPixmap(QPointF((kSidePictureSize.width() - icon) / 2.0, name.top() - 4 - icon), programIcon(icon));
+    p.setFont(fittedFont(QStringLiteral("Quillomatic"), name, 14));
     p.setPen(Qt::white);
-    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quillomatic"));
+    p.drawText(name, Qt::AlignCenter, QStringLiteral("Quillomatic"));
     return pm;
 }
 

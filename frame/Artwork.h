@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -28,7 +29,10 @@ inline constexpr QSize kSplashBannerSize(403, 240);
 QPixmap splashBanner();
 QPixmap splashPicture();
 // The side picture of the multi-page wizards: 110 by 265 pixels on a
-// transparent ground.
+// transparent ground, dark behind the wizard's title at its top, the
+// program's mark at its foot (kSideLogo: nothing else is drawn there).
+inline constexpr QSize kSidePictureSize(110, 265);
+inline constexpr QRect kSideLogo(8, 177, 94, 80);
 QPixmap sidePicture();
 // The pictures' lettering: the largest bold font, up to maxPixels, whose
 // text fits into box's width (7 pixels when none does).

@@ -80,7 +80,9 @@ CustomSlotsDialog::CustomSlotsDialog(CustomButtonStore::Family family, const Tex
     resize(sizeHint().expandedTo(QSize(440, 320)));
     platform::centreOnScreen(*this);
 
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ShowSlot(chosenSlot()); });
+    // A mouse press moves the current row before it selects it: the slot
+    // shown follows the selection, however it was made.
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { ShowSlot(chosenSlot()); });
     connect(Button1, &QPushButton::clicked, this, &CustomSlotsDialog::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &CustomSlotsDialog::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
@@ -110,8 +112,8 @@ void CustomSlotsDialog::FillSlotList() {
 }
 
 int CustomSlotsDialog::chosenSlot() const {
-    const int row = ListBox1->currentRow();
-    return row >= 0 && ListBox1->item(row)->isSelected() ? row + 1 : 0;
+    const QList<QListWidgetItem*> chosen = ListBox1->selectedItems();
+    return chosen.isEmpty() ? 0 : ListBox1->row(chosen.first()) + 1;
 }
 
 void CustomSlotsDialog::ShowSlot(int n) {

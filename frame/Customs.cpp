@@ -52,6 +52,9 @@ void CustomButtonStore::LoadCustomButtons() {
         for (int n = 1; n <= kSlots; ++n) {
             QAction* button = FrameForm->Command(slotKey(family, n));
             button->setText(captions[n - 1]);
+            // The button shows the caption as typed: no "&" is a mnemonic
+            // there, and no "..." is dropped.
+            button->setIconText(QString(captions[n - 1]).replace(QLatin1Char('&'), QStringLiteral("&&")));
             button->setVisible(!captions[n - 1].isEmpty());
         }
     }

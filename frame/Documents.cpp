@@ -15,6 +15,7 @@
 #include "platform/ShellFolderTree.h"
 #include "editor/SyntaxMemo.h"
 #include "platform/Ui.h"
+#include "platform/VisibleText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,9 +66,10 @@ namespace {
 const QColor kPanelGrey(128, 128, 128);   // no document open
 const QColor kPanelSilver(192, 192, 192); // documents open
 
-// A tab shows the file name; "&" would be taken for an accelerator.
+// A tab shows the file name, its invisible characters made visible; "&"
+// would be taken for an accelerator.
 QString tabText(const QString& path) {
-    return QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return platform::visibleText(QFileInfo(path).fileName()).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 } // namespace
@@ -103,13 +105,13 @@ void TFrameForm::setDocumentLook(bool open) {
 }
 
 void TFrameForm::showActiveFile(const QString& caption, const QString& path) {
-    setWindowTitle(caption);
+    setCaption(caption);
     SetStatusText(1, QStringLiteral("Active file: ") + path);
 }
 
 // The look after the last tab has closed.
 void TFrameForm::showNoDocument() {
-    setWindowTitle(QStringLiteral("Quillomatic ") + ProjectFile);
+    setCaption(QStringLiteral("Quillomatic ") + ProjectFile);
     SetStatusText(1, QString());
     SetStatusText(2, QString());
     setDocumentLook(false);

@@ -21,6 +21,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using platform::Ui;
 
 namespace {
@@ -44,7 +46,8 @@ TFormHP::TFormHP(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("New Site Project"));
 
     DirBox1 = named(new ShellFolderTree(this), "DirBox1");
-    DirBox1->setFixedWidth(153);
+    // The designed width at the usual font, wider at a larger one.
+    DirBox1->setFixedWidth(std::max(153, DirBox1->fontMetrics().averageCharWidth() * 22));
     auto* label2 = named(
         wrapped("Please enter a path and filename for the project you wish to create. The project "
                 "file is a data file used to keep track of pages, JavaScript files and images for a "

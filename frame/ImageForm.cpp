@@ -9,9 +9,13 @@
 #include "platform/ShellFolderTree.h"
 
 #include "platform/Application.h"
+#include "platform/BackgroundWork.h"
+#include "platform/ElidedLabel.h"
 #include "platform/Jpeg.h"
 #include "platform/Registry.h"
+#include "platform/TextFile.h"
 #include "platform/Ui.h"
+#include "platform/VisibleText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 frame::MadeOnUse<TImageForm> ImageForm;
 
@@ -62,26 +67,94 @@ QRect previewGeometry(QSize picture, QSize panel)
     return QRect(int(pw / 2 - sw / 2), int(ph / 2 - sh / 2), int(sw), int(sh));
 }
 
-bool loadPicture(const QString& path, QImage& picture, QSize& size)
+bool openPicture(const QString& path, PictureFile& file)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
-    picture = QImage();
-    size = QSize();
-    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
-        return platform::loadJpegPreview(path, kPanelSize, picture, size) && !picture.isNull();
-    static const char* const qtFormats[] = {"gif", "bmp", "ico"};
-    for (const char* format : qtFormats) {
-        if (ext == QLatin1String(format)) {
-            // The extension decides, as in the file list's filter: a file
-            // that is not of its kind is refused, not guessed at.
-            QImageReader reader(path, format);
-            reader.setAutoDetectImageFormat(false);
-            const bool read = reader.read(&picture) && !picture.isNull();
-            size = picture.size();
-            return read;
-        }
+    static const char* const formats[] = {"jpg", "jpeg", "gif", "bmp", "ico"};
+    if (std::none_of(std::begin(formats), std::end(formats), [&ext](const char* f) { return ext == QLatin1String(f); }))
+        return false;
+    file.path = path;
+    file.format = ext == QLatin1String("jpg") ? QByteArray("jpeg") : ext.toLatin1();
+    if (file.format == "jpeg") {
+        if (!platform::readJpegFileSize(path, file.size))
+            return false;
+    } else {
+        // The extension decides, as in the file list's filter: a file that
+        // is not of its kind is refused, not guessed at.
+        QImageReader reader(path, file.format);
+        reader.setAutoDetectImageFormat(false);
+        file.size = reader.size();
     }
-    return false;
+    return !file.size.isEmpty();
+}
+
+bool decodePicture(const PictureFile& file, QSize shown, QImage& picture, const std::atomic<bool>* stop)
+{
+    QImage decoded;
+    if (file.format == "jpeg") {
+        QByteArray bytes;
+        QSize size;
+        if (!platform::readFileBytes(file.path, bytes)
+            || !platform::decodeJpegPreview(bytes, kPanelSize, decoded, size, nullptr, stop))
+            return false;
+    } else {
+        QImageReader reader(file.path, file.format);
+        reader.setAutoDetectImageFormat(false);
+        if (!reader.read(&decoded))
+            return false;
+    }
+    if (decoded.isNull())
+        return false;
+    picture = decoded.size() == shown ? decoded
+                                      : decoded.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return true;
+}
+
+struct PictureDecoding::Job {
+    std::atomic<bool> stop{false};
+    std::unique_ptr<platform::BackgroundWork> thread;
+};
+
+PictureDecoding::PictureDecoding(std::function<void(const QImage&)> done) : done_(std::move(done)) {}
+
+PictureDecoding::~PictureDecoding()
+{
+    for (auto& [id, job] : jobs_)
+        job->stop = true;
+    jobs_.clear(); // each waits for its thread
+}
+
+void PictureDecoding::start(PictureFile file, QSize shown)
+{
+    stop();
+    const quint64 id = ++newest_;
+    auto job = std::make_unique<Job>();
+    const std::atomic<bool>* halt = &job->stop;
+    job->thread = std::make_unique<platform::BackgroundWork>([this, id, halt, file = std::move(file), shown] {
+        QImage picture;
+        if (!decodePicture(file, shown, picture, halt))
+            picture = QImage();
+        QMetaObject::invokeMethod(this, [this, id, picture] { finished(id, picture); }, Qt::QueuedConnection);
+    });
+    jobs_.emplace(id, std::move(job));
+    pending_ = true;
+}
+
+void PictureDecoding::stop()
+{
+    for (auto& [id, job] : jobs_)
+        job->stop = true;
+    pending_ = false;
+}
+
+void PictureDecoding::finished(quint64 id, const QImage& picture)
+{
+    // The thread has handed its picture over and ends at once.
+    jobs_.erase(id);
+    if (id != newest_ || !pending_)
+        return;
+    pending_ = false;
+    done_(picture);
 }
 
 Results afterOk(const Results& before, const OkInput& input)
@@ -171,6 +244,7 @@ TImageForm::TImageForm(QWidget* parent)
     Dir1 = named(new ShellFolderTree, "Dir1");
     File1 = named(new QListView, "File1");
     File1->setModel(files_);
+    File1->setItemDelegate(new platform::VisibleTextDelegate(File1));
     File1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PTSplitter1->addWidget(Dir1);
     PTSplitter1->addWidget(File1);
@@ -199,9 +273,9 @@ TImageForm::TImageForm(QWidget* parent)
 
     Stat1 = named(new QStatusBar(this), "Stat1");
     Stat1->setSizeGripEnabled(false);
-    statPath_ = named(new QLabel(Stat1), "Stat1Path");
+    // A path: cut in its middle where it is longer, whole in its tooltip.
+    statPath_ = named(new platform::ElidedLabel(Stat1), "Stat1Path");
     statPath_->setFixedWidth(300);
-    statPath_->setTextFormat(Qt::PlainText); // a path, not markup
     statSize_ = named(new QLabel(Stat1), "Stat1Size");
     statSize_->setTextFormat(Qt::PlainText);
     Stat1->addWidget(statPath_);
@@ -263,44 +337,77 @@ void TImageForm::LoadImageA(const QString& path)
 {
     bool shown;
     {
-        const BusyCursor busy; // while the picture loads
+        const BusyCursor busy; // while the file and its header are read
         shown = showPicture(path);
     }
     if (QFileInfo(path).isFile())
         highlightInList(path);
     if (!shown)
-        platform::Ui::instance().messageBox(
-            QStringLiteral("File Error"),
-            QStringLiteral("The file trying to load is either an invalid image file, or no longer exists"),
-            platform::Ui::Icon::Warning, platform::Ui::Ok);
+        fileError();
+}
+
+void TImageForm::fileError()
+{
+    platform::Ui::instance().messageBox(
+        QStringLiteral("File Error"),
+        QStringLiteral("The file trying to load is either an invalid image file, or no longer exists"),
+        platform::Ui::Icon::Warning, platform::Ui::Ok);
 }
 
 // False when the file is missing (everything left as it was) or is not a
-// picture (the preview is left empty, the boxes as they were).
+// picture (the preview is left empty, the boxes as they were). Else the
+// boxes show the picture's name and size, and the picture follows once it
+// is decoded.
 bool TImageForm::showPicture(const QString& path)
 {
     const QFileInfo file(path);
     if (!file.isFile())
         return false;
+    decoding_.stop();
+    Panel1->unsetCursor();
     clearPreview();
-    QImage picture;
-    QSize size;
-    if (!imagepicker::loadPicture(path, picture, size))
+    imagepicker::PictureFile picture;
+    if (!imagepicker::openPicture(path, picture))
         return false;
 
-    const QRect place = imagepicker::previewGeometry(size);
+    beforePicture_ = shown();
+    const QRect place = imagepicker::previewGeometry(picture.size);
     Image1->setGeometry(place);
-    Image1->setPixmap(QPixmap::fromImage(
-        place.size() == picture.size()
-            ? picture
-            : picture.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    Editwidth->setText(QString::number(size.width()));
-    Editheight->setText(QString::number(size.height()));
+    Editwidth->setText(QString::number(picture.size.width()));
+    Editheight->setText(QString::number(picture.size.height()));
     Editname->setText(file.fileName());
     statPath_->setText(QStringLiteral("File Path: ") + path);
     statSize_->setText(QStringLiteral("File Size: ") + QString::number(file.size())
                        + QStringLiteral(" bytes"));
+    Panel1->setCursor(Qt::BusyCursor);
+    decoding_.start(std::move(picture), place.size());
     return true;
+}
+
+void TImageForm::pictureDecoded(const QImage& picture)
+{
+    Panel1->unsetCursor();
+    if (picture.isNull()) {
+        clearPreview();
+        setShown(beforePicture_);
+        fileError();
+        return;
+    }
+    Image1->setPixmap(QPixmap::fromImage(picture));
+}
+
+TImageForm::Shown TImageForm::shown() const
+{
+    return {Editname->text(), Editwidth->text(), Editheight->text(), statPath_->text(), statSize_->text()};
+}
+
+void TImageForm::setShown(const Shown& shown)
+{
+    Editname->setText(shown.name);
+    Editwidth->setText(shown.width);
+    Editheight->setText(shown.height);
+    statPath_->setText(shown.path);
+    statSize_->setText(shown.size);
 }
 
 // The list highlights the file shown, or nothing when it does not list it.
@@ -429,6 +536,9 @@ void TImageForm::showEvent(QShowEvent* event)
 void TImageForm::hideEvent(QHideEvent* event)
 {
     ViewOnly = 0;
+    // Nobody sees a picture still coming.
+    decoding_.stop();
+    Panel1->unsetCursor();
     QDialog::hideEvent(event);
 }
 

@@ -10,7 +10,10 @@
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 #include <functional>
+#include <map>
+#include <memory>
 
 class FolderFiles;
 class QComboBox;
@@ -34,12 +37,48 @@ inline constexpr QSize kPanelSize{428, 342};
 // overflows the panel, and centred. Empty for an empty picture.
 QRect previewGeometry(QSize picture, QSize panel = kPanelSize);
 
-// Reads a picture for the preview, choosing the decoder by the file's
-// extension: JPEG through the platform's libjpeg decoder at a reduced size
-// that still covers the panel, GIF, BMP and ICO through Qt's readers.
-// size receives the picture's own size, which the reduced decoding may not
-// have. False for a file that is not a picture of its kind.
-bool loadPicture(const QString& path, QImage& picture, QSize& size);
+// A picture file whose header has been read.
+struct PictureFile {
+    QString path;
+    QByteArray format; // by the file's extension: "jpeg", "gif", "bmp" or "ico"
+    QSize size;        // the picture's own size, from its header
+};
+
+// Reads a picture file's header, as far as it goes, choosing the decoder by
+// the file's extension: JPEG through the platform's libjpeg decoder, GIF,
+// BMP and ICO through Qt's readers. False for a file that is not a picture
+// of its kind, as its header shows.
+bool openPicture(const QString& path, PictureFile& file);
+// Reads the file and decodes the picture at the size shown, on any thread;
+// a JPEG at a reduced size that still covers the panel, ending early once
+// stop is set. False when it cannot be decoded.
+bool decodePicture(const PictureFile& file, QSize shown, QImage& picture,
+                   const std::atomic<bool>* stop = nullptr);
+
+// Decodes pictures on threads of their own, so that the window never waits
+// for one, however long it takes. Only the newest counts: one still being
+// decoded when another starts, or when stop() is called, is told to end, and
+// what it gives is dropped.
+class PictureDecoding : public QObject {
+public:
+    // done gets the newest picture on this object's thread, or a null image
+    // when it could not be decoded.
+    explicit PictureDecoding(std::function<void(const QImage&)> done);
+    ~PictureDecoding() override; // ends every decoding and waits for it
+    void start(PictureFile file, QSize shown);
+    void stop();
+    // Whether a picture is still to come.
+    bool pending() const { return pending_; }
+
+private:
+    struct Job;
+    void finished(quint64 id, const QImage& picture);
+
+    std::function<void(const QImage&)> done_;
+    std::map<quint64, std::unique_ptr<Job>> jobs_;
+    quint64 newest_ = 0;
+    bool pending_ = false;
+};
 
 // The boxes as they stand when OK is pressed.
 struct OkInput {
@@ -94,9 +133,13 @@ public:
     // empty for none. Set by the main window.
     std::function<QString()> projectFile;
 
-    // Shows the file in the preview and its name and size in the boxes; a
-    // missing or unreadable file gives the "File Error" message.
+    // Shows the file's name and size in the boxes at once and the picture in
+    // the preview once it is decoded, off the window's thread; a missing or
+    // unreadable file gives the "File Error" message, and the boxes keep
+    // their values.
     void LoadImageA(const QString& path);
+    // Whether a picture is still being decoded for the preview.
+    bool pictureComing() const { return decoding_.pending(); }
     // Selects folder in the folder tree, so the file list shows its files.
     void SelectFolder(const QString& folder);
     // The folder selected in the folder tree.
@@ -124,6 +167,8 @@ private:
     void FormShow();
     void openAtHome();
     bool showPicture(const QString& path);
+    void pictureDecoded(const QImage& picture);
+    void fileError();
     void highlightInList(const QString& path);
     void clearPreview();
     imagepicker::Results results() const;
@@ -145,6 +190,15 @@ private:
     QStatusBar* Stat1;
     QLabel* statPath_;
     QLabel* statSize_;
+    // What the boxes and the status bar showed before the picture being
+    // decoded: they show it again should its decoding fail.
+    struct Shown {
+        QString name, width, height, path, size;
+    };
+    Shown shown() const;
+    void setShown(const Shown& shown);
+    Shown beforePicture_;
+    imagepicker::PictureDecoding decoding_{[this](const QImage& picture) { pictureDecoded(picture); }};
     bool atHome_ = true; // the home folder is still to be selected
     bool highlighting_ = false; // the list follows the shown file
 };

@@ -5,6 +5,7 @@
 #include "platform/Named.h"
 #include "platform/Paths.h"
 #include "platform/Ui.h"
+#include "platform/VisibleText.h"
 #include "platform/WrappedLabel.h"
 
 #include <QDir>
@@ -55,6 +56,7 @@ TFormJSLib::TFormJSLib(QWidget* parent) : QDialog(parent) {
                    "Label4");
     Label1 = named(centred(QStringLiteral("Currently open JavaScript Files"), this), "Label1");
     List1 = named(new QListWidget(this), "List1");
+    List1->setItemDelegate(new platform::VisibleTextDelegate(List1));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setFocusPolicy(Qt::ClickFocus); // not reached with Tab
     Label3 = named(new QLabel(QStringLiteral("File:"), this), "Label3");

@@ -7,6 +7,7 @@
 #include "frame/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Application.h"
+#include "platform/ElidedLabel.h"
 #include "platform/Help.h"
 #include "platform/Icons.h"
 #include "platform/Named.h"
@@ -15,6 +16,7 @@
 #include "platform/ShellFolderTree.h"
 #include "editor/SyntaxMemo.h"
 #include "platform/Ui.h"
+#include "platform/VisibleText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,11 +29,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -129,10 +128,10 @@ QToolBar* pageToolbar(QWidget* page, const char* name) {
     return bar;
 }
 
-// Menu text shows "&" as an accelerator; a file path shows it as it is.
+// Menu text shows "&" as an accelerator; a file path shows it as it is,
+// with its invisible characters made visible.
 QString menuText(const QString& path) {
-    QString text = path;
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return platform::visibleText(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 // Until the main window is complete, a key or mouse press anywhere
@@ -399,6 +398,7 @@ void TFrameForm::buildExplorer() {
     Dir1->setMinimumHeight(80);
     FList1 = named(new QListView(PTSplitter1), "FList1");
     FList1->setModel(fileModel_);
+    FList1->setItemDelegate(new platform::VisibleTextDelegate(FList1));
     FList1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FList1->setMinimumHeight(80);
     PTSplitter1->setSizes({96, 200});
@@ -437,6 +437,8 @@ void TFrameForm::buildExplorerTrees() {
         return t;
     };
     TreeProj.make(tree(TabProj, "TreeProj"));
+    // Its keys are names of files, and what a double click looks up.
+    TreeProj->setItemDelegate(new platform::VisibleTextDelegate(TreeProj));
     connect(TreeProj, &QTreeWidget::itemDoubleClicked, this, &TFrameForm::TreeProjDblClick);
     TreeJava.make(tree(TabJava, "TreeJava"));
     TreeHTML.make(tree(TabHTML, "TreeHTML"));
@@ -467,32 +469,28 @@ void TFrameForm::buildEditor() {
     SyntaxMemoParser1->setStyles(loadHtmlStyles());
 }
 
+// The product text and the caret's place keep the width their texts need;
+// the active file's path takes what is left, cut in its middle where it is
+// longer, whole in its tooltip.
 void TFrameForm::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("Status"));
-    const int widths[3] = {175, 335, 250};
+    statusPanels_[0] = new QLabel(QStringLiteral("Quillomatic 3.1 - Olvendra"), bar);
+    statusPanels_[1] = new platform::ElidedLabel(bar);
+    statusPanels_[2] = new QLabel(bar);
     for (int i = 0; i < 3; ++i) {
-        statusPanels_[i] = new QLabel(bar);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         statusPanels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         statusPanels_[i]->setTextFormat(Qt::PlainText); // paths, not markup
-        statusPanels_[i]->setMinimumWidth(widths[i]);
-        bar->addWidget(statusPanels_[i], i == 2 ? 1 : 0);
+        bar->addWidget(statusPanels_[i], i == 1 ? 1 : 0);
     }
-    statusPanels_[0]->setText(QStringLiteral("Quillomatic 3.1 - Olvendra"));
 }
 
 void TFrameForm::buildHiddenControls() {
     // Holds the wizards' side picture, drawn when a wizard first asks for
     // it (WizardPicture).
     Image1.make(named(new QLabel(this), "Image1"));
-    tmpMemo.make(named(new QPlainTextEdit(this), "tmpMemo"));
-    tmpMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    TreeBox.make(named(new QListWidget(this), "TreeBox"));
-    Dummy.make(named(new QPushButton(this), "Dummy"));
-    for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(tmpMemo),
-                       static_cast<QWidget*>(TreeBox), static_cast<QWidget*>(Dummy)})
-        w->hide();
+    Image1->hide();
 }
 
 void TFrameForm::setUpEditor() {
@@ -626,6 +624,10 @@ QString TFrameForm::StatusText(int panel) const {
 
 void TFrameForm::SetStatusText(int panel, const QString& text) {
     statusPanels_[panel]->setText(text);
+}
+
+void TFrameForm::setCaption(const QString& caption) {
+    setWindowTitle(platform::visibleText(caption));
 }
 
 // ------------------------------------------------ settings store wrappers

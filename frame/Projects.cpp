@@ -169,23 +169,33 @@ QString readRoot(const QString& projectFile) {
 }
 
 bool isProjectFile(const QString& path) {
-    static const QStringList kSections = QStringList{kMainDirectory, kRootDirectory, kName} + memberSections();
-    for (const QString& section : platform::IniFile(path).sections())
-        if (kSections.contains(section, Qt::CaseInsensitive))
-            return true;
-    return false;
+    if (!documents::isProjectPath(path))
+        return false;
+    const platform::IniFile ini(path);
+    if (!ini.isWellFormed())
+        return false;
+    // The sections that every project file begins with.
+    const QStringList sections = ini.sections();
+    for (const QString& section : {kMainDirectory, kRootDirectory, kName})
+        if (!sections.contains(section, Qt::CaseInsensitive))
+            return false;
+    return true;
 }
 
 namespace {
 
 // The file that the open project names must still be one before it is
-// written to: a page or any other file put in its place stays as it is. A
-// project file that is gone is made anew by the write.
+// written to: a page or any other file put in its place stays as it is;
+// one that is gone is not made again, as a list of members alone would be
+// no project.
 bool stillAProject(const QString& projectFile, QString* error) {
-    return !QFileInfo::exists(projectFile) || isProjectFile(projectFile)
-           || fail(error, QStringLiteral("The file [%1] no longer holds a Quillomatic project; "
-                                         "nothing was written to it.")
-                              .arg(projectFile));
+    if (isProjectFile(projectFile))
+        return true;
+    if (!QFileInfo::exists(projectFile))
+        return fail(error, QStringLiteral("The project file [%1] is gone; nothing was written.").arg(projectFile));
+    return fail(error, QStringLiteral("The file [%1] no longer holds a Quillomatic project; nothing was "
+                                      "written to it.")
+                           .arg(projectFile));
 }
 
 } // namespace
@@ -293,8 +303,9 @@ void TFrameForm::OpenProject(const QString& path) {
     if (!projects::isProjectFile(path)) {
         ShowMessageBox(QStringLiteral("Error opening project"),
                        QStringLiteral("The file [ ") + path
-                           + QStringLiteral(" ] is not a Quillomatic project: it holds none of a "
-                                            "project's sections. Nothing was opened."),
+                           + QStringLiteral(" ] is not a Quillomatic project: a project file's name "
+                                            "ends in \".qpj\", and it holds only a project's "
+                                            "sections and entries. Nothing was opened."),
                        4);
         return;
     }
@@ -303,7 +314,7 @@ void TFrameForm::OpenProject(const QString& path) {
     setProject(path, projects::readRoot(path));
     RefreshProjectTree();
     AddRecentFile(path);
-    setWindowTitle(QStringLiteral("Quillomatic ") + ProjectFile);
+    setCaption(QStringLiteral("Quillomatic ") + ProjectFile);
     Page1->setCurrentWidget(TabProj);
     UpdateEditCommands();
 }
@@ -314,9 +325,9 @@ void TFrameForm::OpenCommandLineProject(const QString& path) {
     // Opened while the program starts, perhaps before the window's first
     // paint: the project needs the whole window.
     rest_.ensure();
-    // A file that holds a project opens as one, whatever its name; any
-    // other file opens as a document, but a ".qpj" is told why it cannot.
-    if (projects::isProjectFile(path) || documents::isProjectPath(path))
+    // Only a ".qpj" can open as a project (and is refused when it holds
+    // none); any other file, whatever it holds, opens as a document.
+    if (documents::isProjectPath(path))
         OpenProject(path);
     else
         OpenDocument(path);
@@ -436,6 +447,16 @@ void TFrameForm::SaveProjectAs1Click() {
         SaveDlg1.title, projects::projectFolder(ProjectFile), platform::qtFilter(SaveDlg1.filter));
     if (target.isEmpty())
         return;
+    // Any other name would not open as a project again, nor take the
+    // project's later changes.
+    if (!documents::isProjectPath(target)) {
+        ShowMessageBox(QStringLiteral("Error saving project"),
+                       QStringLiteral("The project cannot be saved as [ ") + target
+                           + QStringLiteral(" ]: a project file's name ends in \".qpj\". Nothing "
+                                            "was saved."),
+                       4);
+        return;
+    }
     QString error;
     if (!projects::copyProject(ProjectFile, target, &error)) {
         platform::Application::reportException(error);
@@ -443,7 +464,7 @@ void TFrameForm::SaveProjectAs1Click() {
     }
     AddRecentFile(target);
     ProjectFile = target;
-    setWindowTitle(QStringLiteral("Quillomatic ") + ProjectFile);
+    setCaption(QStringLiteral("Quillomatic ") + ProjectFile);
     RefreshProjectTree();
 }
 

@@ -60,8 +60,10 @@ QList<ProjectEntry> projectEntries(const QString& projectFile, const QString& pa
 // Whether the project file lists the file in any member section.
 bool projectListsFile(const QString& projectFile, const QString& path);
 
-// Whether the file holds a project: at least one of the project file's
-// sections. Nothing else is opened or written as a project.
+// Whether the file holds a project: its name ends in the project
+// extension (in any letter case), it holds nothing but INI lines, and it
+// has the sections every project file begins with. Nothing else is opened
+// or written as a project.
 bool isProjectFile(const QString& path);
 
 // A page of the site: .htm or .html in any letter case.
@@ -91,14 +93,14 @@ QString readRoot(const QString& projectFile);
 // unless the file is its own copy already, and then records the file under
 // memberFor's key (replacing a member of that key). A file that cannot be
 // read or copied is not recorded; a path holding a line break, or a project
-// file that exists and holds no project, is refused.
+// file that is gone or holds no project (isProjectFile), is refused.
 bool addFile(const QString& projectFile, const QString& path, QString* error);
 // The member's path, "" when the key is not listed (or has no value).
 QString memberPath(const QString& projectFile, const QString& section, const QString& key);
 // The section a listed key belongs to, by its extension.
 QString sectionOfKey(const QString& key);
 // Drops an entry from its section; its files stay on disk. A project file
-// that exists and holds no project is refused.
+// that is gone or holds no project is refused.
 bool removeEntry(const QString& projectFile, const QString& section, const QString& key,
                  QString* error);
 // Each member section with its keys in file order.

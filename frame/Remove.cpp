@@ -3,6 +3,7 @@
 #include "frame/MDIFrame.h"
 #include "frame/Projects.h"
 #include "platform/Named.h"
+#include "platform/VisibleText.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -23,6 +24,7 @@ TFormRem::TFormRem(QWidget* parent) : QDialog(parent) {
     label->setAlignment(Qt::AlignCenter);
     label->setTextFormat(Qt::PlainText);
     ListBox1 = named(new QListWidget(this), "ListBox1");
+    ListBox1->setItemDelegate(new platform::VisibleTextDelegate(ListBox1));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     Button1 = named(new QPushButton(QStringLiteral("&Remove"), this), "Button1");
     Button1->setDefault(true);

@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QtEndian>
 
+#include <algorithm>
+
 #include <netdb.h>
 
 namespace {
@@ -460,6 +462,10 @@ void TCustomFtpCli::ControlDataAvailable()
         const auto line = Splitter.Next(Options.Contains(ftpAcceptLF));
         if (!line)
             break;
+        if (FState == ftpWaitingBanner && !Tracker.InReply() && !ftp::IsReplyStart(line->text)) {
+            RefuseGreeting(line->text);
+            return;
+        }
         if (line->cut) {
             TriggerDisplay(QStringLiteral("! Reply line longer than %1 bytes cut off").arg(ftp::LineSplitter::MaxLine));
             if (!self)
@@ -507,6 +513,26 @@ void TCustomFtpCli::ControlDataAvailable()
     }
 }
 
+void TCustomFtpCli::RefuseGreeting(const QByteArray& line)
+{
+    // What the other side sent may be anything, and any length: a little
+    // of it is shown, to tell what answered, and none of it is the reason.
+    constexpr qsizetype shown = 80;
+    const QPointer<TCustomFtpCli> self(this);
+    const QString text = ftp::DecodeText(line);
+    qsizetype cut = std::min(text.size(), shown);
+    if (cut < text.size() && text.at(cut - 1).isHighSurrogate())
+        --cut;
+    TriggerDisplay(QStringLiteral("< ") + text.left(cut) + (cut < text.size() ? QStringLiteral("...") : QString()));
+    if (!self)
+        return;
+    FLastResponse = QStringLiteral("500 not an FTP server");
+    FStatusCode = 500;
+    SetErrorMessage();
+    RequestResult = 500;
+    ControlSocket->abort();
+}
+
 void TCustomFtpCli::ControlSessionClosed(int Error)
 {
     const QPointer<TCustomFtpCli> self(this);
@@ -535,8 +561,8 @@ void TCustomFtpCli::ControlSessionClosed(int Error)
         return;
     }
     // The command in progress lost its connection: that is never a success,
-    // except for QUIT, whose purpose it is.
-    if (aborting) {
+    // except for QUIT, whose purpose it is. A cancelled one was aborted.
+    if (aborting || Rq->Cancelled) {
         RequestResult = 426;
         FStatusCode = 426;
         FErrorMessage = QStringLiteral("426 Operation aborted.");
@@ -838,7 +864,7 @@ void TCustomFtpCli::HighLevelAsync(TFtpRequest RqType, TFtpFctSet Steps)
 void TCustomFtpCli::DoHighLevelAsync()
 {
     Request& r = *Rq;
-    if (FState == ftpAbort) {
+    if (FState == ftpAbort || r.Cancelled) {
         r.PendingSteps.Clear();
         r.SequenceResult = 426;
         FErrorMessage = QStringLiteral("426 Operation aborted.");

@@ -174,6 +174,15 @@ public:
     virtual void PassAsync();
     virtual void QuitAsync();
     virtual void AbortAsync();
+    // Stops the request in progress now, also while nothing moves, as the
+    // owner's Abort in OnProgress does when bytes come: a transfer's data
+    // connection is reset, and the request ends as aborted ("426 Operation
+    // aborted.") once the server has answered the command in progress, so
+    // that the session goes on. A server that has not answered within
+    // CancelReplyMs loses the connection, as AbortAsync drops it. Nothing
+    // happens while no request runs.
+    void CancelAsync();
+    static constexpr int CancelReplyMs = 1000;
     virtual void TypeSetAsync();
     virtual void TypeBinaryAsync();
     virtual void TypeAsciiAsync();
@@ -283,6 +292,8 @@ private:
     void ControlDataAvailable();
     void ControlSessionClosed(int Error);
     void ControlSocketError(int qtError);
+    // The greeting is no FTP reply: some other service answers there.
+    void RefuseGreeting(const QByteArray& line);
     void QuitAfterCheck();
     // Starts a request of this type unless one (a sequence) is running.
     void BeginRequest(TFtpRequest RqType);
@@ -320,6 +331,9 @@ private:
     void RefuseTransfer(int Code);
     // The final reply of a transfer reports a failure.
     void FailTransfer(int Code, const QString& Note);
+    // The code a transfer ends with: that of a failure on our side when
+    // there was one (its message kept as the error), else Code.
+    int OwnFailureOr(int Code);
     // Marks the transfer failed; it ends once reply and close have come.
     void FailTransferLater(int Code, const QString& Message);
     void EndTransfer();

@@ -18,14 +18,10 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <cerrno>
 #include <utility>
 
 #include <linux/sockios.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -47,29 +43,6 @@ qint64 SystemSendQueue(const QTcpSocket* socket)
     if (socket->socketDescriptor() < 0 || ioctl(int(socket->socketDescriptor()), SIOCOUTQ, &queued) != 0)
         return 0;
     return queued;
-}
-
-// The system's own copy of a file's bytes to a connection. A connection the
-// server has reset gives EPIPE, as a send with MSG_NOSIGNAL does: the
-// SIGPIPE that would end the program is held back and taken away.
-ssize_t SendFileQuietly(int socket, int file, size_t count)
-{
-    sigset_t pipe, held;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe, &held);
-    sigset_t pending;
-    sigpending(&pending);
-    const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
-    const ssize_t moved = ::sendfile(socket, file, nullptr, count);
-    const int error = errno;
-    if (moved < 0 && error == EPIPE && !pendingBefore) {
-        const timespec now{};
-        sigtimedwait(&pipe, nullptr, &now);
-    }
-    pthread_sigmask(SIG_SETMASK, &held, nullptr);
-    errno = error;
-    return moved;
 }
 
 // Makes closing the socket a reset: what the system still holds for the
@@ -305,6 +278,8 @@ int TCustomFtpCli::TakeTransferReply()
 
 void TCustomFtpCli::RefuseTransfer(int Code)
 {
+    if (Rq->Cancelled)
+        Code = OwnFailureOr(Code);
     SetErrorMessage();
     Rq->ReplyHandler = nullptr;
     RestartOffset = 0;
@@ -312,15 +287,20 @@ void TCustomFtpCli::RefuseTransfer(int Code)
     TriggerRequestDone(Code);
 }
 
-void TCustomFtpCli::FailTransfer(int Code, const QString& Note)
+int TCustomFtpCli::OwnFailureOr(int Code)
 {
     // A failure on our side (abort, local file) is the cause, not the
     // server's reply to it.
-    if (Rq->TransferFailCode != 0) {
-        Code = Rq->TransferFailCode;
-        if (FErrorMessage.isEmpty())
-            FErrorMessage = Rq->TransferFailMessage;
-    }
+    if (Rq->TransferFailCode == 0)
+        return Code;
+    if (FErrorMessage.isEmpty())
+        FErrorMessage = Rq->TransferFailMessage;
+    return Rq->TransferFailCode;
+}
+
+void TCustomFtpCli::FailTransfer(int Code, const QString& Note)
+{
+    Code = OwnFailureOr(Code);
     SetErrorMessage();
     RequestResult = Code;
     const QPointer<Request> rq = Rq.get();
@@ -380,16 +360,49 @@ bool TCustomFtpCli::Progress()
         OnProgress(this, rq->ByteCount + RestartOffset, abort);
     if (!rq)
         return false;
-    if (!abort)
-        return true;
+    if (abort)
+        CancelAsync();
+    return !abort;
+}
+
+void TCustomFtpCli::CancelAsync()
+{
+    if (!Rq || Rq->Cancelled)
+        return;
+    if (FState == ftpDnsLookup || FState == ftpWaitingBanner) {
+        AbortAsync(); // no session yet to keep
+        return;
+    }
+    const QPointer<Request> rq = Rq.get();
+    rq->Cancelled = true;
     FailTransferLater(426, QStringLiteral("426 Operation aborted."));
     TriggerDisplay(QStringLiteral("! Abort requested"));
     if (!rq)
-        return false;
-    // An upload stops now (its connection is reset): the server hears of the
-    // end at once, not after the system's queue has drained.
-    CloseDataConnection();
-    return false;
+        return;
+    if (rq->Transfer == Request::Upload && rq->DataConnectedHandler) {
+        // STOR or APPE waits for the data connection: nothing was asked of
+        // the server, so nothing is awaited.
+        FailRequest(426, rq->TransferFailMessage);
+        return;
+    }
+    if (rq->Transfer != Request::NoTransfer) {
+        // An upload stops now (its connection is reset): the server hears of
+        // the end at once, not after the system's queue has drained. The
+        // data side is over, whether it had connected or not.
+        rq->DropDataConnection();
+        if (rq->Transfer == Request::Download)
+            DownloadClosed(0);
+        else
+            UploadClosed(0);
+        if (!rq)
+            return;
+    }
+    // The server's answer keeps the session in step; without one in time,
+    // the session cannot go on and is dropped.
+    QTimer::singleShot(CancelReplyMs, rq, [this, rq] {
+        if (rq)
+            Guarded([this] { AbortAsync(); });
+    });
 }
 
 void TCustomFtpCli::TransfertStats()
@@ -799,12 +812,14 @@ void TCustomFtpCli::WMFtpSendData()
 void TCustomFtpCli::UploadDataSent()
 {
     const QPointer<Request> rq = Rq.get();
+    if (!rq->LocalStream || !rq->DataSocket)
+        return;
+    // What the system has passed on since the last turn is progress. It is
+    // asked once a turn: a block handed over within the turn is still in
+    // the system's queue anyway.
+    rq->ByteCount =
+        std::max(rq->ByteCount, rq->Handed - rq->DataSocket->bytesToWrite() - SystemSendQueue(rq->DataSocket));
     for (int block = 0; block < BlocksPerTurn; ++block) {
-        if (!rq->LocalStream || !rq->DataSocket)
-            return;
-        // Every block is progress: the system has taken bytes on.
-        rq->ByteCount =
-            std::max(rq->ByteCount, rq->Handed - rq->DataSocket->bytesToWrite() - SystemSendQueue(rq->DataSocket));
         if (!Progress() || !rq || !rq->LocalStream || !rq->DataSocket)
             return;
         if (!rq->Accepted || !rq->DataConnected)
@@ -817,30 +832,12 @@ void TCustomFtpCli::UploadDataSent()
         // next follows once it has gone: the socket sets the pace.
         if (rq->DataSocket->bytesToWrite() > 0)
             return;
-        const int socket = int(rq->DataSocket->socketDescriptor());
-        const int file = rq->LocalStream->handle();
-        // While the system has room, it moves the block from the file to the
-        // connection itself, without a copy through this process or a turn
-        // of the event loop. The file is read at its own offset throughout,
-        // so that both ways go on from where the other stopped.
-        if (!rq->CopyBlocks) {
-            const ssize_t moved = SendFileQuietly(socket, file, size_t(TransferBlockSize));
-            if (moved > 0) {
-                rq->Handed += moved;
-                continue;
-            }
-            if (moved == 0) {
-                rq->EofReached = true;
-                FinishUpload();
-                return;
-            }
-            // Not for this file: blocks are copied from now on. A full
-            // connection (or a failure, which the socket reports) takes the
-            // block below, through the socket.
-            rq->CopyBlocks = errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
-        }
+        // The block is copied through this process, as the system's own
+        // file-to-socket copy would leave the copy to the receiver, reading
+        // the file's pages cold: a server on this machine, which is then
+        // the slower side, gets slower still.
         rq->Buffer.resize(TransferBlockSize);
-        const qint64 n = ::read(file, rq->Buffer.data(), size_t(TransferBlockSize));
+        const qint64 n = ::read(rq->LocalStream->handle(), rq->Buffer.data(), size_t(TransferBlockSize));
         if (n == 0) {
             rq->EofReached = true;
             FinishUpload();
@@ -857,7 +854,8 @@ void TCustomFtpCli::UploadDataSent()
         // What the system takes at once goes straight to it; the rest (and
         // any failure, which the socket then reports) goes through the
         // socket, whose notification brings the next block.
-        const ssize_t sent = ::send(socket, rq->Buffer.constData(), size_t(n), MSG_DONTWAIT | MSG_NOSIGNAL);
+        const ssize_t sent = ::send(int(rq->DataSocket->socketDescriptor()), rq->Buffer.constData(), size_t(n),
+                                    MSG_DONTWAIT | MSG_NOSIGNAL);
         const qint64 taken = sent > 0 ? qint64(sent) : 0;
         if (taken < n) {
             rq->DataSocket->write(rq->Buffer.constData() + taken, n - taken);

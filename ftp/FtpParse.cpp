@@ -113,6 +113,13 @@ bool ReplyTracker::IsFinal(const QString& line, int* code)
     return true;
 }
 
+bool IsReplyStart(const QByteArray& line)
+{
+    const auto digit = [&line](qsizetype i) { return line.at(i) >= '0' && line.at(i) <= '9'; };
+    return line.size() >= 3 && digit(0) && digit(1) && digit(2)
+           && (line.size() == 3 || line.at(3) == ' ' || line.at(3) == '-');
+}
+
 std::optional<int> ReplyCode(const QString& line)
 {
     const qsizetype digits = LeadingDigits(line);

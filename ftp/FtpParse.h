@@ -46,10 +46,16 @@ public:
     void Reset() { openCode_.clear(); }
     // True for a final line; *code then holds its code.
     bool IsFinal(const QString& line, int* code);
+    // A multi-line reply is open: the next line may be any text.
+    bool InReply() const { return !openCode_.isEmpty(); }
 
 private:
     QString openCode_; // digits of the open multi-line reply, or empty
 };
+
+// True when the line can start a reply: three digits, then a blank, a
+// hyphen or the line's end.
+bool IsReplyStart(const QByteArray& line);
 
 // The code at the start of a reply line (digits right at its start), or
 // nullopt when the line does not start with a digit.

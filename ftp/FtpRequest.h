@@ -85,10 +85,11 @@ struct TCustomFtpCli::Request : QObject {
     bool PutClosed = false;
     bool DataConnected = false;
     bool EofReached = false;
-    bool CopyBlocks = false; // the system cannot send the file by itself
     bool SendStarted = false;
     // A failure found on our side (abort, local file error) that ends the
     // transfer with an error whatever the server replies.
     int TransferFailCode = 0;
     QString TransferFailMessage;
+    // The owner cancelled the request; it ends as aborted.
+    bool Cancelled = false;
 };

@@ -1,7 +1,7 @@
 // The remote listing parser: a server's LIST output is outside input. Each
 // line stands alone, so the listing read whole must give the entries of
 // its lines read one by one; every entry keeps the column shapes that the
-// lists show, and a link's target is a part of its caption.
+// lists show, and a link's own name and target are parts of its caption.
 
 #include "fuzz/FuzzCheck.h"
 #include "tovrix/Listings.h"
@@ -23,6 +23,8 @@ bool digitsThenBlank(const QString& s)
 void checkEntry(const tovrix::RemoteEntry& e)
 {
     FUZZ_CHECK(!e.caption.isEmpty());
+    // The name that commands send: one entry of the folder.
+    FUZZ_CHECK(!e.name.isEmpty() && e.caption.startsWith(e.name) && !e.name.contains(u'/'));
     FUZZ_CHECK(digitsThenBlank(e.size));
     FUZZ_CHECK(e.attributes.size() == 11 || e.attributes.size() == 12);
     FUZZ_CHECK(e.attributes.endsWith(u' '));
@@ -52,12 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkEntry(e);
         // A double click changes to the link's target, or to the name itself.
         FUZZ_CHECK(!e.target.isEmpty() && e.caption.endsWith(e.target));
+        // Only a link has a name of its own apart from its caption.
+        FUZZ_CHECK(e.name == e.caption || (e.attributes[0] == u'l' && e.caption == e.name + " -> " + e.target));
         FUZZ_CHECK(!e.webFile);
         FUZZ_CHECK(e.attributes[0] == u'd' || e.attributes[0] == u'l');
     }
     for (const tovrix::RemoteEntry& e : whole.files) {
         checkEntry(e);
         FUZZ_CHECK(e.target.isEmpty());
+        FUZZ_CHECK(e.name == e.caption);
         FUZZ_CHECK(e.webFile == tovrix::IsWebFile(e.caption));
         FUZZ_CHECK(!e.caption.contains(u'/'));
     }

@@ -61,8 +61,9 @@ void TFormFont::ButColorClick() {
 }
 
 void TFormFont::Button1Click() {
-    FontTag = htmlwiz::buildFontTag({ComboFace->currentIndex() >= 0 ? ComboFace->currentText() : QString(),
-                                     EditColor->text(),
+    const bool face =
+        ComboFace->currentIndex() >= 0 && ComboFace->currentText() != QLatin1String(platform::kDefaultFont);
+    FontTag = htmlwiz::buildFontTag({face ? ComboFace->currentText() : QString(), EditColor->text(),
                                      ComboSize->currentIndex() >= 0 ? ComboSize->currentText() : QString()});
     answered();
 }

@@ -13,7 +13,7 @@ class QPushButton;
 namespace htmlwiz {
 
 struct FontAnswers {
-    QString face; // "" when no face is selected
+    QString face; // "" when no face is selected, or "Default", which names none
     QString color;
     QString size;
 };

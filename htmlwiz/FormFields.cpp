@@ -184,7 +184,10 @@ FieldAnswers FieldDialog::answers() const {
     return a;
 }
 
+// OK counts as an answer before the check: a dialog then left by its close
+// box is not cancelled, and the form wizard still offers its picture.
 void FieldDialog::Button1Click() {
+    Cancelled = 0;
     if (!complete())
         return;
     FieldTag = buildField(answers());

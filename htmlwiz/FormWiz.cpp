@@ -267,8 +267,9 @@ void TFormWiz::showFields() {
     Grid1->setCurrentRow(std::min(current, int(fields_.size()) - 1));
 }
 
-// A picture chosen for an image field is offered for copying only when the
-// field was made.
+// A picture chosen for an image field is offered for copying once, unless
+// the field was cancelled: also when its OK found the source missing and the
+// author then closed the dialog, which makes no field.
 void TFormWiz::GetInput(int kind) {
     const auto button = std::find_if(std::begin(kFieldButtons), std::end(kFieldButtons),
                                      [kind](const FieldButton& b) { return b.kind == kind; });
@@ -280,7 +281,7 @@ void TFormWiz::GetInput(int kind) {
         made->FieldType = QLatin1String(button->type);
     }
     const auto dialog = htmlwiz::runChild(made);
-    if (!dialog || dialog->Cancelled == 1 || dialog->FieldTag.isEmpty())
+    if (!dialog || dialog->Cancelled == 1)
         return;
     if (auto* image = qobject_cast<TFormInputImage*>(dialog.get()); image && !image->ImageFile.isEmpty()) {
         const QPointer<TFormWiz> self(this);
@@ -288,6 +289,8 @@ void TFormWiz::GetInput(int kind) {
         if (!self)
             return;
     }
+    if (dialog->FieldTag.isEmpty())
+        return;
     htmlwiz::addToList(fields_, dialog->FieldTag);
     showFields();
 }

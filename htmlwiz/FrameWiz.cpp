@@ -26,8 +26,10 @@ constexpr int kBar = 2;
 // The designer's inside, in pixels: along the outer split and across it.
 constexpr int kAlong = 206;
 constexpr int kAcross = 204;
-constexpr int kOuterMinimum = 10;
-constexpr int kInnerMinimum = 5;
+// What the bars leave of a frame on either side: the bar between rows
+// keeps 10 pixels, every other bar 5.
+constexpr int kRowsMinimum = 10;
+constexpr int kMinimum = 5;
 
 const QString kBlank = QStringLiteral("    ");
 
@@ -193,10 +195,11 @@ void FrameDesigner::mousePressEvent(QMouseEvent* event) {
 void FrameDesigner::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (dragging_ == 0) {
-        first_ = std::clamp(along(p) - 1 - grab_, kOuterMinimum, kAlong - kBar - kOuterMinimum);
+        const int least = sideBySide_ ? kMinimum : kRowsMinimum;
+        first_ = std::clamp(along(p) - 1 - grab_, least, kAlong - kBar - least);
         update();
     } else if (dragging_ > 0) {
-        halves_[dragging_ - 1].first = std::clamp(across(p) - 1 - grab_, kInnerMinimum, kAcross - kBar - kInnerMinimum);
+        halves_[dragging_ - 1].first = std::clamp(across(p) - 1 - grab_, kMinimum, kAcross - kBar - kMinimum);
         update();
     } else if (!(event->buttons() & Qt::LeftButton)) {
         const int bar = barAt(p);

@@ -48,7 +48,7 @@ void TFormInputImage::Button3Click() {
     htmlwiz::pickImageInto(editor(), this, {EditSrc, &ImageFile, EditWidth, EditHeight});
 }
 
-// Until a source is given the field is not finished: it stays cancelled.
+// Until a source is given there is no field: the dialog stays open.
 bool TFormInputImage::complete() {
     if (!EditSrc->text().isEmpty())
         return true;

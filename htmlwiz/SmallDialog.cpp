@@ -2,6 +2,7 @@
 
 #include "platform/Named.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,6 +38,11 @@ void AnswerDialog::showEvent(QShowEvent* event) {
     if (!event->spontaneous())
         Cancelled = 1;
     QDialog::showEvent(event);
+}
+
+void AnswerDialog::closeEvent(QCloseEvent* event) {
+    done(QDialog::Rejected); // not reject(), which means Cancel
+    event->accept();
 }
 
 SmallDialog::SmallDialog(const char* objectName, const QString& caption, bool stayOnTop,

@@ -19,8 +19,9 @@ namespace htmlwiz {
 QHBoxLayout* okCancelButtons(const QString& ok, QPushButton*& button1, QPushButton*& button2);
 
 // A dialog whose opener reads what it made once it has closed. Each time
-// it is shown Cancelled is 1 again; only OK, through answered(), makes it
-// 0. Every close ends with the result Rejected.
+// it is shown Cancelled is 1 again; OK makes it 0, Cancel and Esc 1, and
+// the close box leaves it as it stands (0 after an OK that found something
+// missing). Every close ends with the result Rejected.
 class AnswerDialog : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +35,7 @@ protected:
     void answered();
 
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 };
 
 // Runs a dialog made as a wizard's child, so that it goes along if the

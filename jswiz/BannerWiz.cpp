@@ -15,6 +15,9 @@ namespace jswiz {
 QString missingBannerEntry(const BannerAnswers& a) {
     if (a.name.isEmpty())
         return QStringLiteral("You must give a unique name for the image object!");
+    // A blank delay would leave "var b_delay = ;", which no browser runs.
+    if (a.delay.trimmed().isEmpty())
+        return QStringLiteral("You must type in a delay for the banner!");
     for (const BannerAnswers::Row& row : a.rows)
         if (!row.image.isEmpty())
             return QString();

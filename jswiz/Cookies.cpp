@@ -13,11 +13,14 @@ namespace jswiz {
 
 using Action = CookieAnswers::Action;
 
-QString missingCookieName(const CookieAnswers& a) {
+QString missingCookieEntry(const CookieAnswers& a) {
     if (a.function.isEmpty())
         return QStringLiteral("You must enter a unique name for the function!");
     if (a.action == Action::Get && a.variable.isEmpty())
         return QStringLiteral("You must enter a name for the variable!");
+    // A blank day count would leave "( * 24 ...", which no browser runs.
+    if (a.action == Action::Create && a.expires && a.days.trimmed().isEmpty())
+        return QStringLiteral("You must type in the number of days until the cookie expires!");
     return QString();
 }
 
@@ -150,7 +153,7 @@ CookieAnswers TFormCookieWiz::answers() const {
 // The wizard stays on view while its script goes in.
 void TFormCookieWiz::FinishBClick() {
     const CookieAnswers a = answers();
-    if (const QString missing = jswiz::missingCookieName(a); !missing.isEmpty()) {
+    if (const QString missing = jswiz::missingCookieEntry(a); !missing.isEmpty()) {
         platform::Ui::instance().showMessage(missing);
         return;
     }

@@ -17,8 +17,8 @@ struct CookieAnswers {
     QString variable, function;
 };
 
-// What the author is told about a missing name; "" when nothing is missing.
-QString missingCookieName(const CookieAnswers& answers);
+// What the author is told about a missing entry; "" when nothing is missing.
+QString missingCookieEntry(const CookieAnswers& answers);
 // The function that creates, reads or deletes the page's cookie "value".
 ScriptOutput buildCookieScript(const CookieAnswers& answers);
 

@@ -108,18 +108,21 @@ QString ScriptComposer::BuildScrollScript(bool inStatusBar, int kind, const QStr
     const QString pad(15, QLatin1Char(' '));
     const QString messages[] = {message1, message2, message3, message4, message5};
     const bool typing = kind == 3 || kind == 4;
-    // Message 1 always, the others when given. The typing kinds step
-    // through the array one element after another, so the written messages
-    // take the elements in turn: a gap would be an element that is not there.
-    QList<int> written{0};
-    for (int n = 1; n < 5; ++n)
+    // The messages given, whichever boxes hold them (message 1 alone when
+    // none is). The typing kinds step through the array one element after
+    // another, so the written messages take the elements in turn: a gap
+    // would be an element that is not there.
+    QList<int> written;
+    for (int n = 0; n < 5; ++n)
         if (!messages[n].isEmpty())
             written << n;
+    if (written.isEmpty())
+        written << 0;
     const QString lastIndex = QString::number(written.size() - 1);
 
     QString s;
     if (!typing) {
-        s = QStringLiteral("var msg = \"") + message1 + pad + QStringLiteral("\";\r\n");
+        s = QStringLiteral("var msg = \"") + messages[written.first()] + pad + QStringLiteral("\";\r\n");
         for (int n : written.mid(1))
             s += QStringLiteral("msg += \"") + messages[n] + pad + QStringLiteral("\";\r\n");
     } else {

@@ -7,13 +7,17 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace jswiz {
 
-// The first message and the delay always take part in the script, the
-// repetitions in the counted kinds: none may be empty.
+// Only what the script cannot run without: a message (any of the five),
+// the delay, and the repetitions in the counted kinds. A number left blank
+// would leave nothing between "=" and ";".
 QString missingScrollEntry(const ScrollAnswers& a) {
     const bool counted = a.kind == 2 || a.kind == 4;
-    if (a.messages[0].isEmpty() || a.delay.isEmpty() || (counted && a.repetitions.isEmpty()))
+    const bool message = std::any_of(a.messages.begin(), a.messages.end(), [](const QString& m) { return !m.isEmpty(); });
+    if (!message || a.delay.trimmed().isEmpty() || (counted && a.repetitions.trimmed().isEmpty()))
         return QStringLiteral("You must fill in any applicable fields to build the script!");
     return QString();
 }

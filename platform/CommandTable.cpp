@@ -150,7 +150,7 @@ void CommandSet::buildRow(const Row& row) {
         auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
         button->setObjectName(name);
         if (row.flags & TextOnly)
-            button->setFixedWidth(kTextButtonWidth);
+            button->setMinimumWidth(kTextButtonWidth);
         if (*row.arrowMenu) {
             button->setPopupMode(row.flags & DropDown ? QToolButton::InstantPopup
                                                       : QToolButton::MenuButtonPopup);

@@ -48,7 +48,7 @@ enum Flag : unsigned {
     NoFlags = 0,
     Checked = 0x1,  // a check item, ticked at start
     Hidden = 0x2,   // hidden until something fills it
-    TextOnly = 0x4, // a button showing a text caption at a fixed width
+    TextOnly = 0x4, // a button showing a text caption, at least a designed width wide
     DropDown = 0x8, // a button whose every press opens its arrow menu
 };
 
@@ -67,7 +67,7 @@ struct Row {
 
 // The place name of a window's menu bar.
 inline constexpr const char* kMenuBar = "MainMenu1";
-// The width of a TextOnly button.
+// The least width of a TextOnly button; a longer caption makes it wider.
 inline constexpr int kTextButtonWidth = 51;
 
 constexpr Row menu(const char* name, const char* place, const char* caption) {

@@ -35,11 +35,17 @@ FolderDialog::FolderDialog(const QString& caption, const QString& dir, QWidget* 
     const QFontMetrics metrics = fontMetrics();
     tree_->setMinimumSize(40 * metrics.averageCharWidth(), 15 * metrics.height());
 
-    connect(tree_, &ShellFolderTree::folderChanged, name_, &QLineEdit::setText);
+    // A folder is shown with its separator, so that a name typed at its
+    // end goes inside it, not beside it.
+    const auto withSeparator = [](const QString& folder) {
+        return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+    };
+    connect(tree_, &ShellFolderTree::folderChanged, name_,
+            [this, withSeparator](const QString& folder) { name_->setText(withSeparator(folder)); });
     connect(name_, &QLineEdit::textChanged, this,
             [this](const QString& text) { ok_->setEnabled(!text.isEmpty()); });
     const QString start = dir.isEmpty() ? QString() : QDir::cleanPath(dir);
-    name_->setText(start);
+    name_->setText(withSeparator(start));
     ok_->setEnabled(!start.isEmpty());
     if (!start.isEmpty())
         tree_->selectFolder(start);

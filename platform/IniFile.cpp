@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -33,6 +34,24 @@ Line parseLine(const QString& text) {
     if (eq < 0 || t.startsWith(QLatin1Char(';')))
         return {LineKind::Other, QString(), text};
     return {LineKind::Entry, t.left(eq).trimmed(), text};
+}
+
+// A line of the format: blank, a comment, a whole section header or an
+// entry with a key; and text, without control characters but tabs.
+bool isFormatLine(const Line& line) {
+    const QString t = line.text.trimmed();
+    if (std::any_of(t.cbegin(), t.cend(),
+                    [](QChar c) { return c.category() == QChar::Other_Control && c != QLatin1Char('\t'); }))
+        return false;
+    switch (line.kind) {
+    case LineKind::Section:
+        return t.endsWith(QLatin1Char(']')) && !line.name.isEmpty();
+    case LineKind::Entry:
+        return !line.name.isEmpty();
+    case LineKind::Other:
+        break;
+    }
+    return t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
 }
 
 bool sameName(const QString& a, const QString& b) {
@@ -100,6 +119,8 @@ struct IniFile::Lines {
     QList<Line> lines;
     TextFileContent format; // the file's encoding, kept on rewrite
 
+    Lines() { format.encoding = TextEncoding::Utf8; } // for a new file
+
     qsizetype findSection(const QString& section) const {
         for (qsizetype i = 0; i < lines.size(); ++i)
             if (lines[i].kind == LineKind::Section && sameName(lines[i].name, section))
@@ -163,17 +184,8 @@ bool IniFile::save(const Lines& lines) {
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, newFilePermissions_))
             return fail(QStringLiteral("Unable to write to \"%1\": %2").arg(path_, file.errorString()));
     }
-    QByteArray bytes = encodeText(content);
-    // Reading tells the encoding from the bytes alone: a Latin-1 file whose
-    // last byte foreign to UTF-8 is gone would read back as UTF-8, and its
-    // other entries would change ("\xC2\xA9" is one character there). Such a
-    // file goes out as UTF-8, which reads back as it was.
-    if (content.encoding != TextEncoding::Utf8 && decodeText(bytes).text != content.text) {
-        content.encoding = TextEncoding::Utf8;
-        content.utf8Bom = false;
-        bytes = encodeText(content);
-    }
-    return saveFileAtomically(path_, bytes, &error_);
+    // encodeText writes what reads back as the same entries.
+    return saveFileAtomically(path_, encodeText(content), &error_);
 }
 
 bool IniFile::fail(const QString& message) {
@@ -252,6 +264,12 @@ QStringList IniFile::sectionValues(const QString& section) const {
         for (const Line* line : lines.entries(section))
             result << line->name + QLatin1Char('=') + decodeValue(line->text);
     return result;
+}
+
+bool IniFile::isWellFormed() const {
+    Lines lines;
+    return QFileInfo::exists(path_) && load(lines)
+           && std::all_of(lines.lines.cbegin(), lines.lines.cend(), isFormatLine);
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {

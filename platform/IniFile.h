@@ -35,6 +35,10 @@ public:
     QList<QStringList> sectionKeys(const QStringList& sections) const;
     // Each entry of the section as "key=value", in file order.
     QStringList sectionValues(const QString& section) const;
+    // Whether the file holds nothing but this format: section headers,
+    // entries with a key, comments (";" or "#") and blank lines. A missing
+    // or unreadable file does not.
+    bool isWellFormed() const;
 
     // Writes fail (false, with errorString()) when the file cannot be
     // written, or when a section, key or value holds CR or LF, which would

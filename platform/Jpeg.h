@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+
 namespace platform {
 
 // JPEG decoding through libjpeg's decompressor. A corrupt or truncated
@@ -33,17 +35,27 @@ inline constexpr int kMaxJpegScans = 100;
 // second.
 inline constexpr qint64 kMaxJpegWork = 40'000'000;
 
+// A file must also end with its end marker, and hold data enough for the
+// picture it claims: one kept whole while it is decoded (a progressive one,
+// or one in several scans) has a bit at least for each 8 x 8 block of each
+// component, in the Huffman codes of its first scans. A file of a few
+// kilobytes claiming 100 million such pixels, which would take hundreds of
+// megabytes and a second to refuse, is thus refused before anything is
+// allocated for it.
 bool decodeJpeg(const QByteArray& data, QImage& image, QString* error = nullptr);
 bool loadJpegFile(const QString& path, QImage& image, QString* error = nullptr);
+// The size in the file's header, read as far as the header goes: cheap
+// whatever the file's size. The data is not looked at.
+bool readJpegFileSize(const QString& path, QSize& size, QString* error = nullptr);
 
 // For a picture shown within box (scaled down to fit): decoded at the
 // smallest of libjpeg's DCT scales, 1/8 to 8/8, whose output still covers
 // the image's size clipped to the box, so a large image is never decoded
 // whole. size receives the image's own size from its header, also when the
 // decoding fails past the header.
+// stop, when given, may be set from another thread to end the decoding
+// (within a row); it then fails.
 bool decodeJpegPreview(const QByteArray& data, QSize box, QImage& image, QSize& size,
-                       QString* error = nullptr);
-bool loadJpegPreview(const QString& path, QSize box, QImage& image, QSize& size,
-                     QString* error = nullptr);
+                       QString* error = nullptr, const std::atomic<bool>* stop = nullptr);
 
 } // namespace platform

@@ -45,6 +45,20 @@ QString preferredAddress(const QList<QHostAddress>& addresses) {
     return addresses.isEmpty() ? QString() : addresses.first().toString();
 }
 
+QString EchoRefusal(const Pinger::Echo& echo) {
+    if (!Pinger::kSize.holds(echo.size))
+        return QStringLiteral("The packet size must be from %1 to %2 bytes.")
+            .arg(Pinger::kSize.least)
+            .arg(Pinger::kSize.most);
+    if (!Pinger::kTimeoutMs.holds(echo.timeoutMs))
+        return QStringLiteral("The time-out must be from %1 to %2 milliseconds.")
+            .arg(Pinger::kTimeoutMs.least)
+            .arg(Pinger::kTimeoutMs.most);
+    if (!Pinger::kTtl.holds(echo.ttl))
+        return QStringLiteral("The time to live must be from %1 to %2.").arg(Pinger::kTtl.least).arg(Pinger::kTtl.most);
+    return {};
+}
+
 std::unique_ptr<Pinger> Pinger::create() {
     if (factory())
         return factory()();
@@ -119,10 +133,14 @@ void SystemPinger::finish(Reply reply) {
 void SystemPinger::ping(const Echo& echo) {
     run_ = std::make_unique<Run>();
     const quint64 serial = run_->serial = ++nextSerial;
-    if (echo.host.isEmpty() || echo.host.startsWith(u'-')) {
-        QTimer::singleShot(0, this, [this, serial] {
+    // Checked here too: the sizes below are worked out from these numbers.
+    QString refusal = EchoRefusal(echo);
+    if (echo.host.isEmpty() || echo.host.startsWith(u'-'))
+        refusal = QStringLiteral("Invalid host name");
+    if (!refusal.isEmpty()) {
+        QTimer::singleShot(0, this, [this, serial, refusal] {
             if (run_ && run_->serial == serial)
-                finish({false, 0, 0, QStringLiteral("Invalid host name")});
+                finish({false, 0, 0, refusal});
         });
         return;
     }
@@ -174,7 +192,7 @@ void SystemPinger::pingBySocket(const Echo& echo, const QString& address) {
     // the checksum of a datagram socket's echo.
     static quint16 sequence = 0;
     run_->sequence = ++sequence;
-    QByteArray packet(8 + qMax(0, echo.size), '\0');
+    QByteArray packet(8 + echo.size, '\0');
     packet[0] = char(v6 ? 128 : 8);
     packet[6] = char(run_->sequence >> 8);
     packet[7] = char(run_->sequence & 0xff);
@@ -215,7 +233,7 @@ void SystemPinger::pingBySocket(const Echo& echo, const QString& address) {
             return;
         finish({true, int(n) - 8, int(run_->clock.elapsed()), {}});
     });
-    run_->timer->start(qMax(0, echo.timeoutMs));
+    run_->timer->start(echo.timeoutMs);
 }
 
 void SystemPinger::pingByProgram(const Echo& echo, const QString& address) {
@@ -264,13 +282,13 @@ void SystemPinger::pingByProgram(const Echo& echo, const QString& address) {
     });
     // Seconds, to the millisecond; "--" ends the options before the
     // address, which is a numeric one looked up already.
-    const QString seconds = QString::number(qMax(1, echo.timeoutMs) / 1000.0, 'f', 3);
+    const QString seconds = QString::number(echo.timeoutMs / 1000.0, 'f', 3);
     run_->clock.start();
     process->start(ping, {QStringLiteral("-n"), QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-s"),
                           QString::number(echo.size), QStringLiteral("-t"), QString::number(echo.ttl),
                           QStringLiteral("-W"), seconds, QStringLiteral("--"), address});
     // The program keeps its own time; this is the last word if it does not.
-    run_->timer->start(qMax(0, echo.timeoutMs) + 2000);
+    run_->timer->start(echo.timeoutMs + 2000);
 }
 
 } // namespace platform

@@ -18,7 +18,8 @@ QString preferredAddress(const QList<QHostAddress>& addresses);
 // One ICMP echo at a time, without blocking: ping() returns at once and
 // finished() follows once, after the reply or the time-out, unless
 // cancel() came first. Any host name is taken; one beginning with "-" is
-// refused, so that it can never pass for an option of a program.
+// refused, so that it can never pass for an option of a program, and so is
+// a number outside its range (EchoRefusal).
 class Pinger : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +29,17 @@ public:
         int timeoutMs = 4000;
         int ttl = 64;
     };
+    // What each number of an echo may be, the same by socket and by the
+    // ping program: data that fits one datagram of either IP version, a
+    // time-out that the timers and the program take, a hop count.
+    struct Range {
+        int least;
+        int most;
+        bool holds(int n) const { return n >= least && n <= most; }
+    };
+    static constexpr Range kSize{0, 65500};
+    static constexpr Range kTimeoutMs{1, 3600000};
+    static constexpr Range kTtl{1, 255};
     struct Reply {
         bool ok = false;
         int dataSize = 0;    // bytes of data that came back
@@ -51,6 +63,10 @@ signals:
     void display(const QString& message);
     void finished(const platform::Pinger::Reply& reply);
 };
+
+// Why an echo can not be sent as it stands, for the user: its first number
+// outside its range. Empty when every number is within.
+QString EchoRefusal(const Pinger::Echo& echo);
 
 // The system's pinger: the host is looked up, then echoed through an ICMP
 // datagram socket where the system permits one to this user, otherwise

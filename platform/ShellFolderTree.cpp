@@ -1,5 +1,7 @@
 #include "platform/ShellFolderTree.h"
 
+#include "platform/VisibleText.h"
+
 #include <QDir>
 #include <QEvent>
 #include <QFileIconProvider>
@@ -7,6 +9,8 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +65,11 @@ QFileSystemModel* newFileSystemModel(QObject* parent) {
 
 ShellFolderTree::ShellFolderTree(QWidget* parent) : QTreeView(parent) {
     header()->hide();
+    // No name is cut, however deep it lies: the column is as wide as the
+    // names shown, and the tree scrolls sideways to them.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setItemDelegate(new platform::VisibleTextDelegate(this));
     setEditTriggers(NoEditTriggers);
     connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { following_ = false; });
 }
@@ -103,8 +112,15 @@ void ShellFolderTree::selectFolder(const QString& path) {
 }
 
 void ShellFolderTree::follow() {
-    if (following_)
-        scrollTo(currentIndex(), PositionAtCenter);
+    if (!following_)
+        return;
+    scrollTo(currentIndex(), PositionAtCenter);
+    // Sideways the folder's name shows from its start, whole where there is
+    // room: centring the column would cut a deep one.
+    const int start = visualRect(currentIndex()).left();
+    const int end = start + sizeHintForIndex(currentIndex()).width();
+    const int shift = start < 0 ? start : std::min(start, std::max(0, end - viewport()->width()));
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shift);
 }
 
 bool ShellFolderTree::viewportEvent(QEvent* event) {

@@ -4,11 +4,13 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <sys/socket.h>
@@ -76,30 +78,66 @@ bool isAscii(const QString& text) {
     return true;
 }
 
-// Header text: as it is when it is printable ASCII, else as encoded words
-// (base64 of UTF-8), each short enough for a header line, folded between
-// them.
-QByteArray headerText(const QString& text) {
-    const QString clean = withoutLineBreaks(text);
-    if (isAscii(clean))
-        return clean.toLatin1();
+// Header lines stay this short where their blanks allow (RFC 5322 asks
+// for 78 at most), and never grow past what SMTP carries.
+constexpr qsizetype kFoldAt = 76;
+constexpr qsizetype kLineLimit = 998;
+
+// A header line folded before blanks (each new line starts with one and
+// goes on with more than blanks), so that its lines stay within kFoldAt
+// where the blanks allow. Unfolding gives the line back.
+QByteArray folded(QByteArrayView line) {
+    QByteArray out;
+    out.reserve(line.size() + line.size() / 16);
+    const qsizetype nameEnd = line.indexOf(':');
+    qsizetype start = 0;      // of the current line in out
+    qsizetype lastBreak = -1; // where in out the current line may be broken
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        // Not before the blank after the name: readers would keep it.
+        if (i > nameEnd + 1 && line[i] == ' ' && i + 1 < line.size() && line[i + 1] != ' ')
+            lastBreak = out.size();
+        out += line[i];
+        if (out.size() - start > kFoldAt && lastBreak > start) {
+            out.insert(lastBreak, "\r\n");
+            start = lastBreak + 2;
+            lastBreak = -1;
+        }
+    }
+    return out;
+}
+
+bool linesWithinLimit(QByteArrayView header) {
+    qsizetype start = 0;
+    for (qsizetype end; (end = header.indexOf("\r\n", start)) >= 0; start = end + 2)
+        if (end - start > kLineLimit)
+            return false;
+    return header.size() - start <= kLineLimit;
+}
+
+// Text as encoded words (base64 of UTF-8), a blank between them, each short
+// enough for a header line; the first for the room after the field's name.
+QByteArray encodedWords(const QString& text, qsizetype firstRoom) {
     QByteArray out;
     QByteArray chunk;
+    // Bytes whose base64 fits the room beside "=?UTF-8?B?" and "?=".
+    const auto fitting = [](qsizetype room) { return std::max<qsizetype>(3, (room - 12) / 4 * 3); };
+    qsizetype limit = fitting(firstRoom);
     const auto flush = [&] {
         if (chunk.isEmpty())
             return;
         if (!out.isEmpty())
-            out += "\r\n ";
+            out += ' ';
         out += "=?UTF-8?B?" + chunk.toBase64() + "?=";
         chunk.clear();
+        limit = fitting(kFoldAt - 1);
     };
     // Whole characters only: an encoded word may not split one.
-    for (int i = 0; i < clean.size(); ++i) {
-        QString one(clean[i]);
-        if (clean[i].isHighSurrogate() && i + 1 < clean.size())
-            one += clean[++i];
+    for (int i = 0; i < text.size(); ++i) {
+        QString one(text[i]);
+        if (text[i].isHighSurrogate() && i + 1 < text.size())
+            one += text[++i];
         const QByteArray utf8 = one.toUtf8();
-        if (chunk.size() + utf8.size() > 45)
+        if (chunk.size() + utf8.size() > limit)
             flush();
         chunk += utf8;
     }
@@ -107,21 +145,96 @@ QByteArray headerText(const QString& text) {
     return out;
 }
 
-// "Name" <address>, the name quoted or encoded as it needs.
-QByteArray fromHeader(const QString& name, const QString& address) {
-    const QString cleanName = withoutLineBreaks(name).trimmed();
-    const QByteArray addr = address.toUtf8();
-    if (cleanName.isEmpty())
-        return addr;
-    QByteArray shown;
-    if (isAscii(cleanName)) {
-        QString quoted = cleanName;
-        quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
-        shown = '"' + quoted.toLatin1() + '"';
-    } else {
-        shown = headerText(cleanName);
+// "Name: text", the text as it is when it is printable ASCII whose words
+// fit a header line, else as encoded words; folded.
+QByteArray textHeader(const char* name, const QString& text) {
+    const QString clean = withoutLineBreaks(text);
+    const QByteArray head = QByteArray(name) + ": ";
+    if (isAscii(clean)) {
+        const QByteArray plain = folded(head + clean.toLatin1());
+        if (linesWithinLimit(plain))
+            return plain;
     }
-    return shown + " <" + addr + '>';
+    return folded(head + encodedWords(clean, kFoldAt - head.size()));
+}
+
+// "Name: address", or "Name: "Display Name" <address>" with the name
+// quoted or encoded as it needs; folded.
+QByteArray mailboxHeader(const char* name, const QString& displayName, const QByteArray& address) {
+    const QString clean = withoutLineBreaks(displayName).trimmed();
+    const QByteArray head = QByteArray(name) + ": ";
+    if (clean.isEmpty())
+        return folded(head + address);
+    const QByteArray angle = " <" + address + '>';
+    if (isAscii(clean)) {
+        QString quoted = clean;
+        quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+        const QByteArray plain = folded(head + '"' + quoted.toLatin1() + '"' + angle);
+        if (linesWithinLimit(plain))
+            return plain;
+    }
+    return folded(head + encodedWords(clean, kFoldAt - head.size()) + angle);
+}
+
+bool isAtext(QChar c) {
+    return c.isLetterOrNumber() ? c.unicode() < 0x80 : QStringView(u"!#$%&'*+-/=?^_`{|}~").contains(c);
+}
+
+// Printable ASCII between double quotes, a backslash escaping the next one.
+bool isQuotedString(QStringView text) {
+    if (text.size() < 2 || !text.startsWith(QLatin1Char('"')) || !text.endsWith(QLatin1Char('"')))
+        return false;
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == QLatin1Char('"'))
+            return false;
+        if (c == QLatin1Char('\\') && ++i + 1 >= text.size())
+            return false;
+    }
+    return true;
+}
+
+bool isDotAtom(QStringView text) {
+    if (text.isEmpty())
+        return false;
+    for (const QStringView atom : text.split(QLatin1Char('.')))
+        if (atom.isEmpty() || !std::all_of(atom.begin(), atom.end(), isAtext))
+            return false;
+    return true;
+}
+
+// local-part@domain, the domain a host name (as its ASCII form) or an
+// address in brackets; empty when it is not one.
+QByteArray addrSpec(const QString& text) {
+    const qsizetype at = text.lastIndexOf(QLatin1Char('@'));
+    if (at <= 0)
+        return {};
+    const QStringView local = QStringView(text).left(at);
+    const QString domain = text.mid(at + 1);
+    if (local.size() > 64 || !(isDotAtom(local) || isQuotedString(local)))
+        return {};
+    QByteArray host;
+    if (domain.startsWith(QLatin1Char('[')) && domain.endsWith(QLatin1Char(']')) && domain.size() > 2) {
+        const QStringView inside = QStringView(domain).sliced(1, domain.size() - 2);
+        if (!std::all_of(inside.begin(), inside.end(), [](QChar c) {
+                return c.unicode() > 0x20 && c.unicode() < 0x7f && c != QLatin1Char('[') && c != QLatin1Char(']')
+                       && c != QLatin1Char('\\');
+            }))
+            return {};
+        host = domain.toLatin1();
+    } else {
+        host = QUrl::toAce(domain);
+        if (host.isEmpty() || host.size() > 253)
+            return {};
+        for (const QByteArray& label : host.split('.')) {
+            if (label.isEmpty() || label.size() > 63 || label.startsWith('-') || label.endsWith('-'))
+                return {};
+            for (const char c : label)
+                if (!(QChar::isLetterOrNumber(uchar(c)) && uchar(c) < 0x80) && c != '-')
+                    return {};
+        }
+    }
+    return local.toLatin1() + '@' + host;
 }
 
 // Every line break as CR LF, with one at the end.
@@ -250,8 +363,36 @@ struct Smtp::Job {
     }
 };
 
-QString Smtp::cleanAddress(const QString& address) {
-    return withoutLineBreaks(address).trimmed();
+std::optional<Smtp::Mailbox> Smtp::parseMailbox(const QString& typed) {
+    const QString text = typed.trimmed();
+    // Inside an address a line break could start a command or a header.
+    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+        return std::nullopt;
+    Mailbox box;
+    QString spec = text;
+    if (text.endsWith(QLatin1Char('>'))) {
+        const qsizetype open = text.lastIndexOf(QLatin1Char('<'));
+        if (open < 0)
+            return std::nullopt;
+        spec = text.mid(open + 1, text.size() - open - 2);
+        QString name = text.left(open).trimmed();
+        if (name.startsWith(QLatin1Char('"'))) {
+            if (!isQuotedString(name))
+                return std::nullopt;
+            name = name.mid(1, name.size() - 2);
+            static const QRegularExpression escaped(QStringLiteral("\\\\(.)"));
+            name.replace(escaped, QStringLiteral("\\1"));
+        } else if (name.contains(QLatin1Char('"')) || name.contains(QLatin1Char('<'))
+                   || name.contains(QLatin1Char('>'))) {
+            return std::nullopt;
+        }
+        box.name = name;
+    }
+    const QByteArray address = addrSpec(spec);
+    if (address.isEmpty())
+        return std::nullopt;
+    box.address = QString::fromLatin1(address);
+    return box;
 }
 
 Smtp::Smtp(QObject* parent) : QObject(parent) {}
@@ -273,11 +414,26 @@ bool Smtp::send(const SmtpMail& mail) {
                      : QStringLiteral("\"%1\" is not an SMTP host name or address.").arg(mail.host.trimmed());
         return false;
     }
-    const QString recipient = cleanAddress(mail.recipient);
-    if (recipient.isEmpty()) {
-        error_ = QStringLiteral("No address to send the mail to.");
+    // Refused before anything goes out: text that is no address would reach
+    // the server inside MAIL FROM or RCPT TO and the headers.
+    const auto mailbox = [this](const QString& typed, const char* whose, const QString& none) {
+        const std::optional<Mailbox> box = parseMailbox(typed);
+        const QString shown = withoutLineBreaks(typed).trimmed();
+        if (!box)
+            error_ = shown.isEmpty() ? none
+                                     : QStringLiteral("\"%1\" is not an e-mail address. Type the %2 address as "
+                                                      "ann@example.org or as Ann Author <ann@example.org>.")
+                                           .arg(shown, QLatin1String(whose));
+        return box;
+    };
+    const std::optional<Mailbox> sender =
+        mailbox(mail.senderAddress, "sender's", QStringLiteral("No address to send the mail from."));
+    if (!sender)
         return false;
-    }
+    const std::optional<Mailbox> recipient =
+        mailbox(mail.recipient, "recipient's", QStringLiteral("No address to send the mail to."));
+    if (!recipient)
+        return false;
     for (const QString& file : mail.attachments) {
         const QFileInfo info(file);
         if (!info.isFile() || !info.isReadable()) {
@@ -297,7 +453,8 @@ bool Smtp::send(const SmtpMail& mail) {
     CURL* e = job->easy;
     const QByteArray url = "smtp://" + host.toLatin1() + ':' + QByteArray::number(mail.port) + '/'
                            + QUrl::toPercentEncoding(withoutLineBreaks(mail.heloName).trimmed());
-    const QByteArray sender = cleanAddress(mail.senderAddress).toUtf8();
+    const QByteArray from = sender->address.toLatin1();
+    const QByteArray to = recipient->address.toLatin1();
     curl->easy_setopt(e, CURLOPT_URL, url.constData());
     curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "smtp");
     curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -318,17 +475,17 @@ bool Smtp::send(const SmtpMail& mail) {
     curl->easy_setopt(e, CURLOPT_VERBOSE, 1L);
     curl->easy_setopt(e, CURLOPT_DEBUGFUNCTION, &Job::onDebug);
     curl->easy_setopt(e, CURLOPT_DEBUGDATA, job.get());
-    curl->easy_setopt(e, CURLOPT_MAIL_FROM, sender.constData());
-    job->recipients = curl->slist_append(nullptr, recipient.toUtf8().constData());
+    curl->easy_setopt(e, CURLOPT_MAIL_FROM, from.constData());
+    job->recipients = curl->slist_append(nullptr, to.constData());
     curl->easy_setopt(e, CURLOPT_MAIL_RCPT, job->recipients);
 
     const QByteArray headerLines[] = {
         "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1(),
-        "From: " + fromHeader(mail.senderName, QString::fromUtf8(sender)),
-        "To: " + recipient.toUtf8(),
-        "Subject: " + headerText(mail.subject),
+        mailboxHeader("From", mail.senderName.trimmed().isEmpty() ? sender->name : mail.senderName, from),
+        mailboxHeader("To", recipient->name, to),
+        textHeader("Subject", mail.subject),
         "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@'
-            + (sender.contains('@') ? sender.mid(sender.lastIndexOf('@') + 1) : QByteArray("localhost")) + '>',
+            + from.mid(from.lastIndexOf('@') + 1) + '>',
     };
     for (const QByteArray& line : headerLines)
         job->headers = curl->slist_append(job->headers, line.constData());

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QThread;
 
@@ -14,9 +15,12 @@ struct SmtpMail {
     QString host;            // the server's name or address
     quint16 port = 25;       // the SMTP service
     QString heloName;        // given in the greeting; "" for the local host's name
-    QString senderAddress;   // MAIL FROM, and the From header's address
-    QString senderName;      // the From header's name; "" for the address alone
-    QString recipient;       // RCPT TO and the To header: one address
+    // An address as typed: "ann@example.org", "<ann@example.org>" or
+    // "Ann Author <ann@example.org>". The address goes to MAIL FROM and the
+    // From header, with senderName, or else the name typed with it.
+    QString senderAddress;
+    QString senderName;      // the From header's name; "" for the name typed, if any
+    QString recipient;       // one address, typed as the sender's: RCPT TO and the To header
     QString subject;
     QString body;            // lines may end in CR LF, LF or CR
     bool html = false;       // text/html, else text/plain
@@ -30,9 +34,11 @@ struct SmtpMail {
 // stays responsive; stages and the outcome come back as signals on this
 // object's thread. STARTTLS is used whenever the server offers it, with
 // the server's certificate checked. Header fields and addresses lose any
-// CR and LF; the body goes out with CR LF line ends, dot-stuffed,
-// quoted-printable in ISO-8859-1 when it fits, else UTF-8; non-ASCII header
-// text is encoded. Nothing of the exchange is logged.
+// CR and LF; a sender or recipient that is not an address is refused. The
+// body goes out with CR LF line ends, dot-stuffed, quoted-printable in
+// ISO-8859-1 when it fits, else UTF-8; non-ASCII header text is encoded, and
+// header lines are folded to under 78 characters where their spaces allow,
+// never over 998. Nothing of the exchange is logged.
 class Smtp : public QObject {
     Q_OBJECT
 public:
@@ -47,18 +53,26 @@ public:
     ~Smtp() override; // aborts a mail still going out
 
     // Starts sending mail. False, with the reason in error(), when the mail
-    // cannot be sent as it stands (no host, no recipient, an attachment
-    // that cannot be read), one is going out already or libcurl cannot be
-    // loaded; nothing is sent then and finished is not emitted.
+    // cannot be sent as it stands (no host, a sender or recipient that is no
+    // address, an attachment that cannot be read), one is going out already
+    // or libcurl cannot be loaded; nothing is sent then and finished is not
+    // emitted.
     bool send(const SmtpMail& mail);
     QString error() const { return error_; }
     bool busy() const { return bool(job_); }
     // Closes the connection at once; finished is not emitted.
     void abort();
 
-    // The address that the SMTP exchange uses for text the author typed:
-    // without CR, LF and the blanks around it.
-    static QString cleanAddress(const QString& address);
+    // A mailbox as the author typed it: an address (local-part@domain, the
+    // domain a host name, which may be an international one, or an address
+    // in brackets), alone, in angle brackets, or after a display name, which
+    // may be quoted; blanks around it are dropped. Nothing when the text is
+    // not one such address (a line break inside is not).
+    struct Mailbox {
+        QString name;
+        QString address; // ASCII, as SMTP carries it
+    };
+    static std::optional<Mailbox> parseMailbox(const QString& typed);
 
 signals:
     void stageChanged(platform::Smtp::Stage stage);

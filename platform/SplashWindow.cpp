@@ -2,6 +2,9 @@
 
 #include "platform/Application.h"
 
+#include <QApplication>
+#include <QEvent>
+
 namespace platform {
 
 SplashWindow::SplashWindow(const QSize& size)
@@ -16,6 +19,18 @@ SplashWindow::SplashWindow(const QSize& size)
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
     centreOnScreen(*this);
+    qApp->installEventFilter(this);
+}
+
+// A modal window is told that it shows before it is on the screen: the
+// splash is gone by then.
+bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow() && (window->isModal() || window->testAttribute(Qt::WA_ShowModal)))
+            hide();
+    }
+    return false;
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/TextFile.h"
 
+#include "platform/Charset.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,49 +73,18 @@ LineBreak commonestBreak(QByteArrayView text) {
     return crlf >= lf && crlf >= cr ? LineBreak::CrLf : lf >= cr ? LineBreak::Lf : LineBreak::Cr;
 }
 
-QByteArray latin1ToUtf8(const QByteArray& latin1) {
-    const auto high = std::count_if(latin1.begin(), latin1.end(), [](char c) { return c & 0x80; });
-    if (high == 0)
-        return latin1;
-    QByteArray out(latin1.size() + high, Qt::Uninitialized);
-    char* w = out.data();
-    for (const char c : latin1) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x80) {
-            *w++ = c;
-        } else {
-            *w++ = char(0xC0 | (u >> 6));
-            *w++ = char(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
-
-// Valid UTF-8 holds only Latin-1 characters when no lead byte is above
-// 0xC3 (continuation bytes stay below 0xC0).
-bool utf8FitsLatin1(QByteArrayView utf8) {
-    return std::none_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) > 0xC3; });
-}
-
-QByteArray utf8ToLatin1(QByteArrayView utf8) {
-    QByteArray out(utf8.size(), Qt::Uninitialized);
-    char* w = out.data();
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const auto u = static_cast<unsigned char>(utf8[i]);
-        *w++ = u < 0x80 ? char(u) : char(((u & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
-    }
-    out.truncate(w - out.constData());
-    return out;
-}
-
 // QString::fromUtf8 would drop a U+FEFF at the start; the text keeps it.
 QString utf8ToString(QByteArrayView utf8) {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return decoder(utf8);
 }
 
-bool fitsLatin1(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+bool isValidUtf8(QByteArrayView bytes) {
+    return QUtf8StringView(bytes).isValidUtf8();
+}
+
+bool isAscii(QByteArrayView bytes) {
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; });
 }
 
 // The UTF-16 and UTF-32 forms, with the BOM that marks each.
@@ -172,93 +144,193 @@ bool isValidWide(QByteArrayView body, const WideForm& form) {
     return true;
 }
 
-// utf8 must be valid UTF-8.
-QByteArray encodeValidUtf8(QByteArrayView utf8, const TextFileContent& format) {
-    if (const WideForm* form = wideForm(format.encoding)) {
-        QStringEncoder encoder(form->converter);
-        QByteArray out = form->bom.toByteArray();
-        out += QByteArray(encoder(utf8ToString(utf8)));
-        return out;
+// Documents may declare their encoding, and are windows-1252 when ASCII;
+// settings files declare nothing and are UTF-8 when ASCII.
+enum class Rules { Documents, Settings };
+
+// How bytes are read, which is how they are written back.
+struct Reading {
+    Reading(TextEncoding e = TextEncoding::Windows1252, QByteArray name = {}, bool bom = false)
+        : encoding(e), charset(std::move(name)), utf8Bom(bom) {}
+    TextEncoding encoding;
+    QByteArray charset; // Other
+    bool utf8Bom;
+    bool operator==(const Reading&) const = default;
+};
+
+// Whether the bytes read in the named encoding write back as themselves.
+bool roundTrips(QByteArrayView bytes, const QByteArray& name) {
+    QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
+    const QString text = decoder(bytes);
+    if (decoder.hasError())
+        return false;
+    QStringEncoder encoder(name.constData(), QStringConverter::Flag::Stateless);
+    const QByteArray back = encoder(text);
+    return !encoder.hasError() && back == bytes;
+}
+
+Reading readingOf(QByteArrayView bytes, Rules rules) {
+    // The whole file must be valid: a sequence cut off at the end is an
+    // error too. A second BOM stays in the text.
+    if (bytes.startsWith(kUtf8Bom) && isValidUtf8(bytes.sliced(kUtf8Bom.size())))
+        return {TextEncoding::Utf8, {}, true};
+    for (const WideForm& form : kWideForms)
+        if (bytes.startsWith(form.bom) && isValidWide(bytes.sliced(form.bom.size()), form))
+            return {form.encoding};
+    if (rules == Rules::Documents) {
+        // A declaration counts when the bytes come back through it.
+        const charset::Encoding declared = charset::resolve(charset::declaredLabel(bytes));
+        switch (declared.kind) {
+        case charset::Kind::Utf8:
+            if (isValidUtf8(bytes))
+                return {TextEncoding::Utf8};
+            break;
+        case charset::Kind::Windows1252:
+            return {TextEncoding::Windows1252};
+        case charset::Kind::Other:
+            if (roundTrips(bytes, declared.name))
+                return {TextEncoding::Other, declared.name};
+            break;
+        case charset::Kind::Unknown:
+            break;
+        }
     }
-    // Text that Latin-1 cannot hold goes out as UTF-8 rather than lose
-    // characters; the next load then finds valid UTF-8.
-    if (format.encoding == TextEncoding::Latin1)
-        return utf8FitsLatin1(utf8) ? utf8ToLatin1(utf8) : utf8.toByteArray();
-    QByteArray out = format.utf8Bom ? kUtf8Bom : QByteArray();
-    out.append(utf8);
-    return out;
+    // windows-1252 holds any bytes, so even a picture writes back as it was.
+    if (isValidUtf8(bytes) && (rules == Rules::Settings || !isAscii(bytes)))
+        return {TextEncoding::Utf8};
+    return {TextEncoding::Windows1252};
+}
+
+QByteArray toUtf8(QByteArray bytes, const Reading& reading) {
+    switch (reading.encoding) {
+    case TextEncoding::Utf8:
+        if (reading.utf8Bom)
+            bytes.remove(0, kUtf8Bom.size());
+        return bytes;
+    case TextEncoding::Windows1252:
+        return charset::windows1252ToUtf8(bytes);
+    case TextEncoding::Other:
+        return QString(QStringDecoder(reading.charset.constData(), QStringConverter::Flag::Stateless)(bytes)).toUtf8();
+    default: {
+        const WideForm& form = *wideForm(reading.encoding);
+        // A second BOM stays in the text.
+        QStringDecoder decoder(form.converter, QStringConverter::Flag::ConvertInitialBom);
+        return QString(decoder(QByteArrayView(bytes).sliced(form.bom.size()))).toUtf8();
+    }
+    }
+}
+
+// Valid UTF-8 in the reading's encoding; nothing when it cannot hold every
+// character.
+std::optional<QByteArray> encodeAs(QByteArrayView utf8, const Reading& reading) {
+    switch (reading.encoding) {
+    case TextEncoding::Utf8: {
+        QByteArray bytes = reading.utf8Bom ? kUtf8Bom : QByteArray();
+        return bytes.append(utf8);
+    }
+    case TextEncoding::Windows1252:
+        return charset::utf8ToWindows1252(utf8);
+    case TextEncoding::Other: {
+        // Converters may put a stand-in for what they lack: only bytes that
+        // read back as the text will do.
+        const QString text = utf8ToString(utf8);
+        QStringEncoder encoder(reading.charset.constData(), QStringConverter::Flag::Stateless);
+        const QByteArray bytes = encoder(text);
+        if (encoder.hasError()
+            || QString(QStringDecoder(reading.charset.constData(), QStringConverter::Flag::Stateless)(bytes)) != text)
+            return std::nullopt;
+        return bytes;
+    }
+    default: {
+        const WideForm& form = *wideForm(reading.encoding);
+        QStringEncoder encoder(form.converter);
+        return form.bom.toByteArray().append(QByteArray(encoder(utf8ToString(utf8))));
+    }
+    }
+}
+
+// Whether bytes written as wanted are read that way again. ASCII alone
+// reads the same as UTF-8 and as windows-1252.
+bool readsBackAs(QByteArrayView bytes, const Reading& wanted, Rules rules) {
+    const Reading back = readingOf(bytes, rules);
+    if (back == wanted)
+        return true;
+    const auto plain = [](const Reading& r) {
+        return r.encoding == TextEncoding::Windows1252 || (r.encoding == TextEncoding::Utf8 && !r.utf8Bom);
+    };
+    return plain(back) && plain(wanted) && isAscii(bytes);
+}
+
+// Valid UTF-8 as the file's bytes: in the encoding wanted, unless it cannot
+// hold the text or its bytes would read back as other text (windows-1252
+// bytes that are valid UTF-8, a declaration the text contradicts, UTF-16
+// that begins like a UTF-32 BOM); then as UTF-8, and with a BOM, which
+// nothing overrides, when plain UTF-8 would not read back either.
+QByteArray written(QByteArrayView utf8, const Reading& wanted, Rules rules) {
+    for (const Reading& reading : {wanted, Reading{TextEncoding::Utf8}}) {
+        const std::optional<QByteArray> bytes = encodeAs(utf8, reading);
+        if (bytes && readsBackAs(*bytes, reading, rules))
+            return *bytes;
+    }
+    return QByteArray(kUtf8Bom).append(utf8);
+}
+
+Reading readingOf(const TextFileContent& format) {
+    return {format.encoding, format.charset, format.utf8Bom};
+}
+
+void setReading(TextFileContent& format, const Reading& reading) {
+    format.encoding = reading.encoding;
+    format.charset = reading.charset;
+    format.utf8Bom = reading.utf8Bom;
 }
 
 } // namespace
 
 TextFileContent decodeUtf8(QByteArray bytes, QByteArray& utf8) {
     TextFileContent format;
-    const bool bom = bytes.startsWith(kUtf8Bom);
-    // The whole file must be valid: a sequence cut off at the end is an
-    // error too. A second BOM stays in the text.
-    if (QUtf8StringView(QByteArrayView(bytes).sliced(bom ? kUtf8Bom.size() : 0)).isValidUtf8()) {
-        format.encoding = TextEncoding::Utf8;
-        format.utf8Bom = bom;
-        if (bom)
-            bytes.remove(0, kUtf8Bom.size());
-        utf8 = std::move(bytes);
-    } else {
-        const WideForm* wide = nullptr;
-        for (const WideForm& form : kWideForms) {
-            if (bytes.startsWith(form.bom) && isValidWide(QByteArrayView(bytes).sliced(form.bom.size()), form)) {
-                wide = &form;
-                break;
-            }
-        }
-        if (wide) {
-            format.encoding = wide->encoding;
-            // A second BOM stays in the text.
-            QStringDecoder decoder(wide->converter, QStringConverter::Flag::ConvertInitialBom);
-            const QString text = decoder(QByteArrayView(bytes).sliced(wide->bom.size()));
-            utf8 = text.toUtf8();
-        } else {
-            // Latin-1 holds any bytes, so even a picture writes back as it was.
-            format.encoding = TextEncoding::Latin1;
-            utf8 = latin1ToUtf8(bytes);
-        }
-    }
+    const Reading reading = readingOf(bytes, Rules::Documents);
+    setReading(format, reading);
+    utf8 = toUtf8(std::move(bytes), reading);
     format.lineBreak = commonestBreak(utf8);
+    format.declaration = charset::declaredLabel(utf8);
     return format;
 }
 
 QByteArray encodeUtf8(QByteArrayView utf8, const TextFileContent& format) {
-    if (QUtf8StringView(utf8).isValidUtf8())
-        return encodeValidUtf8(utf8, format);
     // Bytes that are not UTF-8 are written as QString reads them.
-    return encodeValidUtf8(utf8ToString(utf8).toUtf8(), format);
+    QByteArray readable;
+    if (!isValidUtf8(utf8))
+        readable = utf8ToString(utf8).toUtf8();
+    const QByteArrayView valid = readable.isNull() ? utf8 : QByteArrayView(readable);
+    Reading wanted = readingOf(format);
+    // A declaration the author added or changed says how the page is read
+    // now: the file is written in it.
+    const QByteArray declaration = charset::declaredLabel(valid);
+    if (declaration != format.declaration) {
+        const charset::Encoding declared = charset::resolve(declaration);
+        if (declared.kind == charset::Kind::Utf8)
+            wanted = {TextEncoding::Utf8, {}, wanted.encoding == TextEncoding::Utf8 && wanted.utf8Bom};
+        else if (declared.kind == charset::Kind::Windows1252)
+            wanted = {TextEncoding::Windows1252};
+        else if (declared.kind == charset::Kind::Other)
+            wanted = {TextEncoding::Other, declared.name};
+    }
+    return written(valid, wanted, Rules::Documents);
 }
 
 TextFileContent decodeText(const QByteArray& bytes) {
-    QByteArray utf8;
-    TextFileContent content = decodeUtf8(bytes, utf8);
-    content.text = utf8ToString(toLf(std::move(utf8)));
+    TextFileContent content;
+    const Reading reading = readingOf(bytes, Rules::Settings);
+    setReading(content, reading);
+    const QByteArray utf8 = toUtf8(bytes, reading);
+    content.lineBreak = commonestBreak(utf8);
+    content.text = utf8ToString(toLf(utf8));
     return content;
 }
 
 QByteArray encodeText(const TextFileContent& content) {
-    TextFileContent format = content;
-    if (format.encoding == TextEncoding::Latin1 && !fitsLatin1(content.text)) {
-        format.encoding = TextEncoding::Utf8;
-        format.utf8Bom = false;
-    }
-    const QByteArray utf8 = withLineBreaks(content.text.toUtf8(), format.lineBreak);
-    QByteArray bytes = encodeValidUtf8(utf8, format);
-    // Bytes that begin like a UTF-16 or UTF-32 BOM might read back in
-    // another encoding (Latin-1 as UTF-16, UTF-16 text whose first
-    // character is U+0000 as UTF-32): such text goes out as UTF-8, which
-    // reads back as it is.
-    if (std::any_of(std::begin(kWideForms), std::end(kWideForms),
-                    [&bytes](const WideForm& form) { return bytes.startsWith(form.bom); })) {
-        QByteArray check;
-        if (decodeUtf8(bytes, check).encoding != format.encoding)
-            return utf8;
-    }
-    return bytes;
+    return written(withLineBreaks(content.text.toUtf8(), content.lineBreak), readingOf(content), Rules::Settings);
 }
 
 QByteArray toLf(QByteArray bytes) {

@@ -5,16 +5,29 @@
 
 namespace platform {
 
-// Loading and saving documents so that a file round-trips byte for byte.
-// The bytes are decoded as UTF-8 when they are valid UTF-8, by their BOM
-// when they hold valid UTF-32 or UTF-16 after one, else as Latin-1 (which
-// holds any bytes). The format remembers how to write the text back.
-enum class TextEncoding { Utf8, Latin1, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
+// Loading and saving text files so that a file round-trips byte for byte.
+// A document is read by its BOM (UTF-8, UTF-16, UTF-32); else in the
+// encoding it declares (a <meta> charset, an XML declaration, a style
+// sheet's @charset) when its bytes come back through that encoding
+// unchanged; else as UTF-8 when it is UTF-8 with characters beyond ASCII;
+// else as windows-1252, which holds any bytes. An 8-bit page, and one in
+// ASCII alone, is thus written as windows-1252 while every character fits,
+// as a browser reads a page served without a charset. Settings files skip
+// declarations and take ASCII for UTF-8. Whatever is written reads back as
+// the text written: text the file's encoding cannot hold, or whose bytes
+// would read back otherwise, goes out as UTF-8 (with a BOM when only that
+// reads back, as for a page that declares an encoding that cannot hold it).
+enum class TextEncoding { Utf8, Windows1252, Utf16LE, Utf16BE, Utf32LE, Utf32BE, Other };
 enum class LineBreak { CrLf, Lf, Cr };
 
 struct TextFileContent {
     QString text; // LF line breaks only (decodeText); empty for the UTF-8 path
-    TextEncoding encoding = TextEncoding::Utf8;
+    // A new document declares nothing and is ASCII so far.
+    TextEncoding encoding = TextEncoding::Windows1252;
+    QByteArray charset; // Other: the name of the encoding the document declares
+    // The encoding label the document's text declared when it was read:
+    // once the author changes it, the file is written as it now says.
+    QByteArray declaration;
     // The file's most frequent line break, for text added to it; new
     // documents and files without one use CR LF.
     LineBreak lineBreak = LineBreak::CrLf;
@@ -25,13 +38,12 @@ struct TextFileContent {
 // file has it. decodeUtf8 hands out the file's format (text empty) and the
 // text in utf8; encodeUtf8 writes utf8 in format's encoding and changes no
 // line break, so encodeUtf8(decodeUtf8(bytes)) gives bytes back whatever
-// they hold. Text that Latin-1 cannot hold is written as UTF-8 rather than
-// lose characters.
+// they hold.
 TextFileContent decodeUtf8(QByteArray bytes, QByteArray& utf8);
 QByteArray encodeUtf8(QByteArrayView utf8, const TextFileContent& format);
 
-// The same for text as a QString with LF line breaks only, as settings
-// files read it: encodeText writes every line break as format's.
+// The same for settings files, as a QString with LF line breaks only:
+// encodeText writes every line break as format's.
 TextFileContent decodeText(const QByteArray& bytes);
 QByteArray encodeText(const TextFileContent& content);
 

@@ -1,6 +1,7 @@
 #include "platform/Ui.h"
 
 #include "platform/FolderDialog.h"
+#include "platform/VisibleText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -69,10 +70,12 @@ constexpr QChar kWordJoiner(0x2060);
 
 // Shows box with text whose paths break only between names; what is copied
 // from the box is the text without the marks. The text is plain: a name
-// that holds markup is shown as it is.
+// that holds markup is shown as it is, one that holds invisible characters
+// with them made visible.
 int execMessageBox(QMessageBox& box, const QString& text) {
+    box.setWindowTitle(visibleText(box.windowTitle()));
     box.setTextFormat(Qt::PlainText);
-    box.setText(keepNamesWhole(text));
+    box.setText(keepNamesWhole(visibleText(text, true)));
     QClipboard* clipboard = QGuiApplication::clipboard();
     const auto unmark = [clipboard](QClipboard::Mode mode) {
         const QString copied = clipboard->text(mode);

@@ -42,12 +42,12 @@ QuickDialog::QuickDialog(EditorServices& editor, const QuickDialogDesc& desc, QW
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
 
-    values_->chainTabOrder(nullptr, Button1);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(rows);
     layout->addStretch(1);
     layout->addLayout(buttons);
+    // Once every control is in the dialog: a tab order joins one window's.
+    values_->chainTabOrder(nullptr, Button1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Button1, &QPushButton::clicked, this, &QuickDialog::Button1Click);

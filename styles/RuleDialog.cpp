@@ -71,13 +71,13 @@ RuleDialog::RuleDialog(EditorServices& editor, const RuleDialogDesc& desc, QWidg
     foot->addWidget(Button2);
     foot->addWidget(Button3);
 
-    values_->chainTabOrder(EditName, Button1);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label3);
     layout->addWidget(GroupBox4);
     layout->addLayout(groups);
     layout->addLayout(foot);
+    // Once every control is in the dialog: a tab order joins one window's.
+    values_->chainTabOrder(EditName, Button1);
 
     connect(RadioSimple, &QRadioButton::clicked, this, &RuleDialog::SetClass);
     connect(RadioName, &QRadioButton::clicked, this, &RuleDialog::SetClass);

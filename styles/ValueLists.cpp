@@ -56,13 +56,9 @@ QStringList entries(ValueList list) {
         return words({"xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large"});
     case ValueList::RelativeSizes:
         return words({"smaller", "larger"});
-    case ValueList::ScreenFonts: {
-        // "Default" names no family to a browser: "font-family:Default"
-        // is dropped whole, so the style boxes do without it.
-        QStringList fonts = platform::screenFonts();
-        fonts.removeOne(QStringLiteral("Default"));
-        return fonts;
-    }
+    case ValueList::ScreenFonts:
+        // Without "Default": "font-family:Default" is dropped whole.
+        return platform::installedFontFamilies();
     case ValueList::GenericFamilies:
         return words({"serif", "sans-serif", "cursive", "monospace", "fantasy"});
     case ValueList::FontWeights:

@@ -5,6 +5,7 @@
 #include "ftp/FtpParse.h"
 #include "platform/Help.h"
 #include "platform/Named.h"
+#include "platform/VisibleText.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -25,7 +26,9 @@ TFormDir::TFormDir(const QByteArray& listing, QWidget* parent) : QDialog(parent)
     text.replace(u'\r', u'\n');
     if (text.endsWith(u'\n'))
         text.chop(1);
-    Memo1->setPlainText(text);
+    // Shown as the lists show names, so that no name hides a part of itself
+    // or turns the text around; Save As writes the bytes as they came.
+    Memo1->setPlainText(platform::visibleText(text, true));
     // The listing's columns line up.
     Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const QFontMetrics metrics = Memo1->fontMetrics();

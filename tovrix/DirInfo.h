@@ -9,7 +9,8 @@ class QPushButton;
 namespace tovrix {
 
 // "Directory Information": the remote folder's listing as the server sent
-// it, which Save As writes unchanged.
+// it, its control and format characters shown visibly; Save As writes it
+// unchanged.
 class TFormDir : public QDialog {
     Q_OBJECT
 public:

@@ -1,8 +1,48 @@
 #include "tovrix/FileCommands.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMimeDatabase>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace tovrix {
+
+namespace {
+
+// The system's reason when result says the call failed, else empty.
+QString reason(int result) {
+    return result == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+bool IsEntryName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/')
+           && !name.contains(QChar(0));
+}
+
+QString RemoveLocalFile(const QString& path) {
+    return reason(::unlink(QFile::encodeName(path).constData()));
+}
+
+QString RemoveLocalFolder(const QString& path) {
+    return reason(::rmdir(QFile::encodeName(path).constData()));
+}
+
+QString RenameLocal(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    const int result = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+    // A file system that cannot refuse to replace in the same call: the
+    // check comes first.
+    if (result != 0 && errno == EINVAL && !QFileInfo(to).exists() && !QFileInfo(to).isSymLink())
+        return reason(::rename(source.constData(), target.constData()));
+    return reason(result);
+}
 
 bool IsUsableNewName(const QString& name) {
     if (name.isEmpty())

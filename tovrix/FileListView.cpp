@@ -1,6 +1,7 @@
 #include "tovrix/FileListView.h"
 
 #include "tovrix/Listings.h"
+#include "platform/VisibleText.h"
 
 #include <QAbstractTableModel>
 #include <QDropEvent>
@@ -52,7 +53,7 @@ public:
             return {};
         const Item& item = items_[index.row()];
         if (role == Qt::DisplayRole)
-            return VisibleText(index.column() == 0 ? item.caption : item.subItems.value(index.column() - 1));
+            return platform::visibleText(index.column() == 0 ? item.caption : item.subItems.value(index.column() - 1));
         if (role == Qt::DecorationRole && index.column() == 0)
             return item.icon;
         return {};
@@ -219,6 +220,15 @@ QStringList FileListView::selectedCaptions() const {
 
 QStringList FileListView::selectedValues() const {
     return selectedTexts(&Item::value);
+}
+
+QStringList FileListView::selectedNames() const {
+    QStringList names = selectedTexts(&Item::name);
+    const QStringList captions = selectedCaptions();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names[i].isEmpty())
+            names[i] = captions[i];
+    return names;
 }
 
 void FileListView::selectRow(int row, bool selected) {

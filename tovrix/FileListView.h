@@ -31,12 +31,13 @@ public:
         QString widest = {};
     };
     // Texts are shown with their control and format characters made
-    // visible (VisibleText); the caption itself stays the name.
+    // visible (platform::visibleText); the caption itself stays the name.
     struct Item {
         QString caption;
         QIcon icon;
         QStringList subItems; // the texts of the other columns
         QString value = {};   // what the owner keeps with the item, not shown
+        QString name = {};    // what commands call the item, where that is not its caption
     };
 
     FileListView(const QList<Column>& columns, QWidget* parent = nullptr);
@@ -57,6 +58,8 @@ public:
     int selectedCount() const;
     QStringList selectedCaptions() const;
     QStringList selectedValues() const;
+    // The name of each selected item, its caption where it has none.
+    QStringList selectedNames() const;
     void selectRow(int row, bool selected = true);
 
     // Items can be dragged out, onto the lists of this run only:

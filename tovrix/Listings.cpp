@@ -24,9 +24,10 @@ void append(QString& to, QStringView v) { to.append(v); }
 
 // Cuts the next field off the front of rest: the text up to and including
 // the first blank. rest then starts after that blank and the blanks and
-// control characters that follow it (only the blanks before a name: a
-// name may start with any other character). Without a blank the field is
-// empty and rest stays as it is.
+// control characters that follow it, which line up the columns. Before a
+// name only the one blank goes: the columns end there, and every character
+// after it, blanks and control characters too, is the name's. Without a
+// blank the field is empty and rest stays as it is.
 template <typename View>
 View cutField(View& rest, bool beforeName = false) {
     qsizetype blank = 0;
@@ -35,8 +36,8 @@ View cutField(View& rest, bool beforeName = false) {
     if (blank == rest.size())
         return {};
     const View field = rest.first(blank + 1);
-    qsizetype next = blank;
-    while (next < rest.size() && (beforeName ? code(rest[next]) == ' ' : code(rest[next]) <= 32))
+    qsizetype next = blank + 1;
+    while (!beforeName && next < rest.size() && code(rest[next]) <= 32)
         ++next;
     rest = rest.sliced(next);
     return field;
@@ -193,6 +194,7 @@ bool readEntry(View line, RemoteEntry& entry, bool& directory, QString& previous
         return false;
 
     entry.caption = text(name);
+    entry.name = own.size() == name.size() ? entry.caption : text(own);
     if (directory)
         entry.target = target.size() == name.size() ? entry.caption : text(target);
     entry.size = text(size);
@@ -250,43 +252,6 @@ RemoteListing ParseRemoteListing(const QByteArray& listing) {
         start = stop + 1;
     }
     return result;
-}
-
-namespace {
-
-bool invisible(char32_t c) {
-    switch (QChar::category(c)) {
-    case QChar::Other_Format:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
-QString VisibleText(const QString& text, bool keepLineBreaks) {
-    QString shown;
-    shown.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        if (pair)
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-        if ((QChar::category(c) == QChar::Other_Control && !(keepLineBreaks && c == U'\n')) || invisible(c))
-            shown += QChar::ReplacementCharacter;
-        else
-            shown += QStringView(text).mid(i, pair ? 2 : 1);
-        i += pair ? 1 : 0;
-    }
-    return shown;
-}
-
-bool HoldsInvisibleCharacters(const QString& name) {
-    const QList<uint> points = name.toUcs4();
-    return std::any_of(points.cbegin(), points.cend(), [](uint c) { return invisible(c); });
 }
 
 bool IsWebFile(const QString& name) {

@@ -14,6 +14,7 @@ namespace tovrix {
 // One entry of the remote listing, its texts as the lists show them.
 struct RemoteEntry {
     QString caption;    // the name; a link's is "name -> target"
+    QString name;       // the entry's own name, which commands act on: a link's before its arrow
     QString target;     // the folder a double click changes to: a link's target, else the name
     QString size;       // the size column, with one trailing blank
     QString date;       // month, day and time or year, each followed by two blanks
@@ -28,21 +29,13 @@ struct RemoteListing {
 };
 
 // Reads a LIST reply in the long ls layout: permissions, link count,
-// owner, group, size, month, day, time or year, then the name (blanks
-// inside kept; a tab or control character at its start is part of it). A
-// line ends at CR, LF or CR LF. A line that is not such an entry (the
-// total, a message, a device, a name that no single folder can hold) is
-// skipped. Text is UTF-8 where a line is valid UTF-8, otherwise Latin-1.
+// owner, group, size, month, day, time or year, one blank, then the name
+// (every character after that blank, blanks and control characters at
+// either end too). A line ends at CR, LF or CR LF. A line that is not such
+// an entry (the total, a message, a device, a name that no single folder
+// can hold) is skipped. Text is UTF-8 where a line is valid UTF-8,
+// otherwise Latin-1.
 RemoteListing ParseRemoteListing(const QByteArray& listing);
-
-// A name as the lists, the log and the boxes show it: control characters
-// and invisible format characters (a right-to-left override, a zero-width
-// joiner ...) are each shown as U+FFFD, so that no name can hide a part of
-// itself or turn the text after it around. keepLineBreaks leaves LF alone,
-// for texts made of several lines.
-QString VisibleText(const QString& text, bool keepLineBreaks = false);
-// Whether the name holds invisible format characters.
-bool HoldsInvisibleCharacters(const QString& name);
 
 // Names that get the web file picture: those holding one of the site's
 // file extensions, compared case-sensitively.

@@ -110,19 +110,19 @@ void TLogForm::AcceptLogin() {
         return;
     }
     LoginCancelled = false;
-    // Through a proxy the proxy is the host, on the port typed, and the
-    // site goes with the user name; otherwise the standard port.
+    // Through a proxy the proxy is the host and the site goes with the user
+    // name. The port is the one shown, a profile's or typed, either way, as
+    // Quick Connect takes a profile's.
     if (CheckProxy->isChecked()) {
         main_.LoginHost = Proxy_Edit->text();
         main_.LoginUser = User_Edit->text() + QLatin1Char('@') + Host_Edit->text();
-        main_.LoginPort = Port_Edit->text();
         main_.LoginPassive = true;
     } else {
         main_.LoginHost = Host_Edit->text();
         main_.LoginUser = User_Edit->text();
-        main_.LoginPort = QStringLiteral("21");
         main_.LoginPassive = false;
     }
+    main_.LoginPort = Port_Edit->text();
     main_.LoginPassword = Pass_Edit->text();
     reject();
 }

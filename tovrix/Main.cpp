@@ -4,7 +4,7 @@
 #include "tovrix/Artwork.h"
 #include "tovrix/Commands.h"
 #include "tovrix/ControlState.h"
-#include "tovrix/ElidedLabel.h"
+#include "platform/ElidedLabel.h"
 #include "ftp/FtpCli.h"
 #include "tovrix/FtpSettings.h"
 #include "tovrix/Listings.h"
@@ -17,6 +17,7 @@
 #include "platform/Shell.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
+#include "platform/VisibleText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -341,7 +342,7 @@ void TFormMain::buildStatusBar() {
     // cut in the middle.
     const int widths[2] = {300, 200};
     for (int i = 0; i < 2; ++i) {
-        statusPanels_[i] = new ElidedLabel(bar);
+        statusPanels_[i] = new platform::ElidedLabel(bar);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         statusPanels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         statusPanels_[i]->setMinimumWidth(widths[i]);
@@ -449,7 +450,7 @@ int TFormMain::ShowMessageBox(const QString& caption, const QString& text, int k
     case 5: icon = Ui::Icon::Error; break;
     default: break;
     }
-    return Ui::instance().messageBox(VisibleText(caption), VisibleText(text, true), icon, Ui::Ok);
+    return Ui::instance().messageBox(platform::visibleText(caption), platform::visibleText(text, true), icon, Ui::Ok);
 }
 
 void TFormMain::FTPC1Display(const QString& msg) {
@@ -457,7 +458,7 @@ void TFormMain::FTPC1Display(const QString& msg) {
 }
 
 void TFormMain::Log(const QString& line) {
-    Memo1->appendPlainText(VisibleText(line));
+    Memo1->appendPlainText(platform::visibleText(line));
 }
 
 QString TFormMain::RemotePath(const QString& name) const {

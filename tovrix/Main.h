@@ -268,14 +268,15 @@ private:
     // The two sides and the log share the window's height.
     void ShareTheHeight();
     // Renames the one item selected in list to the name asked for: RNFR
-    // and RNTO, unless the name is empty, the old one, or no name (a box
-    // says so).
+    // and RNTO, unless the name is empty, no name (a box says so), or the
+    // old one where unchangedSent is off.
     struct RenameTexts {
         const char* error; // the boxes' caption
         const char* none;  // nothing selected
         const char* many;  // more than one selected
         const char* input; // the input box's caption
         const char* prompt; // before the old name
+        bool unchangedSent; // the old name is sent too
     };
     void RenameRemote(FileListView* list, const RenameTexts& texts);
     // SITE chmod for the items selected in list, with the mode the

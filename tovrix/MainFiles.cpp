@@ -11,6 +11,7 @@
 #include "platform/Shell.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
+#include "platform/VisibleText.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,13 +27,17 @@ using platform::Ui;
 
 enum class Answer { Act, Skip, Stop };
 
+// The questions and warnings below name files and folders: their control
+// and format characters are shown visibly, as in the lists, so that no
+// name passes for another.
+
 // One question of a series, after a beep. Yes acts on this item, Yes to
 // All on it and the rest without asking, No skips it; Cancel, and closing
 // the box, end the series: nothing is ever done unasked.
 Answer askInSeries(const QString& text, bool& asking) {
     Ui& ui = Ui::instance();
     ui.beep();
-    switch (ui.messageBox(QStringLiteral("Warning"), text, Ui::Icon::Warning,
+    switch (ui.messageBox(QStringLiteral("Warning"), platform::visibleText(text, true), Ui::Icon::Warning,
                           Ui::Yes | Ui::No | Ui::YesToAll | Ui::Cancel, Ui::No)) {
     case Ui::Yes: return Answer::Act;
     case Ui::YesToAll: asking = false; return Answer::Act;
@@ -44,20 +49,27 @@ Answer askInSeries(const QString& text, bool& asking) {
 bool askYesNo(const QString& text) {
     Ui& ui = Ui::instance();
     ui.beep();
-    return ui.messageBox(QStringLiteral("Warning"), text, Ui::Icon::Warning, Ui::Yes | Ui::No, Ui::No) == Ui::Yes;
+    return ui.messageBox(QStringLiteral("Warning"), platform::visibleText(text, true), Ui::Icon::Warning, Ui::Yes | Ui::No,
+                         Ui::No)
+           == Ui::Yes;
 }
 
 // A warning with OK only, after a beep.
 void warn(const QString& text) {
     Ui& ui = Ui::instance();
     ui.beep();
-    ui.messageBox(QStringLiteral("Warning"), text, Ui::Icon::Warning, Ui::Ok);
+    ui.messageBox(QStringLiteral("Warning"), platform::visibleText(text, true), Ui::Icon::Warning, Ui::Ok);
+}
+
+// What failed, and the system's reason under it.
+QString withReason(const QString& text, const QString& reason) {
+    return text + QStringLiteral("\nReason: ") + reason;
 }
 
 void inform(const QString& text) {
     Ui& ui = Ui::instance();
     ui.beep();
-    ui.messageBox(QStringLiteral("Information"), text, Ui::Icon::Information, Ui::Ok);
+    ui.messageBox(QStringLiteral("Information"), platform::visibleText(text, true), Ui::Icon::Information, Ui::Ok);
 }
 
 const QString kNameRefused = QStringLiteral("The new name can not hold \"/\", a line break or a NUL character.");
@@ -91,7 +103,8 @@ void TFormMain::RemoteFile1Click() {
 
 void TFormMain::RenameRemote(FileListView* list, const RenameTexts& texts) {
     const QString caption = QLatin1String(texts.error);
-    const QStringList selected = list->selectedCaptions();
+    // A link's own name: the arrow and its target are no part of it.
+    const QStringList selected = list->selectedNames();
     if (selected.isEmpty()) {
         ShowMessageBox(caption, QLatin1String(texts.none), 0);
         return;
@@ -103,8 +116,8 @@ void TFormMain::RenameRemote(FileListView* list, const RenameTexts& texts) {
     }
     const QString& name = selected.first();
     const QString newName = Ui::instance().inputBox(
-        QLatin1String(texts.input), QLatin1String(texts.prompt) + VisibleText(name) + QStringLiteral("\":"), QString());
-    if (newName.isEmpty() || newName == name)
+        QLatin1String(texts.input), QLatin1String(texts.prompt) + platform::visibleText(name) + QStringLiteral("\":"), QString());
+    if (newName.isEmpty() || (newName == name && !texts.unchangedSent))
         return;
     if (!IsUsableNewName(newName)) {
         ShowMessageBox(caption, kNameRefused, 0);
@@ -117,13 +130,14 @@ void TFormMain::RenameRemote(FileListView* list, const RenameTexts& texts) {
 
 void TFormMain::RemoteFile2Click() {
     RenameRemote(RemoteFiles, {"File Rename Error", "You didn't select a file to rename!",
-                               "You can only rename one file at a time!", "Rename File", "New name for the file \""});
+                               "You can only rename one file at a time!", "Rename File", "New name for the file \"",
+                               false});
 }
 
 void TFormMain::RemoteDirectory2Click() {
     RenameRemote(RemoteDirs, {"Rename Directory Error", "You didn't select a directory to rename!",
                               "You can only rename one directory at a time!", "Rename Directory",
-                              "New name for directory \""});
+                              "New name for directory \"", true});
 }
 
 void TFormMain::ChangeDirectory1Click() {
@@ -148,7 +162,7 @@ void TFormMain::UpDirectory1Click() {
 }
 
 void TFormMain::RemoteDirectory1Click() {
-    const QStringList selected = RemoteDirs->selectedCaptions();
+    const QStringList selected = RemoteDirs->selectedNames();
     if (selected.isEmpty()) {
         ShowMessageBox(QStringLiteral("Delete Directory Error"),
                        QStringLiteral("You can not delete the current working directory!"), 0);
@@ -233,7 +247,7 @@ void TFormMain::ViewRemoteFile1Click() {
         QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner);
         const QString kind = RunnableKind(temp);
         if (kind.isEmpty()
-            || askYesNo(QStringLiteral("The file \"") + VisibleText(name) + QStringLiteral("\" is a program or script (") + kind
+            || askYesNo(QStringLiteral("The file \"") + name + QStringLiteral("\" is a program or script (") + kind
                         + QStringLiteral("). Opening it may run it on your computer. Do you want to open it?")))
             platform::Shell::instance().openDocument(temp);
     }
@@ -241,7 +255,7 @@ void TFormMain::ViewRemoteFile1Click() {
 }
 
 void TFormMain::SetPermissions(FileListView* list, bool listAfterEach) {
-    const QStringList selected = list->selectedCaptions();
+    const QStringList selected = list->selectedNames();
     if (selected.isEmpty()) {
         ShowMessageBox(QStringLiteral("CHMOD Error"), QStringLiteral("You didn't select a file to CHMOD!"), 0);
         return;
@@ -293,8 +307,11 @@ void TFormMain::LocalFile1Click() {
         }
         // Only a file of the folder shown; a link goes, never what it
         // points to.
-        if (!folder.isEmpty() && IsPlainFileName(name))
-            QFile::remove(platform::joinPath(folder, name));
+        if (folder.isEmpty() || !IsEntryName(name))
+            continue;
+        const QString path = platform::joinPath(folder, name);
+        if (const QString reason = RemoveLocalFile(path); !reason.isEmpty())
+            warn(withReason(QStringLiteral("Could not delete file \"") + path + QStringLiteral("\""), reason));
     }
     LocalFilesChanged();
 }
@@ -310,6 +327,8 @@ void TFormMain::LocalFile2Click() {
         return;
     }
     const QString folder = SelectedFolder();
+    if (folder.isEmpty() || !IsEntryName(selected.first()))
+        return;
     const QString oldPath = platform::joinPath(folder, selected.first());
     const QString newName =
         Ui::instance().inputBox(QStringLiteral("Rename Local File"), QStringLiteral("New name for file:"), QString());
@@ -319,9 +338,8 @@ void TFormMain::LocalFile2Click() {
         warn(kNameRefused);
         return;
     }
-    // QFile::rename never replaces an existing file.
-    if (folder.isEmpty() || !QFile::rename(oldPath, platform::joinPath(folder, newName)))
-        warn(QStringLiteral("Could not rename file \"") + oldPath + QStringLiteral("\""));
+    if (const QString reason = RenameLocal(oldPath, platform::joinPath(folder, newName)); !reason.isEmpty())
+        warn(withReason(QStringLiteral("Could not rename file \"") + oldPath + QStringLiteral("\""), reason));
     LocalFilesChanged();
 }
 
@@ -329,17 +347,17 @@ void TFormMain::LocalDirectory1Click() {
     const QString path = SelectedFolder();
     if (path.isEmpty())
         return;
-    if (!askYesNo(QStringLiteral("Are you sure you want to delete the directory \"") + VisibleText(path)
-                  + QStringLiteral("/\" ?")))
+    if (!askYesNo(QStringLiteral("Are you sure you want to delete the directory \"") + path + QStringLiteral("/\" ?")))
         return;
     const QFileInfo info(path);
     // A link to a folder is removed itself, never the folder it points to;
     // a folder only when it is empty.
-    const bool removed = info.isSymLink() ? QFile::remove(path) : QDir().rmdir(path);
-    if (!removed) {
+    const QString reason = info.isSymLink() ? RemoveLocalFile(path) : RemoveLocalFolder(path);
+    if (!reason.isEmpty()) {
         ShowMessageBox(QStringLiteral("Can Not Delete Directory"),
-                       QStringLiteral("Could not delete directory , it is either not empty or is the current "
-                                      "working directory."),
+                       withReason(QStringLiteral("Could not delete directory , it is either not empty or is the "
+                                                 "current working directory."),
+                                  reason),
                        0);
     } else {
         SelectFolder(info.absolutePath());
@@ -366,8 +384,8 @@ void TFormMain::LocalDirectory2Click() {
     }
     // Beside the old one, in the same parent folder.
     const QString newPath = platform::joinPath(info.path(), newName);
-    if (QFileInfo::exists(newPath) || !QDir().rename(path, newPath))
-        warn(QStringLiteral("Could not rename directory \"") + path + QStringLiteral("/\""));
+    if (const QString reason = RenameLocal(path, newPath); !reason.isEmpty())
+        warn(withReason(QStringLiteral("Could not rename directory \"") + path + QStringLiteral("/\""), reason));
     else
         SelectFolder(newPath);
     LocalFilesChanged();

@@ -8,6 +8,7 @@
 #include "tovrix/Main.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
+#include "platform/VisibleText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -173,7 +174,7 @@ void TFormMain::FTPC1StateChange() {
         break;
     case ftpConnected:
         Log(QStringLiteral("..Connected to: ") + FTPC1->HostName + address);
-        setWindowTitle(VisibleText(QStringLiteral("Tovrix - Connected to: ") + FTPC1->HostName + address));
+        setWindowTitle(platform::visibleText(QStringLiteral("Tovrix - Connected to: ") + FTPC1->HostName + address));
         break;
     case ftpAbort:
         // An abort, also the one that ends a time-out, drops the connection.
@@ -243,12 +244,12 @@ void TFormMain::FillRemoteLists(const RemoteListing& listing, FileListView& dirs
     QList<FileListView::Item> items;
     items.reserve(listing.directories.size());
     for (const RemoteEntry& e : listing.directories)
-        items.append({e.caption, folder, {}, e.target});
+        items.append({e.caption, folder, {}, e.target, e.name});
     dirs.setItems(std::move(items));
     items.clear();
     items.reserve(listing.files.size());
     for (const RemoteEntry& e : listing.files)
-        items.append({e.caption, e.webFile ? webFile : plainFile, {e.size, e.date, e.attributes}});
+        items.append({e.caption, e.webFile ? webFile : plainFile, {e.size, e.date, e.attributes}, {}, e.name});
     files.setItems(std::move(items));
 }
 

@@ -2,11 +2,12 @@
 // series, each file with the progress window; drag and drop between the
 // two file lists.
 
-#include "tovrix/ElidedLabel.h"
+#include "platform/ElidedLabel.h"
 #include "tovrix/Listings.h"
 #include "tovrix/Main.h"
 #include "tovrix/Transfer.h"
 #include "platform/Ui.h"
+#include "platform/VisibleText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,7 +44,7 @@ bool askYesNoAll(const QString& text, bool& asking) {
 std::unique_ptr<TSendForm> TFormMain::OpenProgress(const QString& caption, const QString& remoteName,
                                                    const QString& localPath, qint64 start) {
     auto form = std::make_unique<TSendForm>(*this);
-    form->setWindowTitle(VisibleText(caption));
+    form->setWindowTitle(platform::visibleText(caption));
     form->SetBarMaximum(TransferSize);
     form->TotalBytes = TransferSize;
     form->StartBytes = start;
@@ -122,7 +123,7 @@ void TFormMain::FTPC1Progress(qint64 count, bool& abort) {
 QString TFormMain::LocalPathFor(const QString& folder, const QString& remoteName) {
     if (!IsPlainFileName(remoteName)) {
         ShowMessageBox(QStringLiteral("File Download Error"),
-                       QStringLiteral("The file \"") + VisibleText(remoteName)
+                       QStringLiteral("The file \"") + platform::visibleText(remoteName)
                            + QStringLiteral("\" is not downloaded: its name can not be used for a file on your "
                                             "local drive."),
                        0);
@@ -131,9 +132,9 @@ QString TFormMain::LocalPathFor(const QString& folder, const QString& remoteName
     // A name that hides characters may pass for another (a false
     // extension): the user sees it with them shown and decides.
     using platform::Ui;
-    if (HoldsInvisibleCharacters(remoteName)
+    if (platform::holdsInvisibleCharacters(remoteName)
         && Ui::instance().messageBox(QStringLiteral("File Download"),
-                                     QStringLiteral("The name of the file \"") + VisibleText(remoteName)
+                                     QStringLiteral("The name of the file \"") + platform::visibleText(remoteName)
                                          + QStringLiteral("\" holds invisible characters (shown as \uFFFD) that "
                                                           "can make it look like another name.\nDo you want to "
                                                           "download it?"),
@@ -168,7 +169,7 @@ void TFormMain::UploadFile1Click() {
             break;
         QString remoteName = caption;
         if (asking)
-            keepName = askYesNoAll(QStringLiteral("Do you want the file \"") + VisibleText(remoteName)
+            keepName = askYesNoAll(QStringLiteral("Do you want the file \"") + platform::visibleText(remoteName)
                                        + QStringLiteral("\" to have the same name on the remote host?"),
                                    asking);
         // Cancel keeps the name.
@@ -201,7 +202,7 @@ void TFormMain::DownloadFile1Click() {
         if (asking)
             here = askYesNoAll(QStringLiteral("Do you want the selected file(files) to be saved in the "
                                               "directory \" ")
-                                   + VisibleText(target) + QStringLiteral(" ?"),
+                                   + platform::visibleText(target) + QStringLiteral(" ?"),
                                asking);
         if (!here)
             target = withSlash(platform::Ui::instance().folderName(QStringLiteral("Select Directory"), target));

@@ -18,7 +18,17 @@ namespace tovrix {
 
 namespace {
 constexpr int kRow = 59; // asterisks under each entry
+
+// The number a field holds: 0 when it was emptied, -1 (outside every
+// range) when its digits are more than a number holds.
+int fieldNumber(const QLineEdit* edit) {
+    if (edit->text().isEmpty())
+        return 0;
+    bool ok = false;
+    const int n = edit->text().toInt(&ok);
+    return ok ? n : -1;
 }
+} // namespace
 
 TFormPing::TFormPing(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormPing"));
@@ -86,14 +96,18 @@ void TFormPing::ButPingClick() {
                                   QStringLiteral("A host address can not begin with \"-\"."), 0);
         return;
     }
+    const platform::Pinger::Echo echo{host, fieldNumber(EditSize), fieldNumber(EditTime), fieldNumber(EditTTL)};
+    if (const QString refusal = platform::EchoRefusal(echo); !refusal.isEmpty()) {
+        TFormMain::ShowMessageBox(QStringLiteral("Ping Utility"), refusal, 0);
+        return;
+    }
+    echo_ = echo;
     setCursor(Qt::WaitCursor);
     ButExit->setCursor(Qt::ArrowCursor);
     ButPing->setEnabled(false);
     ReplyOk = {true, true, true};
     PacketNumber = 1;
     TotalTime = 0;
-    // An emptied field counts as 0.
-    echo_ = {host, EditSize->text().toInt(), EditTime->text().toInt(), EditTTL->text().toInt()};
     addEntry(Memo1, QStringLiteral("Host: ") + host + QStringLiteral(" \r\n") + stars(kRow));
     Ping1 = platform::Pinger::create();
     connect(Ping1.get(), &platform::Pinger::finished, this, &TFormPing::Ping1EchoReply);

@@ -1,6 +1,6 @@
 #include "tovrix/Transfer.h"
 
-#include "tovrix/ElidedLabel.h"
+#include "platform/ElidedLabel.h"
 #include "tovrix/Main.h"
 #include "platform/Application.h"
 #include "platform/Named.h"
@@ -57,9 +57,9 @@ TSendForm::TSendForm(TFormMain& owner) : QDialog(nullptr), owner_(owner) {
 
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     Label5 = namedLabel(this, "Label5", QStringLiteral("Remote:"));
-    RemLabel = named(new ElidedLabel(this), "RemLabel");
+    RemLabel = named(new platform::ElidedLabel(this), "RemLabel");
     Label6 = namedLabel(this, "Label6", QStringLiteral("Local:"));
-    LocLabel = named(new ElidedLabel(this), "LocLabel");
+    LocLabel = named(new platform::ElidedLabel(this), "LocLabel");
     Label2 = namedLabel(this, "Label2", QStringLiteral("Status:"));
     ProgLb = namedLabel(this, "ProgLb", QString());
     Label3 = namedLabel(this, "Label3", QStringLiteral("Transfer:"));
@@ -139,6 +139,8 @@ void TSendForm::Button1Click() {
     TranLabel->clear();
     TimeLabel->clear();
     Label1->clear();
+    // Now, not at the next progress report: a stalled server sends none.
+    owner_.FTPC1->CancelAsync();
 }
 
 void TSendForm::reject() {

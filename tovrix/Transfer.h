@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tovrix/ElidedLabel.h"
+#include "platform/ElidedLabel.h"
 
 #include <QDialog>
 #include <QLocale>
@@ -47,9 +47,9 @@ public:
     // The names' labels cut them in the middle to the window's width: the
     // window keeps its size whatever their length.
     QLabel *Label5 = nullptr;
-    ElidedLabel* RemLabel = nullptr;
+    platform::ElidedLabel* RemLabel = nullptr;
     QLabel* Label6 = nullptr;
-    ElidedLabel* LocLabel = nullptr;
+    platform::ElidedLabel* LocLabel = nullptr;
     QLabel *Label2 = nullptr, *ProgLb = nullptr;
     QLabel *Label3 = nullptr, *TranLabel = nullptr;
     QLabel *Label4 = nullptr, *TimeLabel = nullptr;
@@ -70,7 +70,8 @@ public:
 
     void SetLabels();
     void Timer1Timer();
-    // Cancel: the main window stops the transfer at its next progress report.
+    // Cancel: the transfer stops at once, and so does the main window's
+    // series of files.
     void Button1Click();
 
 protected:

@@ -113,8 +113,9 @@ WizardFrame::WizardFrame(EditorServices& editor, const Setup& setup, QWidget* pa
     teal.setColor(QPalette::Window, QColor(0, 128, 128));
     Panel1->setPalette(teal);
     Image1 = named(new QLabel(Panel1), "Image1");
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(editor_.WizardPicture()); // drawn as it is, not stretched
+    // Drawn as it is, not stretched, under the middle of the title.
+    Image1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Image1->setPixmap(editor_.WizardPicture());
     Image1->setMinimumSize(110, 265);
     Label6 = named(new QLabel(QLatin1String(setup.sideTitle ? setup.sideTitle : setup.caption), Image1),
                    "Label6");
@@ -127,9 +128,11 @@ WizardFrame::WizardFrame(EditorServices& editor, const Setup& setup, QWidget* pa
     if (titleFont.pointSizeF() > 0)
         titleFont.setPointSizeF(titleFont.pointSizeF() * 19 / 11);
     Label6->setFont(titleFont);
-    QPalette navy = Label6->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    Label6->setPalette(navy);
+    // White: the picture is dark navy behind the title and the panel teal
+    // beside it, where navy could not be read.
+    QPalette white = Label6->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    Label6->setPalette(white);
     // The panel is as wide as the title's longest word needs, as the label
     // itself measures it (a word's advance can fall a pixel short).
     Image1->setMinimumWidth(std::max(110, Label6->minimumSizeHint().width() + 8));

@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -48,6 +49,39 @@ class TestSyntaxMemo : public QObject {
             return nullptr;
         memo->setFocus();
         return memo;
+    }
+
+    // Opens file in memo with the caret at its "|", which the file loses.
+    static void openAtBar(SyntaxMemo* memo, const QString& path, const QByteArray& file) {
+        const qsizetype bar = file.indexOf('|');
+        writeFile(path, QByteArray(file).remove(bar, 1));
+        QVERIFY(memo->openFile(path));
+        memo->setCaretPosition(int(QString::fromUtf8(toLf(file.left(bar))).size()));
+    }
+
+    static QByteArray toLf(QByteArray bytes) {
+        return bytes.replace("\r\n", "\n").replace('\r', '\n');
+    }
+
+    static void press(SyntaxMemo* memo, QKeyCombination key) {
+        QTest::keyClick(memo, key.key(), key.keyboardModifiers());
+    }
+
+    // The text as an assistive technology keeps it, from the editor's
+    // events alone; a removal of text that the copy does not hold there
+    // spoils it visibly.
+    static inline QString heard;
+    static void hear(QAccessibleEvent* event) {
+        if (event->type() == QAccessible::TextInserted) {
+            const auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+            heard.insert(e->changePosition(), e->textInserted());
+        } else if (event->type() == QAccessible::TextRemoved) {
+            const auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+            if (heard.mid(e->changePosition(), e->textRemoved().size()) == e->textRemoved())
+                heard.remove(e->changePosition(), e->textRemoved().size());
+            else
+                heard = QStringLiteral("<%1 removed at %2 from> ").arg(e->textRemoved()).arg(e->changePosition()) + heard;
+        }
     }
 
 private slots:
@@ -270,7 +304,7 @@ private slots:
             << QByteArray("\xef\xbb\xbf\xef\xbb\xbfhi\r\n") << QStringLiteral("\ufeffhi\n");
         QTest::newRow("mixed breaks") << QByteArray("a\r\n\u00e9b\nc\r\n\rd\n\r") << QStringLiteral("a\n\u00e9b\nc\n\nd\n\n");
         QTest::newRow("PNG header") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\r", 18)
-                                    << QString::fromLatin1("\x89PNG\n\x1a\n\0\0\0\nIHDR\0\n", 17);
+                                    << QString::fromUtf8("\u2030PNG\n\x1a\n\0\0\0\nIHDR\0\n", 19);
         // The control counts these byte by byte.
         QTest::newRow("noncharacters")
             << QByteArray("a\xef\xbf\xbe\xef\xb7\x90\r\n\xf0\x9f\xbf\xbf\xef\xbf\xbfz\xf4\x8f\xbf\xbe\xef\xb7\xaf\n")
@@ -343,6 +377,177 @@ private slots:
         QCOMPARE(typed->caretPosition(), 3);
         QVERIFY(typed->saveFile(path));
         QCOMPARE(readFile(path), QByteArray("a\nx\nb\rc\n"));
+    }
+
+    // Enter makes exactly one more line beside any break: the document's
+    // own break, unless that would join a lone CR or LF beside it into one
+    // CR LF. The lines around keep their breaks. Keys that join a CR and an
+    // LF or part them are heard by an assistive technology as the text now
+    // reads.
+    void keysBesideLoneBreaks_data() {
+        QTest::addColumn<QByteArray>("file"); // "|" stands for the caret
+        QTest::addColumn<QList<QKeyCombination>>("keys");
+        QTest::addColumn<QByteArray>("saved");
+        const QList<QKeyCombination> enter = {Qt::Key_Return};
+        // The commonest break, and beside the caret a lone CR, a lone LF or
+        // a CR LF.
+        const struct {
+            const char* name;
+            QByteArray lines;
+            QByteArray savedBeside[6]; // CR, LF, CR LF before the caret, then after it
+        } documents[] = {
+            {"LF", "1\n2\n3\n", {"a\r\r\nb", "a\n\nb", "a\r\n\nb", "a\n\rb", "a\n\nb", "a\n\r\nb"}},
+            {"CR", "1\r2\r3\r", {"a\r\rb", "a\n\rb", "a\r\n\rb", "a\r\rb", "a\r\n\nb", "a\r\r\nb"}},
+            {"CR LF", "1\r\n2\r\n3\r\n",
+             {"a\r\r\nb", "a\n\r\nb", "a\r\n\r\nb", "a\r\n\rb", "a\r\n\nb", "a\r\n\r\nb"}},
+        };
+        const struct {
+            const char* name;
+            QByteArray bytes;
+        } beside[] = {{"lone CR", "\r"}, {"lone LF", "\n"}, {"CR LF", "\r\n"}};
+        for (const auto& document : documents) {
+            for (int i = 0; i < 3; ++i) {
+                QTest::addRow("%s document, Enter after a %s", document.name, beside[i].name)
+                    << document.lines + "a" + beside[i].bytes + "|b" << enter
+                    << document.lines + document.savedBeside[i];
+                QTest::addRow("%s document, Enter before a %s", document.name, beside[i].name)
+                    << document.lines + "a|" + beside[i].bytes + "b" << enter
+                    << document.lines + document.savedBeside[i + 3];
+            }
+        }
+        const QKeyCombination backspace(Qt::Key_Backspace);
+        const QKeyCombination shiftRight(Qt::ShiftModifier, Qt::Key_Right);
+        QTest::newRow("Backspace between a CR and an LF joins them")
+            << QByteArray("1\n2\na\rx|\nb") << QList{backspace} << QByteArray("1\n2\na\r\nb");
+        QTest::newRow("Delete between a CR and an LF joins them")
+            << QByteArray("1\n2\na\r|x\nb") << QList{QKeyCombination(Qt::Key_Delete)} << QByteArray("1\n2\na\r\nb");
+        QTest::newRow("typing between a joined CR and LF parts them")
+            << QByteArray("1\n2\na\rx|\nb") << QList{backspace, QKeyCombination(Qt::Key_Y)}
+            << QByteArray("1\n2\na\ry\nb");
+        QTest::newRow("undo and redo of a join")
+            << QByteArray("1\n2\na\rx|\nb")
+            << QList{backspace, QKeyCombination(Qt::ControlModifier, Qt::Key_Z),
+                     QKeyCombination(Qt::ControlModifier, Qt::Key_Y)}
+            << QByteArray("1\n2\na\r\nb");
+        QTest::newRow("LF document, Enter between a joined CR and LF")
+            << QByteArray("1\n2\na\rx|\nb") << QList{backspace, enter[0]} << QByteArray("1\n2\na\r\n\nb");
+        QTest::newRow("CR LF document, Enter between a joined CR and LF")
+            << QByteArray("1\r\n2\r\na\rx|\nb") << QList{backspace, enter[0]} << QByteArray("1\r\n2\r\na\r\n\nb");
+        QTest::newRow("LF document, the keypad's Enter after a lone CR")
+            << QByteArray("1\n2\na\r|b") << QList{QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter)}
+            << QByteArray("1\n2\na\r\r\nb");
+        QTest::newRow("Enter over a character between a CR and an LF")
+            << QByteArray("1\n2\na\r|x\nb") << QList{shiftRight, enter[0]} << QByteArray("1\n2\na\r\n\nb");
+    }
+    void keysBesideLoneBreaks() {
+        QFETCH(QByteArray, file);
+        QFETCH(QList<QKeyCombination>, keys);
+        QFETCH(QByteArray, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.html"));
+        QWidget window;
+        SyntaxMemo* memo = focusedMemo(window);
+        QVERIFY(memo);
+        openAtBar(memo, path, file);
+        if (QTest::currentTestFailed())
+            return;
+        heard = memo->text();
+        SyntaxMemo::accessibilityTap = &hear;
+        const auto untap = qScopeGuard([] { SyntaxMemo::accessibilityTap = nullptr; });
+        for (const QKeyCombination key : keys) {
+            press(memo, key);
+            const QString text = memo->text();
+            QCOMPARE(heard, text);
+        }
+        const QString reads = QString::fromUtf8(toLf(saved));
+        QCOMPARE(memo->text(), reads);
+        QCOMPARE(memo->lines(), int(reads.count(QLatin1Char('\n'))) + 1);
+        QVERIFY(memo->saveFile(path));
+        QCOMPARE(readFile(path), saved);
+    }
+
+    // A noncharacter is one character to every key, as é is; the control
+    // alone takes its bytes one by one.
+    void noncharactersAreOneCharacter_data() {
+        QTest::addColumn<QByteArray>("file"); // "|" stands for the caret
+        QTest::addColumn<QList<QKeyCombination>>("keys");
+        QTest::addColumn<QByteArray>("saved");
+        const struct {
+            const char* name;
+            QByteArray bytes;
+        } kinds[] = {{"U+FFFE", "\xef\xbf\xbe"},       {"U+FFFF", "\xef\xbf\xbf"},
+                     {"U+FDD0", "\xef\xb7\x90"},       {"U+FDEF", "\xef\xb7\xaf"},
+                     {"U+1FFFE", "\xf0\x9f\xbf\xbe"}, {"U+10FFFF", "\xf4\x8f\xbf\xbf"},
+                     {"U+00E9", "\xc3\xa9"}};
+        const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+        const QKeyCombination x(Qt::Key_X), left(Qt::Key_Left), right(Qt::Key_Right);
+        // "@" stands for the character.
+        const struct {
+            const char* name;
+            const char* file;
+            QList<QKeyCombination> keys;
+            const char* saved;
+        } actions[] = {
+            {"Backspace after it", "a@|b\n", {Qt::Key_Backspace}, "ab\n"},
+            {"Delete before it", "a|@b\n", {Qt::Key_Delete}, "ab\n"},
+            {"Left, typing", "a@|b\n", {left, x}, "ax@b\n"},
+            {"Right, typing", "a|@b\n", {right, x}, "a@xb\n"},
+            {"Left twice, Right twice, typing", "a@|b\n", {left, left, right, right, x}, "a@xb\n"},
+            {"Shift+Left, typing", "a@|b\n", {shift | Qt::Key_Left, x}, "axb\n"},
+            {"Shift+Right, typing", "a|@b\n", {shift | Qt::Key_Right, x}, "axb\n"},
+            {"Shift+Right twice and back, typing", "|a@b\n",
+             {shift | Qt::Key_Right, shift | Qt::Key_Right, shift | Qt::Key_Left, x}, "x@b\n"},
+            {"typing on both sides", "a|@b\n", {x, right, Qt::Key_Y}, "ax@yb\n"},
+            {"typing over it", "a|@b\n", {Qt::Key_Insert, x}, "axb\n"},
+        };
+        for (const auto& kind : kinds)
+            for (const auto& action : actions)
+                QTest::addRow("%s: %s", kind.name, action.name)
+                    << QByteArray(action.file).replace('@', kind.bytes) << action.keys
+                    << QByteArray(action.saved).replace('@', kind.bytes);
+    }
+    void noncharactersAreOneCharacter() {
+        QFETCH(QByteArray, file);
+        QFETCH(QList<QKeyCombination>, keys);
+        QFETCH(QByteArray, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.html"));
+        QWidget window;
+        SyntaxMemo* memo = focusedMemo(window);
+        QVERIFY(memo);
+        openAtBar(memo, path, file);
+        if (QTest::currentTestFailed())
+            return;
+        for (const QKeyCombination key : keys)
+            press(memo, key);
+        QVERIFY(memo->saveFile(path));
+        QCOMPARE(readFile(path), saved);
+    }
+
+    // A click between the bytes that the control shows of a noncharacter
+    // puts the caret beside it, on the nearer side.
+    void clicksBesideNoncharacters() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.html"));
+        QWidget window;
+        SyntaxMemo* memo = focusedMemo(window);
+        QVERIFY(memo);
+        for (const QByteArray& character : {QByteArray("\xef\xbf\xbf"), QByteArray("\xf0\x9f\xbf\xbe")}) {
+            // After the character's first byte, and before its last.
+            for (const long inside : {2L, long(character.size())}) {
+                writeFile(path, "a" + character + "b\n");
+                QVERIFY(memo->openFile(path));
+                const QPoint point(int(memo->SendScintilla(SyntaxMemo::SCI_POINTXFROMPOSITION, 0, inside)) + 1,
+                                   int(memo->SendScintilla(SyntaxMemo::SCI_POINTYFROMPOSITION, 0, inside)) + 2);
+                QCOMPARE(memo->SendScintilla(SyntaxMemo::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()),
+                                             long(point.y())),
+                         inside);
+                QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, point);
+                QTest::keyClick(memo, Qt::Key_X);
+                QVERIFY(memo->saveFile(path));
+                QCOMPARE(readFile(path), inside == 2 ? "ax" + character + "b\n" : "a" + character + "xb\n");
+            }
+        }
     }
 
     // After edits that join and split lines of every break kind (a CR and
@@ -625,6 +830,29 @@ private slots:
         memo.undo();
         memo.undo();
         QCOMPARE(positions(), (QList<int>{0, 3, 16, 7, 0}));
+    }
+
+    // Ranges that start where the text ends: an empty document, and one
+    // whose text is all before them.
+    void replaceRangesAtTheEnd_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("empty") << QByteArray() << QByteArray("x");
+        QTest::newRow("text before") << QByteArray("ab\r\n") << QByteArray("ab\r\nx");
+    }
+    void replaceRangesAtTheEnd() {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.html"));
+        writeFile(path, file);
+        SyntaxMemo memo;
+        QVERIFY(memo.openFile(path));
+        memo.replaceRanges({memo.textLength()}, 2, QStringLiteral("x"));
+        QVERIFY(memo.saveFile(path));
+        QCOMPARE(readFile(path), saved);
+        memo.undo();
+        QCOMPARE(memo.fileBytes(), file);
     }
 
     // Ctrl+D, L, T and U are never the editor's; any other key is once a

@@ -109,7 +109,7 @@ private slots:
             QVERIFY2(place, qPrintable(it.key()));
             QCOMPARE(namesIn(place), it.value());
         }
-        QCOMPARE(window_->findChild<QToolButton*>("CJ12")->width(), 51);
+        QCOMPARE(window_->findChild<QToolButton*>("CJ12")->minimumWidth(), 51);
     }
 
     // A few telling rows: the menu bar's order, groups set apart by

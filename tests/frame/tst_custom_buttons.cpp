@@ -6,14 +6,21 @@
 #include "frame/Registryset.h"
 #include "editor/SyntaxMemo.h"
 #include "platform/Registry.h"
+#include "tests/support/DialogTexts.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTest>
 
 using testsupport::ScriptedUi;
@@ -129,6 +136,51 @@ private slots:
         });
     }
 
+    // However a slot is chosen, it shows what it holds, so that OK keeps
+    // what the author sees.
+    void choosingASlotShowsIt_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("byKey"); // else clicked
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("HTML, clicked") << "CustomHTML1" << false << "Bold" << "<B>" << "</B>\n<!-- end -->";
+        QTest::newRow("HTML, arrow key") << "CustomHTML1" << true << "Bold" << "<B>" << "</B>\n<!-- end -->";
+        QTest::newRow("JavaScript, clicked") << "CustomJavaScript1" << false << "Alert" << "alert(1);\nalert(2);" << "";
+    }
+    void choosingASlotShowsIt() {
+        QFETCH(QString, command);
+        QFETCH(bool, byKey);
+        QFETCH(QString, caption);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        CustomButtonStore store;
+        QVERIFY(store.SaveHtmlButton("CH2", "Bold", "<B>", "</B>\r\n<!-- end -->"));
+        QVERIFY(store.SaveScriptButton("CJ2", "Alert", "alert(1);\r\nalert(2);"));
+        const QStringList shown = visibleButtons();
+        runDialog<CustomSlotsDialog>(qPrintable(command), [&](CustomSlotsDialog& d) {
+            const auto click = [&d](int row) {
+                QTest::mouseClick(d.ListBox1->viewport(), Qt::LeftButton, {},
+                                  d.ListBox1->visualItemRect(d.ListBox1->item(row)).center());
+            };
+            if (byKey) {
+                click(0);
+                QTest::keyClick(d.ListBox1, Qt::Key_Down);
+            } else {
+                click(1);
+            }
+            QCOMPARE(d.ListBox1->selectedItems(), QList<QListWidgetItem*>{d.ListBox1->item(1)});
+            QCOMPARE(d.EditCaption->text(), caption);
+            QCOMPARE(d.MemoB->toPlainText(), before);
+            if (d.MemoA)
+                QCOMPARE(d.MemoA->toPlainText(), after);
+            d.Button2->click();
+        });
+        QCOMPARE(visibleButtons(), shown);
+        QCOMPARE(stored("Custom\\HTML Values", "CH2 after"), "</B>\r\n<!-- end -->");
+        QCOMPARE(stored("Custom\\JavaScript Values", "CJ2 value"), "alert(1);\r\nalert(2);");
+    }
+
     void buttonsWriteIntoTheDocument_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("selStart");
@@ -154,6 +206,44 @@ private slots:
         openPage("<P>\r\nword</P>\r\n", selStart, selLength);
         f_->window->Command(command)->trigger();
         QCOMPARE(f_->window->Editor->fileBytes(), expected);
+    }
+
+    // A button is as wide as its caption needs, at the usual font and at a
+    // large one, and shows the caption as typed: "&" is no mnemonic there.
+    void buttonsShowTheirCaptions_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("large"); // font
+        QTest::newRow("wider than the designed button") << "Bold<>xy" << false;
+        QTest::newRow("wider, large font") << "Bold<>xy" << true;
+        QTest::newRow("ampersand") << "R&D" << false;
+        QTest::newRow("two ampersands and dots") << "a&&b..." << false;
+    }
+    void buttonsShowTheirCaptions() {
+        QFETCH(QString, caption);
+        QFETCH(bool, large);
+        const testsupport::LargeFont font(large);
+        CustomButtonStore store;
+        QVERIFY(store.SaveHtmlButton("CH1", caption, "<B>", "</B>"));
+        QVERIFY(store.SaveHtmlButton("CH2", "Next", "", ""));
+        TFrameForm* w = f_->window;
+        w->Pagebar->setCurrentWidget(w->TabCH);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const auto* button = w->ToolCH->findChild<QToolButton*>("CH1");
+        QTRY_VERIFY(button->isVisible());
+        QCOMPARE(w->Command("CH1")->text(), caption);
+        // What the button draws, its mnemonics taken, is the caption as typed.
+        const auto drawn = [&](const QString& text, int flags) {
+            QImage image(400, 80, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(button->font());
+            painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter | flags, text);
+            return image;
+        };
+        QVERIFY(drawn(button->text(), Qt::TextShowMnemonic) == drawn(caption, 0));
+        const QStringList cut = testsupport::cutTexts(*w->ToolCH);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+        QVERIFY(button->geometry().right() < w->ToolCH->findChild<QToolButton*>("CH2")->geometry().left());
     }
 
     // The buttons come from the settings when the window is built.

@@ -15,8 +15,11 @@
 #include "frame/NewHTMLwiz.h"
 #include "frame/Remove.h"
 #include "frame/SendMail.h"
+#include "platform/ShellFolderTree.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include "tests/support/DialogTexts.h"
 
 using testsupport::DialogCase;
@@ -33,7 +36,16 @@ const QList<DialogCase> kDialogs = {
     {"Set Custom JavaScript", [] { return std::make_unique<TFormCustomJ>(); }},
     {"Image Picker", [] { return std::make_unique<TImageForm>(); }},
     {"JavaScript Library", [] { return std::make_unique<TFormJSLib>(); }},
-    {"New Site Project", [] { return std::make_unique<TFormHP>(); }},
+    {"New Site Project",
+     [] {
+         auto dialog = std::make_unique<TFormHP>();
+         // A folder some levels down, whose name the tree shows indented.
+         static QTemporaryDir sites;
+         const QString nested = sites.filePath("Sites/Customers/The shop in the high street");
+         QDir().mkpath(nested);
+         dialog->DirBox1->selectFolder(nested);
+         return dialog;
+     }},
     {"Page Wizard", [] { return std::make_unique<TNewHWiz>(); }},
     {"Remove File", [] { return std::make_unique<TFormRem>(); }},
     {"Replace", [] { return std::make_unique<TFormRep>(); }},

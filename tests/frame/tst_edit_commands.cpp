@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDate>
 #include <QFile>
+#include <QImage>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 using platform::Ui;
@@ -303,6 +305,35 @@ private slots:
         QVERIFY(selected[0].contains("<p>paragraph number 71</p>"));
         QVERIFY(!selected[0].contains("<p>paragraph number 69</p>"));
         QVERIFY(!selected[0].contains("<p>paragraph number 72</p>"));
+    }
+
+    // The page holds the text, its head and its foot: no line of the
+    // editor's right margin (a long upright line, which no letter makes).
+    void printingLeavesTheMarginLineOut() {
+        OLV_REQUIRE_INSTALLED(!QStandardPaths::findExecutable("pdftoppm").isEmpty(),
+                              "pdftoppm (Debian package poppler-utils) is not installed");
+        QByteArray page;
+        for (int i = 1; i <= 40; ++i)
+            page += "<p>" + QByteArray(i % 7 + 1, 'x') + "</p>\r\n";
+        open("margin.html", page);
+        QVERIFY(w_->Editor->edgeMode() != QsciScintilla::EdgeNone);
+        QCOMPARE(print(false).size(), 1);
+        QProcess render;
+        render.start("pdftoppm", {"-r", "60", "-gray", "-singlefile", f_->path("out.pdf"), f_->path("page")});
+        QVERIFY(render.waitForFinished(20000) && render.exitCode() == 0);
+        const QImage image(f_->path("page.pgm"));
+        QVERIFY(!image.isNull());
+        int longest = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            int run = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                run = qGray(image.pixel(x, y)) < 250 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        QVERIFY2(longest < image.height() / 4,
+                 qPrintable(QString("an upright line of %1 of the page's %2 pixels").arg(longest).arg(image.height())));
+        QCOMPARE(w_->Editor->edgeMode(), QsciScintilla::EdgeLine);
     }
 
     // A printer that cannot be started reaches the error report; nothing

@@ -7,10 +7,12 @@
 #include "frame/MDIFrame.h"
 #include "frame/Registryset.h"
 #include "frame/Startup.h"
+#include "platform/ElidedLabel.h"
 #include "platform/Icons.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/SingleInstance.h"
 #include "editor/SyntaxMemo.h"
+#include "tests/support/DialogTexts.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QAction>
@@ -20,6 +22,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
@@ -28,11 +31,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -203,6 +208,63 @@ private slots:
         QVERIFY(w->Editor->isHidden());
         QCOMPARE(w->StatusText(0), "Quillomatic 3.1 - Olvendra");
         QCOMPARE(w->SelectedFolder(), QDir::homePath());
+    }
+
+    // At the designed width, at the usual font and at a large one, each
+    // status panel holds its text inside it: the active file's path is cut
+    // in its middle, and shown whole in its tooltip.
+    void statusPanelsHoldTheirTexts_data() {
+        QTest::addColumn<bool>("large"); // font
+        QTest::newRow("usual font") << false;
+        QTest::newRow("large font") << true;
+    }
+    void statusPanelsHoldTheirTexts() {
+        QFETCH(bool, large);
+        const testsupport::LargeFont font(large);
+        QTemporaryDir files;
+        const QString folder = files.filePath("a long folder name/another long folder name/and one more");
+        QVERIFY(QDir().mkpath(folder));
+        const QString page = folder + "/the page with a long name.html";
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("<P>\r\n") == 5);
+        file.close();
+
+        TFrameForm* w = openWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->width(), 640);
+        QVERIFY(w->OpenFileInTab(page));
+        QTRY_COMPARE(w->StatusText(2), "Line: 1 Char: 1");
+        QCOMPARE(w->StatusText(1), "Active file: " + page);
+        QApplication::processEvents();
+
+        const QStatusBar* bar = w->statusBar();
+        QRect before;
+        for (int i = 0; i < 3; ++i) {
+            const auto* panel = bar->findChild<QLabel*>(QString("StatusPanel%1").arg(i));
+            const QRect place = panel->geometry();
+            QVERIFY2(bar->rect().contains(place) && place.left() > before.right(),
+                     qPrintable(QString("panel %1 at %2,%3 %4 wide, the one before ending at %5, the bar %6 wide")
+                                    .arg(i).arg(place.x()).arg(place.y()).arg(place.width()).arg(before.right())
+                                    .arg(bar->width())));
+            before = place;
+            const auto* elided = qobject_cast<const platform::ElidedLabel*>(panel);
+            const QString shown = elided ? elided->shownText() : panel->text();
+            QVERIFY2(panel->fontMetrics().horizontalAdvance(shown) <= panel->contentsRect().width(), qPrintable(shown));
+            if (i != 1) {
+                QVERIFY(!elided);
+                continue;
+            }
+            // Cut in the middle: both ends of the text stay.
+            const QString head = shown.section(QChar(0x2026), 0, 0), tail = shown.section(QChar(0x2026), 1);
+            QVERIFY2(shown.count(QChar(0x2026)) == 1 && head.size() >= 4 && tail.size() >= 4
+                         && panel->text().startsWith(head) && panel->text().endsWith(tail),
+                     qPrintable(shown));
+            QHelpEvent tip(QEvent::ToolTip, QPoint(4, 4), panel->mapToGlobal(QPoint(4, 4)));
+            QApplication::sendEvent(const_cast<QLabel*>(panel), &tip);
+            QTRY_VERIFY(QToolTip::isVisible());
+            QVERIFY2(QToolTip::text().contains(page), qPrintable(QToolTip::text()));
+            QToolTip::hideText();
+        }
     }
 
     // The program's window paints first and builds the rest then, or when
@@ -548,7 +610,12 @@ private slots:
         QCOMPARE(w->SelectedFolder(), target);
         // Listed and sorted: d57 is now the 58th folder, far down the tree.
         QTRY_COMPARE(w->Dir1->currentIndex().parent().row(), 57);
-        QVERIFY(w->Dir1->viewport()->rect().contains(w->Dir1->visualRect(w->Dir1->currentIndex())));
+        // Its row in view, its name from its start (the column may run on
+        // past the view, as wide as the longest name).
+        const QRect item = w->Dir1->visualRect(w->Dir1->currentIndex());
+        const QRect view = w->Dir1->viewport()->rect();
+        QVERIFY(item.top() >= view.top() && item.bottom() <= view.bottom() && item.left() >= view.left()
+                && item.left() + w->Dir1->sizeHintForIndex(w->Dir1->currentIndex()).width() <= view.right());
         w->SelectFolder(folder.filePath("no such folder"));
         QCOMPARE(w->SelectedFolder(), target);
     }

@@ -1,6 +1,8 @@
 #include "frame/ImageForm.h"
 #include "platform/Registry.h"
 #include "platform/ShellFolderTree.h"
+#include "tests/support/PeakMemory.h"
+#include "tests/support/Requirements.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -205,7 +208,7 @@ private slots:
         QCOMPARE(text(form, "Editwidth"), QString::number(size.width()));
         QCOMPARE(text(form, "Editheight"), QString::number(size.height()));
         QCOMPARE(preview(form), shown);
-        QCOMPARE(control<QLabel>(form, "Image1")->pixmap().size(), shown.size());
+        QTRY_COMPARE(control<QLabel>(form, "Image1")->pixmap().size(), shown.size());
         QCOMPARE(control<QLabel>(form, "Stat1Path")->text(), "File Path: " + pic(name));
         QCOMPARE(control<QLabel>(form, "Stat1Size")->text(),
                  QStringLiteral("File Size: %1 bytes").arg(QFileInfo(pic(name)).size()));
@@ -280,13 +283,79 @@ private slots:
         form.LoadImageA(pic("small.bmp"));
         ui.expectMessage(platform::Ui::Ok, kFileError);
         form.LoadImageA(path);
-        QVERIFY(ui.allAnswered());
+        // At once from the header, else once the decoding has failed.
+        QTRY_VERIFY(ui.allAnswered());
         QCOMPARE(ui.asked().last().caption, QStringLiteral("File Error"));
         QCOMPARE(ui.asked().last().icon, platform::Ui::Icon::Warning);
         QCOMPARE(text(form, "Editname"), QStringLiteral("small.bmp"));
         QCOMPARE(text(form, "Editwidth"), QStringLiteral("100"));
         QCOMPARE(preview(form).isEmpty(), previewEmptied);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // However long a picture takes to decode, the window does not wait for
+    // it: a click in the list returns with the picture's name and size from
+    // its header in the boxes, and the picture follows, decoded on another
+    // thread. A file of a few kilobytes that claims 100 million pixels is
+    // refused before the hundreds of megabytes its decoding would ask for.
+    void picturesComeWithoutHoldingTheWindow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size"); // from the header
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("photograph") << "photo.jpg" << QSize(3000, 2000) << true;
+        QTest::newRow("progressive photograph") << "progressive.jpg" << QSize(3000, 2000) << true;
+        QTest::newRow("bitmap") << "small.bmp" << QSize(100, 50) << true;
+        const QString corpus = qEnvironmentVariable("OLV_SOURCE_DIR") + "/fuzz/corpus/jpeg/";
+        for (const char* hostile : {"progressive_grey_10000x10000_96_scans", "progressive_cmyk_10000x10000"})
+            QTest::newRow(hostile) << corpus + hostile << QSize(10000, 10000) << false;
+    }
+    void picturesComeWithoutHoldingTheWindow()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QFETCH(bool, shown);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QFileInfo(name).fileName() + (shown ? "" : ".jpg"));
+        if (name == QLatin1String("progressive.jpg")) {
+            QImage photo(size, QImage::Format_RGB32);
+            photo.fill(Qt::darkCyan);
+            QImageWriter writer(path, "jpeg");
+            writer.setProgressiveScanWrite(true);
+            QVERIFY(writer.write(photo));
+        } else {
+            QVERIFY(QFile::copy(shown ? pic(name == "photo.jpg" ? "large.jpg" : name) : name, path));
+        }
+
+        ScriptedUi ui;
+        TImageForm form;
+        form.SelectFolder(dir.path());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* list = control<QListView>(form, "File1");
+        QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 1);
+        const QModelIndex entry = list->model()->index(0, 0, list->rootIndex());
+        auto* image = control<QLabel>(form, "Image1");
+        if (!shown)
+            ui.expectMessage(platform::Ui::Ok, kFileError);
+
+        const testsupport::PeakMemoryGrowth memory;
+        OLV_REQUIRE_INSTALLED(memory.available(), "/proc/self/clear_refs cannot be written");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+        QCOMPARE(text(form, "Editname"), QFileInfo(path).fileName());
+        QCOMPARE(text(form, "Editwidth"), QString::number(size.width()));
+        QVERIFY(form.pictureComing());
+        QVERIFY(image->pixmap().isNull());
+        QTRY_VERIFY(!form.pictureComing());
+        if (shown) {
+            QCOMPARE(image->pixmap().size(), imagepicker::previewGeometry(size).size());
+        } else {
+            // Refused: the message, and the boxes as they were.
+            QVERIFY(ui.allAnswered());
+            QCOMPARE(text(form, "Editname"), QString());
+            QVERIFY(image->pixmap().isNull());
+        }
+        QVERIFY2(memory.bytes() < 64 << 20, qPrintable(QString::number(memory.bytes() >> 20) + " MB"));
     }
 
     // A new form stands at the home folder however it is first reached:

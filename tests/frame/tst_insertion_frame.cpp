@@ -1,6 +1,7 @@
 #include "frame/EditorServices.h"
 #include "frame/ImageForm.h"
 #include "frame/MDIFrame.h"
+#include "frame/Projects.h"
 #include "editor/SyntaxMemo.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
@@ -229,8 +230,11 @@ private slots:
         QFile::remove(file("site/logo.gif"));
         QFile::remove(file("site/images/logo.gif"));
         openDocument(file("site/page.html"), "<P>");
-        if (project)
+        if (project) {
+            QString error;
+            QVERIFY2(projects::writeNewProject(file("site/site.qpj"), "http://site.test", &error), qPrintable(error));
             window_->ProjectFile = file("site/site.qpj");
+        }
 
         ScriptedUi ui;
         if (answer != Ui::NoButton)

@@ -154,6 +154,12 @@ private slots:
         const QString site = dir.filePath("site/");
         auto entries = [&](const QString& section) { return IniFile(project).sectionValues(section); };
         QString error;
+        // Nothing is written into a project file that is gone.
+        writeFile(dir.filePath("e/menu.js"), "new");
+        QVERIFY(!projects::addFile(project, dir.filePath("e/menu.js"), &error));
+        QVERIFY2(error.contains("is gone"), qPrintable(error));
+        QVERIFY(!QFile::exists(project));
+        QVERIFY(projects::writeNewProject(project, "http://site.test", &error));
 
         // A copy replaces a file of its name; a key added again keeps one entry.
         writeFile(site + "js-bin/menu.js", "old");
@@ -192,13 +198,17 @@ private slots:
         QCOMPARE(readFile(site + ":notes"), "notes");
         QCOMPARE(entries("Other Files"), QStringList{":notes=" + site + ":notes"});
 
-        // A project file that a page has replaced is left alone.
+        // A project file that a page has replaced is left alone, also when
+        // the page holds the project's section lines.
         const QString page = dir.filePath("site/page.qpj");
-        writeFile(page, "<HTML></HTML>\r\n");
+        const QByteArray pageText = "<HTML><PRE>\r\n[Main Directory]\r\n[Root Directory]\r\n[Name]\r\n"
+                                    "[HTM/HTML Files]\r\n</PRE></HTML>\r\n";
+        writeFile(page, pageText);
         QVERIFY(!projects::addFile(page, dir.filePath("e/menu.js"), &error));
+        QVERIFY2(error.contains("no longer holds a Quillomatic project"), qPrintable(error));
         QVERIFY(!projects::removeEntry(page, "HTM/HTML Files", "index.html", &error));
         QVERIFY2(error.contains("no longer holds a Quillomatic project"), qPrintable(error));
-        QCOMPARE(readFile(page), "<HTML></HTML>\r\n");
+        QCOMPARE(readFile(page), pageText);
 
         // An unreadable file and a name holding a line break change nothing.
         const QByteArray before = readFile(project);
@@ -430,27 +440,39 @@ private slots:
         QCOMPARE(w_->ProjectFile, project);
         QCOMPARE(tabs(), QStringList{"a.html"});
 
-        // The command line opens a project whatever its extension.
-        QVERIFY(QFile::copy(project, path("site.html")));
+        // The project extension in any letter case.
+        QVERIFY(QFile::copy(project, path("SITE.QPJ")));
         ui.expectMessage(Ui::No, "a.html ?");
-        w_->OpenCommandLineProject(path("site.html"));
-        QCOMPARE(w_->ProjectFile, path("site.html"));
+        w_->OpenCommandLineProject(path("SITE.QPJ"));
+        QCOMPARE(w_->ProjectFile, path("SITE.QPJ"));
         QCOMPARE(tabs(), QStringList{});
         QVERIFY(ui.allAnswered());
     }
 
-    // Only a file holding a project section opens as a project: any other
-    // is refused with nothing closed, or, named on the command line
-    // without the project extension, opens as a document. The file stays
-    // as it was.
+    // Only a ".qpj" holding nothing but INI, with the sections a project
+    // begins with, opens as a project: any other is refused with nothing
+    // closed, or, named on the command line without the project
+    // extension, opens as a document, whatever it holds. The file stays as
+    // it was.
     void notAProject_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("commandLine"); // else Open Project, with a project open
         QTest::addColumn<bool>("asDocument");
         const QByteArray page = "<HTML>\r\n<BODY>[HTM/HTML Files]</BODY>\r\n</HTML>\r\n";
+        const QByteArray sections = "<HTML>\r\n<PRE>\r\n[Main Directory]\r\n[Root Directory]\r\n[Name]\r\n"
+                                    "</PRE>\r\n</HTML>\r\n";
+        const QByteArray project = "[Main Directory]\r\nPath=/w\r\n[Root Directory]\r\nPath=\r\n[Name]\r\n"
+                                   "site.qpj=/w/site.qpj\r\n";
         QTest::newRow("page on the command line") << "index.html" << page << true << true;
         QTest::newRow("page opened as a project") << "index.html" << page << false << false;
+        QTest::newRow("page with section lines on the command line") << "index.html" << sections << true << true;
+        QTest::newRow("project text in a page, on the command line") << "site.html" << project << true << true;
+        QTest::newRow("project text in a page, opened as a project") << "site.html" << project << false << false;
+        QTest::newRow("page named as a project") << "page.qpj" << sections << false << false;
+        QTest::newRow("page named as a project, on the command line") << "page.qpj" << sections << true << false;
+        QTest::newRow("members without the project's first sections")
+            << "members.qpj" << QByteArray("[HTM/HTML Files]\r\nindex.html=/w/index.html\r\n") << false << false;
         QTest::newRow("garbage project")
             << "junk.qpj" << QByteArray("\x89PNG\r\n\x1a\n[\x00\xff") << false << false;
         QTest::newRow("garbage project on the command line")
@@ -621,6 +643,14 @@ private slots:
         w_->AddFileToProject(path("site/index.html"));
         QCOMPARE(readFile(project), bytes);
         QVERIFY(IniFile(path("copy.qpj")).valueExists("HTM/HTML Files", "site/index.html"));
+
+        // Saved under another name, it could never open again as a project.
+        ui.expectSaveFile(path("copy.html"));
+        ui.expectMessage(Ui::Ok, "a project file's name ends in \".qpj\"");
+        w_->Command("SaveProjectAs1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QVERIFY(!QFile::exists(path("copy.html")));
+        QCOMPARE(w_->ProjectFile, path("copy.qpj"));
     }
 };
 

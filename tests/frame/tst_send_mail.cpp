@@ -9,6 +9,7 @@
 #include "tests/support/Requirements.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/SmtpTestServer.h"
+#include "tests/support/Typing.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 using testsupport::mailHeader;
 using testsupport::ScriptedUi;
 using testsupport::SmtpTestServer;
+using testsupport::typeText;
 
 namespace {
 
@@ -97,6 +99,35 @@ class TestSendMail : public QObject {
         QVERIFY(!d.Button1->isEnabled());
         QVERIFY2(waitFor([&] { return !d.isVisible(); }), qPrintable(d.Status1->currentMessage()));
         QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+    static void typeInto(QLineEdit* box, const QString& text) {
+        box->clear();
+        typeText(box, text);
+        QCOMPARE(box->text(), text);
+    }
+
+    // A support request through the dialog, with the settings stored and
+    // what type() types into it, sent to a server of the test's own: the
+    // mail as the server got it, or an empty object after a failure.
+    QJsonObject typedSupportMail(const std::function<void(TFormSendMail&)>& type) {
+        startServer();
+        if (QTest::currentTestFailed() || !server_->port())
+            return {};
+        storeSettings();
+        ScriptedUi ui;
+        runDialog([&] { f_->window->Command("SupportEmail1")->trigger(); },
+                  [&](TFormSendMail& d) {
+                      type(d);
+                      sendAndClose(d);
+                  },
+                  ui);
+        if (!ui.allAnswered() || QTest::currentTestFailed())
+            return {};
+        const QJsonObject mail = server_->waitForMail();
+        if (mail.isEmpty())
+            QTest::qFail("the server got no mail", __FILE__, __LINE__);
+        return mail;
     }
 
 private slots:
@@ -238,6 +269,146 @@ private slots:
         f_->window->Command("SupportEmail1")->trigger();
         QVERIFY(ui.allAnswered());
         QVERIFY(server_->waitForMail(300).isEmpty());
+    }
+
+    // The address boxes take an address as people type it: alone, in angle
+    // brackets, or after a name, quoted or not. The envelope gets the
+    // address alone; the From header the From Name box, else the name typed
+    // with the address; the Message-ID the sender's domain.
+    void typedAddresses_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("fromName");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("sender");    // MAIL FROM and the From header's address
+        QTest::addColumn<QString>("shownName"); // the From header's name
+        QTest::addColumn<QString>("recipient"); // RCPT TO
+        QTest::addColumn<QString>("toHeader");
+        QTest::newRow("name and address") << "Qa Tester <qa@example.org>" << "" << "friend@example.net"
+                                          << "qa@example.org" << "Qa Tester" << "friend@example.net"
+                                          << "friend@example.net";
+        QTest::newRow("the From Name box first") << "Qa Tester <qa@example.org>" << "Ann Author"
+                                                 << "friend@example.net" << "qa@example.org" << "Ann Author"
+                                                 << "friend@example.net" << "friend@example.net";
+        QTest::newRow("angle brackets alone") << " <qa@example.org> " << "" << "friend@example.net"
+                                              << "qa@example.org" << "" << "friend@example.net"
+                                              << "friend@example.net";
+        QTest::newRow("quoted name") << "\"Tester, Qa \\\"Q\\\"\" <qa@example.org>" << "" << "friend@example.net"
+                                     << "qa@example.org" << "Tester, Qa \"Q\"" << "friend@example.net"
+                                     << "friend@example.net";
+        QTest::newRow("recipient with a name") << "qa@example.org" << "" << "A Friend <friend@example.net>"
+                                               << "qa@example.org" << "" << "friend@example.net"
+                                               << "A Friend <friend@example.net>";
+        QTest::newRow("international domain") << QString::fromUtf8("qa@b\u00fccher.example") << "" << "f@example.net"
+                                              << "qa@xn--bcher-kva.example" << "" << "f@example.net" << "f@example.net";
+    }
+    void typedAddresses() {
+        QFETCH(QString, from);
+        QFETCH(QString, fromName);
+        QFETCH(QString, to);
+        QFETCH(QString, sender);
+        QFETCH(QString, shownName);
+        QFETCH(QString, recipient);
+        QFETCH(QString, toHeader);
+        const QJsonObject mail = typedSupportMail([&](TFormSendMail& d) {
+            typeInto(d.EditFromAdd, from);
+            typeInto(d.EditFromName, fromName);
+            typeInto(d.EditToAdd, to);
+        });
+        if (mail.isEmpty())
+            return;
+        QCOMPARE(mail.value("mail_from").toString(), sender);
+        QCOMPARE(mail.value("from_address").toString(), sender);
+        QCOMPARE(mail.value("from_name").toString(), shownName);
+        QCOMPARE(mail.value("rcpt_tos").toArray(), QJsonArray{recipient});
+        QCOMPARE(mailHeader(mail, "To"), toHeader);
+        QVERIFY2(mailHeader(mail, "Message-ID").endsWith("@" + sender.section('@', 1) + ">"),
+                 qPrintable(mailHeader(mail, "Message-ID")));
+    }
+
+    // A box that holds no address is refused with the reason before
+    // anything connects, the dialog kept; so is a line break inside an
+    // address, where it could start another command or header.
+    void notAnAddressIsRefused_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString sender = "\" is not an e-mail address. Type the sender's address as ann@example.org or as "
+                               "Ann Author <ann@example.org>.";
+        QTest::newRow("name without brackets") << "EditFromAdd" << "Qa Tester qa@example.org"
+                                               << "\"Qa Tester qa@example.org" + sender;
+        QTest::newRow("unclosed bracket") << "EditFromAdd" << "Qa Tester <qa@example.org"
+                                          << "\"Qa Tester <qa@example.org" + sender;
+        QTest::newRow("two at signs") << "EditFromAdd" << "qa@@example.org" << "\"qa@@example.org" + sender;
+        QTest::newRow("no domain") << "EditFromAdd" << "qa@" << "\"qa@" + sender;
+        QTest::newRow("empty") << "EditFromAdd" << "" << "No address to send the mail from.";
+        QTest::newRow("line break inside") << "EditFromAdd" << "qa@example.org\r\nRCPT TO:<victim@example.com>"
+                                           << "\"qa@example.orgRCPT TO:<victim@example.com>" + sender;
+        QTest::newRow("recipient") << "EditToAdd" << "friend at example.net"
+                                   << "\"friend at example.net\" is not an e-mail address. Type the recipient's "
+                                      "address as ann@example.org or as Ann Author <ann@example.org>.";
+    }
+    void notAnAddressIsRefused() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        startServer();
+        if (QTest::currentTestFailed() || !server_->port())
+            return;
+        storeSettings();
+        ScriptedUi ui;
+        ui.expectDialog(
+              [&](QDialog& dialog) {
+                  auto& d = static_cast<TFormSendMail&>(dialog);
+                  d.show();
+                  d.findChild<QLineEdit*>(box)->setText(text); // as pasted, line break and all
+                  d.Button1->click();
+                  [&] {
+                      QVERIFY(!d.sending());
+                      QVERIFY(d.isVisible());
+                  }();
+                  d.Button2->click();
+                  return d.result();
+              },
+              "FormSendMail")
+            .expectMessage(ScriptedUi::Ok, message);
+        f_->window->Command("SupportEmail1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QVERIFY(server_->waitForMail(300).isEmpty());
+    }
+
+    // Long subjects and names arrive whole, folded into lines under 78
+    // characters (a server refuses lines over 998): at their blanks, else
+    // as encoded words.
+    void longHeadersAreFolded_data() {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("fromName");
+        QTest::newRow("subject of many words") << QString("word ").repeated(300).trimmed() << "Ann Author";
+        QTest::newRow("subject of one long word") << QString("x").repeated(1200) << "Ann Author";
+        QTest::newRow("subject beyond ASCII") << QString::fromUtf8("caf\u00e9 \u20ac5 ").repeated(120).trimmed()
+                                              << "Ann Author";
+        QTest::newRow("long name") << "Hello" << QString("Ann Author ").repeated(100).trimmed();
+        QTest::newRow("name of one long word") << "Hello" << QString("N").repeated(1100);
+    }
+    void longHeadersAreFolded() {
+        QFETCH(QString, subject);
+        QFETCH(QString, fromName);
+        const QJsonObject mail = typedSupportMail([&](TFormSendMail& d) {
+            typeInto(d.EditSubject, subject);
+            typeInto(d.EditFromName, fromName);
+        });
+        if (mail.isEmpty())
+            return;
+        QCOMPARE(mailHeader(mail, "Subject"), subject);
+        QCOMPARE(mail.value("from_name").toString(), fromName);
+        const QStringList lines = mail.value("raw_headers").toString().split("\r\n");
+        QString field;
+        for (const QString& line : lines) {
+            if (!line.startsWith(' '))
+                field = line.section(':', 0, 0);
+            QVERIFY2(line.size() <= 998, qPrintable(line));
+            if (field == "Subject" || field == "From")
+                QVERIFY2(line.size() < 78, qPrintable(line));
+        }
     }
 
     // Cancel before Send sends and saves nothing; Cancel while the mail

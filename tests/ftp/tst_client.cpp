@@ -170,6 +170,78 @@ private slots:
         QVERIFY(!s.client.Connected());
     }
 
+    // Cancel while the server is silent, before or after accepting the
+    // transfer: the call returns at once, aborted, not timed out. The
+    // session goes on where the server answers the reset data connection,
+    // and is dropped where it stays silent.
+    void cancelWhileTheServerIsSilent_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<bool>("passive");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("answers");
+        for (const bool upload : {true, false})
+            for (const bool passive : {true, false})
+                for (const bool answers : {false, true})
+                    QTest::addRow("%s, %s, %s", upload ? "put" : "get", passive ? "passive" : "active",
+                                  answers ? "answering" : "silent")
+                        << upload << passive << true << answers;
+        QTest::newRow("put, passive, silent before 150") << true << true << false << false;
+        QTest::newRow("get, active, silent before 150") << false << false << false << false;
+    }
+    void cancelWhileTheServerIsSilent()
+    {
+        QFETCH(bool, upload);
+        QFETCH(bool, passive);
+        QFETCH(bool, accepted);
+        QFETCH(bool, answers);
+        QTemporaryDir dir;
+        FtpStep transfer;
+        if (accepted) {
+            transfer << Reply("150 Opening\r\n");
+            if (!passive)
+                transfer << PortConnect();
+            if (!upload)
+                transfer << SendData("first bytes");
+            transfer << HoldData();
+            if (answers)
+                transfer << Reply("426 Connection closed; transfer aborted.\r\n");
+        }
+        Session s({TypeI, {passive ? PasvOk() : Reply("200 PORT command successful\r\n")}, transfer,
+                   {Reply("257 \"/www\"\r\n")}});
+        s.client.Timeout = 30;
+        s.client.Passive = passive;
+        s.client.HostFileName = "f.bin";
+        s.client.LocalFileName = upload ? WriteFile(dir.path(), "f.bin", QByteArray(16 << 20, 'u'))
+                                        : QDir(dir.path()).filePath("f.bin");
+        QVERIFY(s.client.Connect());
+        QElapsedTimer sinceCancel;
+        QTimer::singleShot(300, &s.client, [&] {
+            sinceCancel.start();
+            s.client.CancelAsync();
+        });
+        QVERIFY(!(upload ? s.client.Put() : s.client.Get()));
+        QVERIFY(sinceCancel.isValid());
+        QVERIFY2(sinceCancel.elapsed() < 10000, "well before the 30 s time-out");
+        QCOMPARE(s.client.ErrorMessage(), QStringLiteral("426 Operation aborted."));
+        QCOMPARE(s.errors.last(), 426);
+        QCOMPARE(s.messages.last(), QStringLiteral("426 Operation aborted."));
+        QCOMPARE(s.client.Connected(), answers);
+        if (answers) {
+            QVERIFY(s.client.Pwd());
+            QCOMPARE(s.client.DirResult(), QStringLiteral("/www"));
+        }
+        if (!accepted)
+            return;
+        QTRY_VERIFY(s.server.dataEnded());
+        if (upload) {
+            QVERIFY(s.server.dataReset());
+            QVERIFY(s.server.dataReceived().size() < (16 << 20));
+        } else {
+            QCOMPARE(ReadFile(s.client.LocalFileName), QByteArray("first bytes"));
+        }
+    }
+
     // A call that cannot start sends nothing and fires no OnRequestDone,
     // and says why in ErrorMessage; the last reply stays the server's.
     void usageErrorsFailWithAReason()

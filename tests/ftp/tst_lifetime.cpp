@@ -38,6 +38,9 @@ QList<FtpStep> SessionScript()
         {Reply("150 Opening\r\n"), PortConnect(), ReceiveData(), Reply("226 Done\r\n")},
         {PasvOk()},
         {Reply("150 Opening\r\n"), ReceiveData(), Reply("226 Done\r\n")},
+        // Get, passive, cancelled while the server holds the data connection.
+        {PasvOk()},
+        {Reply("150 Opening\r\n"), SendData("some"), HoldData(), Reply("426 Transfer aborted\r\n")},
         {Reply("221 Goodbye\r\n"), CloseControl()},
     });
 }
@@ -97,6 +100,12 @@ void RunSession(QPointer<TFtpClient> c, const QString& dir)
         [&] {
             c->Passive = true;
             c->Put();
+        },
+        [&] {
+            c->HostFileName = "held.bin";
+            c->LocalFileName = QDir(dir).filePath("held.bin");
+            QTimer::singleShot(50, c, [c] { c->CancelAsync(); });
+            c->Get();
         },
         [&] {
             c->HostDirName.clear();

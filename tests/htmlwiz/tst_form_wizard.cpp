@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(d.FieldTag, kSelect);
     }
 
-    // No source: a message, and the field is not finished.
+    // No source: a message, and no field yet, though OK was pressed.
     void imageField() {
         RecordingEditor editor;
         ScriptedUi ui;
@@ -241,7 +241,7 @@ private slots:
         ui.expectPlainMessage("You must choose a source for the image!");
         d.Button1->click();
         QVERIFY(d.isVisible());
-        QCOMPARE(d.Cancelled, 1);
+        QCOMPARE(d.Cancelled, 0);
         QCOMPARE(d.FieldTag, "");
         d.EditSrc->setText("typed.gif");
         d.Button1->click();
@@ -296,36 +296,56 @@ private slots:
                                 "\r\n    <INPUT type=\"button\" name=\"\">\r\n</FORM>\r\n"}}}));
     }
 
-    // An image field given up after its source was emptied copies nothing;
-    // one that is made offers its picture.
+    // A picture picked for an image field is offered once, whether the
+    // field is made or, after the missing-source message, the author closes
+    // the dialog with its close box (no field then). Cancel offers nothing.
+    void imageFieldCopies_data() {
+        QTest::addColumn<QString>("source"); // typed over the picked one; "" empties it
+        QTest::addColumn<QString>("leave");  // after OK: "close box", "Cancel", "Esc" or "" (OK closed it)
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("made") << "images/go.gif" << "" << true
+                              << QStringList{"<INPUT type=\"image\" src=\"images/go.gif\" width=\"60\" height=\"20\">"};
+        QTest::newRow("source emptied, then the close box") << "" << "close box" << true << QStringList{""};
+        QTest::newRow("source emptied, then Cancel") << "" << "Cancel" << false << QStringList{""};
+        QTest::newRow("source emptied, then Esc") << "" << "Esc" << false << QStringList{""};
+    }
     void imageFieldCopies() {
+        QFETCH(QString, source);
+        QFETCH(QString, leave);
+        QFETCH(bool, offered);
+        QFETCH(QStringList, fields);
         RecordingEditor editor;
         ScriptedUi ui;
         TFormWiz w(editor);
         w.show();
         editor.answerImage({"images/go.gif", "/site/images/go.gif", "20", "60"});
         ui.expectDialog(
-              [](QDialog& d) {
-                  auto& image = dynamic_cast<TFormInputImage&>(d);
-                  image.Button3->click();
-                  image.EditSrc->clear();
-                  image.Button1->click(); // the message; then the author gives up
-                  image.close();
-                  return d.result();
-              },
-              "FormInputImage")
-            .expectPlainMessage("You must choose a source for the image!");
-        w.findChild<QAction*>("TBImage")->trigger();
+            [source, leave](QDialog& d) {
+                QTest::mouseClick(d.findChild<QPushButton*>("Button3"), Qt::LeftButton);
+                auto* src = d.findChild<QLineEdit*>("EditSrc");
+                src->selectAll();
+                QTest::keyClick(src, Qt::Key_Delete);
+                QTest::keyClicks(src, source);
+                QTest::mouseClick(d.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+                if (leave == "close box")
+                    d.close();
+                else if (leave == "Cancel")
+                    QTest::mouseClick(d.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+                else if (leave == "Esc")
+                    QTest::keyClick(src, Qt::Key_Escape);
+                return d.result();
+            },
+            "FormInputImage");
+        if (source.isEmpty())
+            ui.expectPlainMessage("You must choose a source for the image!");
+        QTest::mouseClick(w.Toolbar->widgetForAction(w.findChild<QAction*>("TBImage")), Qt::LeftButton);
         QVERIFY(ui.allAnswered());
-        QCOMPARE(w.fields(), QStringList{""});
-        QCOMPARE(editor.calls, (QList<Call>{{"ShowImagePicker", {}}}));
-
-        editor.calls.clear();
-        editor.answerImage({"images/go.gif", "/site/images/go.gif", "20", "60"});
-        expectImageChosen(ui);
-        w.findChild<QAction*>("TBImage")->trigger();
-        QCOMPARE(editor.calls, (QList<Call>{{"ShowImagePicker", {}}, {"CopyFileW", {"/site/images/go.gif"}}}));
-        QCOMPARE(w.fields().size(), 1);
+        QCOMPARE(w.fields(), fields);
+        QList<Call> calls{{"ShowImagePicker", {}}};
+        if (offered)
+            calls << Call{"CopyFileW", {"/site/images/go.gif"}};
+        QCOMPARE(editor.calls, calls);
     }
 
     // A wizard that goes while the picture of its new image field is being

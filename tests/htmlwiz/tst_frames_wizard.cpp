@@ -110,28 +110,39 @@ private slots:
         QCOMPARE(htmlwiz::innerPercent(61), 30);
     }
 
-    // Dragging the bar sets the split; the designer keeps every frame at
-    // least 10 pixels.
+    // Dragging the bar sets the split. The bar between rows keeps 10
+    // pixels of each frame, the bar between columns 5.
     void dragTheBar_data() {
-        QTest::addColumn<int>("y");
-        QTest::addColumn<QString>("rows");
-        QTest::newRow("152 pixels") << 1 + 152 << "rows=\"75%,25%\"";
-        QTest::newRow("53 pixels") << 1 + 53 << "rows=\"25%,75%\"";
-        QTest::newRow("far above: 10 pixels stay") << -400 << "rows=\"4%,96%\"";
+        QTest::addColumn<bool>("columns");
+        QTest::addColumn<int>("to"); // the frame's new edge, along the split
+        QTest::addColumn<QString>("split");
+        QTest::newRow("rows, 152 pixels") << false << 1 + 152 << "rows=\"75%,25%\"";
+        QTest::newRow("rows, 53 pixels") << false << 1 + 53 << "rows=\"25%,75%\"";
+        QTest::newRow("rows, far above: 10 pixels stay") << false << -400 << "rows=\"4%,96%\"";
+        QTest::newRow("rows, far below: 10 pixels stay") << false << 400 << "rows=\"96%,4%\"";
+        QTest::newRow("columns, 152 pixels") << true << 1 + 152 << "cols=\"75%,25%\"";
+        QTest::newRow("columns, fully left: 5 pixels stay") << true << -400 << "cols=\"1%,99%\"";
+        QTest::newRow("columns, fully right: 5 pixels stay") << true << 400 << "cols=\"98%,2%\"";
     }
     void dragTheBar() {
-        QFETCH(int, y);
-        QFETCH(QString, rows);
+        QFETCH(bool, columns);
+        QFETCH(int, to);
+        QFETCH(QString, split);
         RecordingEditor editor;
         TFormFrameWiz w(editor);
         w.show();
-        const QRect bar = w.MainPH->barRect(0);
-        drag(*w.MainPH, 0, QPoint(bar.center().x(), y + (bar.center().y() - bar.top())));
+        if (columns)
+            QTest::mouseClick(w.findChild<QRadioButton*>("RadioV"), Qt::LeftButton);
+        auto* designer = w.findChild<htmlwiz::FrameDesigner*>(columns ? "MainPV" : "MainPH");
+        QVERIFY(designer->isVisible());
+        const QRect bar = designer->barRect(0);
+        const QPoint held = bar.center() - bar.topLeft(); // where on the bar it is taken
+        drag(*designer, 0, columns ? QPoint(to + held.x(), bar.center().y()) : QPoint(bar.center().x(), to + held.y()));
         while (w.NextB->isEnabled())
             w.NextB->click();
         w.FinishB->click();
         QCOMPARE(editor.calls.size(), 1);
-        QVERIFY2(editor.calls[0].arguments[0].startsWith("<FRAMESET " + rows), qPrintable(editor.calls[0].arguments[0]));
+        QVERIFY2(editor.calls[0].arguments[0].startsWith("<FRAMESET " + split), qPrintable(editor.calls[0].arguments[0]));
     }
 
     // A click splits a frame; frames are numbered in reading order and the

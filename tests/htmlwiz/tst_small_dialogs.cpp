@@ -129,7 +129,7 @@ private slots:
         dialog.show();
         dialog.Button1->click();
         QCOMPARE(dialog.Cancelled, 0);
-        QCOMPARE(dialog.FontTag, R"(<FONT face="Default,Arial" size="-3">)");
+        QCOMPARE(dialog.FontTag, R"(<FONT size="-3">)"); // "Default" names no face
         QCOMPARE(editor.calls, (QList<Call>{{"WriteFontIndex", {QString::number(dialog.ComboFace->currentIndex())}}}));
     }
 

@@ -19,6 +19,9 @@
 
 #include <QTest>
 
+#include <array>
+#include <utility>
+
 namespace jswiz {
 
 char* toString(const ScriptOutput& o) {
@@ -146,14 +149,18 @@ QList<ScriptSample> scriptSamples() {
     all << ScriptSample{"search", buildSearchScript({"results", "Find:", "Go"}), {}};
 
     ScrollAnswers scroll;
-    scroll.messages = {"One", "Two", "", "Four", ""};
-    for (int kind = 1; kind <= 4; ++kind)
-        for (const bool status : {true, false}) {
-            scroll.kind = kind;
-            scroll.inStatusBar = status;
-            all << ScriptSample{QStringLiteral("scroller kind %1 %2").arg(kind).arg(status ? "status bar" : "text box"),
-                                buildScrollScript(scroll), {}};
-        }
+    for (const auto& [messages, which] : {std::pair{std::array<QString, 5>{"One", "Two", "", "Four", ""}, "1, 2, 4"},
+                                          std::pair{std::array<QString, 5>{"", "", "Three", "", "Five"}, "3, 5"}})
+        for (int kind = 1; kind <= 4; ++kind)
+            for (const bool status : {true, false}) {
+                scroll.messages = messages;
+                scroll.kind = kind;
+                scroll.inStatusBar = status;
+                all << ScriptSample{QStringLiteral("scroller kind %1 %2, messages %3")
+                                        .arg(kind)
+                                        .arg(status ? "status bar" : "text box", which),
+                                    buildScrollScript(scroll), {}};
+            }
 
     PasswordAnswers pass;
     pass.url = "members.html";

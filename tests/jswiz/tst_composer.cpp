@@ -224,6 +224,8 @@ private slots:
             }
         }
         a.messages = {"", "Two"};
+        QCOMPARE(missingScrollEntry(a), "");
+        a.messages = {};
         QCOMPARE(missingScrollEntry(a), "You must fill in any applicable fields to build the script!");
     }
 

@@ -216,12 +216,12 @@ private slots:
         QCOMPARE(buildCookieScript(a).scriptCode,
                  "function remember(){\r\ndocument.cookie = \"value=; expires=Thu, 01-Jan-70 00:00:01 GMT\";\r\n}\r\n\r\n");
 
-        QCOMPARE(missingCookieName(a), "");
+        QCOMPARE(missingCookieEntry(a), "");
         a.action = Action::Get;
         a.variable.clear();
-        QCOMPARE(missingCookieName(a), "You must enter a name for the variable!");
+        QCOMPARE(missingCookieEntry(a), "You must enter a name for the variable!");
         a.function.clear();
-        QCOMPARE(missingCookieName(a), "You must enter a unique name for the function!");
+        QCOMPARE(missingCookieEntry(a), "You must enter a unique name for the function!");
     }
 };
 

@@ -173,6 +173,11 @@ private slots:
         scroll.inStatusBar = false;
         addAnimated("scroller-typing", pagewriter::intoPage(blank(), buildScrollScript(scroll)),
                     "document.Scroller.scrollbox.value");
+        // Typed from the second box alone.
+        scroll.messages = {"", "Second"};
+        scroll.kind = 3;
+        addAnimated("scroller-typing-second-box", pagewriter::intoPage(blank(), buildScrollScript(scroll)),
+                    "document.Scroller.scrollbox.value");
 
         // Eleven pictures, more than turn between the two readings, so the
         // one shown then differs.

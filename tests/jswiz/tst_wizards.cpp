@@ -1,5 +1,6 @@
 #include "ScriptCases.h"
 
+#include "jswiz/BannerWiz.h"
 #include "jswiz/BrowserWiz.h"
 #include "jswiz/ClockWiz.h"
 #include "jswiz/Cookies.h"
@@ -12,6 +13,7 @@
 #include "jswiz/SearchWiz.h"
 #include "jswiz/SoundWiz.h"
 #include "jswiz/WinWiz.h"
+#include "platform/SoundPlayer.h"
 #include "tests/support/Files.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
@@ -22,8 +24,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using testsupport::RecordingEditor;
 using testsupport::ScriptedUi;
@@ -35,6 +40,16 @@ namespace {
 void toLastPage(WizardFrame& w) {
     while (w.NextB->isEnabled())
         w.NextB->click();
+}
+
+// Clicks Next or Back until control is on view (Finish: the last page).
+void turnTo(WizardFrame& w, QWidget* control) {
+    int page = w.PageControl->count() - 1;
+    for (int n = 0; n < w.PageControl->count(); ++n)
+        if (w.PageControl->widget(n)->isAncestorOf(control))
+            page = n;
+    while (w.currentPage() != page)
+        QTest::mouseClick(w.currentPage() < page ? w.NextB : w.BackB, Qt::LeftButton);
 }
 
 bool white(const QWidget* box) {
@@ -59,6 +74,10 @@ class TestWizards : public QObject {
     Q_OBJECT
 
 private slots:
+    // The suite is built apart from the programs: its previews load the
+    // sound player from beside them.
+    void init() { platform::setSoundPlayerFolder(qEnvironmentVariable("OLV_BIN_DIR")); }
+
     void dialogControls_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("start");
@@ -243,6 +262,35 @@ private slots:
         QCOMPARE(editor.calls.mid(1).first(), (Call{"CopyFileW", {noise}}));
     }
 
+    // Without the sound player the preview warns at once, and the wizard
+    // goes on with the file chosen.
+    void soundPlayerMissing() {
+        QTemporaryDir dir;
+        const QString chime = dir.filePath("chime.wav");
+        testsupport::writeFile(chime, "not really a sound");
+        platform::setSoundPlayerFolder(dir.path()); // holds no player
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormSoundWiz w(editor);
+        w.show();
+        ui.expectOpenFile(chime);
+        w.ButSound->click();
+        QCOMPARE(editor.calls.size(), 1);
+        QCOMPARE(editor.calls.first().operation, "ShowMessageBox");
+        QCOMPARE(editor.calls.first().arguments.first(), "Sound Wizard");
+        const QString text = editor.calls.first().arguments[1];
+        QVERIFY2(text.startsWith("The sound file cannot be played here:\n" + chime
+                                 + "\nThe sound player cannot be loaded: "),
+                 qPrintable(text));
+        QCOMPARE(w.EditSound->text(), "chime.wav");
+        w.Media1->PlayB->click();
+        QVERIFY(!w.Media1->isPlaying());
+        toLastPage(w);
+        w.EditFunction->setText("chime");
+        w.FinishB->click();
+        QCOMPARE(editor.calls.mid(1).first(), (Call{"CopyFileW", {chime}}));
+    }
+
     void windowFinish() {
         RecordingEditor editor;
         editor.urls = {"http://example.org/"};
@@ -422,8 +470,8 @@ private slots:
         QVERIFY(editor.calls[0].arguments[5].endsWith("parent.results.location.href = KeyUrl;\r\n}\r\n\r\n"));
     }
 
-    // The repetitions count only for the counted kinds; the first message
-    // and the delay always.
+    // The repetitions count only for the counted kinds; a message and the
+    // delay always.
     void scrollerFinish() {
         RecordingEditor editor;
         ScriptedUi ui;
@@ -450,6 +498,99 @@ private slots:
                               "<FORM name=\"Scroller\">\r\n    <INPUT type=\"text\" name=\"scrollbox\" size=\"40\">\r\n"
                               "</FORM>\r\n"}));
         QVERIFY(editor.calls[0].arguments[5].startsWith("var msg = new Array();\r\nmsg[0] = \"Hello"));
+    }
+
+    // Finish refuses only what would leave the script broken: no message,
+    // a blank delay, repetitions or day count where the script uses them.
+    // Anything else goes in; empty messages are left out, the others
+    // numbered without gaps.
+    void finishRefusesOnlyWhatBreaksTheScript_data() {
+        QTest::addColumn<QString>("wizard");
+        QTest::addColumn<QStringList>("actions"); // "Box=text" types into a box, "Name" clicks it
+        QTest::addColumn<QString>("refusal");     // "" when the script goes in
+        QTest::addColumn<QString>("scriptStart");
+        const QString scroller = "You must fill in any applicable fields to build the script!";
+        const QString blanks(15, ' ');
+        QTest::newRow("scroller, typing, only the second message")
+            << "scroller" << QStringList{"RadioTypeInf", "EditMsg2=Second"} << ""
+            << "var msg = new Array();\r\nmsg[0] = \"Second" + blanks + "\";\r\nvar delay = 100;\r\n";
+        QTest::newRow("scroller, simple, the third and fifth messages")
+            << "scroller" << QStringList{"EditMsg3=Third", "EditMsg5=Fifth"} << ""
+            << "var msg = \"Third" + blanks + "\";\r\nmsg += \"Fifth" + blanks + "\";\r\nvar delay = 100;\r\n";
+        QTest::newRow("scroller, typing and counted, the first and fourth messages")
+            << "scroller" << QStringList{"RadioTypeCount", "EditMsg1=One", "EditMsg4=Four"} << ""
+            << "var msg = new Array();\r\nmsg[0] = \"One" + blanks + "\";\r\nmsg[1] = \"Four" + blanks
+                   + "\";\r\nvar delay = 100;\r\nvar timerID;\r\nvar message = \"\"; var c = 1; var r = 0; var g = 0; "
+                     "var i = 0;\r\nvar count = (msg[0].length + msg[1].length)*5;\r\n";
+        QTest::newRow("scroller, no message") << "scroller" << QStringList{} << scroller << "";
+        QTest::newRow("scroller, no delay") << "scroller" << QStringList{"EditDelay=", "EditMsg1=Hi"} << scroller << "";
+        QTest::newRow("scroller, a delay of blanks")
+            << "scroller" << QStringList{"EditDelay=  ", "EditMsg1=Hi"} << scroller << "";
+        QTest::newRow("scroller, counted, no repetitions")
+            << "scroller" << QStringList{"RadioSimpCount", "EditRep=", "EditMsg1=Hi"} << scroller << "";
+        QTest::newRow("scroller, endless, no repetitions: not used")
+            << "scroller" << QStringList{"RadioSimpCount", "EditRep=", "RadioSimpInf", "EditMsg1=Hi"} << ""
+            << "var msg = \"Hi" + blanks + "\";\r\nvar delay = 100;\r\nvar timerID;\r\nfunction Scroll(){\r\n";
+        QTest::newRow("banner, no delay")
+            << "banner" << QStringList{"EditImgName=ad", "EditDelay=", "EditImage=one.gif", "ButAdd"}
+            << "You must type in a delay for the banner!" << "";
+        QTest::newRow("banner, a delay")
+            << "banner" << QStringList{"EditImgName=ad", "EditDelay=500", "EditImage=one.gif", "ButAdd"} << ""
+            << "var b_delay = 500;\r\n";
+        QTest::newRow("cookie, an expiry without a day count")
+            << "cookie" << QStringList{"EditValue=blue", "CheckExpires", "EditFunction=remember"}
+            << "You must type in the number of days until the cookie expires!" << "";
+        QTest::newRow("cookie, an expiry of 30 days")
+            << "cookie" << QStringList{"EditValue=blue", "CheckExpires", "EditDate=30", "EditFunction=remember"} << ""
+            << "function remember(){\r\nvar expires = new Date();\r\nvar expires_d = expires.getTime() + (30 * 24";
+        QTest::newRow("cookie, no expiry, no day count")
+            << "cookie" << QStringList{"EditValue=blue", "EditFunction=remember"} << ""
+            << "function remember(){\r\ndocument.cookie = ";
+        QTest::newRow("cookie, reading: the expiry is not used")
+            << "cookie" << QStringList{"CheckExpires", "RadioGet", "EditVar=stored", "EditFunction=remember"} << ""
+            << "var stored;\r\nfunction remember(){\r\n";
+    }
+    void finishRefusesOnlyWhatBreaksTheScript() {
+        QFETCH(QString, wizard);
+        QFETCH(QStringList, actions);
+        QFETCH(QString, refusal);
+        QFETCH(QString, scriptStart);
+        RecordingEditor editor;
+        ScriptedUi ui;
+        std::unique_ptr<WizardFrame> w;
+        if (wizard == "scroller")
+            w = std::make_unique<TFormScrollWiz>(editor);
+        else if (wizard == "banner")
+            w = std::make_unique<TFormBannerWiz>(editor);
+        else
+            w = std::make_unique<TFormCookieWiz>(editor);
+        w->show();
+        for (const QString& action : actions) {
+            auto* control = w->findChild<QWidget*>(action.section('=', 0, 0));
+            QVERIFY2(control, qPrintable(action));
+            turnTo(*w, control);
+            if (auto* box = qobject_cast<QLineEdit*>(control)) {
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_Delete);
+                QTest::keyClicks(box, action.section('=', 1));
+            } else {
+                QTest::mouseClick(control, Qt::LeftButton);
+            }
+        }
+        turnTo(*w, w->FinishB);
+        if (!refusal.isEmpty())
+            ui.expectPlainMessage(refusal);
+        QTest::mouseClick(w->FinishB, Qt::LeftButton);
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(w->isVisible(), !refusal.isEmpty());
+        if (!refusal.isEmpty()) {
+            QVERIFY(editor.calls.isEmpty());
+            return;
+        }
+        QCOMPARE(editor.calls.size(), 1);
+        QCOMPARE(editor.calls[0].operation, "SetScript");
+        const QString script = editor.calls[0].arguments[5];
+        QVERIFY2(script.startsWith(scriptStart), qPrintable(script));
     }
 
     void browserControls_data() {

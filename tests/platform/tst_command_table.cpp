@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(split->popupMode(), QToolButton::MenuButtonPopup);
         QCOMPARE(split->menu(), w.commands.menu("PopDelete"));
         QCOMPARE(w.iconsAsked, (QStringList{"connect", "delete", "upload"}));
-        QCOMPARE(w.window.findChild<QToolButton*>("Custom1")->width(), kTextButtonWidth);
+        QCOMPARE(w.window.findChild<QToolButton*>("Custom1")->minimumWidth(), kTextButtonWidth);
     }
 
     // Built commands run their handler; unbuilt ones stay disabled whatever

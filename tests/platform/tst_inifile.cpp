@@ -142,6 +142,28 @@ private slots:
         QVERIFY(ini.errorString().isEmpty());
     }
 
+    // Whether a file is INI through and through, as a project file must be.
+    void wellFormed_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("wellFormed");
+        QTest::newRow("edited by hand") << kProject << true;
+        QTest::newRow("CR LF, blanks, # comment") << QByteArray("# x\r\n  [S] \r\n\r\n K = v \r\n") << true;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("a page holding a section line") << QByteArray("<PRE>\r\n[Name]\r\n</PRE>\r\n") << false;
+        QTest::newRow("text after a section") << QByteArray("[Name] and more\r\n") << false;
+        QTest::newRow("entry without a key") << QByteArray("[S]\r\n=v\r\n") << false;
+        QTest::newRow("section without a name") << QByteArray("[]\r\n") << false;
+        QTest::newRow("control characters") << QByteArray("[S]\r\nK=\x01\x02\r\n") << false;
+        QTest::newRow("NUL") << QByteArray("[S]\r\nK=a\0b\r\n", 12) << false;
+    }
+    void wellFormed() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, wellFormed);
+        writeFile(path_, bytes);
+        QCOMPARE(IniFile(path_).isWellFormed(), wellFormed);
+        QVERIFY(!IniFile(dir_->filePath("none.qpj")).isWellFormed());
+    }
+
     void numbersAndSwitches_data() {
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<int>("number");

@@ -1,5 +1,6 @@
 #include "platform/Jpeg.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <cstdio>
@@ -84,15 +85,16 @@ QByteArray progressiveImage(int components, bool fullColour = false) {
     return compress(8, 8, components, QByteArray(8 * 8 * components, '\x40'), true, fullColour);
 }
 
-// The file grown to about bytes by comments (APP15 segments) after its
-// start, as large as a photograph's file would be.
-QByteArray paddedTo(const QByteArray& jpeg, qsizetype bytes) {
-    QByteArray padded = jpeg.left(2);
-    while (padded.size() + jpeg.size() < bytes) {
-        const int length = 65535;
-        padded += QByteArray("\xff\xef") + char(length >> 8) + char(length & 0xff) + QByteArray(length - 2, ' ');
-    }
-    return padded + jpeg.mid(2);
+// The file with bytes of zeros added to its first scan's data: as much
+// data as a picture of the size it claims would have, at a bit a block.
+QByteArray withScanData(const QByteArray& jpeg, qsizetype bytes) {
+    const qsizetype sos = jpeg.indexOf("\xff\xda");
+    const qsizetype data = sos + 2 + ((uchar(jpeg[sos + 2]) << 8) | uchar(jpeg[sos + 3]));
+    return jpeg.left(data) + QByteArray(bytes, '\0') + jpeg.mid(data);
+}
+
+QString corpusFile(const char* name) {
+    return qEnvironmentVariable("OLV_SOURCE_DIR") + "/fuzz/corpus/jpeg/" + name;
 }
 
 } // namespace
@@ -165,8 +167,8 @@ private slots:
                                              << QSize(600, 400) << QSize(2400, 1600);
         QTest::newRow("short side fits: whole") << withSize(small, 4000, 300) << QSize(428, 342)
                                                 << QSize(4000, 300) << QSize(4000, 300);
-        QTest::newRow("progressive") << withSize(progressiveImage(3), 3424, 2736) << QSize(428, 342)
-                                     << QSize(428, 342) << QSize(3424, 2736);
+        QTest::newRow("progressive") << withScanData(withSize(progressiveImage(3), 3424, 2736), 30000)
+                                     << QSize(428, 342) << QSize(428, 342) << QSize(3424, 2736);
     }
     void previewDecodesReduced() {
         QFETCH(QByteArray, data);
@@ -181,31 +183,60 @@ private slots:
         QCOMPARE(got, size);
     }
 
-    // A file under 1 KB may declare a huge progressive image, whose
-    // coefficients are kept whole even for a reduced decoding, and repeat its
-    // scans, each a pass over all of them: refused before the work instead
-    // of taking gigabytes and seconds for a preview.
+    // A file of a few kilobytes may claim a huge progressive picture, whose
+    // coefficients are kept whole even for a reduced decoding (hundreds of
+    // megabytes), and repeat its scans, each a pass over all of them (a
+    // second or more): it cannot hold a bit for each block, and is refused
+    // from its header, nothing allocated. So is a file that ends early.
+    void claimsWithoutTheirDataAreRefused_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("error");
+        const QString tooLittle = "The JPEG image is damaged or incomplete: its file holds too little data for %1.";
+        for (const char* name : {"progressive_grey_10000x10000_96_scans", "progressive_cmyk_10000x10000"}) {
+            QFile file(corpusFile(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QTest::newRow(name) << file.readAll() << tooLittle.arg("10000 x 10000 pixels");
+        }
+        const QByteArray claim = withSize(progressiveImage(1), 10000, 10000);
+        QTest::newRow("a bit short of a bit a block") << withScanData(claim, 195000)
+                                                     << tooLittle.arg("10000 x 10000 pixels");
+        const QByteArray good = redBlue();
+        QTest::newRow("no end marker") << good.left(good.size() - 2)
+                                       << "The JPEG image is damaged or incomplete: the file ends before its end marker.";
+    }
+    void claimsWithoutTheirDataAreRefused() {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, error);
+        QImage image;
+        QSize size;
+        QString got;
+        QVERIFY(!platform::decodeJpegPreview(data, QSize(428, 342), image, size, &got));
+        QCOMPARE(got, error);
+    }
+
+    // Files that hold data enough, but ask too much all the same: more scans
+    // than encoders write, more passes over the coefficients than a preview
+    // may take, more memory than the file's size allows.
     void progressiveWorkIsBounded() {
         QImage image;
         QSize size;
         QString error;
-        const QByteArray bomb = withSize(progressiveImage(4), 10000, 10000);
-        QVERIFY(bomb.size() < 1024);
-        QVERIFY(!platform::decodeJpegPreview(bomb, QSize(428, 342), image, size, &error));
-        QCOMPARE(error, QString("There is not enough memory for the 10000 x 10000 pixel JPEG image."));
-        QCOMPARE(size, QSize(10000, 10000));
-
         QVERIFY(!decodeJpeg(withScansRepeated(progressiveImage(3), 11), image, &error));
         QCOMPARE(error, QString("The JPEG image is damaged or incomplete: more than 100 scans."));
         QVERIFY2(decodeJpeg(withScansRepeated(progressiveImage(3), 10), image, &error), qPrintable(error));
         QCOMPARE(image.size(), QSize(8, 8));
 
-        // 100 million grey pixels in 96 scans from under 3 KB: the work is
-        // bounded as well as the memory, so the preview gives up early.
-        const QByteArray repeated = withScansRepeated(withSize(progressiveImage(1), 10000, 10000), 16);
-        QVERIFY(repeated.size() < 3 * 1024);
+        // 100 million grey pixels in 96 scans.
+        const QByteArray repeated =
+            withScansRepeated(withScanData(withSize(progressiveImage(1), 10000, 10000), 200000), 16);
         QVERIFY(!platform::decodeJpegPreview(repeated, QSize(428, 342), image, size, &error));
         QCOMPARE(error, QString("The JPEG image asks too much work to show: 10000 x 10000 pixels in 26 scans or more."));
+
+        // 50 million pixels in full colour ask 300 MB, more than a file of
+        // under 4 MB is allowed.
+        const QByteArray fullColour = withScanData(withSize(progressiveImage(3, true), 8660, 5774), 300000);
+        QVERIFY(!platform::decodeJpegPreview(fullColour, QSize(428, 342), image, size, &error));
+        QCOMPARE(error, QString("There is not enough memory for the 8660 x 5774 pixel JPEG image."));
     }
 
     // Progressive photographs up to 50 million pixels still preview: the
@@ -213,27 +244,20 @@ private slots:
     // one also the size of the file, which a real photograph fills.
     void photographsPreview_data() {
         QTest::addColumn<QByteArray>("data");
-        QTest::addColumn<QString>("error"); // "" when it previews
-        const QByteArray fullColour = withSize(progressiveImage(3, true), 8660, 5774);
         QTest::newRow("100 million grey pixels in six scans")
-            << withSize(progressiveImage(1), 10000, 10000) << "";
+            << withScanData(withSize(progressiveImage(1), 10000, 10000), 200000);
         QTest::newRow("50 million pixels, colour at half resolution")
-            << withSize(progressiveImage(3), 8660, 5774) << "";
+            << withScanData(withSize(progressiveImage(3), 8660, 5774), 150000);
         QTest::newRow("50 million pixels in full colour, a photograph's file")
-            << paddedTo(fullColour, 8 << 20) << "";
-        QTest::newRow("the same picture claimed by a small file")
-            << fullColour << "There is not enough memory for the 8660 x 5774 pixel JPEG image.";
+            << withScanData(withSize(progressiveImage(3, true), 8660, 5774), 8 << 20);
     }
     void photographsPreview() {
         QFETCH(QByteArray, data);
-        QFETCH(QString, error);
         QImage image;
         QSize size;
-        QString got;
-        QCOMPARE(platform::decodeJpegPreview(data, QSize(428, 342), image, size, &got), error.isEmpty());
-        QCOMPARE(got, error);
-        if (error.isEmpty())
-            QVERIFY(image.width() >= 428 && image.height() >= 342);
+        QString error;
+        QVERIFY2(platform::decodeJpegPreview(data, QSize(428, 342), image, size, &error), qPrintable(error));
+        QVERIFY(image.width() >= 428 && image.height() >= 342);
     }
 
     void loadingAMissingFileIsAnError() {

@@ -29,13 +29,48 @@ std::optional<Pinger::Reply> echo(SystemPinger& pinger, const Pinger::Echo& requ
 class TestPing : public QObject {
     Q_OBJECT
 private slots:
+    // Each way of pinging, with each number at its edges: within, an echo
+    // of that size comes back (to an address, or to a name looked up
+    // first); beyond, the echo is refused with the reason, before any
+    // sizes are worked out from it.
     void methods_data() {
         QTest::addColumn<int>("method");
-        QTest::newRow("socket") << int(SystemPinger::Method::Socket);
-        QTest::newRow("program") << int(SystemPinger::Method::Program);
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<int>("ttl");
+        QTest::addColumn<QString>("refusal"); // empty: a reply of size bytes
+        const QString size = "The packet size must be from 0 to 65500 bytes.";
+        const QString time = "The time-out must be from 1 to 3600000 milliseconds.";
+        const QString ttl = "The time to live must be from 1 to 255.";
+        for (const auto& way : {std::pair{SystemPinger::Method::Socket, "socket"},
+                                std::pair{SystemPinger::Method::Program, "program"}}) {
+            const auto row = [&way](const char* edge, const char* host = "127.0.0.1") -> QTestData& {
+                return QTest::addRow("%s, %s", way.second, edge) << int(way.first) << QString(host);
+            };
+            row("address") << 100 << 3000 << 64 << "";
+            row("name looked up", "localhost") << 8 << 3000 << 64 << "";
+            row("size 0") << 0 << 3000 << 64 << "";
+            row("size 65500") << 65500 << 3000 << 64 << "";
+            row("size 65501") << 65501 << 3000 << 64 << size;
+            row("size 2147483647") << 2147483647 << 3000 << 64 << size;
+            row("size -1") << -1 << 3000 << 64 << size;
+            row("time-out 0") << 56 << 0 << 64 << time;
+            row("time-out 3600000") << 56 << 3600000 << 64 << "";
+            row("time-out 2147483647") << 56 << 2147483647 << 64 << time;
+            row("TTL 1") << 56 << 3000 << 1 << "";
+            row("TTL 255") << 56 << 3000 << 255 << "";
+            row("TTL 0") << 56 << 3000 << 0 << ttl;
+            row("TTL 256") << 56 << 3000 << 256 << ttl;
+        }
     }
     void methods() {
         QFETCH(int, method);
+        QFETCH(QString, host);
+        QFETCH(int, size);
+        QFETCH(int, timeoutMs);
+        QFETCH(int, ttl);
+        QFETCH(QString, refusal);
         const auto m = SystemPinger::Method(method);
         if (m == SystemPinger::Method::Socket && !SystemPinger::socketPermitted())
             QSKIP("this system permits no ICMP socket to this user (net.ipv4.ping_group_range)");
@@ -43,16 +78,16 @@ private slots:
             OLV_REQUIRE_INSTALLED(!SystemPinger::program().isEmpty(), "no ping program (iputils-ping)");
 
         SystemPinger pinger(m);
-        const auto reply = echo(pinger, {"127.0.0.1", 100, 3000, 64});
+        const auto reply = echo(pinger, {host, size, timeoutMs, ttl});
         QVERIFY(reply);
-        QVERIFY2(reply->ok, qPrintable(reply->error));
-        QCOMPARE(reply->dataSize, 100);
-        QVERIFY(reply->roundTripMs >= 0 && reply->roundTripMs < 3000);
-
-        // A name is looked up first.
-        const auto named = echo(pinger, {"localhost", 8, 3000, 64});
-        QVERIFY(named && named->ok);
-        QCOMPARE(named->dataSize, 8);
+        if (refusal.isEmpty()) {
+            QVERIFY2(reply->ok, qPrintable(reply->error));
+            QCOMPARE(reply->dataSize, size);
+            QVERIFY(reply->roundTripMs >= 0 && reply->roundTripMs < 3000);
+        } else {
+            QVERIFY(!reply->ok);
+            QCOMPARE(reply->error, refusal);
+        }
     }
 
     void failures_data() {

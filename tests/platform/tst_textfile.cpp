@@ -27,19 +27,19 @@ private slots:
         QTest::addColumn<TextEncoding>("encoding");
         QTest::addColumn<LineBreak>("lineBreak");
         QTest::addColumn<QString>("text");
-        const auto utf8 = TextEncoding::Utf8, latin1 = TextEncoding::Latin1;
+        const auto utf8 = TextEncoding::Utf8, ansi = TextEncoding::Windows1252;
         QTest::newRow("UTF-8, CR LF") << QByteArray("<p>Gr\xc3\xbc\xc3\x9f" "e</p>\r\n<p>\xe2\x82\xac</p>\r\n")
                                       << utf8 << LineBreak::CrLf << QString::fromUtf8("<p>Grüße</p>\n<p>€</p>\n");
         QTest::newRow("UTF-8, LF") << QByteArray("a\nb\n\nc") << utf8 << LineBreak::Lf << QString("a\nb\n\nc");
         QTest::newRow("CR only") << QByteArray("a\rb\r") << utf8 << LineBreak::Cr << QString("a\nb\n");
-        QTest::newRow("Latin-1, CR LF") << QByteArray("caf\xe9\r\nna\xefve\r\n") << latin1 << LineBreak::CrLf
-                                        << QString::fromUtf8("café\nnaïve\n");
-        QTest::newRow("Latin-1, LF") << QByteArray("\xa9 2000\n") << latin1 << LineBreak::Lf
-                                     << QString::fromUtf8("© 2000\n");
-        QTest::newRow("UTF-8 cut off at the end") << QByteArray("abc\xc3") << latin1 << LineBreak::CrLf
-                                                  << QString::fromLatin1("abc\xc3");
-        QTest::newRow("surrogate in UTF-8 form") << QByteArray("\xed\xa0\x80") << latin1 << LineBreak::CrLf
-                                                 << QString::fromLatin1("\xed\xa0\x80");
+        QTest::newRow("windows-1252, CR LF") << QByteArray("caf\xe9\r\nna\xefve \x80\r\n") << ansi << LineBreak::CrLf
+                                             << QString::fromUtf8("café\nnaïve €\n");
+        QTest::newRow("windows-1252, LF") << QByteArray("\xa9 2000\n") << ansi << LineBreak::Lf
+                                          << QString::fromUtf8("© 2000\n");
+        QTest::newRow("UTF-8 cut off at the end") << QByteArray("abc\xc3") << ansi << LineBreak::CrLf
+                                                  << QString::fromUtf8("abc\u00c3");
+        QTest::newRow("surrogate in UTF-8 form") << QByteArray("\xed\xa0\x80") << ansi << LineBreak::CrLf
+                                                 << QString::fromUtf8("\u00ed\u00a0\u20ac");
         QTest::newRow("BOM") << QByteArray("\xef\xbb\xbfhi\r\n") << utf8 << LineBreak::CrLf << QString("hi\n");
         QTest::newRow("two BOMs") << QByteArray("\xef\xbb\xbf\xef\xbb\xbfhi") << utf8 << LineBreak::CrLf
                                   << QString(QChar(0xFEFF)) + "hi";
@@ -79,17 +79,18 @@ private slots:
         QTest::addColumn<TextEncoding>("encoding");
         QTest::addColumn<LineBreak>("lineBreak");
         QTest::addColumn<QString>("text"); // as the editor holds it
-        const auto utf8 = TextEncoding::Utf8, latin1 = TextEncoding::Latin1;
-        QTest::newRow("mixed breaks") << QByteArray("a\r\nb\nc\r\nd\re") << utf8 << LineBreak::CrLf
+        const auto utf8 = TextEncoding::Utf8, ansi = TextEncoding::Windows1252;
+        QTest::newRow("mixed breaks") << QByteArray("a\r\nb\nc\r\nd\re") << ansi << LineBreak::CrLf
                                       << QString("a\r\nb\nc\r\nd\re");
-        QTest::newRow("one lone LF among CR LF") << QByteArray("<p>\r\n<b>\n</p>\r\n") << utf8 << LineBreak::CrLf
+        QTest::newRow("one lone LF among CR LF") << QByteArray("<p>\r\n<b>\n</p>\r\n") << ansi << LineBreak::CrLf
                                                  << QString("<p>\r\n<b>\n</p>\r\n");
-        QTest::newRow("CR and LF apart") << QByteArray("\n\r") << utf8 << LineBreak::Lf << QString("\n\r");
-        QTest::newRow("NUL bytes, mixed breaks") << QByteArray("\0\r\n\0\n", 5) << utf8 << LineBreak::CrLf
+        QTest::newRow("CR and LF apart") << QByteArray("\n\r") << ansi << LineBreak::Lf << QString("\n\r");
+        QTest::newRow("NUL bytes, mixed breaks") << QByteArray("\0\r\n\0\n", 5) << ansi << LineBreak::CrLf
                                                  << QString::fromLatin1("\0\r\n\0\n", 5);
-        // A picture: not UTF-8, so Latin-1, whose 256 characters hold any byte.
-        QTest::newRow("PNG header") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << latin1 << LineBreak::CrLf
-                                    << QString::fromLatin1("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+        // A picture: not UTF-8, so windows-1252, whose 256 characters hold
+        // any byte.
+        QTest::newRow("PNG header") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << ansi << LineBreak::CrLf
+                                    << QString::fromUtf8("\u2030PNG\r\n\x1a\n\0\0\0\rIHDR", 18);
         QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfe<\0p\0>\0\xe9\0\r\0\n\0\x3d\xd8\x00\xde\n\0", 20)
                                    << TextEncoding::Utf16LE << LineBreak::CrLf
                                    << QString::fromUtf8("<p>\u00e9\r\n\U0001F600\n");
@@ -99,9 +100,9 @@ private slots:
                                    << LineBreak::CrLf << QString::fromUtf8("a\U0001F600");
         QTest::newRow("UTF-32 BE") << QByteArray("\0\0\xfe\xff\0\0\0\n", 8) << TextEncoding::Utf32BE << LineBreak::Lf
                                    << QString("\n");
-        QTest::newRow("UTF-16 with a lone surrogate") << QByteArray("\xff\xfe\x00\xd8" "a\0", 6) << latin1
+        QTest::newRow("UTF-16 with a lone surrogate") << QByteArray("\xff\xfe\x00\xd8" "a\0", 6) << ansi
                                                       << LineBreak::CrLf << QString::fromLatin1("\xff\xfe\x00\xd8" "a\0", 6);
-        QTest::newRow("UTF-16 cut in a unit") << QByteArray("\xff\xfe" "a\0b", 5) << latin1 << LineBreak::CrLf
+        QTest::newRow("UTF-16 cut in a unit") << QByteArray("\xff\xfe" "a\0b", 5) << ansi << LineBreak::CrLf
                                               << QString::fromLatin1("\xff\xfe" "a\0b", 5);
         QTest::newRow("noncharacters") << QByteArray("\xef\xbf\xbe\xef\xb7\x90\xf0\x9f\xbf\xbf") << utf8
                                        << LineBreak::CrLf << QString::fromUtf8("\ufffe\ufdd0\U0001FFFF");
@@ -140,17 +141,17 @@ private slots:
     }
 
     // Text written into a file keeps its line breaks and takes the file's
-    // encoding; Latin-1 while it fits.
+    // encoding; windows-1252 while it fits.
     void encodesTheEditorsText_data() {
         QTest::addColumn<QByteArray>("utf8");
         QTest::addColumn<TextEncoding>("encoding");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("breaks untouched") << QByteArray("a\nb\r\nc\r") << TextEncoding::Utf8
                                           << QByteArray("a\nb\r\nc\r");
-        QTest::newRow("Latin-1") << QByteArray("caf\xc3\xa9 \xc3\xbf\n") << TextEncoding::Latin1
-                                 << QByteArray("caf\xe9 \xff\n");
-        QTest::newRow("beyond Latin-1") << QByteArray("\xc3\xa9\xe2\x82\xac") << TextEncoding::Latin1
-                                        << QByteArray("\xc3\xa9\xe2\x82\xac");
+        QTest::newRow("windows-1252") << QByteArray("caf\xc3\xa9 \xc3\xbf \xe2\x82\xac\n") << TextEncoding::Windows1252
+                                      << QByteArray("caf\xe9 \xff \x80\n");
+        QTest::newRow("beyond windows-1252") << QByteArray("\xc3\xa9\xe2\x86\x92") << TextEncoding::Windows1252
+                                             << QByteArray("\xc3\xa9\xe2\x86\x92");
         QTest::newRow("UTF-16 BE") << QByteArray("\xe2\x82\xac\r\n") << TextEncoding::Utf16BE
                                    << QByteArray("\xfe\xff\x20\xac\0\r\0\n", 8);
         QTest::newRow("not UTF-8") << QByteArray("a\xff\n") << TextEncoding::Utf8 << QByteArray("a\xef\xbf\xbd\n");
@@ -164,18 +165,115 @@ private slots:
         QCOMPARE(encodeUtf8(utf8, format), expected);
     }
 
+    // A document is read as a browser reads it (its declaration, else UTF-8
+    // when it is UTF-8 beyond ASCII, else windows-1252) and written back
+    // byte for byte; after an edit its bytes read back as the edited text,
+    // in its encoding while that holds the text.
+    void documentsKeepTheirEncoding_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<QString>("text");   // as read
+        QTest::addColumn<QString>("edited"); // the author's text then
+        QTest::addColumn<QByteArray>("saved");
+        const auto utf8 = TextEncoding::Utf8, ansi = TextEncoding::Windows1252;
+        const QString meta1252 = "<meta charset=\"windows-1252\">";
+        QTest::newRow("new page") << QByteArray() << ansi << "" << QString::fromUtf8("café €5")
+                                  << QByteArray("caf\xe9 \x80" "5");
+        QTest::newRow("ASCII, then beyond windows-1252") << QByteArray("<p>") << ansi << "<p>"
+                                                         << QString::fromUtf8("<p>\u2192") << QByteArray("<p>\xe2\x86\x92");
+        QTest::newRow("typed bytes that would read as UTF-8") << QByteArray("<p>") << ansi << "<p>"
+                                                              << QString::fromUtf8("<p>Ã©")
+                                                              << QByteArray("<p>\xc3\x83\xc2\xa9");
+        QTest::newRow("8-bit, no declaration") << QByteArray("caf\xe9 \x80" "5 \x93q\x94") << ansi
+                                               << QString::fromUtf8("café €5 “q”") << QString::fromUtf8("café €5 “q” ü")
+                                               << QByteArray("caf\xe9 \x80" "5 \x93q\x94 \xfc");
+        QTest::newRow("bytes windows-1252 leaves unassigned") << QByteArray("\x81\x8d\x8f\x90\x9d") << ansi
+                                                             << QString::fromUtf8("\u0081\u008d\u008f\u0090\u009d")
+                                                             << QString::fromUtf8("\u0081\u008d\u008f\u0090\u009d!")
+                                                             << QByteArray("\x81\x8d\x8f\x90\x9d!");
+        QTest::newRow("UTF-8, no declaration") << QByteArray("caf\xc3\xa9") << utf8 << QString::fromUtf8("café")
+                                               << QString::fromUtf8("café €") << QByteArray("caf\xc3\xa9 \xe2\x82\xac");
+        QTest::newRow("meta charset over UTF-8 bytes")
+            << (meta1252 + QString::fromUtf8("café")).toUtf8() << ansi << meta1252 + QString::fromUtf8("cafÃ©")
+            << meta1252 + QString::fromUtf8("cafÃ© é") << (meta1252.toUtf8() + "caf\xc3\xa9 \xe9");
+        QTest::newRow("iso-8859-1 is windows-1252") << QByteArray("<META CHARSET=ISO-8859-1>\x80") << ansi
+                                                    << QString::fromUtf8("<META CHARSET=ISO-8859-1>€")
+                                                    << QString::fromUtf8("<META CHARSET=ISO-8859-1>€€")
+                                                    << QByteArray("<META CHARSET=ISO-8859-1>\x80\x80");
+        QTest::newRow("http-equiv")
+            << QByteArray("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\xe2\x82\xac")
+            << utf8 << QString::fromUtf8("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">€")
+            << QString::fromUtf8("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\u2192")
+            << QByteArray("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\xe2\x86\x92");
+        QTest::newRow("content without http-equiv declares nothing")
+            << QByteArray("<meta content=\"charset=windows-1252\">\xc3\xa9") << utf8
+            << QString::fromUtf8("<meta content=\"charset=windows-1252\">é")
+            << QString::fromUtf8("<meta content=\"charset=windows-1252\">éé")
+            << QByteArray("<meta content=\"charset=windows-1252\">\xc3\xa9\xc3\xa9");
+        QTest::newRow("in a comment declares nothing")
+            << QByteArray("<!-- <meta charset=windows-1252> -->\xc3\xa9") << utf8
+            << QString::fromUtf8("<!-- <meta charset=windows-1252> -->é")
+            << QString::fromUtf8("<!-- <meta charset=windows-1252> -->é") << QByteArray("<!-- <meta charset=windows-1252> -->\xc3\xa9");
+        QTest::newRow("past the first 1024 bytes declares nothing")
+            << QByteArray(1024, ' ') + "<meta charset=windows-1252>\xc3\xa9" << utf8
+            << QString(1024, ' ') + QString::fromUtf8("<meta charset=windows-1252>é")
+            << QString(1024, ' ') + QString::fromUtf8("<meta charset=windows-1252>é")
+            << QByteArray(1024, ' ') + "<meta charset=windows-1252>\xc3\xa9";
+        QTest::newRow("declared UTF-8 that is not") << QByteArray("<meta charset=utf-8>caf\xe9") << ansi
+                                                    << QString::fromUtf8("<meta charset=utf-8>café")
+                                                    << QString::fromUtf8("<meta charset=utf-8>café!")
+                                                    << QByteArray("<meta charset=utf-8>caf\xe9!");
+        QTest::newRow("XML declaration") << QByteArray("<?xml version=\"1.0\" encoding='ISO-8859-1'?>\n<p>\xe9</p>") << ansi
+                                         << QString::fromUtf8("<?xml version=\"1.0\" encoding='ISO-8859-1'?>\n<p>é</p>")
+                                         << QString::fromUtf8("<?xml version=\"1.0\" encoding='ISO-8859-1'?>\n<p>é</p>")
+                                         << QByteArray("<?xml version=\"1.0\" encoding='ISO-8859-1'?>\n<p>\xe9</p>");
+        QTest::newRow("style sheet") << QByteArray("@charset \"windows-1252\";\n/* \xc3\xa9 */") << ansi
+                                     << QString::fromUtf8("@charset \"windows-1252\";\n/* Ã© */")
+                                     << QString::fromUtf8("@charset \"windows-1252\";\n/* Ã© € */")
+                                     << QByteArray("@charset \"windows-1252\";\n/* \xc3\xa9 \x80 */");
+        QTest::newRow("Shift_JIS") << QByteArray("<meta charset=\"shift_jis\"><p>\x93\xfa\x96\x7b</p>")
+                                   << TextEncoding::Other << QString::fromUtf8("<meta charset=\"shift_jis\"><p>日本</p>")
+                                   << QString::fromUtf8("<meta charset=\"shift_jis\"><p>日本語</p>")
+                                   << QByteArray("<meta charset=\"shift_jis\"><p>\x93\xfa\x96\x7b\x8c\xea</p>");
+        // Written without it, the page would read back as other text.
+        QTest::newRow("declared encoding that cannot hold a character")
+            << meta1252.toUtf8() << ansi << meta1252 << meta1252 + QString::fromUtf8("\u2192")
+            << "\xef\xbb\xbf" + meta1252.toUtf8() + "\xe2\x86\x92";
+        QTest::newRow("declaration added") << QByteArray("<p>caf\xe9</p>") << ansi << QString::fromUtf8("<p>café</p>")
+                                           << QString::fromUtf8("<meta charset=\"utf-8\"><p>café</p>")
+                                           << QByteArray("<meta charset=\"utf-8\"><p>caf\xc3\xa9</p>");
+        QTest::newRow("UTF-8 with a BOM") << QByteArray("\xef\xbb\xbf<p>") << utf8 << "<p>"
+                                          << QString::fromUtf8("<p>é") << QByteArray("\xef\xbb\xbf<p>\xc3\xa9");
+    }
+    void documentsKeepTheirEncoding() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(TextEncoding, encoding);
+        QFETCH(QString, text);
+        QFETCH(QString, edited);
+        QFETCH(QByteArray, saved);
+        QByteArray utf8;
+        const TextFileContent format = decodeUtf8(bytes, utf8);
+        QCOMPARE(format.encoding, encoding);
+        QCOMPARE(QString::fromUtf8(utf8), text);
+        QCOMPARE(encodeUtf8(utf8, format), bytes);
+        QCOMPARE(encodeUtf8(edited.toUtf8(), format), saved);
+        QByteArray again;
+        decodeUtf8(saved, again);
+        QCOMPARE(QString::fromUtf8(again), edited);
+    }
+
     void breaksConvert() {
         QCOMPARE(withLineBreaks("a\nb\r\nc\rd", LineBreak::CrLf), QByteArray("a\r\nb\r\nc\r\nd"));
         QCOMPARE(withLineBreaks("a\nb\r\nc\rd", LineBreak::Cr), QByteArray("a\rb\rc\rd"));
         QCOMPARE(toLf(QByteArray("a\r\nb\rc\n")), QByteArray("a\nb\nc\n"));
     }
 
-    void latin1TextThatOutgrowsItIsSavedAsUtf8() {
+    void windows1252TextThatOutgrowsItIsSavedAsUtf8() {
         TextFileContent content = decodeText("caf\xe9\r\n");
-        QCOMPARE(content.encoding, TextEncoding::Latin1);
-        content.text += QString::fromUtf8("€ 5\n");
+        QCOMPARE(content.encoding, TextEncoding::Windows1252);
+        content.text += QString::fromUtf8("\u2192 5\n");
         const QByteArray bytes = encodeText(content);
-        QCOMPARE(bytes, QByteArray("caf\xc3\xa9\r\n\xe2\x82\xac 5\r\n"));
+        QCOMPARE(bytes, QByteArray("caf\xc3\xa9\r\n\xe2\x86\x92 5\r\n"));
         QCOMPARE(decodeText(bytes).text, content.text);
     }
 

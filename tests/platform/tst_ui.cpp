@@ -267,7 +267,7 @@ private slots:
             auto* name = dialog->findChild<QLineEdit*>();
             auto* buttons = dialog->findChild<QDialogButtonBox*>();
             QVERIFY(name && buttons);
-            QCOMPARE(name->text(), dir.path() + "/site");
+            QCOMPARE(name->text(), dir.path() + "/site/");
             QCOMPARE(testsupport::cutTexts(*dialog), QStringList());
             name->clear();
             waitedForAName = !buttons->button(QDialogButtonBox::Ok)->isEnabled();

@@ -3,6 +3,7 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
@@ -10,15 +11,16 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <algorithm>
 
 namespace testsupport {
@@ -151,11 +153,55 @@ void picture(QWidget& window, int page) {
     window.grab().save(QDir(folder).filePath(QStringLiteral("%1_%2.png").arg(name).arg(page)));
 }
 
+// The items of a tree or list in its visible rows whose text the view
+// cuts (an item narrower than its text, or pushed out of a view that cannot
+// scroll to it), and the current item when it begins out of sight. Other
+// items out of sight, which the view scrolls to, are left out.
+void checkItems(const QAbstractItemView& view, QStringList& found) {
+    const QAbstractItemModel* model = view.model();
+    if (!model)
+        return;
+    const auto* tree = qobject_cast<const QTreeView*>(&view);
+    const QRect shown = view.viewport()->rect();
+    const bool scrolls = view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    QList<QModelIndex> pending{view.rootIndex()};
+    while (!pending.isEmpty()) {
+        const QModelIndex parent = pending.takeFirst();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            if (tree && tree->isExpanded(index))
+                pending << index;
+            const QRect rect = view.visualRect(index);
+            if (!rect.isValid() || rect.bottom() < shown.top() || rect.top() > shown.bottom())
+                continue;
+            const QSize need = view.sizeHintForIndex(index);
+            QString why;
+            if (need.width() > rect.width())
+                why = QStringLiteral("%1 shown, needs %2").arg(sizeText(rect.size()), sizeText(need));
+            else if (index == view.currentIndex() && rect.left() < shown.left())
+                why = QStringLiteral("the item put in view begins outside it");
+            else if (!scrolls && rect.right() > shown.right())
+                why = QStringLiteral("reaches outside the view, which cannot scroll to it");
+            if (why.isEmpty())
+                continue;
+            const QString line = QStringLiteral("%1 %2 item \"%3\": %4")
+                             .arg(QLatin1String(view.metaObject()->className()), view.objectName(),
+                                  index.data().toString(), why);
+            if (!found.contains(line))
+                found << line;
+        }
+    }
+}
+
 void checkVisible(QWidget& window, QStringList& found) {
     const QList<QWidget*> all = window.findChildren<QWidget*>();
     for (const QWidget* w : all) {
         if (!w->isVisibleTo(&window))
             continue;
+        if (qobject_cast<const QTreeView*>(w) || qobject_cast<const QListView*>(w)) {
+            checkItems(*static_cast<const QAbstractItemView*>(w), found);
+            continue;
+        }
         if (!qobject_cast<const QLabel*>(w) && !qobject_cast<const QAbstractButton*>(w)
             && !qobject_cast<const QGroupBox*>(w) && !qobject_cast<const QTabBar*>(w))
             continue;
@@ -173,6 +219,18 @@ void checkVisible(QWidget& window, QStringList& found) {
 }
 
 } // namespace
+
+LargeFont::LargeFont(bool large) : usual_(QApplication::font()) {
+    if (!large)
+        return;
+    QFont font = usual_;
+    font.setPointSizeF(kLargeFontPoints);
+    QApplication::setFont(font);
+}
+
+LargeFont::~LargeFont() {
+    QApplication::setFont(usual_);
+}
 
 QStringList cutTexts(QWidget& window) {
     settle();
@@ -207,8 +265,6 @@ public:
         : dialogs_(dialogs), stillCutting_(stillCutting) {}
 
 private slots:
-    void initTestCase() { defaultFont_ = QApplication::font(); }
-
     void texts_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("large");
@@ -222,11 +278,11 @@ private slots:
         QFETCH(int, index);
         QFETCH(bool, large);
         const DialogCase& dialog = dialogs_[index];
-        QFont font = defaultFont_;
-        if (large)
-            font.setPointSizeF(kLargePoints);
-        QApplication::setFont(font);
-        const auto restoreFont = qScopeGuard([this] { QApplication::setFont(defaultFont_); });
+        // A warning of Qt's while the dialog is made, shown or closed is a
+        // fault of the dialog's; the offscreen platform's notes of what it
+        // leaves undone (raise(), the size hints) are not.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!%1)").arg(kOffscreenNote)));
+        const LargeFont font(large);
         QStringList cut;
         const auto check = [&cut](QWidget& window) {
             window.show();
@@ -264,13 +320,8 @@ private slots:
     }
 
 private:
-    // A large desktop font, about half as large again as the usual 10 or
-    // 11 points.
-    static constexpr double kLargePoints = 16;
-
     QList<DialogCase> dialogs_;
     QStringList stillCutting_;
-    QFont defaultFont_;
 };
 
 } // namespace

@@ -21,6 +21,7 @@
 // With OLV_DIALOG_PICTURES=<folder> set, a picture of each row's window is
 // saved there.
 
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,28 @@
 #include <memory>
 
 namespace testsupport {
+
+// How the offscreen platform's warnings about what it does not do begin
+// ("This plugin does not support raise()"): notes of the platform that
+// the tests run on, not of the programs.
+inline constexpr char kOffscreenNote[] = "This plugin does not support ";
+
+// A large desktop font, about half as large again as the usual 10 or 11
+// points.
+inline constexpr double kLargeFontPoints = 16;
+
+// The application's font at kLargeFontPoints while it lives (large false leaves
+// it as it is), then the font it had.
+class LargeFont {
+public:
+    explicit LargeFont(bool large = true);
+    ~LargeFont();
+    LargeFont(const LargeFont&) = delete;
+    LargeFont& operator=(const LargeFont&) = delete;
+
+private:
+    QFont usual_;
+};
 
 struct DialogCase {
     QString name;
@@ -45,7 +68,7 @@ struct DialogCase {
 QStringList cutTexts(QWidget& window);
 
 // Runs the suite: each dialog shown offscreen at the application's font
-// and at a large one. A row whose name begins with an entry of
+// and at a large one. A row fails on any warning of Qt's. A row whose name begins with an entry of
 // stillCutting ("New Site Project", "Prompt: ", "About, large font") may
 // fail.
 int checkDialogTexts(int argc, char** argv, const QList<DialogCase>& dialogs,

@@ -10,10 +10,9 @@ namespace testsupport {
 
 namespace {
 
+// Of a file other than a page.
 QByteArray contentType(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
-        return "text/html; charset=utf-8";
     if (suffix == QLatin1String("js"))
         return "text/javascript";
     if (suffix == QLatin1String("gif"))
@@ -54,13 +53,15 @@ void LocalHttpServer::serve(QTcpSocket* socket) {
     requested_ << path;
 
     QByteArray status = "200 OK";
-    QByteArray type = "text/html; charset=utf-8";
+    QByteArray type = htmlType_;
     QByteArray body = fallback_;
     const QString file = QDir::cleanPath(folder_ + path);
     QFile f(file);
     if (file.startsWith(folder_ + QLatin1Char('/')) && QFileInfo(file).isFile() && f.open(QIODevice::ReadOnly)) {
         body = f.readAll();
-        type = contentType(file);
+        const QString suffix = QFileInfo(file).suffix().toLower();
+        if (suffix != QLatin1String("html") && suffix != QLatin1String("htm"))
+            type = contentType(file);
     } else if (words.value(0) != "GET") {
         status = "405 Method Not Allowed";
     }

@@ -17,6 +17,9 @@ public:
     explicit LocalHttpServer(const QString& folder, QByteArray fallback = QByteArray());
 
     bool listening() const { return server_.isListening(); }
+    // The Content-Type of HTML pages, "text/html; charset=utf-8" unless set:
+    // "text/html" serves them as many servers do, naming no charset.
+    void setHtmlType(const QByteArray& type) { htmlType_ = type; }
     // "http://127.0.0.1:<port>/" followed by path.
     QString url(const QString& path) const;
     // The paths asked for, in order.
@@ -28,6 +31,7 @@ private:
     QTcpServer server_;
     QString folder_;
     QByteArray fallback_;
+    QByteArray htmlType_ = "text/html; charset=utf-8";
     QStringList requested_;
 };
 

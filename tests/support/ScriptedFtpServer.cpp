@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ FtpAction SendData(const QByteArray& bytes) { return Action(FtpAction::SendData,
 FtpAction CloseData() { return Action(FtpAction::CloseData); }
 FtpAction AbortData() { return Action(FtpAction::AbortData); }
 FtpAction ReceiveData(int bytesPerSecond) { return Action(FtpAction::ReceiveData, {}, bytesPerSecond); }
+FtpAction HoldData() { return Action(FtpAction::HoldData); }
 FtpAction CloseControl() { return Action(FtpAction::CloseControl); }
 
 ScriptedFtpServer::ScriptedFtpServer(QList<FtpStep> script, QObject* parent)
@@ -134,19 +136,31 @@ void ScriptedFtpServer::takeDataSocket(QTcpSocket* socket)
     pump();
 }
 
-void ScriptedFtpServer::receiveRaw(int bytesPerSecond)
+void ScriptedFtpServer::takeRawData()
 {
+    data_->flush(); // what SendData gave goes out before the socket goes
     dataReceived_ += data_->readAll();
     rawData_ = ::dup(int(data_->socketDescriptor()));
     QTcpSocket* socket = data_;
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
+}
+
+// Little room in the socket: what the client sends beyond it waits on its
+// own side.
+static void shrinkReceiveBuffer(int descriptor)
+{
+    const int receiveBuffer = 32 * 1024;
+    setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+}
+
+void ScriptedFtpServer::receiveRaw(int bytesPerSecond)
+{
+    takeRawData();
     if (bytesPerSecond > 0) {
-        // Little room in the socket, and a timer taking what the rate
-        // allows: the client's data waits on its own side.
-        const int receiveBuffer = 32 * 1024;
-        setsockopt(rawData_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        // A timer takes what the rate allows.
+        shrinkReceiveBuffer(rawData_);
         auto* timer = new QTimer(this);
         const int tickMs = 20;
         connect(timer, &QTimer::timeout, this,
@@ -158,6 +172,26 @@ void ScriptedFtpServer::receiveRaw(int bytesPerSecond)
         connect(notifier, &QSocketNotifier::activated, this, [this] { readRaw(-1); });
         rawReader_ = notifier;
     }
+}
+
+void ScriptedFtpServer::holdRaw()
+{
+    takeRawData();
+    shrinkReceiveBuffer(rawData_);
+    // Nothing is read: the connection is only watched for its end, which a
+    // reset or the client's FIN tells even while unread bytes wait.
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] {
+        pollfd watched{rawData_, POLLRDHUP, 0};
+        if (::poll(&watched, 1, 0) <= 0)
+            return;
+        int error = 0;
+        socklen_t length = sizeof error;
+        getsockopt(rawData_, SOL_SOCKET, SO_ERROR, &error, &length);
+        endRaw(error != 0 || (watched.revents & POLLERR) != 0);
+    });
+    timer->start(20);
+    rawReader_ = timer;
 }
 
 // Reads what is there, at most the given bytes (-1: all).
@@ -278,6 +312,13 @@ bool ScriptedFtpServer::runAction(const FtpAction& action)
             if (!dataReady())
                 return false; // pumped again once connected
             receiveRaw(action.ms);
+        }
+        return dataEnded_;
+    case FtpAction::HoldData:
+        if (!dataEnded_ && rawData_ < 0) {
+            if (!dataReady())
+                return false;
+            holdRaw();
         }
         return dataEnded_;
     case FtpAction::CloseControl:

@@ -20,7 +20,9 @@ namespace testsupport {
 // (for a data connection, for the client to close it, for time to pass)
 // holds back those behind it.
 struct FtpAction {
-    enum Kind { Reply, Pause, PasvListen, PortConnect, SendData, CloseData, AbortData, ReceiveData, CloseControl };
+    enum Kind {
+        Reply, Pause, PasvListen, PortConnect, SendData, CloseData, AbortData, ReceiveData, HoldData, CloseControl
+    };
     Kind kind;
     QByteArray bytes; // Reply, SendData; PasvListen: the reply with %1 and %2 for the port's bytes
     int ms = 0;       // Pause; ReceiveData: bytes per second, 0 for no limit
@@ -49,6 +51,11 @@ FtpAction AbortData();
 // no faster than that many bytes per second and buffers little, as a
 // server behind a slow link does.
 FtpAction ReceiveData(int bytesPerSecond = 0);
+// Waits for the data connection, then neither sends nor reads anything on
+// it, as a server that has stalled does, until the client closes it; the
+// client's end is told as for ReceiveData. An upload stops moving once the
+// buffers between the two are full.
+FtpAction HoldData();
 FtpAction CloseControl();
 
 // The actions run when a command arrives.
@@ -87,6 +94,9 @@ private:
     // Reads the data connection from its descriptor from now on: a socket
     // cannot tell a reset from a clean end.
     void receiveRaw(int bytesPerSecond);
+    void holdRaw();
+    // Takes the data connection's descriptor over from its socket.
+    void takeRawData();
     void readRaw(qint64 most);
     void endRaw(bool reset);
 

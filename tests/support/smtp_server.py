@@ -15,7 +15,9 @@ import argparse
 import asyncio
 import base64
 import email
+import email.header
 import email.policy
+import email.utils
 import json
 import os
 import ssl
@@ -28,6 +30,14 @@ from aiosmtpd.smtp import SMTP
 def say(record):
     sys.stdout.write(json.dumps(record) + "\n")
     sys.stdout.flush()
+
+
+def display_name(raw):
+    """The From header's display name as RFC 2047 reads it: the blanks
+    between encoded words go, which Python's newer parser keeps."""
+    value = email.message_from_bytes(raw).get("From", "")
+    name, _ = email.utils.parseaddr(value.replace("\r", "").replace("\n", ""))
+    return str(email.header.make_header(email.header.decode_header(name)))
 
 
 class Handler:
@@ -62,7 +72,7 @@ class Handler:
         sender = message["From"].addresses[0] if message["From"] else None
         say({
             "helo": session.host_name,
-            "from_name": sender.display_name if sender else None,
+            "from_name": display_name(raw) if sender else None,
             "from_address": sender.addr_spec if sender else None,
             "tls": session.ssl is not None,
             "mail_from": envelope.mail_from,

@@ -1,10 +1,10 @@
 #include "tags/ATForm.h"
+#include "platform/ScreenFonts.h"
 #include "tags/Htmltags.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -280,7 +280,7 @@ private slots:
         QVERIFY(!editor.calls.contains(Call({"CopyFileW", {"/site/pages/a b.html"}})));
     }
 
-    // FONT lists the installed fonts, in the platform's order.
+    // FONT lists the installed font families, as the style dialogs do.
     void fontFaces() {
         RecordingEditor editor;
         ScriptedUi ui;
@@ -289,7 +289,7 @@ private slots:
             QStringList faces;
             for (int i = 0; i < c2->count(); ++i)
                 faces << c2->itemText(i);
-            QCOMPARE(faces, QFontDatabase::families());
+            QCOMPARE(faces, platform::installedFontFamilies());
             QCOMPARE(control<QComboBox>(form, "C3")->itemText(7), QStringLiteral("1"));
             c2->setEditText("Mono");
             click(form, "BApply");

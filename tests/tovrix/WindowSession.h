@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QTest>
+#include <QTreeView>
 #include <memory>
 
 namespace ftptest {
@@ -51,6 +52,17 @@ inline void selectOnly(tovrix::FileListView* list, const QStringList& names) {
         QVERIFY2(shown.contains(name), qPrintable(name));
         list->selectRow(int(shown.indexOf(name)));
     }
+}
+
+// Double-clicks the row of a list in its report view, or empty space
+// below the items for -1.
+inline void doubleClick(tovrix::FileListView* list, int row) {
+    QTreeView* view = list->reportView();
+    const QPoint at = row >= 0 ? view->visualRect(view->model()->index(row, 0)).center()
+                               : QPoint(5, view->viewport()->height() - 5);
+    // A double click starts with a press, which sets the selection.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
 // PASV, LIST sending the listing, PWD naming the folder.

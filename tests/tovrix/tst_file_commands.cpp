@@ -13,13 +13,18 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace ftptest;
@@ -124,8 +129,9 @@ private slots:
         QCOMPARE(sent(server), expected + kListed);
     }
 
-    // A new name is sent with RNFR and RNTO and the folder listed; an
-    // unchanged or empty one sends nothing, nor does one that is no name.
+    // A new name is sent with RNFR and RNTO and the folder listed, and so
+    // is a folder's unchanged name; a file's unchanged name or an empty
+    // one sends nothing, nor does one that is no name.
     void renameRemote_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("selected");
@@ -140,7 +146,7 @@ private slots:
         QTest::newRow("file, into a folder") << "RemoteFile2" << "a.html" << file << "../a.html" << false;
         QTest::newRow("file, line break") << "RemoteFile2" << "a.html" << file << "x\r\nDELE c.txt" << false;
         QTest::newRow("directory") << "RemoteDirectory2" << "cgi-bin" << dir << "scripts" << true;
-        QTest::newRow("directory, same name") << "RemoteDirectory2" << "cgi-bin" << dir << "cgi-bin" << false;
+        QTest::newRow("directory, same name") << "RemoteDirectory2" << "cgi-bin" << dir << "cgi-bin" << true;
         QTest::newRow("directory, NUL") << "RemoteDirectory2" << "cgi-bin" << dir << QString("a") + QChar(0) + "b"
                                         << false;
     }
@@ -252,6 +258,51 @@ private slots:
         QCOMPARE(sent(server).mid(8), (QStringList{"SITE chmod 64 cgi-bin", "SITE chmod 64 images"}));
     }
 
+    // A link is deleted, renamed and given permissions by its own name,
+    // and entered through its target; a name keeps the blanks at its
+    // start as at its end.
+    void linksAndBlanksByTheirOwnNames() {
+        const QByteArray links = "lrwxrwxrwx   1 ann  web         8 Jan  5 12:30 elink -> emptydir\r\n"
+                                 "-rw-r--r--   1 ann  web         5 Jan  5 12:30  lead\r\n"
+                                 "-rw-r--r--   1 ann  web         5 Jan  5 12:30 trail \r\n";
+        const QList<FtpStep> listed = listingSteps(links, "/www");
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listed + QList<FtpStep>{ok("250 Deleted")} + listed
+                                          + QList<FtpStep>{ok("250 Removed")} + listed
+                                          + QList<FtpStep>{ok("350 Ready"), ok("250 Renamed")} + listed
+                                          + QList<FtpStep>{ok("200 OK"), ok("250 Changed")}
+                                          + listingSteps("", "/www/emptydir")));
+        ScriptedUi ui;
+        window_ = quickConnected(server.port());
+        TFormMain* w = window_.get();
+        QCOMPARE(captions(w->RemoteDirs), QStringList{"elink -> emptydir"});
+        QCOMPARE(captions(w->RemoteFiles), (QStringList{" lead", "trail "}));
+
+        selectOnly(w->RemoteFiles, {" lead"});
+        ui.expectBeep().expectMessage(Ui::Yes, "delete the selected file(files)?");
+        w->Command("RemoteFile1")->trigger();
+        QCOMPARE(sent(server), QStringList{"DELE  lead"} + kListed);
+
+        selectOnly(w->RemoteDirs, {"elink -> emptydir"});
+        ui.expectBeep().expectMessage(Ui::Yes, "delete the selected directories?");
+        w->Command("RemoteDirectory1")->trigger();
+        QCOMPARE(sent(server).mid(4), QStringList{"RMD elink"} + kListed);
+
+        selectOnly(w->RemoteDirs, {"elink -> emptydir"});
+        ui.expectInput("newlink", "New name for directory \"elink\":");
+        w->Command("RenameDirectory1")->trigger();
+        QCOMPARE(sent(server).mid(8), (QStringList{"RNFR elink", "RNTO newlink"} + kListed));
+
+        selectOnly(w->RemoteDirs, {"elink -> emptydir"});
+        ui.expectDialog(chmodAnswer("rwxr-xr-x"), "FormMod");
+        w->Command("CHMODDirectory2")->trigger();
+        QCOMPARE(sent(server).mid(13), QStringList{"SITE chmod 755 elink"});
+
+        doubleClick(w->RemoteDirs, 0);
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(sent(server).mid(14), QStringList{"CWD emptydir"} + kListed);
+        QCOMPARE(w->CurrentRemoteDir, "/www/emptydir");
+    }
+
     // Commands for one item refuse none or several, each with its box.
     void selectionRefused_data() {
         QTest::addColumn<QString>("command");
@@ -325,6 +376,70 @@ private slots:
         ui.expectBeep().expectMessage(Ui::Cancel, "\"a.txt\"");
         w->Command("LocalFile1")->trigger();
         QVERIFY(QFile::exists(local("a.txt")) && QFile::exists(local("c.txt")));
+    }
+
+    // Any name the folder listing gives is deleted once the user says so:
+    // a backslash, a control character, a line break, blanks at either
+    // end are all ordinary in a name here. A link goes, not its target.
+    void deleteLocalFilesOfAnyName() {
+        const QStringList names{"back\\slash.txt", QString("ctl") + QChar(1) + ".txt", "tab\tname", "line\nbreak",
+                                " lead", "trail ", QStringLiteral("rlo\u202Etxt.exe")};
+        QTemporaryDir outside;
+        writeFile(outside.filePath("target.txt"), "keep");
+        for (const QString& name : names)
+            writeFile(local(name), "x");
+        writeFile(local("kept.txt"), "k");
+        QVERIFY(QFile::link(outside.filePath("target.txt"), local("link\\to")));
+        ScriptedUi ui;
+        TFormMain* w = openWindow();
+        selectOnly(w->List1, names + QStringList{"link\\to"});
+        ui.expectBeep().expectMessage(Ui::YesToAll, "Are you sure you want to delete the file");
+        w->Command("DeleteFile1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(QDir(local_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"kept.txt"});
+        QCOMPARE(captions(w->List1), QStringList{"kept.txt"});
+        QCOMPARE(readFile(outside.filePath("target.txt")), "keep");
+    }
+
+    // Local questions and warnings show names as the lists do, never a
+    // right-to-left override in force; a rename or delete that fails says
+    // the system's reason.
+    void localNamesShownVisibly() {
+        const QString rlo = QStringLiteral("rlo\u202Etxt.exe");
+        const QString shown = QStringLiteral("rlo\uFFFDtxt.exe");
+        writeFile(local(rlo), "x");
+        writeFile(local("b.txt"), "b");
+        writeFile(local("gone.txt"), "g");
+        QVERIFY(QDir(local_->path()).mkdir(QStringLiteral("dir\u202Eevil")));
+        ScriptedUi ui;
+        TFormMain* w = openWindow();
+        selectOnly(w->List1, {rlo});
+        ui.expectBeep().expectMessage(Ui::No, "Are you sure you want to delete the file \"" + shown + "\" ?");
+        w->Command("DeleteFile1")->trigger();
+        QVERIFY(QFile::exists(local(rlo)));
+
+        selectOnly(w->List1, {rlo});
+        ui.expectInput("b.txt").expectBeep().expectMessage(
+            Ui::Ok, "Could not rename file \"" + local(shown) + "\"\nReason: File exists");
+        w->Command("RenameFile1")->trigger();
+        QCOMPARE(readFile(local("b.txt")), "b");
+
+        // Gone since the folder was listed.
+        selectOnly(w->List1, {"gone.txt"});
+        QVERIFY(QFile::remove(local("gone.txt")));
+        ui.expectBeep().expectMessage(Ui::Yes, "\"gone.txt\"");
+        ui.expectBeep().expectMessage(Ui::Ok,
+                                      "Could not delete file \"" + local("gone.txt") + "\"\nReason: No such file or directory");
+        w->Command("LocalFile1")->trigger();
+
+        w->SelectFolder(local(QStringLiteral("dir\u202Eevil")));
+        ui.expectInput("b.txt").expectBeep().expectMessage(
+            Ui::Ok, "Could not rename directory \"" + local(QStringLiteral("dir\uFFFDevil/")) + "\"\nReason: File exists");
+        w->Command("LocalDirectory2")->trigger();
+        QVERIFY(ui.allAnswered());
+        for (const ScriptedUi::Question& q : ui.asked())
+            QVERIFY2(!q.text.contains(QChar(0x202E)), qPrintable(q.text));
     }
 
     // A name already there, or one that is no name, keeps the file where
@@ -425,6 +540,32 @@ private slots:
         ui.expectFolder("");
         w->Command("CreateLocalDirectory1")->trigger();
         QVERIFY(ui.allAnswered());
+    }
+
+    // The folder box of Create Local Directory starts at the folder shown,
+    // with its separator: a name typed at its end is made inside it.
+    void createLocalFolderTypedAtTheEnd() {
+        const QString sibling = local_->path() + "new";
+        const auto removeSibling = qScopeGuard([&] { QDir(sibling).removeRecursively(); });
+        TFormMain* w = openWindow();
+        QString offered;
+        QTimer answer; // the real box, as the user sees it
+        connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* name = dialog ? dialog->findChild<QLineEdit*>() : nullptr;
+            if (!name)
+                return;
+            answer.stop();
+            offered = name->text();
+            QTest::keyClick(name, Qt::Key_End);
+            QTest::keyClicks(name, "new");
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        answer.start(10);
+        w->Command("CreateLocalDirectory1")->trigger();
+        QCOMPARE(offered, local_->path() + "/");
+        QVERIFY(QFileInfo(local("new")).isDir());
+        QVERIFY(!QFileInfo::exists(sibling));
     }
 
     void viewLocalFile() {

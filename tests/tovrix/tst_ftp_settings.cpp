@@ -3,15 +3,20 @@
 #include "TovrixSettings.h"
 #include "tovrix/FtpSettings.h"
 #include "tovrix/Main.h"
+#include "tovrix/Splash.h"
 #include "platform/Registry.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using platform::Ui;
@@ -240,6 +245,34 @@ private slots:
         QVERIFY(!FtpSettingsStore::AccountsFileExposed());
         { tovrix::TFormMain window; } // no word now
         QCOMPARE(FtpSettingsStore().ListProfiles(), (QStringList{"Site", "Home"}));
+    }
+
+    // At start-up the warning is a real box that start-up waits on: the
+    // splash, which stays above every window, goes before it opens.
+    void exposedProfileFileWarnsWithoutTheSplash() {
+        QDir().mkpath(config_->path() + "/Olvendra");
+        const QString file = FtpSettingsStore::AccountsFile();
+        testsupport::writeFile(file, "[Site]\r\nHostName=h\r\nPassWord=pw\r\n");
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        qputenv("XDG_CACHE_HOME", (config_->path() + "/cache").toLocal8Bit());
+        tovrix::TFormSplash splash;
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        QString warning;
+        bool splashShown = true;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                answer.stop();
+                warning = box->text();
+                splashShown = splash.isVisible();
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            }
+        });
+        answer.start(10);
+        { tovrix::TFormMain window; }
+        QVERIFY(warning.contains("other users of this computer can read it"));
+        QVERIFY(!splashShown);
     }
 
     void emptyNamesAreReported() {

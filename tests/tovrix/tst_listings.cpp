@@ -3,6 +3,7 @@
 // and the files of a local folder.
 
 #include "tovrix/Listings.h"
+#include "platform/VisibleText.h"
 #include "tests/support/Files.h"
 
 #include <QDir>
@@ -55,6 +56,13 @@ private slots:
         QTest::newRow("blanks inside and at the end of a name stay")
             << QByteArray("-rw-r--r-- 1 o g 9 Jan 5 12:30 My  File.txt \r\n")
             << QStringList{"file: My  File.txt  [9 ] [Jan  5  12:30  ] [-rw-r--r-- ] web"};
+        // One blank ends the time or year column; the rest is the name's.
+        QTest::newRow("blanks at the start of a name stay")
+            << QByteArray("-rw-r--r-- 1 o g 9 Jan 5 12:30  lead\r\n"
+                          "-rw-r--r-- 1 o g 9 Jan  5  1999   three\r\n"
+                          "drwxr-xr-x 2 o g 9 Jan 5 12:30  \r\n")
+            << QStringList{"dir:  ", "file:  lead [9 ] [Jan  5  12:30  ] [-rw-r--r-- ]",
+                           "file:   three [9 ] [Jan  5  1999  ] [-rw-r--r-- ]"};
         QTest::newRow("extensions: case-sensitive, anywhere in the name")
             << QByteArray("-rw-r--r-- 1 o g 1 Jan 5 12:30 INDEX.HTML\n"
                           "-rw-r--r-- 1 o g 1 Jan 5 12:30 notes.txt.bak\n"
@@ -140,27 +148,32 @@ private slots:
         QCOMPARE(listing.files.last().date, year);
     }
 
-    // Where a double click on a directory leads: a link to its target, a
-    // folder to itself, whatever its name holds.
+    // Where a double click on a directory leads, and the name commands
+    // send: a link leads to its target and is called by its own name, a
+    // folder is both, whatever its name holds.
     void directoryTarget_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("target");
-        QTest::newRow("folder") << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 cgi-bin") << "cgi-bin";
-        QTest::newRow("link") << QByteArray("lrwxrwxrwx 1 o g 1 Jan 5 12:30 www -> public_html") << "public_html";
+        QTest::addColumn<QString>("name");
+        QTest::newRow("folder") << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 cgi-bin") << "cgi-bin" << "cgi-bin";
+        QTest::newRow("link") << QByteArray("lrwxrwxrwx 1 o g 1 Jan 5 12:30 www -> public_html") << "public_html"
+                              << "www";
         QTest::newRow("link with blanks")
-            << QByteArray("lrwxrwxrwx 1 o g 1 Jan 5 12:30 my site -> /var/www/my site") << "/var/www/my site";
+            << QByteArray("lrwxrwxrwx 1 o g 1 Jan 5 12:30  my site -> /var/www/my site") << "/var/www/my site"
+            << " my site";
         QTest::newRow("folder named with an arrow")
-            << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 a->b") << "a->b";
+            << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 a->b") << "a->b" << "a->b";
         QTest::newRow("folder named with a spaced arrow")
-            << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 x -> y") << "x -> y";
+            << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 x -> y") << "x -> y" << "x -> y";
         QTest::newRow("link whose arrow leads nowhere")
-            << QByteArray("lrwxrwxrwx 1 o g 1 Jan 5 12:30 x -> ") << "x -> ";
+            << QByteArray("lrwxrwxrwx 1 o g 1 Jan 5 12:30 x -> ") << "x -> " << "x -> ";
     }
     void directoryTarget() {
         QFETCH(QByteArray, line);
         const RemoteListing listing = tovrix::ParseRemoteListing(line);
         QCOMPARE(listing.directories.size(), 1);
         QTEST(listing.directories.first().target, "target");
+        QTEST(listing.directories.first().name, "name");
     }
 
     // A name that starts with a tab, a control character or NUL keeps it;
@@ -188,8 +201,8 @@ private slots:
         QCOMPARE(listing.files.size(), 1);
         const QString caption = listing.files.first().caption;
         QCOMPARE(caption, QString::fromUtf8(name));
-        QTEST(tovrix::VisibleText(caption), "shown");
-        QTEST(tovrix::HoldsInvisibleCharacters(caption), "invisible");
+        QTEST(platform::visibleText(caption), "shown");
+        QTEST(platform::holdsInvisibleCharacters(caption), "invisible");
     }
 
     // Folders and empty files are left out; hidden files are in.

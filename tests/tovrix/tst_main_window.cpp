@@ -5,7 +5,7 @@
 #include "tovrix/About.h"
 #include "tovrix/Artwork.h"
 #include "tovrix/Commands.h"
-#include "tovrix/ElidedLabel.h"
+#include "platform/ElidedLabel.h"
 #include "tovrix/FtpSettings.h"
 #include "tovrix/Main.h"
 #include "tovrix/Transfer.h"
@@ -384,7 +384,7 @@ private slots:
         const QString status = "Current Directory - /home/" + QString(300, 'd') + "/www";
         w->SetStatusText(1, status);
         QApplication::processEvents();
-        auto* panel = w->findChild<tovrix::ElidedLabel*>("StatusPanel1");
+        auto* panel = w->findChild<platform::ElidedLabel*>("StatusPanel1");
         QVERIFY(panel->width() > 300);
         QCOMPARE(w->width(), 1000);
         QCOMPARE(w->StatusText(1), status);

@@ -21,6 +21,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,17 +46,6 @@ const QByteArray kListing = "total 3\r\n"
 const QByteArray kSubListing = "-rw-r--r--   1 ann  web        42 Feb  1 08:00 index.html\r\n";
 
 const FtpStep kBye{Reply("221 Goodbye\r\n"), CloseControl()};
-
-// Double-clicks the row of the remote directory list, or empty space
-// below the items for -1.
-void doubleClick(FileListView* list, int row) {
-    QTreeView* view = list->reportView();
-    const QPoint at = row >= 0 ? view->visualRect(view->model()->index(row, 0)).center()
-                               : QPoint(5, view->viewport()->height() - 5);
-    // A double click starts with a press, which sets the selection.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-}
 
 } // namespace
 
@@ -189,6 +180,27 @@ private slots:
                                          .arg(port)});
     }
 
+    // Something other than an FTP server on the port, greeting with 64 KB of
+    // random bytes: the log shows one short line of them, and the failure
+    // says what answered, not what it sent.
+    void garbageGreeting() {
+        QByteArray garbage(64 * 1024, Qt::Uninitialized);
+        QRandomGenerator(43).fillRange(reinterpret_cast<quint32*>(garbage.data()), garbage.size() / 4);
+        ScriptedFtpServer server({{Reply(garbage)}});
+        saveProfile(server.port());
+        ScriptedUi ui; // logged, not boxed
+        TFormMain* w = openWindow();
+        w->Command("QuickConnect1")->trigger();
+        const QStringList lines = log().split('\n');
+        const QStringList heard = lines.filter(QRegularExpression("^< "));
+        QCOMPARE(heard.size(), 1);
+        QVERIFY(heard[0].size() <= 2 + 80 + 3);
+        QCOMPARE(lines.filter("Error"), QStringList{QString("Error: Could not connect to 127.0.0.1 port %1: 500 not an "
+                                                            "FTP server")
+                                                        .arg(server.port())});
+        QVERIFY(!w->FTPC1->Connected());
+    }
+
     // A request that cannot even start is logged with its reason: here the
     // listing in active mode over IPv6.
     void callThatCannotStartIsLogged() {
@@ -240,9 +252,8 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("port");
         QTest::addColumn<bool>("passive");
-        // Without a proxy the standard port and active mode, whatever the
-        // port box holds.
-        QTest::newRow("direct") << false << "site.example" << "ann" << "21" << false;
+        // The port box serves either way; without a proxy, active mode.
+        QTest::newRow("direct") << false << "site.example" << "ann" << "2121" << false;
         QTest::newRow("through a proxy") << true << "proxy.example" << "ann@site.example" << "2121" << true;
     }
     void loginValues() {
@@ -338,6 +349,41 @@ private slots:
         QVERIFY(ui.allAnswered());
         QCOMPARE(server.commands(), (QStringList{"USER ann@site.example", "PASS pw", "SYST", "PASV", "LIST", "PWD"}));
         QCOMPARE(captions(w->RemoteDirs), (QStringList{"cgi-bin", "www -> public_html"}));
+    }
+
+    // A profile picked with the mouse in the dialog connects to its own
+    // port without a proxy too, as Quick Connect does.
+    void loginDialogUsesTheProfilesPort() {
+        const QByteArray listing = "-rw-r--r--   1 ann  web        42 Feb  1 08:00 index.html\r\n";
+        ScriptedFtpServer server(
+            LoggedIn(QList<FtpStep>{kSyst, {Reply("200 PORT command successful\r\n")},
+                                    {Reply("150 Here comes the listing\r\n"), PortConnect(), SendData(listing),
+                                     CloseData(), Reply("226 Done\r\n")},
+                                    {Reply("257 \"/\" is the current directory\r\n")}}));
+        saveProfile(server.port());
+        TFormMain* w = openWindow();
+        ScriptedUi ui;
+        QString shownPort;
+        ui.expectDialog(
+            [&shownPort](QDialog& d) {
+                auto& form = static_cast<TLogForm&>(d);
+                form.show();
+                const QRect item = form.List_Prof->visualItemRect(form.List_Prof->item(0));
+                QTest::mouseClick(form.List_Prof->viewport(), Qt::LeftButton, {}, item.center());
+                shownPort = form.Port_Edit->text();
+                QTest::mouseClick(form.Button1, Qt::LeftButton);
+                return d.result();
+            },
+            "LogForm");
+        w->Command("Connect1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(shownPort, QString::number(server.port()));
+        QCOMPARE(w->LoginPort, QString::number(server.port()));
+        QVERIFY2(!log().contains("port 21"), qPrintable(log()));
+        QCOMPARE(server.commands().mid(0, 3), (QStringList{"USER user", "PASS secret", "SYST"}));
+        QVERIFY(server.commands().at(3).startsWith("PORT 127,0,0,1,"));
+        QCOMPARE(server.commands().mid(4), (QStringList{"LIST", "PWD"}));
+        QCOMPARE(captions(w->RemoteFiles), QStringList{"index.html"});
     }
 
     // Reply 530 asks for user and password again, the password masked, and

@@ -222,6 +222,64 @@ private slots:
         QVERIFY(ui.allAnswered());
     }
 
+    // Each number field takes its range only: the edges ping, one beyond
+    // them (or digits beyond any number) gets a box and no echo.
+    void pingFieldRanges_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal"); // empty: pinged
+        const QString size = "The packet size must be from 0 to 65500 bytes.";
+        const QString time = "The time-out must be from 1 to 3600000 milliseconds.";
+        const QString ttl = "The time to live must be from 1 to 255.";
+        QTest::newRow("size 0") << "EditSize" << "0" << "";
+        QTest::newRow("size 65500") << "EditSize" << "65500" << "";
+        QTest::newRow("size 65501") << "EditSize" << "65501" << size;
+        QTest::newRow("size 2147483647") << "EditSize" << "2147483647" << size;
+        QTest::newRow("size beyond any number") << "EditSize" << "99999999999999999999" << size;
+        QTest::newRow("time-out emptied") << "EditTime" << "" << time;
+        QTest::newRow("time-out 1") << "EditTime" << "1" << "";
+        QTest::newRow("time-out 3600000") << "EditTime" << "3600000" << "";
+        QTest::newRow("time-out 3600001") << "EditTime" << "3600001" << time;
+        QTest::newRow("time-out 2147483647") << "EditTime" << "2147483647" << time;
+        QTest::newRow("TTL 0") << "EditTTL" << "0" << ttl;
+        QTest::newRow("TTL 1") << "EditTTL" << "1" << "";
+        QTest::newRow("TTL 255") << "EditTTL" << "255" << "";
+        QTest::newRow("TTL 256") << "EditTTL" << "256" << ttl;
+    }
+    void pingFieldRanges() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        FakePingerInstalled fake;
+        fake.pings.replies = {{true, 0, 1, {}}, {true, 0, 1, {}}, {true, 0, 1, {}}};
+        ScriptedUi ui;
+        tovrix::TFormPing form;
+        form.show();
+        form.EditAdd->setText("127.0.0.1");
+        auto* edit = form.findChild<QLineEdit*>(field);
+        QVERIFY(edit);
+        edit->clear();
+        edit->setFocus();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        if (!refusal.isEmpty())
+            ui.expectMessage(Ui::Ok, refusal);
+        QTest::mouseClick(form.ButPing, Qt::LeftButton);
+        QVERIFY(ui.allAnswered());
+        if (!refusal.isEmpty()) {
+            QCOMPARE(ui.asked().last().caption, "Ping Utility");
+            QVERIFY(!form.Pinging());
+            QVERIFY(fake.pings.asked.isEmpty());
+            QCOMPARE(form.Memo1->toPlainText(), "");
+            return;
+        }
+        QTRY_VERIFY(!form.Pinging());
+        QCOMPARE(fake.pings.asked.size(), 3);
+        const Pinger::Echo& echo = fake.pings.asked.first();
+        const int sent = field == "EditSize" ? echo.size : field == "EditTime" ? echo.timeoutMs : echo.ttl;
+        QCOMPARE(sent, typed.toInt());
+    }
+
     // The system's own way of pinging, from the window, at 127.0.0.1.
     void pingThisMachine() {
         OLV_REQUIRE_INSTALLED(platform::SystemPinger::socketPermitted() || !platform::SystemPinger::program().isEmpty(),
@@ -404,10 +462,13 @@ private slots:
 
     // -------------------------------------------------- directory listing
 
-    // Not connected: a box. Connected: the listing shown fresh, and saved
-    // byte for byte.
+    // Not connected: a box. Connected: the listing shown fresh, its
+    // invisible characters shown as the lists show them, and saved byte
+    // for byte.
     void directoryInformation() {
-        const QByteArray listing = "total 1\r\n-rw-r--r--   1 ann  web   5 Jan  5 09:05 caf\xe9.txt\r\n";
+        const QByteArray listing = "total 1\r\n-rw-r--r--   1 ann  web   5 Jan  5 09:05 caf\xc3\xa9.txt\r\n"
+                                   "-rw-r--r--   1 ann  web   5 Jan  5 09:05 rlo\xe2\x80\xaetxt.exe\r\n"
+                                   "-rw-r--r--   1 ann  web   5 Jan  5 09:05 zero\xe2\x80\x8bwidth\r\n";
         ScriptedFtpServer server(
             LoggedIn(QList<FtpStep>{kSyst} + listingSteps(listing, "/www") + listingSteps(listing, "/www")));
         ScriptedUi ui;
@@ -435,7 +496,9 @@ private slots:
         w.Command("TBGetDir")->trigger();
         QVERIFY(ui.allAnswered());
         QCOMPARE(server.commands().mid(6), (QStringList{"PASV", "LIST", "PWD"}));
-        QCOMPARE(shown, QString::fromLatin1("total 1\n-rw-r--r--   1 ann  web   5 Jan  5 09:05 caf\xe9.txt"));
+        QCOMPARE(shown.split('\n'), (QStringList{"total 1", QStringLiteral("-rw-r--r--   1 ann  web   5 Jan  5 09:05 caf\u00e9.txt"),
+                                                 QStringLiteral("-rw-r--r--   1 ann  web   5 Jan  5 09:05 rlo\uFFFDtxt.exe"),
+                                                 QStringLiteral("-rw-r--r--   1 ann  web   5 Jan  5 09:05 zero\uFFFDwidth")}));
         QCOMPARE(ui.asked().last().caption, "Save Directory Information");
         QCOMPARE(readFile(out.filePath("listing.txt")), listing);
     }

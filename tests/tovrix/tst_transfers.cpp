@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -210,12 +211,14 @@ private slots:
     }
 
     // Cancel during the second of five uploads stops it; the question comes
-    // once more for the third, then the series ends with a listing.
+    // once more for the third, then the series ends with a listing. The
+    // server reads at its own pace, and answers the reset once it has read
+    // what came before it, well within the time a cancel waits for that.
     void cancelStopsTheSeries() {
         for (int i = 1; i <= 5; ++i)
             writeFile(local(QString("f%1.bin").arg(i)), QByteArray(i == 2 ? 4 << 20 : 100, char('0' + i)));
         ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www") + uploadSteps()
-                                          + uploadSteps(100000, "426 Transfer aborted\r\n")
+                                          + uploadSteps(1000000, "426 Transfer aborted\r\n")
                                           + listingSteps(kListing, "/www")));
         ScriptedUi ui;
         TFormMain* w = connected(server);
@@ -270,6 +273,86 @@ private slots:
         QVERIFY(server.dataReceived().size() < (4 << 20));
         QTRY_VERIFY(server.dataEnded());
         QVERIFY(server.dataReset());
+    }
+
+    // Cancel while the server has gone quiet after accepting the transfer:
+    // sending nothing, or reading no more of an upload. The transfer ends
+    // at once as aborted, not after the time-out; a server that answers
+    // the reset data connection keeps the session (the listing after it
+    // comes through), a silent one loses it.
+    void cancelWhileTheServerIsSilent_data() {
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<bool>("passive");
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("upload, passive, silent") << true << true << false;
+        QTest::newRow("upload, active, answering") << true << false << true;
+        QTest::newRow("download, active, silent") << false << false << false;
+        QTest::newRow("download, passive, answering") << false << true << true;
+    }
+    void cancelWhileTheServerIsSilent() {
+        QFETCH(bool, upload);
+        QFETCH(bool, passive);
+        QFETCH(bool, answers);
+        const QByteArray arrived(1000, 'd'); // what a download got before the silence
+        const FtpStep port{passive ? PasvOk() : Reply("200 PORT command successful\r\n")};
+        const FtpStep dataComes = passive ? FtpStep{} : FtpStep{PortConnect()};
+        QList<FtpStep> listing = listingSteps(kListing, "/www");
+        listing[0] = port;
+        listing[1] = FtpStep{listing[1][0]} + dataComes + listing[1].mid(1);
+        QList<FtpStep> steps{kSyst};
+        steps << listing << kTypeOk;
+        steps << (upload ? kTypeOk : FtpStep{Reply("213 1000000\r\n")});
+        FtpStep transfer = FtpStep{Reply("150 Opening\r\n")} + dataComes;
+        if (!upload)
+            transfer << SendData(arrived);
+        transfer << HoldData();
+        if (answers)
+            transfer << Reply("426 Connection closed; transfer aborted.\r\n");
+        steps << port << transfer << listing;
+        ScriptedFtpServer server(LoggedIn(steps));
+        ScriptedUi ui;
+        if (upload)
+            writeFile(local("big.bin"), QByteArray(16 << 20, 'u')); // more than the buffers between us hold
+        saveProfile(server.port(), passive);
+        TFormMain* w = openWindow();
+        w->Command("QuickConnect1")->trigger();
+        const QString command = upload ? "STOR big.bin" : "RETR page.html";
+        QElapsedTimer sinceCancel;
+        server.onCommand = [&](const QString& sentCommand) {
+            if (sentCommand == command)
+                QTimer::singleShot(300, w, [&] {
+                    sinceCancel.start();
+                    QTest::mouseClick(w->SendForm->Button1, Qt::LeftButton);
+                });
+        };
+        if (upload) {
+            selectLocal({"big.bin"});
+            ui.expectMessage(Ui::Yes, "\"big.bin\"");
+            w->Command("UploadFile1")->trigger();
+        } else {
+            selectRemote({"page.html"});
+            ui.expectMessage(Ui::Yes, "saved in the directory");
+            w->Command("DownloadFile1")->trigger();
+            if (answers)
+                w->Command("RefreshRemoteListing1")->trigger();
+        }
+        QVERIFY(ui.allAnswered());
+        QVERIFY(sinceCancel.isValid());
+        QVERIFY2(sinceCancel.elapsed() < 10000, "well before the 30 s time-out");
+        QVERIFY(!w->SendForm);
+        QVERIFY(log().contains("\nError: 426 Operation aborted."));
+        QVERIFY(!log().contains("Timeout"));
+        QVERIFY(!log().contains("timed out"));
+        QStringList sentAfter = sent(server).mid(sent(server).indexOf(command) + 1);
+        sentAfter.replaceInStrings(QRegularExpression("^PORT .*"), "PORT");
+        QCOMPARE(w->FTPC1->Connected(), answers);
+        const QStringList listed{passive ? "PASV" : "PORT", "LIST", "PWD"};
+        QCOMPARE(sentAfter, answers ? listed : QStringList());
+        if (upload)
+            QVERIFY(server.dataReceived().size() < (16 << 20));
+        else
+            QCOMPARE(readFile(local("page.html")), arrived); // kept for a resume
+        QVERIFY(!w->TransferAborted);
     }
 
     // A name with invisible characters, which may pass for another, is

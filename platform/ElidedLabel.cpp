@@ -1,13 +1,13 @@
-#include "tovrix/ElidedLabel.h"
+#include "platform/ElidedLabel.h"
 
-#include "tovrix/Listings.h"
+#include "platform/VisibleText.h"
 
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
 
-namespace tovrix {
+namespace platform {
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
@@ -15,7 +15,7 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
 }
 
 QString ElidedLabel::shownText() const {
-    return fontMetrics().elidedText(VisibleText(text()), Qt::ElideMiddle, contentsRect().width());
+    return fontMetrics().elidedText(visibleText(text()), Qt::ElideMiddle, contentsRect().width());
 }
 
 QSize ElidedLabel::sizeHint() const {
@@ -28,7 +28,7 @@ QSize ElidedLabel::minimumSizeHint() const {
 
 bool ElidedLabel::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
-        const QString whole = VisibleText(text());
+        const QString whole = visibleText(text());
         // A tooltip takes markup where it finds some: the text goes escaped.
         if (shownText() != whole)
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
@@ -49,4 +49,4 @@ void ElidedLabel::paintEvent(QPaintEvent* event) {
                           foregroundRole());
 }
 
-} // namespace tovrix
+} // namespace platform

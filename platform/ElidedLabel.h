@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-namespace tovrix {
+namespace platform {
 
 // A one-line label for a name, a path or a reply: plain text, with its
 // control and format characters made visible, cut in the middle with "…"
@@ -25,4 +25,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-} // namespace tovrix
+} // namespace platform
