@@ -855,6 +855,38 @@ private slots:
         QCOMPARE(memo.fileBytes(), file);
     }
 
+    // Replacements that bring a lone CR and an LF together into one break,
+    // or take back such a join, are heard as the text then reads.
+    void replaceRangesJoiningBreaksHeard_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QList<int>>("starts");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("one range") << QByteArray("1\n2\na\rx\nb") << QList<int>{6} << QByteArray("1\n2\na\r\nb");
+        QTest::newRow("two ranges") << QByteArray("a\rx\nb\rx\nc") << QList<int>{2, 6}
+                                    << QByteArray("a\r\nb\r\nc");
+    }
+    void replaceRangesJoiningBreaksHeard() {
+        QFETCH(QByteArray, file);
+        QFETCH(QList<int>, starts);
+        QFETCH(QByteArray, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.html"));
+        writeFile(path, file);
+        SyntaxMemo memo;
+        QVERIFY(memo.openFile(path));
+        heard = memo.text();
+        SyntaxMemo::accessibilityTap = &hear;
+        const auto untap = qScopeGuard([] { SyntaxMemo::accessibilityTap = nullptr; });
+        memo.replaceRanges(std::vector<int>(starts.begin(), starts.end()), 1, QString());
+        QCOMPARE(memo.fileBytes(), saved);
+        QCOMPARE(heard, memo.text());
+        memo.undo();
+        QCOMPARE(memo.fileBytes(), file);
+        QCOMPARE(heard, memo.text());
+        memo.redo();
+        QCOMPARE(heard, memo.text());
+    }
+
     // Ctrl+D, L, T and U are never the editor's; any other key is once a
     // command claims it.
     void menuKeysReachTheMenu_data() {
