@@ -1,7 +1,7 @@
 #include "frame/NewHTMLwiz.h"
 
 #include "frame/MDIFrame.h"
-#include "frame/QuilHelp.h"
+#include "services/QuilHelp.h"
 #include "platform/Application.h"
 #include "platform/Named.h"
 #include "platform/Paths.h"

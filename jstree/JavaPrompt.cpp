@@ -1,6 +1,6 @@
 #include "jstree/JavaPrompt.h"
 
-#include "frame/QuilHelp.h"
+#include "services/QuilHelp.h"
 #include "platform/WrappedLabel.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "wizard/WizardFrame.h"
 
-#include "frame/QuilHelp.h"
+#include "services/QuilHelp.h"
 #include "platform/Application.h"
 #include "platform/ComboBox.h"
 #include "platform/Named.h"

@@ -52,7 +52,7 @@
 // Enter moves on and does nothing on the last page. The window takes the
 // size its pages need at the current font and is not resizable.
 
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 
 #include <QDialog>
 #include <QList>
