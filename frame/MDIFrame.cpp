@@ -29,11 +29,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -493,13 +490,7 @@ void TFrameForm::buildHiddenControls() {
     // Holds the wizards' side picture, drawn when a wizard first asks for
     // it (WizardPicture).
     Image1.make(named(new QLabel(this), "Image1"));
-    tmpMemo.make(named(new QPlainTextEdit(this), "tmpMemo"));
-    tmpMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    TreeBox.make(named(new QListWidget(this), "TreeBox"));
-    Dummy.make(named(new QPushButton(this), "Dummy"));
-    for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(tmpMemo),
-                       static_cast<QWidget*>(TreeBox), static_cast<QWidget*>(Dummy)})
-        w->hide();
+    Image1->hide();
 }
 
 void TFrameForm::setUpEditor() {

@@ -1,3 +1,20 @@
+// TFrameForm's members, by the file that defines them:
+//   MDIFrame.cpp       building the window, commands, trees, View toggles, recent files, URLs, About, Help, Exit
+//   Documents.cpp      document tabs: open, show, save, close, the close query, Editor Options
+//   NewDocuments.cpp   new page, script library and style sheet; the page wizard's page
+//   Projects.cpp       site projects: open, project tree, add and remove members, project commands
+//   MakeReady.cpp      Ready Project for Internet
+//   FrameServices.cpp  EditorServices for the generators: insertion, pickers, message boxes, wizard picture
+//   FrameScripts.cpp   SetScript: the script engine on the page or a library, PutonTop
+//   FrameSearch.cpp    Find and Replace and the search step their windows run
+//   EditCommands.cpp   Edit menu, editor context menu, bookmarks, caret status, printing
+//   Updatea.cpp        UpdateEditCommands: which commands are enabled
+//   Programs.cpp       preview in a browser, outside programs, Tovrix
+//   FrameCustoms.cpp   custom HTML and JavaScript buttons and their set-up
+//   FrameMail.cpp      mail: the document, support requests, the exception report
+// Launchers.cpp binds handler names to the members; UnbuiltHandlers is in
+// app/ProgramLaunchers.cpp.in.
+
 #pragma once
 
 #include "commands/Registry.h"
@@ -22,10 +39,7 @@ class QDockWidget;
 class QFrame;
 class QLabel;
 class QListView;
-class QListWidget;
 class QMenu;
-class QPlainTextEdit;
-class QPushButton;
 class QSplitter;
 class QTabBar;
 class QTabWidget;
@@ -133,9 +147,6 @@ public:
     QTabBar* OpenFilesTab = nullptr;
     frame::LaterPart<platform::SyntaxMemo> Editor{rest_};
     frame::LaterPart<QLabel> Image1{rest_};
-    frame::LaterPart<QPlainTextEdit> tmpMemo{rest_};
-    frame::LaterPart<QListWidget> TreeBox{rest_};
-    frame::LaterPart<QPushButton> Dummy{rest_};
     FileDialogSpec OFD, PDialog, SaveDlg1, SaveNewDlg;
     frame::LaterPart<HtmlLexer> SyntaxMemoParser1{rest_}; // the editor's highlighter
 

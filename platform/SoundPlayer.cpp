@@ -5,30 +5,36 @@
 
 namespace platform {
 
+namespace {
+
+QString& chosenFolder() {
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+void setSoundPlayerFolder(const QString& folder) {
+    chosenFolder() = folder;
+}
+
 std::unique_ptr<SoundPlayer> makeSoundPlayer(QString& error) {
     using Make = SoundPlayer* (*)();
-    // Loaded once and never unloaded: its players' code must outlive them.
+    // Only beside the program: a copied program must not reach into the
+    // tree it was built in. A module once loaded is never unloaded, since
+    // its players' code must outlive them.
+    const QString folder = chosenFolder().isEmpty() ? QCoreApplication::applicationDirPath() : chosenFolder();
+    static QString loadedFrom;
     static Make make = nullptr;
-    if (!make) {
-        // Beside the program; a test, built in a folder of its own, finds it
-        // where the build put the programs.
-        QString why;
-        for (const QString& folder : {QCoreApplication::applicationDirPath(), QStringLiteral(OLV_PROGRAM_DIR)}) {
-            QLibrary module(folder + QStringLiteral("/soundplayer"));
-            if (!module.load()) {
-                if (why.isEmpty())
-                    why = module.errorString();
-                continue;
-            }
-            make = reinterpret_cast<Make>(module.resolve("olvMakeSoundPlayer"));
-            if (make)
-                break;
-            why = module.errorString();
-        }
-        if (!make) {
-            error = QStringLiteral("The sound player cannot be loaded: %1").arg(why);
+    if (!make || loadedFrom != folder) {
+        QLibrary module(folder + QStringLiteral("/soundplayer"));
+        Make found = module.load() ? reinterpret_cast<Make>(module.resolve("olvMakeSoundPlayer")) : nullptr;
+        if (!found) {
+            error = QStringLiteral("The sound player cannot be loaded: %1").arg(module.errorString());
             return nullptr;
         }
+        make = found;
+        loadedFrom = folder;
     }
     return std::unique_ptr<SoundPlayer>(make());
 }

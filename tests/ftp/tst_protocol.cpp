@@ -1,11 +1,14 @@
 // The control connection and request sequences against the scripted server:
 // greetings, reply splitting, multi-line replies, login, single commands,
-// sequences, lost connections and abort.
+// sequences, lost connections and abort; and every blocking call of the
+// client, each running its own request to its end.
 
 #include "tests/support/ProtocolRunner.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ftptest;
@@ -309,6 +312,239 @@ const QList<ProtocolCase>& Cases()
     return cases;
 }
 
+// ---- The blocking calls ----
+
+using Call = bool (TFtpClient::*)();
+using B = TFtpClient;
+
+struct BlockingCase {
+    const char* name; // the call's
+    Call call;
+    QList<Call> before; // calls that set the session up
+    QList<FtpStep> script;
+    QStringList commands; // all that the server receives
+    std::function<void(TFtpClient& cli, const QString& dir)> setup = {};
+    std::function<void(const TFtpClient& cli, const ScriptedFtpServer& server, const QString& dir)> check = {};
+    int requestsEnded = 1; // by the call
+};
+
+const QList<Call> Session{&B::Connect};
+const FtpStep TypeI{Reply("200 Type set to I\r\n")};
+const FtpStep Pasv{PasvOk()};
+const FtpStep Ok{Reply("250 OK\r\n")};
+const FtpStep Bye{Reply("221 Goodbye\r\n"), CloseControl()};
+const FtpStep Size5000{Reply("213 5000\r\n")};
+const FtpStep NoopOk{Reply("200 NOOP ok\r\n")};
+// The server takes an upload.
+const FtpStep Takes{Reply("150 Opening data connection\r\n"), ReceiveData(), Reply("226 Transfer complete\r\n")};
+const QByteArray Listing = "-rw-r--r-- 1 web web 1234 Jan 5 12:31 index.html\r\n";
+
+// The server sends bytes over the data connection.
+FtpStep Sends(const QByteArray& bytes)
+{
+    return {Reply("150 Opening data connection\r\n"), SendData(bytes), CloseData(), Reply("226 Transfer complete\r\n")};
+}
+
+std::function<void(TFtpClient&, const QString&)> Remote(const QString& name)
+{
+    return [name](TFtpClient& cli, const QString&) { cli.HostFileName = name; };
+}
+
+// "f.txt" into the case's folder; with resume, the local file holds its
+// first ten bytes already.
+std::function<void(TFtpClient&, const QString&)> Download(bool resume = false)
+{
+    return [resume](TFtpClient& cli, const QString& dir) {
+        cli.HostFileName = "f.txt";
+        cli.LocalFileName = QDir(dir).filePath("f.txt");
+        if (resume)
+            WriteFile(dir, "f.txt", "0123456789");
+    };
+}
+
+// The case's "up.bin", holding "page", as "up.bin", from offset on.
+std::function<void(TFtpClient&, const QString&)> Upload(qint64 offset = 0)
+{
+    return [offset](TFtpClient& cli, const QString& dir) {
+        cli.HostFileName = "up.bin";
+        cli.LocalFileName = WriteFile(dir, "up.bin", "page");
+        cli.RestartOffset = offset;
+    };
+}
+
+void ListingFile(TFtpClient& cli, const QString& dir)
+{
+    cli.LocalFileName = QDir(dir).filePath("list.txt");
+}
+
+void Rename(TFtpClient& cli, const QString&)
+{
+    cli.HostFileName = "old.htm";
+    cli.LocalFileName = "new.htm";
+}
+
+void RawNoop(TFtpClient& cli, const QString&)
+{
+    cli.LocalFileName = "NOOP";
+}
+
+auto LocalFile(const char* name, const QByteArray& bytes)
+{
+    return [name, bytes](const TFtpClient&, const ScriptedFtpServer&, const QString& dir) {
+        QCOMPARE(ReadFile(QDir(dir).filePath(name)), bytes);
+    };
+}
+
+auto ServerGot(const QByteArray& bytes)
+{
+    return [bytes](const TFtpClient&, const ScriptedFtpServer& server, const QString&) {
+        QCOMPARE(server.dataReceived(), bytes);
+    };
+}
+
+auto DirResultIs(const QString& dir)
+{
+    return [dir](const TFtpClient& cli, const ScriptedFtpServer&, const QString&) { QCOMPARE(cli.DirResult(), dir); };
+}
+
+void SizeIs5000(const TFtpClient& cli, const ScriptedFtpServer&, const QString&)
+{
+    QCOMPARE(cli.SizeResult(), 5000);
+}
+
+void Closed(const TFtpClient& cli, const ScriptedFtpServer&, const QString&)
+{
+    QVERIFY(!cli.Connected());
+}
+
+// Sequences that open their own session change to the folder first and
+// end with QUIT.
+QStringList Whole(const QStringList& commands)
+{
+    return AfterLogin(QStringList{"CWD /www"} + commands + QStringList{"QUIT"});
+}
+
+const QList<BlockingCase>& BlockingCases()
+{
+    static const QList<BlockingCase> cases{
+        // The session.
+        {"Open", &B::Open, {}, LoggedIn(), {}, {},
+         [](const TFtpClient& cli, const ScriptedFtpServer&, const QString&) {
+             QVERIFY(cli.Connected());
+             QCOMPARE(cli.StatusCode(), 220);
+         }},
+        {"User", &B::User, {&B::Open}, LoggedIn(), {"USER user"}, {},
+         [](const TFtpClient& cli, const ScriptedFtpServer&, const QString&) { QCOMPARE(cli.StatusCode(), 331); }},
+        {"Pass", &B::Pass, {&B::Open, &B::User}, LoggedIn(), Login},
+        {"Connect", &B::Connect, {}, LoggedIn(), Login, {},
+         [](const TFtpClient& cli, const ScriptedFtpServer&, const QString&) { QCOMPARE(cli.StatusCode(), 230); }},
+        {"Quit", &B::Quit, Session, LoggedIn({Bye}), AfterLogin({"QUIT"}), {}, Closed},
+        {"Abort", &B::Abort, Session, LoggedIn(), Login, {}, Closed, 0},
+
+        // Folders.
+        {"Cwd", &B::Cwd, Session, LoggedIn({{Reply("250 \"/www\" is current\r\n")}}), AfterLogin({"CWD /www"}), {},
+         DirResultIs("/www")},
+        {"Pwd", &B::Pwd, Session, LoggedIn({{Reply("257 \"/www\" is current\r\n")}}), AfterLogin({"PWD"}), {},
+         DirResultIs("/www")},
+        {"CDup", &B::CDup, Session, LoggedIn({{Reply("250 \"/\" is current\r\n")}}), AfterLogin({"CDUP"}), {},
+         DirResultIs("/")},
+        {"Mkd", &B::Mkd, Session, LoggedIn({{Reply("257 \"/www/images\" created\r\n")}}), AfterLogin({"MKD images"}),
+         Remote("images"), DirResultIs("/www/images")},
+        {"Mkdir", &B::Mkdir, {}, LoggedIn({Ok, {Reply("257 \"/www/images\" created\r\n")}, Bye}), Whole({"MKD images"}),
+         Remote("images"), DirResultIs("/www/images")},
+        {"Rmd", &B::Rmd, Session, LoggedIn({Ok}), AfterLogin({"RMD images"}), Remote("images")},
+        {"Rmdir", &B::Rmdir, {}, LoggedIn({Ok, Ok, Bye}), Whole({"RMD images"}), Remote("images")},
+
+        // Files on the server.
+        {"Dele", &B::Dele, Session, LoggedIn({Ok}), AfterLogin({"DELE old.htm"}), Remote("old.htm")},
+        {"Delete", &B::Delete, {}, LoggedIn({Ok, Ok, Bye}), Whole({"DELE old.htm"}), Remote("old.htm")},
+        {"Ren", &B::Ren, Session, LoggedIn({{Reply("350 Ready for RNTO\r\n")}, Ok}),
+         AfterLogin({"RNFR old.htm", "RNTO new.htm"}), Rename},
+        {"Rename", &B::Rename, {}, LoggedIn({Ok, {Reply("350 Ready for RNTO\r\n")}, Ok, Bye}),
+         Whole({"RNFR old.htm", "RNTO new.htm"}), Rename},
+        {"Size", &B::Size, Session, LoggedIn({TypeI, Size5000}), AfterLogin({"TYPE I", "SIZE big.iso"}), Remote("big.iso"),
+         SizeIs5000},
+        {"FileSize", &B::FileSize, {}, LoggedIn({Ok, TypeI, Size5000, Bye}), Whole({"TYPE I", "SIZE big.iso"}),
+         Remote("big.iso"), SizeIs5000},
+
+        // Type, system and raw commands.
+        {"TypeSet", &B::TypeSet, Session, LoggedIn({TypeI}), AfterLogin({"TYPE I"})},
+        {"TypeBinary", &B::TypeBinary, Session, LoggedIn({TypeI}), AfterLogin({"TYPE I"}),
+         [](TFtpClient& cli, const QString&) { cli.SetBinary(false); },
+         [](const TFtpClient& cli, const ScriptedFtpServer&, const QString&) { QVERIFY(cli.Binary()); }},
+        {"TypeAscii", &B::TypeAscii, Session, LoggedIn({{Reply("200 Type set to A\r\n")}}), AfterLogin({"TYPE A"}), {},
+         [](const TFtpClient& cli, const ScriptedFtpServer&, const QString&) { QVERIFY(!cli.Binary()); }},
+        {"Syst", &B::Syst, Session, LoggedIn({{Reply("215 UNIX Type: L8\r\n")}}), AfterLogin({"SYST"})},
+        {"System", &B::System, {}, LoggedIn({{Reply("215 UNIX Type: L8\r\n")}, Bye}), AfterLogin({"SYST", "QUIT"}), {},
+         [](const TFtpClient& cli, const ScriptedFtpServer&, const QString&) {
+             QCOMPARE(cli.LastResponse(), QStringLiteral("215 UNIX Type: L8"));
+         }},
+        {"Quote", &B::Quote, Session, LoggedIn({NoopOk}), AfterLogin({"NOOP"}), RawNoop},
+        {"DoQuote", &B::DoQuote, {}, LoggedIn({Ok, NoopOk, Bye}), Whole({"NOOP"}), RawNoop},
+
+        // Downloads and listings.
+        {"Get", &B::Get, Session, LoggedIn({TypeI, Pasv, Sends("hello")}), AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
+         Download(), LocalFile("f.txt", "hello")},
+        {"Receive", &B::Receive, {}, LoggedIn({Ok, TypeI, Pasv, Sends("hello"), Bye}),
+         Whole({"TYPE I", "PASV", "RETR f.txt"}), Download(), LocalFile("f.txt", "hello")},
+        {"RestGet", &B::RestGet, Session, LoggedIn({TypeI, Pasv, {Reply("350 Restarting at 10\r\n")}, Sends("ABC")}),
+         AfterLogin({"TYPE I", "PASV", "REST 10", "RETR f.txt"}), Download(true), LocalFile("f.txt", "0123456789ABC")},
+        {"RestartGet", &B::RestartGet, {},
+         LoggedIn({Ok, TypeI, Pasv, {Reply("350 Restarting at 10\r\n")}, Sends("ABC"), Bye}),
+         Whole({"TYPE I", "PASV", "REST 10", "RETR f.txt"}), Download(true), LocalFile("f.txt", "0123456789ABC")},
+        {"Dir", &B::Dir, Session, LoggedIn({Pasv, Sends(Listing)}), AfterLogin({"PASV", "LIST"}), ListingFile,
+         LocalFile("list.txt", Listing)},
+        {"Directory", &B::Directory, {}, LoggedIn({Ok, Pasv, Sends(Listing), Bye}), Whole({"PASV", "LIST"}),
+         ListingFile, LocalFile("list.txt", Listing)},
+        {"Ls", &B::Ls, Session, LoggedIn({Pasv, Sends("index.html\r\n")}), AfterLogin({"PASV", "NLST"}), ListingFile,
+         LocalFile("list.txt", "index.html\r\n")},
+        {"List", &B::List, {}, LoggedIn({Ok, Pasv, Sends("index.html\r\n"), Bye}), Whole({"PASV", "NLST"}),
+         ListingFile, LocalFile("list.txt", "index.html\r\n")},
+
+        // Uploads.
+        {"Put", &B::Put, Session, LoggedIn({TypeI, Pasv, Takes}), AfterLogin({"TYPE I", "PASV", "STOR up.bin"}),
+         Upload(), ServerGot("page")},
+        {"Transmit", &B::Transmit, {}, LoggedIn({Ok, TypeI, Pasv, Takes, Bye}),
+         Whole({"TYPE I", "PASV", "STOR up.bin"}), Upload(), ServerGot("page")},
+        {"RestPut", &B::RestPut, Session, LoggedIn({TypeI, Pasv, {Reply("350 Restarting at 2\r\n")}, Takes}),
+         AfterLogin({"TYPE I", "PASV", "REST 2", "STOR up.bin"}), Upload(2), ServerGot("ge")},
+        {"RestartPut", &B::RestartPut, {},
+         LoggedIn({Ok, TypeI, Pasv, {Reply("350 Restarting at 2\r\n")}, Takes, Bye}),
+         Whole({"TYPE I", "PASV", "REST 2", "STOR up.bin"}), Upload(2), ServerGot("ge")},
+        {"Append", &B::Append, Session, LoggedIn({TypeI, Pasv, Takes}), AfterLogin({"TYPE I", "PASV", "APPE up.bin"}),
+         Upload(), ServerGot("page")},
+        {"AppendFile", &B::AppendFile, {}, LoggedIn({Ok, TypeI, Pasv, Takes, Bye}),
+         Whole({"TYPE I", "PASV", "APPE up.bin"}), Upload(), ServerGot("page")},
+    };
+    return cases;
+}
+
+void RunBlockingCase(const BlockingCase& c)
+{
+    ScriptedFtpServer server(c.script);
+    TFtpClient cli;
+    LogInTo(cli, server);
+    cli.HostDirName = "/www";
+    cli.Passive = true;
+    cli.Timeout = 5;
+    int ended = 0;
+    cli.OnRequestDone = [&](QObject*, TFtpRequest, quint16) { ++ended; };
+    QTemporaryDir dir; // the local files of the case
+    QVERIFY(dir.isValid());
+    if (c.setup)
+        c.setup(cli, dir.path());
+    for (const Call step : c.before)
+        QVERIFY2((cli.*step)(), qPrintable(cli.ErrorMessage()));
+    const int endedBefore = ended;
+    QVERIFY2((cli.*c.call)(), qPrintable(cli.ErrorMessage() + " / server got: " + server.commands().join(u'|')));
+    // Back from the call, the request has ended and reported it.
+    QCOMPARE(cli.State(), ftpReady);
+    QCOMPARE(ended - endedBefore, c.requestsEnded);
+    QCOMPARE(server.commands(), c.commands);
+    if (c.check)
+        c.check(cli, server, dir.path());
+}
+
 } // namespace
 
 class ProtocolTest : public QObject {
@@ -319,6 +555,21 @@ private slots:
     {
         QFETCH(int, index);
         RunProtocolCase(Cases().at(index));
+    }
+
+    // One row per blocking call: it succeeds, returns once its request has
+    // ended, and the server got that request's commands.
+    void blockingCalls_data()
+    {
+        QTest::addColumn<int>("index");
+        const QList<BlockingCase>& cases = BlockingCases();
+        for (qsizetype i = 0; i < cases.size(); ++i)
+            QTest::newRow(cases[i].name) << int(i);
+    }
+    void blockingCalls()
+    {
+        QFETCH(int, index);
+        RunBlockingCase(BlockingCases().at(index));
     }
 
     // Abort while idle drops the connection and ends no request.

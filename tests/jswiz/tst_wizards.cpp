@@ -13,6 +13,7 @@
 #include "jswiz/SearchWiz.h"
 #include "jswiz/SoundWiz.h"
 #include "jswiz/WinWiz.h"
+#include "platform/SoundPlayer.h"
 #include "tests/support/Files.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
@@ -73,6 +74,10 @@ class TestWizards : public QObject {
     Q_OBJECT
 
 private slots:
+    // The suite is built apart from the programs: its previews load the
+    // sound player from beside them.
+    void init() { platform::setSoundPlayerFolder(qEnvironmentVariable("OLV_BIN_DIR")); }
+
     void dialogControls_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("start");
@@ -255,6 +260,35 @@ private slots:
         w.EditFunction->setText("noise");
         w.FinishB->click();
         QCOMPARE(editor.calls.mid(1).first(), (Call{"CopyFileW", {noise}}));
+    }
+
+    // Without the sound player the preview warns at once, and the wizard
+    // goes on with the file chosen.
+    void soundPlayerMissing() {
+        QTemporaryDir dir;
+        const QString chime = dir.filePath("chime.wav");
+        testsupport::writeFile(chime, "not really a sound");
+        platform::setSoundPlayerFolder(dir.path()); // holds no player
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormSoundWiz w(editor);
+        w.show();
+        ui.expectOpenFile(chime);
+        w.ButSound->click();
+        QCOMPARE(editor.calls.size(), 1);
+        QCOMPARE(editor.calls.first().operation, "ShowMessageBox");
+        QCOMPARE(editor.calls.first().arguments.first(), "Sound Wizard");
+        const QString text = editor.calls.first().arguments[1];
+        QVERIFY2(text.startsWith("The sound file cannot be played here:\n" + chime
+                                 + "\nThe sound player cannot be loaded: "),
+                 qPrintable(text));
+        QCOMPARE(w.EditSound->text(), "chime.wav");
+        w.Media1->PlayB->click();
+        QVERIFY(!w.Media1->isPlaying());
+        toLastPage(w);
+        w.EditFunction->setText("chime");
+        w.FinishB->click();
+        QCOMPARE(editor.calls.mid(1).first(), (Call{"CopyFileW", {chime}}));
     }
 
     void windowFinish() {

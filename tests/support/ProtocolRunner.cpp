@@ -12,6 +12,14 @@ using namespace testsupport;
 
 const QStringList Login{QStringLiteral("USER user"), QStringLiteral("PASS secret")};
 
+void LogInTo(TCustomFtpCli& cli, const ScriptedFtpServer& server)
+{
+    cli.HostName = QStringLiteral("127.0.0.1");
+    cli.Port = QString::number(server.port());
+    cli.UserName = QStringLiteral("user");
+    cli.PassWord = QStringLiteral("secret");
+}
+
 QStringList AfterLogin(const QStringList& commands)
 {
     return Login + commands;
@@ -68,10 +76,7 @@ void RunProtocolCase(const ProtocolCase& c)
     QVERIFY(dir.isValid());
     ScriptedFtpServer server(c.script);
     TCustomFtpCli cli;
-    cli.HostName = QStringLiteral("127.0.0.1");
-    cli.Port = QString::number(server.port());
-    cli.UserName = QStringLiteral("user");
-    cli.PassWord = QStringLiteral("secret");
+    LogInTo(cli, server);
     Outcome out{cli, server, dir.path()};
     cli.OnDisplay = [&](QObject*, QString& msg) { out.display << msg; };
     cli.OnCommand = [&](QObject*, QString& cmd) { out.commandEvents << cmd; };

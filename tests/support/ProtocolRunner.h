@@ -55,6 +55,8 @@ struct ProtocolCase {
 
 // The client connects as "user" with password "secret".
 extern const QStringList Login;
+// Points the client at the server, as "user" with password "secret".
+void LogInTo(TCustomFtpCli& cli, const testsupport::ScriptedFtpServer& server);
 // The login commands followed by the given ones.
 QStringList AfterLogin(const QStringList& commands);
 // A greeting and a login that succeeds, followed by the given steps.
