@@ -118,6 +118,7 @@ TNewHWiz::TNewHWiz(QWidget* parent)
                 edit->setText(FrameForm->PickColor()); // Cancel empties the box
         });
     }
+    tab3->setRowStretch(tab3->rowCount(), 1);
 
     QGridLayout* tab4 = addPage(QStringLiteral("Select whether or not you would like a <SCRIPT> tag included "
                                                "for JavaScript. You may also select an external JavaScript "
