@@ -20,7 +20,7 @@
 //
 // A command whose handler has no launcher stays disabled in the window.
 
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 #include "platform/CommandTable.h"
 
 #include <QHash>
@@ -98,6 +98,6 @@ private:
 
 // The table's handler names that registry has no launcher for, each once,
 // in table order.
-QStringList unbuiltHandlers(std::span<const Row> table, const Registry& registry);
+QStringList unbuiltHandlers(std::span<const platform::Row> table, const Registry& registry);
 
 } // namespace commands

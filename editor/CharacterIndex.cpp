@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace platform {
+namespace editor {
 
 namespace {
 
@@ -216,4 +216,4 @@ CharacterIndex::Advance CharacterIndex::advance(QByteArrayView bytes, char befor
     return {i, counted};
 }
 
-} // namespace platform
+} // namespace editor

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-namespace platform {
+namespace editor {
 
 // Where the characters of a UTF-8 text lie among its bytes: characters
 // counted as QString counts them (two for one beyond U+FFFF), a CR LF as
@@ -66,4 +66,4 @@ private:
     mutable std::size_t valid_ = 1;
 };
 
-} // namespace platform
+} // namespace editor

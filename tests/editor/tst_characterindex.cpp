@@ -4,7 +4,7 @@
 #include <QStringDecoder>
 #include <QTest>
 
-using platform::CharacterIndex;
+using editor::CharacterIndex;
 
 // The character index against a plain walk over the text's characters:
 // built from texts of every kind of character and line break, long enough

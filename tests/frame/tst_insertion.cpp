@@ -1,4 +1,4 @@
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 #include "frame/Insertion.h"
 #include "editor/SyntaxMemo.h"
 #include "tests/support/MarkedPage.h"
@@ -8,7 +8,7 @@
 #include <QTest>
 
 using insertion::CopyPlan;
-using platform::SyntaxMemo;
+using editor::SyntaxMemo;
 using testsupport::loadMarked;
 using testsupport::shownMarked;
 
