@@ -35,7 +35,7 @@ void TreeJavaDblClick(const commands::Context& context) {
     const platform::WindowWatch window(context.window);
     const QString text = JavaScriptComposer(context.window, &context.editor).BuildJavaScriptText(context.nodeIndex);
     if (window.gone())
-        return; // with the node's dialog
+        return; // it went during the node's dialog
     if (text.isEmpty())
         context.editor.FocusEditor();
     else

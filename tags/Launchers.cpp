@@ -37,7 +37,7 @@ void insertTag(const commands::Context& c, int index) {
     const std::optional<QString> text =
         TagComposer().BuildTagText(c.editor, index, c.selectedText, c.window);
     if (window.gone())
-        return; // with the tag's dialog
+        return; // it went during the tag's dialog
     if (text)
         c.editor.InsertText(*text);
     else

@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPushButton>
+#include <QTableView>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -64,6 +66,28 @@ const TreeNode kTreeNodes[] = {
     {"TreeJava", "Document Write"},
 };
 
+// A dialog opened from another: the window goes while both are shown.
+struct Nested {
+    const char* name;
+    const char* tree;    // the tree whose node opens the first dialog, or
+    const char* command; // the command that does
+    const char* first;   // the first dialog
+    void (*open)(QDialog& first);
+    const char* second; // the dialog the window goes during
+};
+const Nested kNested[] = {
+    {"tag's image picker", "TreeHTML", "Image", "AttForm",
+     [](QDialog& tag) { tag.findChild<QPushButton*>("B5")->click(); }, "ImageForm"},
+    {"table wizard's row", nullptr, "HB16", "FormTableWiz",
+     [](QDialog& wizard) {
+         auto* rows = wizard.findChild<QTableView*>("GridR");
+         Q_EMIT rows->doubleClicked(rows->model()->index(0, 0));
+     },
+     "FormRowAtt"},
+    {"form wizard's field", nullptr, "HB17", "FormWiz",
+     [](QDialog& wizard) { wizard.findChild<QAction*>("TBText")->trigger(); }, "FormInputText"},
+};
+
 const char* kPage = "<HTML>\r\n<HEAD>\r\n<TITLE>Page</TITLE>\r\n</HEAD>\r\n<BODY>\r\nHello there\r\n</BODY>\r\n</HTML>\r\n";
 
 } // namespace
@@ -95,16 +119,33 @@ class TestDialogLifetime : public QObject {
         window_->SelectRange(60, 5);
     }
 
+    // A double-click on the node of this text.
+    std::function<void()> doubleClick(const QString& tree, const QString& text) {
+        auto* widget = window_->findChild<QTreeWidget*>(tree);
+        const QList<QTreeWidgetItem*> found =
+            widget ? widget->findItems(text, Qt::MatchExactly | Qt::MatchRecursive) : QList<QTreeWidgetItem*>();
+        if (found.isEmpty()) {
+            QTest::qFail(qPrintable("no node " + text + " in " + tree), __FILE__, __LINE__);
+            return [] {};
+        }
+        return [widget, item = found.first()] { Q_EMIT widget->itemDoubleClicked(item, 0); };
+    }
+
     // Runs the command through run with the window deleted while its
     // dialog is shown.
-    void deleteDuringDialog(bool hasDialog, const std::function<void()>& run) {
+    void deleteDuringDialog(bool hasDialog, const std::function<void()>& run,
+                            const Nested* nested = nullptr) {
         testsupport::DeletingUi ui(window_);
+        if (nested)
+            ui.openFrom(nested->first, nested->open);
         run();
         if (!hasDialog) {
             QVERIFY2(ui.shown.isEmpty(), qPrintable("a dialog, " + ui.shown + ", not in the table"));
             return;
         }
         QVERIFY2(!ui.shown.isEmpty(), "the command showed no dialog");
+        if (nested)
+            QCOMPARE(ui.shown, nested->second);
         QVERIFY(!window_);
         QVERIFY2(ui.afterwards.isEmpty(), qPrintable("asked after the window went: " + ui.afterwards.join(", ")));
     }
@@ -150,12 +191,19 @@ private slots:
     void treeNodes() {
         QFETCH(QString, tree);
         QFETCH(QString, text);
-        auto* widget = window_->findChild<QTreeWidget*>(tree);
-        QVERIFY(widget);
-        const QList<QTreeWidgetItem*> found = widget->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-        QVERIFY2(!found.isEmpty(), qPrintable(text));
-        QTreeWidgetItem* item = found.first();
-        deleteDuringDialog(true, [widget, item] { Q_EMIT widget->itemDoubleClicked(item, 0); });
+        deleteDuringDialog(true, doubleClick(tree, text));
+    }
+
+    void nestedDialogs_data() {
+        QTest::addColumn<int>("index");
+        for (const Nested& n : kNested)
+            QTest::newRow(n.name) << int(&n - kNested);
+    }
+    void nestedDialogs() {
+        QFETCH(int, index);
+        const Nested& n = kNested[index];
+        QAction* command = n.tree ? nullptr : window_->Command(QLatin1String(n.command));
+        deleteDuringDialog(true, n.tree ? doubleClick(n.tree, n.command) : [command] { command->trigger(); }, &n);
     }
 };
 

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <utility>
 
 namespace testsupport {
 
@@ -20,6 +22,13 @@ public:
 
     QString shown;          // the dialog that was up when the window went
     QStringList afterwards; // what was asked after that
+
+    // The dialog of this name is not the one the window goes during: it is
+    // shown and handed to open, which opens the next one from it.
+    void openFrom(const QString& name, std::function<void(QDialog&)> open) {
+        openerName_ = name;
+        open_ = std::move(open);
+    }
 
     Button messageBox(const QString& caption, const QString&, Icon, Buttons buttons, Button) override {
         note("message box " + caption);
@@ -55,8 +64,12 @@ public:
         const QString name = dialog.objectName().isEmpty() ? dialog.windowTitle() : dialog.objectName();
         if (!note("dialog " + name))
             return QDialog::Rejected;
-        shown = name;
         dialog.show();
+        if (open_ && name == openerName_) {
+            std::exchange(open_, nullptr)(dialog);
+            return QDialog::Rejected; // the dialog may have gone
+        }
+        shown = name;
         delete window_.data();
         return QDialog::Rejected; // what exec() gives for a dialog that went
     }
@@ -71,6 +84,8 @@ private:
     }
 
     QPointer<QWidget> window_;
+    QString openerName_;
+    std::function<void(QDialog&)> open_;
 };
 
 } // namespace testsupport
