@@ -33,17 +33,15 @@ const QStringList kNoDialog{
     "OlvendraWeb1Click", "Open1Click", "Save1Click", "SaveAs1Click", "SaveAll1Click", "Close1Click",
     "CloseAll1Click", "HTMLFile1Click", "JavaScriptFile1Click", "StyleSheet1Click", "OpenProject1Click",
     "SaveProjectAs1Click", "TbAddClick", "TBReadyClick", "DefaultBrowser1Click", "TbDefBClick",
-    "InternalFTP1Click", "Find1Click", "Replace1Click",
-    "Undo1Click", "Redo1Click", "Cut1Click", "Copy1Click", "Paste1Click", "Delete1Click", "SelectAll1Click",
-    "BookMarkClick", "HB1Click", "HB2Click", "HB3Click", "HB4Click", "HB5Click", "HB6Click"};
-// Numbered families without a dialog: their handlers start so.
+    "InternalFTP1Click", "Find1Click", "Replace1Click", "Undo1Click", "Redo1Click", "Cut1Click", "Copy1Click",
+    "Paste1Click", "Delete1Click", "SelectAll1Click", "BookMarkClick", "HB1Click", "HB2Click", "HB3Click",
+    "HB4Click", "HB5Click", "HB6Click"};
+// Numbered families without a dialog: their handlers start so, then a digit.
 const QStringList kNoDialogFamilies{"Recent", "CH", "CJ", "BookMark", "Boomark", "Bookmark"};
 
 bool showsNoDialog(const QString& handler) {
     if (kNoDialog.contains(handler))
         return true;
-    if (handler == QLatin1String("GotoBookmark1Click"))
-        return false;
     for (const QString& family : kNoDialogFamilies)
         if (handler.startsWith(family) && handler.at(family.size()).isDigit())
             return true;
