@@ -46,8 +46,9 @@ QStringList Registry::handlers() const {
     return bindings_.keys();
 }
 
-QStringList unbuiltHandlers(std::span<const Row> table, const Registry& registry) {
-    return unbuiltHandlers(table, [&registry](const QString& handler) { return registry.find(handler) != nullptr; });
+QStringList unbuiltHandlers(std::span<const platform::Row> table, const Registry& registry) {
+    return platform::unbuiltHandlers(table,
+                                     [&registry](const QString& handler) { return registry.find(handler) != nullptr; });
 }
 
 } // namespace commands

@@ -98,6 +98,6 @@ private:
 
 // The table's handler names that registry has no launcher for, each once,
 // in table order.
-QStringList unbuiltHandlers(std::span<const Row> table, const Registry& registry);
+QStringList unbuiltHandlers(std::span<const platform::Row> table, const Registry& registry);
 
 } // namespace commands

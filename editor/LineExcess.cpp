@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace platform {
+namespace editor {
 
 namespace {
 
@@ -255,4 +255,4 @@ void LineExcess::replaceLines(long first, long oldLast, long newLast, std::vecto
     prefixValid_ = false;
 }
 
-} // namespace platform
+} // namespace editor

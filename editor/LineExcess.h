@@ -3,7 +3,7 @@
 #include <QByteArrayView>
 #include <vector>
 
-namespace platform {
+namespace editor {
 
 // The control's UTF-16 line index counts a CR LF as two units, where the
 // program counts a line break as one character: this keeps, per line, how
@@ -54,4 +54,4 @@ private:
     mutable bool prefixValid_ = false;
 };
 
-} // namespace platform
+} // namespace editor

@@ -2,7 +2,7 @@
 
 #include "editor/SyntaxMemo.h"
 
-namespace platform {
+namespace editor {
 
 MemoAccessible::MemoAccessible(SyntaxMemo* memo) : QAccessibleWidget(memo, QAccessible::EditableText) {}
 
@@ -88,4 +88,4 @@ QString MemoAccessible::attributes(int offset, int* startOffset, int* endOffset)
     return QString();
 }
 
-} // namespace platform
+} // namespace editor

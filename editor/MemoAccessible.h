@@ -2,7 +2,7 @@
 
 #include <QAccessibleWidget>
 
-namespace platform {
+namespace editor {
 
 class SyntaxMemo;
 
@@ -38,4 +38,4 @@ private:
     SyntaxMemo* memo() const;
 };
 
-} // namespace platform
+} // namespace editor

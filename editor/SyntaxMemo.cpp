@@ -22,7 +22,7 @@
 #include <limits>
 #include <utility>
 
-namespace platform {
+namespace editor {
 
 namespace {
 
@@ -42,9 +42,9 @@ QString fromUtf8(QByteArrayView utf8) {
     return decoder(utf8);
 }
 
-int sciEolMode(LineBreak lineBreak) {
-    return lineBreak == LineBreak::CrLf ? QsciScintillaBase::SC_EOL_CRLF
-           : lineBreak == LineBreak::Cr ? QsciScintillaBase::SC_EOL_CR
+int sciEolMode(platform::LineBreak lineBreak) {
+    return lineBreak == platform::LineBreak::CrLf ? QsciScintillaBase::SC_EOL_CRLF
+           : lineBreak == platform::LineBreak::Cr ? QsciScintillaBase::SC_EOL_CR
                                         : QsciScintillaBase::SC_EOL_LF;
 }
 
@@ -384,8 +384,9 @@ int SyntaxMemo::newLineMode() const {
         after += char(sci(SCI_GETCHARAT, static_cast<unsigned long>(end)));
     auto breaks = [](const QByteArray& bytes) { return bytes.count('\r') + bytes.count('\n') - bytes.count("\r\n"); };
     const qsizetype now = breaks(before + after);
-    for (const LineBreak lineBreak : {file_.format_.lineBreak, LineBreak::CrLf, LineBreak::Lf, LineBreak::Cr})
-        if (breaks(before + withLineBreaks("\n", lineBreak) + after) == now + 1)
+    for (const platform::LineBreak lineBreak :
+         {file_.format_.lineBreak, platform::LineBreak::CrLf, platform::LineBreak::Lf, platform::LineBreak::Cr})
+        if (breaks(before + platform::withLineBreaks("\n", lineBreak) + after) == now + 1)
             return sciEolMode(lineBreak);
     return sciEolMode(file_.format_.lineBreak);
 }
@@ -659,7 +660,7 @@ void SyntaxMemo::showFile(const FileObject& file) {
 bool SyntaxMemo::openFile(const QString& path, QString* error) {
     FileObject file;
     QByteArray utf8;
-    if (!loadUtf8File(path, file.format_, utf8, error))
+    if (!platform::loadUtf8File(path, file.format_, utf8, error))
         return false;
     file.path_ = path;
     showFile(file);
@@ -677,7 +678,7 @@ bool SyntaxMemo::openFile(const QString& path, QString* error) {
 
 bool SyntaxMemo::saveFile(const QString& path, QString* error) {
     settle();
-    if (!saveUtf8File(path, bytes(0, sci(SCI_GETLENGTH)), file_.format_, error))
+    if (!platform::saveUtf8File(path, bytes(0, sci(SCI_GETLENGTH)), file_.format_, error))
         return false;
     file_.path_ = path;
     sci(SCI_SETSAVEPOINT);
@@ -686,7 +687,7 @@ bool SyntaxMemo::saveFile(const QString& path, QString* error) {
 
 QByteArray SyntaxMemo::fileBytes() const {
     settle();
-    return encodeUtf8(bytes(0, sci(SCI_GETLENGTH)), file_.format_);
+    return platform::encodeUtf8(bytes(0, sci(SCI_GETLENGTH)), file_.format_);
 }
 
 // ---- text ----
@@ -696,11 +697,11 @@ QString SyntaxMemo::textOf(long from, long to) const {
     const QByteArrayView utf8 = bytes(from, to);
     if (!utf8.contains('\r'))
         return fromUtf8(utf8);
-    return fromUtf8(toLf(utf8.toByteArray()));
+    return fromUtf8(platform::toLf(utf8.toByteArray()));
 }
 
 QByteArray SyntaxMemo::withDocumentBreaks(const QString& text) const {
-    return withLineBreaks(text.toUtf8(), file_.format_.lineBreak);
+    return platform::withLineBreaks(text.toUtf8(), file_.format_.lineBreak);
 }
 
 QString SyntaxMemo::text() const {
@@ -940,7 +941,7 @@ int SyntaxMemo::find(const QString& text, int from, FindFlags flags) const {
 int SyntaxMemo::findInText(const QString& needle, int from, FindFlags flags) const {
     const QString all = text();
     const Qt::CaseSensitivity cs = flags & MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const QString lfNeedle = toLf(needle);
+    const QString lfNeedle = platform::toLf(needle);
     const qsizetype n = lfNeedle.size();
     auto isWordChar = [&all](qsizetype i) {
         return i >= 0 && i < all.size() && (all[i].isLetterOrNumber() || all[i] == QLatin1Char('_'));
@@ -1133,4 +1134,4 @@ bool SyntaxMemo::print(MemoPrinter& printer, bool selectionOnly) {
     return printer.printRange(&scratch, int(first), -1) && printer.printerState() != QPrinter::Error;
 }
 
-} // namespace platform
+} // namespace editor

@@ -20,7 +20,7 @@
 
 class QMenu;
 
-namespace platform {
+namespace editor {
 
 class LineExcess;
 
@@ -73,7 +73,7 @@ private:
     std::shared_ptr<Document> document_ = std::make_shared<Document>();
     std::shared_ptr<LineExcess> excess_; // goes with the document
     QString path_;
-    TextFileContent format_; // encoding and line breaks of the file; text empty
+    platform::TextFileContent format_; // encoding and line breaks of the file; text empty
     bool modified_ = false;
     long anchor_ = 0;
     long caret_ = 0;
@@ -325,4 +325,4 @@ private:
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(SyntaxMemo::FindFlags)
 
-} // namespace platform
+} // namespace editor

@@ -2,12 +2,23 @@
 
 #include <array>
 
-namespace commands {
+namespace frame {
 namespace {
+
+using platform::button;
+using platform::Checked;
+using platform::Hidden;
+using platform::item;
+using platform::kMenuBar;
+using platform::menu;
+using platform::NoFlags;
+using platform::popup;
+using platform::sep;
+using platform::textButton;
 
 // Pop-up menus come first so that the menus and buttons after them can
 // open them.
-constexpr auto kTable = std::to_array<Row>({
+constexpr auto kTable = std::to_array<platform::Row>({
     // Arrow menus of the toolbar buttons.
     popup("PopNew"),
     item("NewProj1", "PopNew", "New &Project", "NewProjectClick"),
@@ -451,8 +462,8 @@ constexpr auto kTable = std::to_array<Row>({
 
 } // namespace
 
-std::span<const Row> table() {
+std::span<const platform::Row> table() {
     return kTable;
 }
 
-} // namespace commands
+} // namespace frame

@@ -4,10 +4,10 @@
 
 #include <span>
 
-namespace commands {
+namespace frame {
 
 // Quillomatic's main window: its menus, pop-up menus, separators and
 // toolbar buttons in the order they appear.
-std::span<const Row> table();
+std::span<const platform::Row> table();
 
-} // namespace commands
+} // namespace frame

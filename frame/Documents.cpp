@@ -83,7 +83,7 @@ void TFrameForm::setUpDocuments() {
     connect(OpenFilesTab, &QTabBar::currentChanged, this, &TFrameForm::OpenFilesTabChange);
     connect(Editor, &QsciScintilla::textChanged, this, &TFrameForm::UpdateEditCommands);
     connect(Editor, &QsciScintilla::selectionChanged, this, &TFrameForm::UpdateEditCommands);
-    connect(Editor, &platform::SyntaxMemo::filesDropped, this, [this](const QStringList& paths) {
+    connect(Editor, &editor::SyntaxMemo::filesDropped, this, [this](const QStringList& paths) {
         for (const QString& path : paths)
             OpenDocument(path);
     });
@@ -97,7 +97,7 @@ int TFrameForm::DocumentCount() const {
 
 void TFrameForm::setDocumentLook(bool open) {
     // No editor yet while the window paints for the first time.
-    if (platform::SyntaxMemo* editor = Editor.ifBuilt())
+    if (editor::SyntaxMemo* editor = Editor.ifBuilt())
         editor->setVisible(open);
     OpenFilesTab->setVisible(open);
     QPalette pal = PanelEditor->palette();
@@ -150,14 +150,14 @@ int TFrameForm::LocateFilename(const QString& path) const {
 // with none, to a new tab or a copy), another tab holding it is closed
 // after the question about its changes; false when the author keeps it
 // (Cancel) or its save fails. The document shown before is shown again.
-bool TFrameForm::releasePath(const QString& path, const platform::FileObject* keep) {
+bool TFrameForm::releasePath(const QString& path, const editor::FileObject* keep) {
     int other = -1;
     for (std::size_t i = 0; i < documents_.size() && other < 0; ++i)
         if (documents_[i].get() != keep && documents::samePath(documents_[i]->path(), path))
             other = int(i);
     if (other < 0)
         return true;
-    const platform::FileObject* shown = CurrentFile;
+    const editor::FileObject* shown = CurrentFile;
     SelectTab(other);
     OpenFilesTabChange();
     const bool closed = closeAsking(other) == TabClosing::Closed;
@@ -175,10 +175,10 @@ bool TFrameForm::releasePath(const QString& path, const platform::FileObject* ke
     return closed;
 }
 
-void TFrameForm::AddDocumentTab(const platform::FileObject& file) {
+void TFrameForm::AddDocumentTab(const editor::FileObject& file) {
     setDocumentLook(true);
     keepCurrentFile();
-    documents_.push_back(std::make_unique<platform::FileObject>(file));
+    documents_.push_back(std::make_unique<editor::FileObject>(file));
     {
         const QSignalBlocker quiet(OpenFilesTab);
         OpenFilesTab->addTab(tabText(file.path()));
@@ -295,7 +295,7 @@ void TFrameForm::CloseTab(int index) {
     if (current) {
         // The editor lets go of the closed document.
         CurrentFile = nullptr;
-        Editor->showFile(platform::FileObject());
+        Editor->showFile(editor::FileObject());
     }
 }
 

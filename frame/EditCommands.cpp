@@ -36,7 +36,7 @@ void TFrameForm::setUpEditCommands() {
         if (updated & (QsciScintillaBase::SC_UPDATE_SELECTION | QsciScintillaBase::SC_UPDATE_CONTENT))
             UpdateCaretStatus();
     });
-    connect(Editor, &platform::SyntaxMemo::mouseReleased, this, &TFrameForm::EditorMouseUp);
+    connect(Editor, &editor::SyntaxMemo::mouseReleased, this, &TFrameForm::EditorMouseUp);
     for (const char* const* items : {kSetItems, kGotoItems})
         for (int n = 0; n < 10; ++n)
             Command(QLatin1String(items[n]))->setCheckable(true);
@@ -156,9 +156,9 @@ void TFrameForm::EditorMouseUp() {
 
 // ---------------------------------------------------------------- printing
 
-platform::MemoPrinter& TFrameForm::memoPrinter() {
+editor::MemoPrinter& TFrameForm::memoPrinter() {
     if (!printer_)
-        printer_ = std::make_unique<platform::MemoPrinter>();
+        printer_ = std::make_unique<editor::MemoPrinter>();
     return *printer_;
 }
 
@@ -167,7 +167,7 @@ platform::MemoPrinter& TFrameForm::memoPrinter() {
 void TFrameForm::Print1Click() {
     if (!documentOpen())
         return;
-    platform::MemoPrinter& printer = memoPrinter();
+    editor::MemoPrinter& printer = memoPrinter();
     platform::ModalDialog<QPrintDialog> dialog(&printer, this);
     dialog->setObjectName(QStringLiteral("PrintDialog1"));
     dialog->setOption(QAbstractPrintDialog::PrintSelection, true);

@@ -48,7 +48,7 @@ QIcon swatch(const QColor& colour) {
 
 } // namespace
 
-EditorOptions readEditorOptions(const platform::SyntaxMemo& editor, const HtmlLexer& lexer) {
+EditorOptions readEditorOptions(const editor::SyntaxMemo& editor, const HtmlLexer& lexer) {
     EditorOptions o;
     o.tabWidth = editor.tabWidth();
     o.autoIndent = editor.autoIndent();
@@ -58,7 +58,7 @@ EditorOptions readEditorOptions(const platform::SyntaxMemo& editor, const HtmlLe
     return o;
 }
 
-void applyEditorOptions(const EditorOptions& o, platform::SyntaxMemo& editor, HtmlLexer& lexer) {
+void applyEditorOptions(const EditorOptions& o, editor::SyntaxMemo& editor, HtmlLexer& lexer) {
     editor.setTabWidth(o.tabWidth);
     editor.setAutoIndent(o.autoIndent);
     editor.setWrapMode(o.wordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
@@ -114,7 +114,7 @@ TFormEditorOptions::TFormEditorOptions(const EditorOptions& options, QWidget* pa
     CheckBold->setObjectName(QStringLiteral("CheckBold"));
     CheckItalic = new QCheckBox(QStringLiteral("&Italic"), highlightPage);
     CheckItalic->setObjectName(QStringLiteral("CheckItalic"));
-    Preview = new platform::SyntaxMemo(highlightPage);
+    Preview = new editor::SyntaxMemo(highlightPage);
     Preview->setObjectName(QStringLiteral("Preview"));
     previewLexer_ = new HtmlLexer(Preview);
     Preview->setLexer(previewLexer_);

@@ -11,7 +11,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 
-namespace platform {
+namespace editor {
 class SyntaxMemo;
 }
 
@@ -25,8 +25,8 @@ struct EditorOptions {
     bool operator==(const EditorOptions&) const = default;
 };
 
-EditorOptions readEditorOptions(const platform::SyntaxMemo& editor, const HtmlLexer& lexer);
-void applyEditorOptions(const EditorOptions& options, platform::SyntaxMemo& editor, HtmlLexer& lexer);
+EditorOptions readEditorOptions(const editor::SyntaxMemo& editor, const HtmlLexer& lexer);
+void applyEditorOptions(const EditorOptions& options, editor::SyntaxMemo& editor, HtmlLexer& lexer);
 
 // The Editor Options dialog: a page of editor settings and a page with the
 // appearance of each highlighting class, previewed on a sample page.
@@ -49,7 +49,7 @@ public:
     QPushButton* ButtonBackColor;
     QCheckBox* CheckBold;
     QCheckBox* CheckItalic;
-    platform::SyntaxMemo* Preview;
+    editor::SyntaxMemo* Preview;
 
 private:
     void ClassListChange();

@@ -80,7 +80,7 @@ std::optional<QString> attributeValue(QStringView tag, QStringView name) {
 }
 
 // The FORM tag whose name attribute is formName (letter case ignored).
-Tag namedForm(const platform::SyntaxMemo& editor, const QString& formName) {
+Tag namedForm(const editor::SyntaxMemo& editor, const QString& formName) {
     for (Tag form = nextTag(editor, QStringLiteral("<FORM"), 0); form.start >= 0;
          form = nextTag(editor, QStringLiteral("<FORM"), form.end + 1)) {
         const std::optional<QString> name = attributeValue(form.text, u"name");
@@ -103,7 +103,7 @@ constexpr FieldKind kFieldKinds[] = {
 
 } // namespace
 
-Tag nextTag(const platform::SyntaxMemo& editor, const QString& opening, int from) {
+Tag nextTag(const editor::SyntaxMemo& editor, const QString& opening, int from) {
     for (;;) {
         const int start = editor.find(opening, from);
         if (start < 0)
@@ -119,7 +119,7 @@ Tag nextTag(const platform::SyntaxMemo& editor, const QString& opening, int from
     }
 }
 
-Outcome setStyle(platform::SyntaxMemo& editor, bool includeStyleTag, const QString& css) {
+Outcome setStyle(editor::SyntaxMemo& editor, bool includeStyleTag, const QString& css) {
     if (!includeStyleTag) {
         editor.replaceSelection(css);
         return {};
@@ -133,7 +133,7 @@ Outcome setStyle(platform::SyntaxMemo& editor, bool includeStyleTag, const QStri
     return {};
 }
 
-Outcome insertFrame(platform::SyntaxMemo& editor, const QString& text) {
+Outcome insertFrame(editor::SyntaxMemo& editor, const QString& text) {
     const int start = editor.selectionStart();
     const int body = editor.find(kBodyStart, 0);
     const int bodyTagEnd = body < 0 ? -1 : editor.find(kTagEnd, body);
@@ -157,7 +157,7 @@ Outcome insertFrame(platform::SyntaxMemo& editor, const QString& text) {
     return {std::nullopt, true};
 }
 
-Outcome insertBeforeTitle(platform::SyntaxMemo& editor, const QString& text) {
+Outcome insertBeforeTitle(editor::SyntaxMemo& editor, const QString& text) {
     const int start = editor.selectionStart();
     const int title = editor.find(kTitle, 0);
     if (title < 0) {
@@ -169,7 +169,7 @@ Outcome insertBeforeTitle(platform::SyntaxMemo& editor, const QString& text) {
     return {};
 }
 
-Outcome setFormFunction(platform::SyntaxMemo& editor, const QString& attributeText,
+Outcome setFormFunction(editor::SyntaxMemo& editor, const QString& attributeText,
                         const QString& formName) {
     if (formName.isEmpty())
         return {};
@@ -182,11 +182,11 @@ Outcome setFormFunction(platform::SyntaxMemo& editor, const QString& attributeTe
     return {};
 }
 
-QString formStartTag(const platform::SyntaxMemo& editor, const QString& formName) {
+QString formStartTag(const editor::SyntaxMemo& editor, const QString& formName) {
     return formName.isEmpty() ? QString() : namedForm(editor, formName).text;
 }
 
-Outcome findFormName(platform::SyntaxMemo& editor, const QString& formName,
+Outcome findFormName(editor::SyntaxMemo& editor, const QString& formName,
                      FieldNameReceiver& receiver) {
     if (formName.isEmpty())
         return {};

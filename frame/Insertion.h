@@ -13,7 +13,7 @@
 
 class FieldNameReceiver;
 
-namespace platform {
+namespace editor {
 class SyntaxMemo;
 }
 
@@ -36,7 +36,7 @@ struct Tag {
 // The first tag from `from` on whose text begins with opening ("<FORM")
 // and goes on with a blank, "/" or ">", so "<FORMAT" is no FORM tag. A tag
 // ends at the first ">" after its start. start is -1 when there is none.
-Tag nextTag(const platform::SyntaxMemo& editor, const QString& opening, int from);
+Tag nextTag(const editor::SyntaxMemo& editor, const QString& opening, int from);
 
 // What an operation leaves for the window to do.
 struct Outcome {
@@ -48,32 +48,32 @@ struct Outcome {
 // includeStyleTag false: css replaces the selection. true: css goes in a
 // STYLE block directly before the first "</HEAD>"; without one, the caret
 // goes to the top and a notice comes back.
-Outcome setStyle(platform::SyntaxMemo& editor, bool includeStyleTag, const QString& css);
+Outcome setStyle(editor::SyntaxMemo& editor, bool includeStyleTag, const QString& css);
 
 // text replaces the first BODY start tag, and the "</BODY>" after it is
 // removed; a page without a BODY start tag gets text at the selection start.
-Outcome insertFrame(platform::SyntaxMemo& editor, const QString& text);
+Outcome insertFrame(editor::SyntaxMemo& editor, const QString& text);
 
 // text goes before the first "<TITLE>", which is then written in upper
 // case; a page without one gets text at the selection start (and the editor
 // the focus).
-Outcome insertBeforeTitle(platform::SyntaxMemo& editor, const QString& text);
+Outcome insertBeforeTitle(editor::SyntaxMemo& editor, const QString& text);
 
 // attributeText goes before the ">" of the FORM tag whose name attribute is
 // formName. An empty formName does nothing at all; otherwise the caret ends
 // at the top.
-Outcome setFormFunction(platform::SyntaxMemo& editor, const QString& attributeText,
+Outcome setFormFunction(editor::SyntaxMemo& editor, const QString& attributeText,
                         const QString& formName);
 
 // The start tag of the form setFormFunction adds to; "" when there is none.
-QString formStartTag(const platform::SyntaxMemo& editor, const QString& formName);
+QString formStartTag(const editor::SyntaxMemo& editor, const QString& formName);
 
 // Hands receiver the names of the form's text fields, then its password
 // fields, then its text areas, each group in page order; a name equal to
 // the one handed just before it is skipped. Only fields before the first
 // "</FORM>" after the form's tag count. An empty formName does nothing at
 // all; otherwise the caret ends at the top.
-Outcome findFormName(platform::SyntaxMemo& editor, const QString& formName,
+Outcome findFormName(editor::SyntaxMemo& editor, const QString& formName,
                      FieldNameReceiver& receiver);
 
 // What CopyFileW does with a chosen file.

@@ -302,7 +302,7 @@ void TFrameForm::buildRest() {
     setUpEditCommands();
     // The command wins its key over the editor; a key whose command is not
     // built yet keeps the editor's own meaning.
-    for (const commands::Row& row : commands::table())
+    for (const platform::Row& row : frame::table())
         if (*row.shortcut && commands_.isBuilt(QLatin1String(row.name)))
             Editor->releaseKey(commands_.command(QLatin1String(row.name))->shortcut()[0]);
     bindTrees();
@@ -462,7 +462,7 @@ void TFrameForm::buildEditorPanel() {
 // The editor, hidden until a document opens, comes with the rest of the
 // window.
 void TFrameForm::buildEditor() {
-    Editor.make(named(new platform::SyntaxMemo(PanelEditor), "Editor"));
+    Editor.make(named(new editor::SyntaxMemo(PanelEditor), "Editor"));
     static_cast<QVBoxLayout*>(PanelEditor->layout())->addWidget(Editor, 1);
     setUpEditor();
     setUpDocuments();
@@ -522,14 +522,14 @@ void TFrameForm::setUpEditor() {
 // come with the rest of the window.
 void TFrameForm::buildCommands() {
     commands_.buildShown(
-        *this, commands::table(),
-        [this](const QString& handler) -> commands::CommandSet::Run {
+        *this, frame::table(),
+        [this](const QString& handler) -> platform::CommandSet::Run {
             const commands::Registry::Binding* bound = launchers_.find(handler);
             if (!bound)
                 return {};
             return [this, launcher = bound->launcher, number = bound->number] { launch(launcher, number); };
         },
-        [](const commands::Row& row) { return artwork::commandIcon(QLatin1String(row.icon)); });
+        [](const platform::Row& row) { return artwork::commandIcon(QLatin1String(row.icon)); });
 }
 
 // Each registered tree is filled once; a double-click on a node runs its

@@ -59,7 +59,7 @@ struct LibraryPlan;
 struct Result;
 struct Script;
 }
-namespace platform {
+namespace editor {
 class FileObject;
 class MemoPrinter;
 class SyntaxMemo;
@@ -146,7 +146,7 @@ public:
     frame::LaterPart<QTreeWidget> TreeProj{rest_}, TreeJava{rest_}, TreeHTML{rest_};
     QFrame* PanelEditor = nullptr;
     QTabBar* OpenFilesTab = nullptr;
-    frame::LaterPart<platform::SyntaxMemo> Editor{rest_};
+    frame::LaterPart<editor::SyntaxMemo> Editor{rest_};
     frame::LaterPart<QLabel> Image1{rest_};
     FileDialogSpec OFD, PDialog, SaveDlg1, SaveNewDlg;
     frame::LaterPart<HtmlLexer> SyntaxMemoParser1{rest_}; // the editor's highlighter
@@ -275,7 +275,7 @@ public:
 
     // The state of the document shown in Editor; nullptr when none is
     // (no tab, or the current tab was just closed).
-    platform::FileObject* CurrentFile = nullptr;
+    editor::FileObject* CurrentFile = nullptr;
     int DocumentCount() const; // the number of tabs
     // Shows the document of the selected tab: keeps the shown one's state
     // in its tab, swaps the selected one in, sets caption and status.
@@ -297,7 +297,7 @@ public:
     void RecentOpen(const QString& path);
     // Keeps the shown document's state in its tab, adds a tab for file at
     // the end and shows it as the current document.
-    void AddDocumentTab(const platform::FileObject& file);
+    void AddDocumentTab(const editor::FileObject& file);
     // Writes the current document to path; it then belongs to path, which
     // its tab shows, and counts as not modified. False, after reporting
     // the error, when it could not be written: the file on disk, the
@@ -481,7 +481,7 @@ private:
     enum class TabClosing { Closed, Kept, SaveFailed };
     TabClosing closeAsking(int index);
     bool closeFromLast();
-    bool releasePath(const QString& path, const platform::FileObject* keep = nullptr);
+    bool releasePath(const QString& path, const editor::FileObject* keep = nullptr);
     void setProject(const QString& projectFile, const QString& root);
     bool newFileWith(const QString& path, const QString& text);
     QString askNewFile(const QString& title, const QString& filter, const QString& folder);
@@ -492,10 +492,10 @@ private:
                          const search::Options& options, bool allDocuments);
     bool noMoreInstances(const QString& findText, bool allDocuments);
     void setUpEditCommands();
-    platform::MemoPrinter& memoPrinter();
+    editor::MemoPrinter& memoPrinter();
 
     const commands::Registry& launchers_;
-    commands::CommandSet commands_;
+    platform::CommandSet commands_;
     bool restScheduled_ = false;  // after the first paint
     QObject* restOnInput_ = nullptr;
     QString startFolder_;         // the explorer's first folder
@@ -506,8 +506,8 @@ private:
     QColor colorD1_ = Qt::black; // the colour dialog's last choice
     QString ofdFolder_;          // where the open dialog was last left
     // The documents of the tabs, in tab order.
-    std::vector<std::unique_ptr<platform::FileObject>> documents_;
-    std::unique_ptr<platform::MemoPrinter> printer_; // made at the first print or set-up
+    std::vector<std::unique_ptr<editor::FileObject>> documents_;
+    std::unique_ptr<editor::MemoPrinter> printer_; // made at the first print or set-up
 };
 
 // The question that the exception handler asks about message.

@@ -56,7 +56,7 @@ bool TFrameForm::NewDocumentTab(const QString& path) {
     if (!releasePath(path))
         return false;
     const int previous = OpenFilesTab->currentIndex();
-    AddDocumentTab(platform::FileObject());
+    AddDocumentTab(editor::FileObject());
     if (!SaveCurrentAsFile(path)) {
         // The file cannot be made: no tab is left without it.
         CloseTab(DocumentCount() - 1);

@@ -57,7 +57,7 @@ const QString& endMarker(Target target) {
 // The function's finder, from the top. "UnloadFunctions(){" holds
 // "loadFunctions(){", which a search that ignores case takes for the load
 // function's finder.
-int findFunction(const platform::SyntaxMemo& text, const Function& function) {
+int findFunction(const editor::SyntaxMemo& text, const Function& function) {
     const int un = 2; // "Un"
     for (int from = 0;;) {
         const int at = text.find(function.finder, from);
@@ -71,7 +71,7 @@ int findFunction(const platform::SyntaxMemo& text, const Function& function) {
 // the registration before its header in a library, else "function ". A
 // finder without "function " before it starts its statement itself, so
 // that the code never goes into the text before it.
-int statementStart(const platform::SyntaxMemo& text, int function, const Function& kind) {
+int statementStart(const editor::SyntaxMemo& text, int function, const Function& kind) {
     const int header = function - kFunctionWord;
     const QString word = kind.header.left(kFunctionWord);
     if (header < 0 || text.textRange(header, kFunctionWord).compare(word, Qt::CaseInsensitive) != 0)
@@ -85,7 +85,7 @@ int statementStart(const platform::SyntaxMemo& text, int function, const Functio
 
 // The start of the line after the one on which the function's header ends,
 // however that line ends; the text's end when no line follows.
-int firstBodyLine(const platform::SyntaxMemo& text, int function, const Function& kind) {
+int firstBodyLine(const editor::SyntaxMemo& text, int function, const Function& kind) {
     const QString all = text.text();
     const qsizetype lineEnd = all.indexOf(QLatin1Char('\n'), function + kind.finder.size());
     return lineEnd < 0 ? int(all.size()) : int(lineEnd) + 1;
@@ -122,7 +122,7 @@ Event eventOf(const QString& eventKind) {
     return Event::None;
 }
 
-bool hasPlace(const platform::SyntaxMemo& text, Event event, Target target) {
+bool hasPlace(const editor::SyntaxMemo& text, Event event, Target target) {
     if (event == Event::None)
         return true;
     const Function* function = functionOf(event);
@@ -130,7 +130,7 @@ bool hasPlace(const platform::SyntaxMemo& text, Event event, Target target) {
            || (target == Target::Page && text.find(kHeadEnd, 0) >= 0);
 }
 
-Written writeScript(platform::SyntaxMemo& text, Event event, Target target, const QString& callLine,
+Written writeScript(editor::SyntaxMemo& text, Event event, Target target, const QString& callLine,
                     const QString& scriptCode) {
     if (event == Event::None)
         return {};
@@ -164,7 +164,7 @@ Written writeScript(platform::SyntaxMemo& text, Event event, Target target, cons
     return {};
 }
 
-void addBodyHook(platform::SyntaxMemo& page, Event event) {
+void addBodyHook(editor::SyntaxMemo& page, Event event) {
     const Function* function = functionOf(event);
     if (!function)
         return;
@@ -177,12 +177,12 @@ void addBodyHook(platform::SyntaxMemo& page, Event event) {
     page.insertAt(body.start + 5, function->hook); // after "<BODY"
 }
 
-bool canReference(const platform::SyntaxMemo& page, const QString& libraryName, bool projectOpen) {
+bool canReference(const editor::SyntaxMemo& page, const QString& libraryName, bool projectOpen) {
     return page.find(referenceFinder(libraryName, projectOpen), 0) >= 0
            || page.find(kHeadEnd, 0) >= 0;
 }
 
-Result setPageScript(platform::SyntaxMemo& page, const Script& script) {
+Result setPageScript(editor::SyntaxMemo& page, const Script& script) {
     // Nothing goes in before the script is sure of its place.
     if (!hasPlace(page, script.event, Target::Page))
         return {kNoHeadSection, false};
@@ -203,7 +203,7 @@ Result setPageScript(platform::SyntaxMemo& page, const Script& script) {
     return {std::nullopt, written.code};
 }
 
-void finishLibraryPage(platform::SyntaxMemo& page, const Script& script, const Written& library,
+void finishLibraryPage(editor::SyntaxMemo& page, const Script& script, const Written& library,
                        const QString& libraryName, bool projectOpen) {
     page.beginUndoAction();
     page.addNamedBookmark(kCaretMark, page.selectionStart());

@@ -40,7 +40,7 @@
 
 #include <QString>
 
-namespace platform {
+namespace editor {
 class SyntaxMemo;
 }
 
@@ -74,7 +74,7 @@ extern const insertion::Notice kNoLibraryEnd;
 // Whether the text has a place for a script of this event: its load or
 // unload function, the end marker of the target, or, for a page, its
 // "</HEAD>". Event None needs no place.
-bool hasPlace(const platform::SyntaxMemo& text, Event event, Target target);
+bool hasPlace(const editor::SyntaxMemo& text, Event event, Target target);
 
 // What writeScript did: whether the code went in, and whether the function
 // it went into is one that the page's BODY hook must call.
@@ -87,18 +87,18 @@ struct Written {
 // Writes callLine into the load or unload function and scriptCode before
 // it, making the function (and, in a page, the block) when missing; for
 // Other only scriptCode, before the end marker. Nothing without a place.
-Written writeScript(platform::SyntaxMemo& text, Event event, Target target, const QString& callLine,
+Written writeScript(editor::SyntaxMemo& text, Event event, Target target, const QString& callLine,
                     const QString& scriptCode);
 
 // Adds the hook that runs the load or unload function to the first BODY
 // start tag, right after "<BODY", unless that tag has it already. Nothing
 // for Other and None, or without a BODY tag.
-void addBodyHook(platform::SyntaxMemo& page, Event event);
+void addBodyHook(editor::SyntaxMemo& page, Event event);
 
 // The page names a library in a SCRIPT tag whose src is "js-bin/" and the
 // file name inside a project, the bare file name otherwise. Whether the
 // page names the library already, or has a "</HEAD>" to name it before.
-bool canReference(const platform::SyntaxMemo& page, const QString& libraryName, bool projectOpen);
+bool canReference(const editor::SyntaxMemo& page, const QString& libraryName, bool projectOpen);
 
 // The page mode of SetScript: the mark at the selection start, the hook
 // when asked, the script into the page, and last bodyHtml at the mark, so
@@ -110,13 +110,13 @@ struct Result {
     bool written = false;
     bool operator==(const Result&) const = default;
 };
-Result setPageScript(platform::SyntaxMemo& page, const Script& script);
+Result setPageScript(editor::SyntaxMemo& page, const Script& script);
 
 // The page's part once its library holds the script (library is what
 // writeScript did there): the reference unless the page has it, the hook
 // when asked and the library's function needs it, and bodyHtml where the
 // caret was, as one step to undo. Check canReference first.
-void finishLibraryPage(platform::SyntaxMemo& page, const Script& script, const Written& library,
+void finishLibraryPage(editor::SyntaxMemo& page, const Script& script, const Written& library,
                        const QString& libraryName, bool projectOpen);
 
 } // namespace scriptengine

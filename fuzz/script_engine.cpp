@@ -77,14 +77,14 @@ QList<qsizetype> scriptSizes(Event event, Target target) {
     return {0};
 }
 
-platform::SyntaxMemo* editor() {
-    static platform::SyntaxMemo* memo = [] {
+editor::SyntaxMemo* sharedMemo() {
+    static editor::SyntaxMemo* memo = [] {
         static int argc = 1;
         static char name[] = "script_engine";
         static char* argv[] = {name, nullptr};
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         new QApplication(argc, argv);
-        return new platform::SyntaxMemo;
+        return new editor::SyntaxMemo;
     }();
     return memo;
 }
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (page.contains(name, Qt::CaseInsensitive))
             return 0;
 
-    platform::SyntaxMemo& memo = *editor();
+    editor::SyntaxMemo& memo = *sharedMemo();
     memo.setText(page);
     memo.SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
     const QString before = memo.text();

@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <stdexcept>
 
-namespace commands {
+namespace platform {
 
 namespace {
 
@@ -192,4 +192,4 @@ QStringList unbuiltHandlers(std::span<const Row> table,
     return missing;
 }
 
-} // namespace commands
+} // namespace platform

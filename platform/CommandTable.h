@@ -6,15 +6,15 @@
 // binds the rows' handler names to its own code, and a row whose handler is
 // not built yet is shown disabled.
 //
-//     const commands::Row kTable[] = {
-//         commands::popup("PopTBDir"),
-//         commands::item("CreateRemoteDirectory1", "PopTBDir", "Create Remote Directory", "Remote1Click"),
-//         commands::menu("Connection", commands::kMenuBar, "&Connection"),
-//         commands::item("Connect1", "Connection", "&Connect", "Connect1Click"),
-//         commands::item("QuickConnect1", "Connection", "&Quick Connect", "QuickConnect1Click", "F2"),
-//         commands::button("TBConnect", "Toolbar1", "Connect", "Connect1Click", "network-connect"),
-//         commands::button("ToolbarButton971", "Toolbar2", "Create Directory", "", "folder-new",
-//                          "PopTBDir", commands::DropDown),
+//     const platform::Row kTable[] = {
+//         platform::popup("PopTBDir"),
+//         platform::item("CreateRemoteDirectory1", "PopTBDir", "Create Remote Directory", "Remote1Click"),
+//         platform::menu("Connection", platform::kMenuBar, "&Connection"),
+//         platform::item("Connect1", "Connection", "&Connect", "Connect1Click"),
+//         platform::item("QuickConnect1", "Connection", "&Quick Connect", "QuickConnect1Click", "F2"),
+//         platform::button("TBConnect", "Toolbar1", "Connect", "Connect1Click", "network-connect"),
+//         platform::button("ToolbarButton971", "Toolbar2", "Create Directory", "", "folder-new",
+//                          "PopTBDir", platform::DropDown),
 //     };
 //     commands_.build(*this, kTable, binder, icons);
 
@@ -34,7 +34,7 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 
-namespace commands {
+namespace platform {
 
 enum class Kind {
     Menu,      // a menu in the menu bar (place kMenuBar) or a sub-menu
@@ -151,4 +151,4 @@ private:
 QStringList unbuiltHandlers(std::span<const Row> table,
                             const std::function<bool(const QString& handler)>& built);
 
-} // namespace commands
+} // namespace platform

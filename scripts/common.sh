@@ -6,23 +6,29 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${OLV_BUILD_DIR:-$ROOT/build}
 JOBS=${OLV_JOBS:-$(nproc)}
 
+# What building and running both programs need: scripts/run installs these.
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-multimedia-dev libqscintilla2-qt6-dev gnome-icon-theme
   libjpeg62-turbo-dev libcurl4-openssl-dev libfontconfig-dev fonts-dejavu-core
+  iputils-ping
+  xdg-utils
+)
+# What the tests add: the servers and tools they talk to, the engines that
+# judge generated pages and scripts, and clang for the fuzz targets.
+TEST_PACKAGES=(
   python3 python3-pyftpdlib python3-aiosmtpd openssl
   curl
-  iputils-ping
   chromium
   clang libclang-rt-dev llvm
   nodejs
-  xdg-utils
   poppler-utils
 )
 
+# install_packages [more packages...]: the build's packages and any others.
 install_packages() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

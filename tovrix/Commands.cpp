@@ -5,22 +5,22 @@
 namespace tovrix {
 namespace {
 
-using commands::button;
-using commands::item;
-using commands::kMenuBar;
-using commands::menu;
-using commands::popup;
-using commands::sep;
-using commands::Checked;
+using platform::button;
+using platform::item;
+using platform::kMenuBar;
+using platform::menu;
+using platform::popup;
+using platform::sep;
+using platform::Checked;
 
 // A button whose every press opens its menu.
-constexpr commands::Row dropDown(const char* name, const char* toolbar, const char* hint,
+constexpr platform::Row dropDown(const char* name, const char* toolbar, const char* hint,
                                  const char* menu, const char* icon) {
-    return button(name, toolbar, hint, "", icon, menu, commands::DropDown);
+    return button(name, toolbar, hint, "", icon, menu, platform::DropDown);
 }
 
 // Pop-up menus come first so that the buttons after them can open them.
-constexpr auto kTable = std::to_array<commands::Row>({
+constexpr auto kTable = std::to_array<platform::Row>({
     // Context menus of the lists.
     popup("PopFile1"),
     item("UploadFile2", "PopFile1", "&Upload File", "UploadFile1Click"),
@@ -152,7 +152,7 @@ constexpr auto kTable = std::to_array<commands::Row>({
 
 } // namespace
 
-std::span<const commands::Row> commandTable() {
+std::span<const platform::Row> commandTable() {
     return kTable;
 }
 

@@ -24,6 +24,6 @@ namespace tovrix {
 //   IconView1Click         Large Icons
 //   ReportView1Click       Details
 //   URLValidation1Click    URL Information
-std::span<const commands::Row> commandTable();
+std::span<const platform::Row> commandTable();
 
 } // namespace tovrix

@@ -151,7 +151,7 @@ QStringList TFormMain::UnbuiltHandlers() {
     QSet<QString> built;
     for (const HandlerBinding& h : Handlers())
         built.insert(QLatin1String(h.name));
-    return commands::unbuiltHandlers(commandTable(),
+    return platform::unbuiltHandlers(commandTable(),
                                      [&](const QString& handler) { return built.contains(handler); });
 }
 
@@ -354,14 +354,14 @@ void TFormMain::buildStatusBar() {
 // --------------------------------------------------------------- commands
 
 void TFormMain::buildCommands() {
-    const auto bind = [this](const QString& handler) -> commands::CommandSet::Run {
+    const auto bind = [this](const QString& handler) -> platform::CommandSet::Run {
         for (const HandlerBinding& h : Handlers())
             if (handler == QLatin1String(h.name))
                 return [this, run = h.handler] { (this->*run)(); };
         return {};
     };
     commands_.build(*this, commandTable(), bind,
-                    [](const commands::Row& row) { return artwork::commandIcon(QLatin1String(row.icon)); });
+                    [](const platform::Row& row) { return artwork::commandIcon(QLatin1String(row.icon)); });
     // The view style commands tick the one in force; their handler keeps
     // the menu and the toolbar alike.
     for (const ViewCommand& v : kViewCommands)

@@ -292,7 +292,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> listingFolder_;
     std::unique_ptr<QTemporaryDir> viewFolder_;
-    commands::CommandSet commands_;
+    platform::CommandSet commands_;
     QLabel* statusPanels_[2] = {};
     int busy_ = 0;
     quint64 requestsDone_ = 0; // request-done events heard

@@ -3,7 +3,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-using platform::LineExcess;
+using editor::LineExcess;
 
 // The per-line index built from a whole text, against a plain walk over its
 // lines: breaks of each kind at every offset of the words and blocks it is

@@ -18,8 +18,8 @@
 using testsupport::readFile;
 using testsupport::writeFile;
 
-using platform::FileObject;
-using platform::SyntaxMemo;
+using editor::FileObject;
+using editor::SyntaxMemo;
 
 // The editor adapter: character positions over a UTF-8 buffer, text in and
 // out without loss, find, documents swapped in and out, bookmarks, the
@@ -876,7 +876,7 @@ private slots:
         memo.setText(text);
         QTemporaryDir dir;
         auto pages = [&](bool selectionOnly) {
-            platform::MemoPrinter printer;
+            editor::MemoPrinter printer;
             printer.setOutputFormat(QPrinter::PdfFormat);
             const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
             printer.setOutputFileName(pdf);

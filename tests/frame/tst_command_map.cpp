@@ -48,11 +48,11 @@ private slots:
     void tableIsWellFormed() {
         QSet<QString> names, menus, popups, shortcuts;
         QHash<QString, int> buttonsOn;
-        for (const commands::Row& row : commands::table()) {
+        for (const platform::Row& row : frame::table()) {
             const QString name = QLatin1String(row.name);
             const QString place = QLatin1String(row.place);
             const char* what = *row.name ? row.name : row.place;
-            if (row.kind != commands::Kind::Separator) {
+            if (row.kind != platform::Kind::Separator) {
                 QVERIFY2(!name.isEmpty() && !names.contains(name), what);
                 names.insert(name);
             }
@@ -62,25 +62,25 @@ private slots:
                 shortcuts.insert(key.toString());
             }
             switch (row.kind) {
-            case commands::Kind::Popup:
+            case platform::Kind::Popup:
                 popups.insert(name);
                 break;
-            case commands::Kind::Menu:
-                QVERIFY2(place == commands::kMenuBar || menus.contains(place) || popups.contains(place), what);
+            case platform::Kind::Menu:
+                QVERIFY2(place == platform::kMenuBar || menus.contains(place) || popups.contains(place), what);
                 QVERIFY2(*row.caption, what);
                 menus.insert(name);
                 break;
-            case commands::Kind::Item:
+            case platform::Kind::Item:
                 QVERIFY2(menus.contains(place) || popups.contains(place), what);
-                QVERIFY2(*row.caption || row.flags & commands::Hidden, what);
+                QVERIFY2(*row.caption || row.flags & platform::Hidden, what);
                 break;
-            case commands::Kind::Button:
+            case platform::Kind::Button:
                 QVERIFY2(window_->findChild<QToolBar*>(place), what);
-                QVERIFY2(*row.hint || row.flags & commands::TextOnly, what);
+                QVERIFY2(*row.hint || row.flags & platform::TextOnly, what);
                 QVERIFY2(!*row.arrowMenu || popups.contains(QLatin1String(row.arrowMenu)), what);
                 ++buttonsOn[place];
                 break;
-            case commands::Kind::Separator:
+            case platform::Kind::Separator:
                 QVERIFY2(menus.contains(place) || popups.contains(place)
                              || window_->findChild<QToolBar*>(place), what);
                 break;
@@ -98,12 +98,12 @@ private slots:
     // table order.
     void windowHoldsTheTable() {
         QMap<QString, QStringList> expected;
-        for (const commands::Row& row : commands::table())
-            if (row.kind != commands::Kind::Popup)
+        for (const platform::Row& row : frame::table())
+            if (row.kind != platform::Kind::Popup)
                 expected[QLatin1String(row.place)]
-                    << (row.kind == commands::Kind::Separator ? QStringLiteral("|") : QLatin1String(row.name));
+                    << (row.kind == platform::Kind::Separator ? QStringLiteral("|") : QLatin1String(row.name));
         for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-            const QWidget* place = it.key() == commands::kMenuBar
+            const QWidget* place = it.key() == platform::kMenuBar
                                        ? static_cast<QWidget*>(window_->menuBar())
                                        : window_->findChild<QWidget*>(it.key());
             QVERIFY2(place, qPrintable(it.key()));
@@ -244,8 +244,8 @@ private slots:
                 }
             contrast = high - low;
         };
-        for (const commands::Row& row : commands::table()) {
-            if (row.kind != commands::Kind::Button || row.flags & commands::TextOnly)
+        for (const platform::Row& row : frame::table()) {
+            if (row.kind != platform::Kind::Button || row.flags & platform::TextOnly)
                 continue;
             const QIcon icon = window_->Command(row.name)->icon();
             int opaque = 0, contrast = 0, disabledOpaque = 0, disabledContrast = 0;

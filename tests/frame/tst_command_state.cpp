@@ -80,7 +80,7 @@ private slots:
     // Every command that the state names is one of the window's.
     void namesAreCommands() {
         QSet<QString> known;
-        for (const commands::Row& row : commands::table())
+        for (const platform::Row& row : frame::table())
             known.insert(row.name);
         const CommandState state = commandState({});
         QStringList names = state.enabled.keys() + state.visible.keys() + state.captions.keys();

@@ -97,11 +97,11 @@ QStringList namesIn(const QWidget* container) {
 // stand, the explorer's folder, the filled trees and the side picture.
 QStringList describe(TFrameForm* w) {
     QStringList d;
-    for (const commands::Row& row : commands::table()) {
-        if (row.kind == commands::Kind::Separator)
+    for (const platform::Row& row : frame::table()) {
+        if (row.kind == platform::Kind::Separator)
             continue;
         const QString name = QLatin1String(row.name);
-        if (row.kind == commands::Kind::Popup) {
+        if (row.kind == platform::Kind::Popup) {
             d << name + ": " + namesIn(w->Menu(name)).join(' ');
             continue;
         }

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using platform::SyntaxMemo;
+using editor::SyntaxMemo;
 using Sci = QsciScintillaBase;
 
 // The highlighter inside the editor: what it restyles after an edit, that
@@ -170,9 +170,9 @@ private slots:
         memo.setLexer(&lexer);
         memo.setText(QStringLiteral("<script>\nvar a;\n"));
         styleRest(memo);
-        const platform::FileObject script = memo.currentFile();
+        const editor::FileObject script = memo.currentFile();
 
-        memo.showFile(platform::FileObject());
+        memo.showFile(editor::FileObject());
         memo.setText(QStringLiteral("var a;\n<a href=x>\n"));
         styleRest(memo);
         QVERIFY(editorClasses(memo) == wholeClasses(memo));

@@ -8,7 +8,7 @@
 #include <QTest>
 
 using insertion::CopyPlan;
-using platform::SyntaxMemo;
+using editor::SyntaxMemo;
 using testsupport::loadMarked;
 using testsupport::shownMarked;
 

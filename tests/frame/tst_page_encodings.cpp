@@ -67,7 +67,7 @@ private slots:
             writeFile(path, page);
             QVERIFY(f.window->OpenFileInTab(path));
         }
-        platform::SyntaxMemo& editor = *f.window->Editor;
+        editor::SyntaxMemo& editor = *f.window->Editor;
         editor.setCaretPosition(int(editor.text().lastIndexOf("</body>", -1, Qt::CaseInsensitive)));
         typeText(&editor, typed);
         f.window->Command("Save1")->trigger();

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using platform::SyntaxMemo;
+using editor::SyntaxMemo;
 using scriptengine::Event;
 using scriptengine::Script;
 using scriptengine::Target;

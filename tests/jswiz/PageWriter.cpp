@@ -23,7 +23,7 @@ QString intoPage(const QString& page, const jswiz::ScriptOutput& output) {
 }
 
 QString intoPage(const QString& page, const QList<jswiz::ScriptOutput>& outputs) {
-    platform::SyntaxMemo editor;
+    editor::SyntaxMemo editor;
     testsupport::loadMarked(editor, page);
     for (const jswiz::ScriptOutput& output : outputs)
         if (!scriptengine::setPageScript(editor, script(output)).written) {
@@ -35,21 +35,21 @@ QString intoPage(const QString& page, const QList<jswiz::ScriptOutput>& outputs)
 
 std::pair<QString, QString> intoLibrary(const QString& page, const jswiz::ScriptOutput& output,
                                         const QString& libraryName) {
-    platform::SyntaxMemo library;
+    editor::SyntaxMemo library;
     library.setText(templates::scriptLibrary());
     const scriptengine::Script s = script(output);
     const scriptengine::Written written =
         scriptengine::writeScript(library, s.event, scriptengine::Target::Library, s.callLine, s.scriptCode);
     if (!written.code)
         QTest::qFail("the engine wrote no script into the library", __FILE__, __LINE__);
-    platform::SyntaxMemo editor;
+    editor::SyntaxMemo editor;
     testsupport::loadMarked(editor, page);
     scriptengine::finishLibraryPage(editor, s, written, libraryName, false);
     return {library.text(), editor.text()};
 }
 
 QString withFormFunction(const QString& page, const QString& attributeText, const QString& formName) {
-    platform::SyntaxMemo editor;
+    editor::SyntaxMemo editor;
     editor.setText(page);
     if (insertion::setFormFunction(editor, attributeText, formName).notice)
         QTest::qFail("the page has no such form", __FILE__, __LINE__);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace commands;
+using namespace platform;
 
 // A second window's table, shaped like an FTP client's: a drop-down-only
 // button, a split button, check items, a sub-menu and unbuilt commands.

@@ -33,7 +33,7 @@ private slots:
     // A launcher under a name that no command has would never run: a typo.
     void everyLauncherBelongsToACommand() {
         QSet<QString> handlers;
-        for (const commands::Row& row : commands::table())
+        for (const platform::Row& row : frame::table())
             handlers.insert(QLatin1String(row.handler));
         const QStringList registered = programLaunchers().handlers();
         QVERIFY2(handlers.contains(QSet<QString>(registered.begin(), registered.end())),

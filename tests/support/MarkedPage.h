@@ -11,7 +11,7 @@
 namespace testsupport {
 
 // Puts the page into the editor with its caret or selection.
-inline void loadMarked(platform::SyntaxMemo& editor, QString page) {
+inline void loadMarked(editor::SyntaxMemo& editor, QString page) {
     const qsizetype open = page.indexOf(QLatin1Char('['));
     if (open >= 0) {
         const qsizetype close = page.indexOf(QLatin1Char(']'));
@@ -27,7 +27,7 @@ inline void loadMarked(platform::SyntaxMemo& editor, QString page) {
 }
 
 // The editor's text with its caret or selection marked.
-inline QString shownMarked(const platform::SyntaxMemo& editor) {
+inline QString shownMarked(const editor::SyntaxMemo& editor) {
     QString page = editor.text();
     if (editor.selectionLength() > 0)
         return page.insert(editor.selectionStart() + editor.selectionLength(), QLatin1Char(']'))

@@ -66,7 +66,7 @@ private slots:
     // of the drop-down menus follow their menu-bar twins.
     void rulesNameTableCommands() {
         QSet<QString> names;
-        for (const commands::Row& row : tovrix::commandTable())
+        for (const platform::Row& row : tovrix::commandTable())
             names.insert(row.name);
         const QHash<QString, bool> states = tovrix::controlStates({true, false, 1, 1, 1});
         for (auto it = states.cbegin(); it != states.cend(); ++it)

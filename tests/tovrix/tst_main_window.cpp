@@ -77,8 +77,8 @@ class TestMainWindow : public QObject {
     // The enabled menu items and buttons, in table order.
     QStringList enabledCommands() const {
         QStringList on;
-        for (const commands::Row& row : tovrix::commandTable())
-            if ((row.kind == commands::Kind::Item || row.kind == commands::Kind::Button)
+        for (const platform::Row& row : tovrix::commandTable())
+            if ((row.kind == platform::Kind::Item || row.kind == platform::Kind::Button)
                 && window_->Command(row.name)->isEnabled())
                 on << row.name;
         return on;
@@ -154,8 +154,8 @@ private slots:
     // A picture for every button, from the installed theme or drawn.
     void everyButtonHasAPicture() {
         platform::useIconTheme();
-        for (const commands::Row& row : tovrix::commandTable())
-            if (row.kind == commands::Kind::Button)
+        for (const platform::Row& row : tovrix::commandTable())
+            if (row.kind == platform::Kind::Button)
                 QVERIFY2(!tovrix::artwork::commandIcon(row.icon).pixmap(16).isNull(), row.name);
         for (auto picture : {tovrix::artwork::PlainFile, tovrix::artwork::WebFile, tovrix::artwork::Folder})
             QVERIFY(!tovrix::artwork::listIcon(picture).isNull());
