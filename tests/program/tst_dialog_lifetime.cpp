@@ -163,7 +163,7 @@ private slots:
         QStringList handlers = programLaunchers().handlers();
         handlers.sort();
         for (const QString& handler : handlers)
-            for (const commands::Row& row : commands::table())
+            for (const platform::Row& row : frame::table())
                 if (handler == QLatin1String(row.handler)) {
                     QTest::newRow(row.handler) << QString::fromLatin1(row.name) << !showsNoDialog(handler);
                     break;

@@ -30,7 +30,7 @@ const QByteArray kListing = "drwxr-xr-x   2 ann  web      4096 Jan  5 12:30 imag
 
 // The command of the table that runs this handler.
 QAction* commandFor(const TFormMain& window, const char* handler) {
-    for (const commands::Row& row : tovrix::commandTable())
+    for (const platform::Row& row : tovrix::commandTable())
         if (qstrcmp(row.handler, handler) == 0)
             return window.Command(QLatin1String(row.name));
     return nullptr;
