@@ -20,7 +20,7 @@
 //
 // A command whose handler has no launcher stays disabled in the window.
 
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 #include "platform/CommandTable.h"
 
 #include <QHash>

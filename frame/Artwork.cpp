@@ -80,18 +80,10 @@ QFont fittedFont(const QString& text, const QRectF& box, int maxPixels) {
 namespace {
 
 QPixmap glyphPixmap(const QString& glyph, const QColor& color, int size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
+    QPixmap pm = platform::roundedTile(size, color.lighter(135), color.darker(115), color.darker(160));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(0.5, 0.5, size - 1.0, size - 1.0);
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, color.lighter(135));
-    g.setColorAt(1, color.darker(115));
-    p.setPen(QPen(color.darker(160), 1));
-    p.setBrush(g);
-    p.drawRoundedRect(r, size / 5.0, size / 5.0);
-    const QRectF box = r.adjusted(2, 2, -2, -2);
+    const QRectF box(2.5, 2.5, size - 5.0, size - 5.0); // two pixels inside the edge
     p.setFont(fittedFont(glyph, box, size * 3 / 5));
     p.setPen(Qt::white);
     p.drawText(box, Qt::AlignCenter, glyph);

@@ -1,7 +1,7 @@
 #include "frame/CustomSlots.h"
 
 #include "frame/MDIFrame.h"
-#include "frame/QuilHelp.h"
+#include "services/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Application.h"
 #include "platform/Named.h"

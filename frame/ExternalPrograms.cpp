@@ -2,7 +2,7 @@
 
 #include "frame/MDIFrame.h"
 #include "frame/Preview.h"
-#include "frame/QuilHelp.h"
+#include "services/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Application.h"
 #include "platform/Named.h"

@@ -2,7 +2,7 @@
 
 #include "frame/MDIFrame.h"
 #include "frame/Projects.h"
-#include "frame/QuilHelp.h"
+#include "services/QuilHelp.h"
 #include "platform/Application.h"
 #include "platform/Named.h"
 #include "platform/Paths.h"

@@ -1,7 +1,7 @@
 #include "frame/ImageForm.h"
 
 #include "frame/BusyCursor.h"
-#include "frame/QuilHelp.h"
+#include "services/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Named.h"
 #include "platform/Placement.h"

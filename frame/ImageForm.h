@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/LaterPart.h"
-#include "frame/ImagePickerResults.h"
+#include "services/ImagePickerResults.h"
 
 #include <QDialog>
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "platform/Paths.h"
 
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 #include "editor/SyntaxMemo.h"
 
 #include <QFileInfo>

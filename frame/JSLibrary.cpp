@@ -1,7 +1,7 @@
 #include "frame/JSLibrary.h"
 
 #include "frame/Projects.h"
-#include "frame/QuilHelp.h"
+#include "services/QuilHelp.h"
 #include "platform/Named.h"
 #include "platform/Paths.h"
 #include "platform/Ui.h"

@@ -4,7 +4,7 @@
 #include "frame/Artwork.h"
 #include "frame/CommandMap.h"
 #include "frame/HtmlLexer.h"
-#include "frame/QuilHelp.h"
+#include "services/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Application.h"
 #include "platform/ElidedLabel.h"

@@ -19,7 +19,7 @@
 #pragma once
 
 #include "commands/Registry.h"
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 #include "frame/Launchers.h"
 #include "frame/LaterPart.h"
 #include "platform/CommandTable.h"

@@ -1,8 +1,6 @@
 #include "frame/NewHTMLwiz.h"
 
 #include "frame/MDIFrame.h"
-#include "frame/QuilHelp.h"
-#include "platform/Application.h"
 #include "platform/Named.h"
 #include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
@@ -12,15 +10,11 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 using platform::Ui;
@@ -79,90 +73,28 @@ QLabel* plainLabel(const char* text) {
     return label;
 }
 
-// Wrapped to the page's width, as tall as that makes it; its own idea of a
-// width would widen the wizard.
-QLabel* explanation(const char* text) {
-    QLabel* label = plainLabel(text);
-    label->setWordWrap(true);
-    QSizePolicy policy = label->sizePolicy();
-    policy.setHorizontalPolicy(QSizePolicy::Ignored);
-    label->setSizePolicy(policy);
-    return label;
-}
-
-constexpr int kPageWidthInCharacters = 52;
-
-QPushButton* dotsButton(const char* name) {
-    auto* button = named(new QPushButton(QStringLiteral("...")), name);
-    button->setFixedWidth(28);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 TNewHWiz::TNewHWiz(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    setObjectName(QStringLiteral("NewHWiz"));
-    setWindowTitle(QStringLiteral("HTML Page Wizard"));
-
-    auto* side = named(new QWidget(this), "Panel1");
-    side->setAutoFillBackground(true);
-    QPalette teal = side->palette();
-    teal.setColor(QPalette::Window, QColor(0, 128, 128));
-    side->setPalette(teal);
-    auto* picture = named(new QLabel(side), "Image1");
-    picture->setFixedSize(110, 265);
-    if (FrameForm)
-        picture->setPixmap(FrameForm->WizardPicture());
-    auto* title = named(plainLabel("Page Wizard"), "Label1");
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    QPalette navy = title->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    title->setPalette(navy);
-    auto* sideLayout = new QVBoxLayout(side);
-    sideLayout->addWidget(title);
-    sideLayout->addWidget(picture);
-    sideLayout->addStretch(1);
-
-    PageControl = named(new QTabWidget(this), "PageControl");
-    PageControl->tabBar()->hide();
-    // The designed width at the designed font, wider with a larger one.
-    PageControl->setMinimumWidth(PageControl->fontMetrics().averageCharWidth() * kPageWidthInCharacters);
-    auto page = [this](const char* name, const char* text) {
-        auto* tab = named(new QWidget, name);
-        auto* layout = new QGridLayout(tab);
-        layout->addWidget(explanation(text), 0, 0, 1, 3);
-        PageControl->addTab(tab, QString());
-        return layout;
-    };
-    auto row = [](QGridLayout* layout, const char* caption, QLineEdit* edit, QPushButton* button) {
-        const int r = layout->rowCount();
-        layout->addWidget(plainLabel(caption), r, 0);
-        layout->addWidget(edit, r, 1);
-        if (button)
-            layout->addWidget(button, r, 2);
-    };
-
-    QGridLayout* tab1 = page("Tab1", "This Wizard will help you create an HTML page with all the standard "
-                                     "properties set. Please enter a title for the page and click next.");
+    // Made by the main window, or without one in a test of its texts.
+    : WizardFrame(FrameForm, {"NewHWiz", "HTML Page Wizard", "IDH_newhtmlwiz", "Page Wizard"}, parent) {
+    QGridLayout* tab1 = addPage(QStringLiteral("This Wizard will help you create an HTML page with all the "
+                                               "standard properties set. Please enter a title for the page "
+                                               "and click next."));
     EditTitle = named(new QLineEdit, "EditTitle");
-    row(tab1, "Page Title:", EditTitle, nullptr);
+    addRow(tab1, QStringLiteral("Page Title:"), EditTitle);
     tab1->setRowStretch(tab1->rowCount(), 1);
 
-    QGridLayout* tab2 = page("Tab2", "Choose a background image using the browse button for the "
-                                     "background of the HTML page.");
+    QGridLayout* tab2 = addPage(QStringLiteral("Choose a background image using the browse button for the "
+                                               "background of the HTML page."));
     Editimg = named(new QLineEdit, "Editimg");
-    BrowseBut = dotsButton("BrowseBut");
-    row(tab2, "Image File:", Editimg, BrowseBut);
+    BrowseBut = wizard::dotsButton("BrowseBut");
+    addRow(tab2, QStringLiteral("Image File:"), Editimg, BrowseBut);
     tab2->setRowStretch(tab2->rowCount(), 1);
 
-    QGridLayout* tab3 = page("Tab3", "Choose the color you want to represent the different elements of "
-                                     "the HTML page. If you do not want a pre-defined element color just "
-                                     "leave it blank.");
+    QGridLayout* tab3 = addPage(QStringLiteral("Choose the color you want to represent the different "
+                                               "elements of the HTML page. If you do not want a pre-defined "
+                                               "element color just leave it blank."));
     struct Colour {
         const char* caption;
         QLineEdit** edit;
@@ -179,108 +111,60 @@ TNewHWiz::TNewHWiz(QWidget* parent)
     };
     for (const Colour& c : colours) {
         QLineEdit* edit = *c.edit = named(new QLineEdit, c.editName);
-        *c.button = dotsButton(c.buttonName);
-        row(tab3, c.caption, edit, *c.button);
+        *c.button = wizard::dotsButton(c.buttonName);
+        addRow(tab3, QLatin1String(c.caption), edit, *c.button);
         connect(*c.button, &QPushButton::clicked, this, [edit] {
             if (FrameForm)
                 edit->setText(FrameForm->PickColor()); // Cancel empties the box
         });
     }
+    tab3->setRowStretch(tab3->rowCount(), 1);
 
-    QGridLayout* tab4 = page("Tab4", "Select whether or not you would like a <SCRIPT> tag included for "
-                                     "JavaScript. You may also select an external JavaScript file (*.js) "
-                                     "to use as source for the <SCRIPT> tag.");
-    auto* group = named(new QGroupBox(QStringLiteral("JavaScript")), "GroupBox1");
+    QGridLayout* tab4 = addPage(QStringLiteral("Select whether or not you would like a <SCRIPT> tag included "
+                                               "for JavaScript. You may also select an external JavaScript "
+                                               "file (*.js) to use as source for the <SCRIPT> tag."));
     Radio1 = named(new QRadioButton(QStringLiteral("No JavaScript tag.")), "Radio1");
     Radio2 = named(new QRadioButton(QStringLiteral("Include a JavaScript tag only.")), "Radio2");
     Radio3 = named(new QRadioButton(QStringLiteral("Include a JavaScript source file.")), "Radio3");
-    auto* radios = new QVBoxLayout(group);
-    for (QRadioButton* radio : {Radio1, Radio2, Radio3}) {
-        radios->addWidget(radio);
-        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                RadioClick();
-        });
-    }
-    tab4->addWidget(group, tab4->rowCount(), 0, 1, 3);
+    tab4->addWidget(radioGroup("GroupBox1", QStringLiteral("JavaScript"), {Radio1, Radio2, Radio3}),
+                    tab4->rowCount(), 0, 1, -1);
     Label14 = named(plainLabel("JavaScript source file:"), "Label14");
     EditJS = named(new QLineEdit, "EditJS");
-    ButJS = dotsButton("ButJS");
+    ButJS = wizard::dotsButton("ButJS");
     const int jsRow = tab4->rowCount();
     tab4->addWidget(Label14, jsRow, 0);
     tab4->addWidget(EditJS, jsRow, 1);
     tab4->addWidget(ButJS, jsRow, 2);
     tab4->setRowStretch(tab4->rowCount(), 1);
 
-    auto* tab5 = named(new QWidget, "Tab5");
-    DirBox1 = named(new ShellFolderTree(tab5), "DirBox1");
-    EditDir = named(new QLineEdit(tab5), "EditDir");
-    EditName = named(new QLineEdit(tab5), "EditName");
+    // The folder tree beside the boxes, as tall as the page.
+    QGridLayout* tab5 = addPage();
+    DirBox1 = named(new ShellFolderTree, "DirBox1");
+    EditDir = named(new QLineEdit, "EditDir");
+    EditName = named(new QLineEdit, "EditName");
     auto* fileBoxes = new QVBoxLayout;
-    fileBoxes->addWidget(explanation("Please enter a path and filename for the page you wish to create. "
-                                     "If the directory does not exist, it will be created. Click Finish "
-                                     "when you are done, or go back to make any changes."));
+    fileBoxes->addWidget(textLabel(QStringLiteral("Please enter a path and filename for the page you wish to "
+                                                  "create. If the directory does not exist, it will be created. "
+                                                  "Click Finish when you are done, or go back to make any "
+                                                  "changes.")));
     fileBoxes->addWidget(plainLabel("Enter a path for the page."));
     fileBoxes->addWidget(EditDir);
     fileBoxes->addWidget(plainLabel("Enter a filename for the page."));
     fileBoxes->addWidget(EditName);
-    fileBoxes->addWidget(explanation("The filename must be unique. You will be prompted if the file "
-                                     "already exists in the directory you choose."));
+    fileBoxes->addWidget(textLabel(QStringLiteral("The filename must be unique. You will be prompted if the "
+                                                  "file already exists in the directory you choose.")));
     fileBoxes->addStretch(1);
-    auto* tab5Layout = new QHBoxLayout(tab5);
-    tab5Layout->addWidget(DirBox1, 1);
-    tab5Layout->addLayout(fileBoxes, 1);
-    PageControl->addTab(tab5, QString());
+    tab5->addWidget(DirBox1, 0, 0);
+    tab5->addLayout(fileBoxes, 0, 1);
+    tab5->setColumnStretch(0, 1);
 
-    HelpB = named(new QPushButton(QStringLiteral("&Help")), "HelpB");
-    NextB = named(new QPushButton(QStringLiteral("&Next >>")), "NextB");
-    BackB = named(new QPushButton(QStringLiteral("<< &Back")), "BackB");
-    FinishB = named(new QPushButton(QStringLiteral("&Finish")), "FinishB");
-    CancelB = named(new QPushButton(QStringLiteral("&Cancel")), "CancelB");
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {HelpB, NextB, BackB, FinishB, CancelB}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    NextB->setDefault(true);
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(PageControl, 1);
-    right->addLayout(buttons);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 6, 6);
-    layout->addWidget(side);
-    layout->addLayout(right, 1);
-    // As large as the pages need at the current font, wrapped texts at their
-    // full height, and no other size.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(PageControl, &QTabWidget::currentChanged, this, &TNewHWiz::PageControlChange);
-    connect(NextB, &QPushButton::clicked, this,
-            [this] { PageControl->setCurrentIndex(PageControl->currentIndex() + 1); });
-    connect(BackB, &QPushButton::clicked, this,
-            [this] { PageControl->setCurrentIndex(PageControl->currentIndex() - 1); });
-    connect(FinishB, &QPushButton::clicked, this, &TNewHWiz::FinishBClick);
-    connect(CancelB, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpB, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("IDH_newhtmlwiz")); });
     connect(BrowseBut, &QPushButton::clicked, this, &TNewHWiz::BrowseButClick);
     connect(ButJS, &QPushButton::clicked, this, &TNewHWiz::ButJSClick);
     connect(DirBox1, &ShellFolderTree::folderChanged, EditDir, &QLineEdit::setText);
 }
 
-void TNewHWiz::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    // At its final size, before it appears.
-    platform::centreOnScreen(*this);
-    FormShow();
-}
-
 // Every run starts afresh.
 void TNewHWiz::FormShow() {
-    PageControl->setCurrentIndex(0);
-    PageControlChange();
     EditDir->setText(DirBox1->selectedFolder());
     CopyImage = CopyScript = false;
     for (QLineEdit* box : {EditJS, EditTitle, EditBGCL, EditTCL, EditLCL, EditALCL, EditVLCL, EditName, Editimg})
@@ -289,20 +173,11 @@ void TNewHWiz::FormShow() {
     ImageFilePath.clear();
     ScriptFilePath.clear();
     Radio1->setChecked(true);
-    RadioClick();
+    SetControls();
     EditTitle->setFocus();
 }
 
-// Finish only on the last page, Back everywhere but on the first.
-void TNewHWiz::PageControlChange() {
-    const int page = PageControl->currentIndex();
-    const bool last = page == PageControl->count() - 1;
-    BackB->setEnabled(page > 0);
-    FinishB->setEnabled(last);
-    NextB->setEnabled(!last);
-}
-
-void TNewHWiz::RadioClick() {
+void TNewHWiz::SetControls() {
     const bool source = Radio3->isChecked();
     if (!source)
         EditJS->clear();
@@ -392,5 +267,5 @@ void TNewHWiz::FinishBClick() {
     if (FrameForm->HWizard(path, PageText, support))
         FrameForm->CopyFileW(image);
     if (self)
-        done(QDialog::Rejected);
+        closeWizard();
 }

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QDialog>
+#include "wizard/WizardFrame.h"
+
+#include <QStackedWidget> // PageControl: its users turn the pages
 #include <QString>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTabWidget;
 class ShellFolderTree;
 
 // The page text of the HTML Page Wizard, apart from its form.
@@ -52,7 +53,7 @@ inline const QString kMissingSource = QStringLiteral(
 // document tab (TFrameForm::HWizard). Inside a project it starts in the
 // project folder and files the page and its support files into the
 // project; without one it offers to copy the support files beside the page.
-class TNewHWiz : public QDialog {
+class TNewHWiz : public wizard::WizardFrame {
     Q_OBJECT
 public:
     explicit TNewHWiz(QWidget* parent = nullptr);
@@ -67,7 +68,6 @@ public:
     // Builds PageText from the answers.
     void GetWiz();
 
-    QTabWidget* PageControl;
     QLineEdit* EditTitle;
     QLineEdit* Editimg;
     QPushButton* BrowseBut;
@@ -80,16 +80,14 @@ public:
     ShellFolderTree* DirBox1;
     QLineEdit* EditDir;
     QLineEdit* EditName;
-    QPushButton *HelpB, *NextB, *BackB, *FinishB, *CancelB;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
+    // The source file's box follows the radio buttons.
+    void SetControls() override;
+    void FinishBClick() override;
 
 private:
-    void FormShow();
-    void PageControlChange();
     void BrowseButClick();
     void ButJSClick();
-    void RadioClick();
-    void FinishBClick();
 };

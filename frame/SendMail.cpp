@@ -1,6 +1,6 @@
 #include "frame/SendMail.h"
 
-#include "frame/QuilHelp.h"
+#include "services/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Application.h"
 #include "platform/ComboBox.h"

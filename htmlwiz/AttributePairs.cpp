@@ -1,6 +1,6 @@
 #include "htmlwiz/AttributePairs.h"
 
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 #include "wizard/WizardFrame.h"
 
 #include <QCheckBox>

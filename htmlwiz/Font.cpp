@@ -1,7 +1,7 @@
 #include "htmlwiz/Font.h"
 
 #include "htmlwiz/AttributePairs.h"
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 #include "platform/Named.h"
 #include "platform/ScreenFonts.h"
 #include "wizard/WizardFrame.h"

@@ -1,6 +1,6 @@
 #include "htmlwiz/HorzRule.h"
 
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 #include "platform/Named.h"
 
 #include <QCheckBox>

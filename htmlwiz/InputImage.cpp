@@ -1,6 +1,6 @@
 #include "htmlwiz/InputImage.h"
 
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 #include "platform/Named.h"
 #include "platform/Ui.h"
 #include "wizard/WizardFrame.h"

@@ -14,9 +14,9 @@
 namespace htmlwiz {
 
 QHBoxLayout* okCancelButtons(const QString& ok, QPushButton*& button1, QPushButton*& button2) {
-    button1 = named(new QPushButton(ok), "Button1");
-    button2 = named(new QPushButton(QStringLiteral("&Cancel")), "Button2");
-    button1->setDefault(true);
+    const OkCancelHelp made = okCancelHelp(nullptr, ok, false);
+    button1 = made.ok;
+    button2 = made.cancel;
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(button1);

@@ -1,6 +1,6 @@
 #include "jstree/BuilderDialog.h"
 
-#include "frame/QuilHelp.h"
+#include "services/QuilHelp.h"
 
 #include <QColor>
 #include <QHBoxLayout>

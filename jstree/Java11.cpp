@@ -1,6 +1,7 @@
 #include "jstree/Java11.h"
 
 #include "jstree/JavaPrompt.h"
+#include "platform/Named.h"
 #include "platform/WrappedLabel.h"
 
 #include <QCheckBox>
@@ -32,15 +33,10 @@ TFormJava11::TFormJava11(QWidget* parent) : QDialog(parent) {
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setFocusPolicy(Qt::ClickFocus);
 
-    auto button = [this](const char* name, const char* text) {
-        auto* b = new QPushButton(QLatin1String(text), this);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    Button1 = button("Button1", "&OK");
-    Button2 = button("Button2", "&Cancel");
-    Button3 = button("Button3", "&Help");
-    Button1->setDefault(true);
+    const OkCancelHelp buttons = okCancelHelp(this, QStringLiteral("&OK"), true);
+    Button1 = buttons.ok;
+    Button2 = buttons.cancel;
+    Button3 = buttons.help;
     connect(Button1, &QPushButton::clicked, this, &TFormJava11::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFormJava11::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &showObjectHelp);

@@ -1,6 +1,6 @@
 #include "jstree/Java6.h"
 
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 #include "platform/ComboBox.h"
 
 #include <QCheckBox>

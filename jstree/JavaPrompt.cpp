@@ -1,6 +1,7 @@
 #include "jstree/JavaPrompt.h"
 
-#include "frame/QuilHelp.h"
+#include "services/QuilHelp.h"
+#include "platform/Named.h"
 #include "platform/WrappedLabel.h"
 
 #include <QGridLayout>
@@ -104,15 +105,10 @@ TFormJavaPrompt::TFormJavaPrompt(JavaDialog dialog, QWidget* parent) : QDialog(p
         entries.append({label, edit});
     }
 
-    auto button = [this](const char* name, const char* text) {
-        auto* b = new QPushButton(QLatin1String(text), this);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    Button1 = button("Button1", "&OK");
-    Button2 = button("Button2", "&Cancel");
-    Button3 = button("Button3", "&Help");
-    Button1->setDefault(true);
+    const OkCancelHelp buttons = okCancelHelp(this, QStringLiteral("&OK"), true);
+    Button1 = buttons.ok;
+    Button2 = buttons.cancel;
+    Button3 = buttons.help;
     connect(Button1, &QPushButton::clicked, this, &TFormJavaPrompt::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFormJavaPrompt::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TFormJavaPrompt::Button3Click);

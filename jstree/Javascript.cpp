@@ -8,7 +8,7 @@
 #include "jstree/JavaPrompt.h"
 #include "jstree/JsItems.h"
 
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 #include "platform/ModalDialog.h"
 #include "platform/Ui.h"
 

@@ -5,6 +5,7 @@
 #include <QIconEngine>
 #include <QImage>
 #include <QImageReader>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QStandardPaths>
@@ -228,6 +229,21 @@ QIcon commandIcon(const QString& name, std::span<const DrawnPicture> drawn) {
 
 QIcon iconMadeLater(std::function<QIcon()> make) {
     return QIcon(new MadeLaterEngine(std::move(make)));
+}
+
+QPixmap roundedTile(int size, const QColor& top, const QColor& bottom, const QColor& edge) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(0.5, 0.5, size - 1.0, size - 1.0);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.setPen(QPen(edge, 1));
+    p.setBrush(g);
+    p.drawRoundedRect(r, size / 5.0, size / 5.0);
+    return pm;
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 
+class QColor;
 class QPainter;
 
 namespace platform {
@@ -49,6 +50,11 @@ struct DrawnPicture {
 // above shows. Each size is drawn when a button first shows it, so that
 // start-up does not wait for pictures, or sizes, that are not on screen.
 QIcon commandIcon(const QString& name, std::span<const DrawnPicture> drawn);
+
+// The ground of both programs' icons: a size-pixel square with rounded
+// corners on a transparent ground, shaded from top to bottom and edged
+// with a pixel of edge. Each program draws its own mark on it.
+QPixmap roundedTile(int size, const QColor& top, const QColor& bottom, const QColor& edge);
 
 // An icon that make makes when something first asks it for a picture:
 // a window's icon, say, which the window system may ask for only later,

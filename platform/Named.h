@@ -19,3 +19,15 @@ inline QLabel* namedLabel(QWidget* parent, const char* name, const QString& text
     l->setAlignment(align);
     return l;
 }
+
+class QPushButton;
+
+// A dialog's OK, Cancel and Help buttons, named Button1, Button2 and
+// Button3; OK is the default button. help is null unless asked for.
+struct OkCancelHelp {
+    QPushButton* ok;
+    QPushButton* cancel;
+    QPushButton* help;
+};
+// parent may be null when a layout takes the buttons in later.
+OkCancelHelp okCancelHelp(QWidget* parent, const QString& okText, bool withHelp);

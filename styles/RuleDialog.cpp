@@ -1,7 +1,7 @@
 #include "styles/RuleDialog.h"
 
-#include "frame/EditorServices.h"
-#include "frame/QuilHelp.h"
+#include "services/EditorServices.h"
+#include "services/QuilHelp.h"
 #include "platform/Named.h"
 #include "platform/Ui.h"
 #include "wizard/WizardFrame.h"

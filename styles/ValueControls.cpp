@@ -1,6 +1,6 @@
 #include "styles/ValueControls.h"
 
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 #include "platform/ComboBox.h"
 #include "platform/Named.h"
 #include "wizard/WizardFrame.h"

@@ -1,7 +1,7 @@
 #include "tags/ATForm.h"
 
-#include "frame/EditorServices.h"
-#include "frame/QuilHelp.h"
+#include "services/EditorServices.h"
+#include "services/QuilHelp.h"
 #include "platform/Ui.h"
 #include "platform/ComboBox.h"
 

@@ -1,6 +1,6 @@
 #include "tags/Htmltags.h"
 
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 #include "platform/ModalDialog.h"
 #include "platform/ScreenFonts.h"
 #include "tags/ATForm.h"

@@ -90,17 +90,9 @@ QIcon commandIcon(const QString& name) {
 }
 
 QPixmap programIcon(int size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
+    QPixmap pm = platform::roundedTile(size, kLight, kDeep, kDeep.darker(150));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(0.5, 0.5, size - 1.0, size - 1.0);
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, kLight);
-    g.setColorAt(1, kDeep);
-    p.setPen(QPen(kDeep.darker(150), 1));
-    p.setBrush(g);
-    p.drawRoundedRect(r, size / 5.0, size / 5.0);
     // Two arrows, up and down: the program moves files both ways.
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);

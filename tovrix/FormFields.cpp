@@ -5,6 +5,7 @@
 #include "platform/Named.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -55,8 +56,19 @@ void setProxyField(QLineEdit* edit, bool useProxy) {
         edit->setFocus();
 }
 
-ProfileControls makeProfileControls(QLineEdit* user) {
-    ProfileControls c;
+QFormLayout* makeProfileForm(const ProfileForm& c, const std::array<ProfileTextRow, 4>& rows) {
+    for (const ProfileTextRow& row : rows) {
+        QLineEdit* edit = named(new QLineEdit, row.objectName);
+        switch (row.field) {
+        case ProfileText::Name: c.name = edit; break;
+        case ProfileText::Host: c.host = edit; break;
+        case ProfileText::User: c.user = edit; break;
+        case ProfileText::Password:
+            c.password = edit;
+            edit->setEchoMode(QLineEdit::Password);
+            break;
+        }
+    }
     c.anonymous = named(new QCheckBox(QStringLiteral("Anonymous Login")), "AnonBox");
     c.proxy = named(new QCheckBox(QStringLiteral("Use Proxy")), "CheckProxy");
     c.proxyName = named(new QLineEdit, "Proxy_Edit");
@@ -66,17 +78,27 @@ ProfileControls makeProfileControls(QLineEdit* user) {
     c.profiles->setViewMode(QListView::ListMode);
     c.profiles->setSelectionMode(QAbstractItemView::SingleSelection);
     c.profiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QObject::connect(c.anonymous, &QCheckBox::toggled, user, [user](bool on) {
+    QObject::connect(c.anonymous, &QCheckBox::toggled, c.user, [user = c.user](bool on) {
         if (on)
             user->setText(QStringLiteral("anonymous"));
     });
     QObject::connect(c.proxy, &QCheckBox::toggled, c.proxyName,
                      [field = c.proxyName](bool on) { setProxyField(field, on); });
     setProxyField(c.proxyName, false);
-    return c;
+
+    auto* fields = new QFormLayout;
+    for (const ProfileTextRow& row : rows) {
+        QLineEdit* const edits[] = {c.name, c.host, c.user, c.password};
+        fields->addRow(QLatin1String(row.caption), edits[int(row.field)]);
+    }
+    fields->addRow(c.anonymous);
+    fields->addRow(c.proxy);
+    fields->addRow(QStringLiteral("Proxy:"), c.proxyName);
+    fields->addRow(QStringLiteral("Port:"), c.port);
+    return fields;
 }
 
-void showProfile(const SiteProfile& p, const ProfileFields& f) {
+void showProfile(const SiteProfile& p, const ProfileForm& f) {
     f.name->setText(p.name);
     f.proxy->setChecked(p.proxy);
     f.proxyName->setText(p.proxyName);

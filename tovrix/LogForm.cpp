@@ -26,32 +26,16 @@ TLogForm::TLogForm(TFormMain& main) : QDialog(&main), main_(main) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    Edit_Name = named(new QLineEdit, "Edit_Name");
+    QFormLayout* fields = makeProfileForm(form_, {{{ProfileText::Name, "Profile :", "Edit_Name"},
+                                                   {ProfileText::Host, "Host :", "Host_Edit"},
+                                                   {ProfileText::User, "Username :", "User_Edit"},
+                                                   {ProfileText::Password, "Password :", "Pass_Edit"}}});
     Edit_Name->setReadOnly(true);
     Edit_Name->setFocusPolicy(Qt::NoFocus);
     QPalette silver = Edit_Name->palette();
     silver.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
     Edit_Name->setPalette(silver);
-    Host_Edit = named(new QLineEdit, "Host_Edit");
-    User_Edit = named(new QLineEdit, "User_Edit");
-    Pass_Edit = named(new QLineEdit, "Pass_Edit");
-    Pass_Edit->setEchoMode(QLineEdit::Password);
-    const ProfileControls shared = makeProfileControls(User_Edit);
-    AnonBox = shared.anonymous;
-    CheckProxy = shared.proxy;
-    Proxy_Edit = shared.proxyName;
-    Port_Edit = shared.port;
-    List_Prof = shared.profiles;
 
-    auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Profile :"), Edit_Name);
-    fields->addRow(QStringLiteral("Host :"), Host_Edit);
-    fields->addRow(QStringLiteral("Username :"), User_Edit);
-    fields->addRow(QStringLiteral("Password :"), Pass_Edit);
-    fields->addRow(AnonBox);
-    fields->addRow(CheckProxy);
-    fields->addRow(QStringLiteral("Proxy:"), Proxy_Edit);
-    fields->addRow(QStringLiteral("Port:"), Port_Edit);
     auto* group = new QGroupBox(QStringLiteral("Login to remote host"));
     auto* groupLayout = new QHBoxLayout(group);
     groupLayout->addLayout(fields, 3);
@@ -98,7 +82,7 @@ void TLogForm::LoadSelectedProfile() {
     if (selected.isEmpty())
         return;
     if (const std::optional<SiteProfile> p = FtpSettingsStore().LoadProfile(selected.first()->text()))
-        showProfile(*p, {Edit_Name, CheckProxy, Proxy_Edit, Host_Edit, User_Edit, Pass_Edit, Port_Edit, AnonBox});
+        showProfile(*p, form_);
 }
 
 void TLogForm::AcceptLogin() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tovrix/FormFields.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -48,6 +50,8 @@ protected:
 
 private:
     TFormMain& main_;
+    ProfileForm form_{Edit_Name, Host_Edit, User_Edit, Pass_Edit,
+                      AnonBox, CheckProxy, Proxy_Edit, Port_Edit, List_Prof};
 };
 
 } // namespace tovrix

@@ -7,6 +7,7 @@
 #include "tovrix/LogForm.h"
 #include "tovrix/Main.h"
 #include "platform/ModalDialog.h"
+#include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
 #include "platform/VisibleText.h"
@@ -286,7 +287,7 @@ void TFormMain::SetLocalFiles() {
     QHash<QString, QIcon> pictures;
     QList<FileListView::Item> items;
     for (const LocalFile& f : ListLocalFiles(folder)) {
-        const QFileInfo info(folder + QLatin1Char('/') + f.name);
+        const QFileInfo info(platform::joinPath(folder, f.name));
         const QString kind = info.suffix().toLower();
         auto picture = pictures.find(kind);
         if (picture == pictures.end())

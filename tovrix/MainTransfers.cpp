@@ -3,6 +3,7 @@
 // two file lists.
 
 #include "platform/ElidedLabel.h"
+#include "platform/Paths.h"
 #include "tovrix/Listings.h"
 #include "tovrix/Main.h"
 #include "tovrix/Transfer.h"
@@ -18,8 +19,9 @@ namespace tovrix {
 
 namespace {
 
-// A folder as file names are appended to it: ending in "/". No folder
-// stays empty: never the root.
+// A folder as the questions show it and a drag keeps it: ending in "/".
+// No folder stays empty: never the root. Names are joined to a folder with
+// platform::joinPath.
 QString withSlash(const QString& folder) {
     return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
 }
@@ -141,7 +143,7 @@ QString TFormMain::LocalPathFor(const QString& folder, const QString& remoteName
                                      Ui::Icon::Warning, Ui::Yes | Ui::No)
                != Ui::Yes)
         return {};
-    return withSlash(folder) + remoteName;
+    return platform::joinPath(folder, remoteName);
 }
 
 void TFormMain::ReceiveInto(const QString& folder, const QString& remoteName) {
@@ -161,7 +163,7 @@ void TFormMain::UploadFile1Click() {
                        0);
         return;
     }
-    const QString folder = withSlash(SelectedFolder());
+    const QString folder = SelectedFolder();
     bool asking = true;
     bool keepName = false;
     for (const QString& caption : selected) {
@@ -180,7 +182,7 @@ void TFormMain::UploadFile1Click() {
         if (TransferAborted)
             break;
         if (!remoteName.isEmpty())
-            SendAFile(folder + caption, remoteName);
+            SendAFile(platform::joinPath(folder, caption), remoteName);
     }
     TransferAborted = false;
     ListRemoteDirectory();
@@ -215,7 +217,7 @@ void TFormMain::DownloadFile1Click() {
 }
 
 void TFormMain::ResumeDownload1Click() {
-    const QString folder = withSlash(SelectedFolder());
+    const QString folder = SelectedFolder();
     const QStringList selected = RemoteFiles->selectedCaptions();
     if (selected.size() != 1) {
         ShowMessageBox(QStringLiteral("Resume Error"),
@@ -264,7 +266,7 @@ void TFormMain::SendDragDir() {
         if (TransferAborted)
             break;
         if (entry.isFile())
-            SendAFile(DragFolder + entry.fileName(), entry.fileName());
+            SendAFile(platform::joinPath(DragFolder, entry.fileName()), entry.fileName());
     }
     TransferAborted = false;
     ListRemoteDirectory();
@@ -297,7 +299,7 @@ void TFormMain::List1StartDrag() {
     if (!RemoteFiles->isEnabled())
         return;
     for (const QString& caption : List1->selectedCaptions())
-        DragList << withSlash(folder) + caption;
+        DragList << platform::joinPath(folder, caption);
 }
 
 void TFormMain::RemoteFilesStartDrag() {

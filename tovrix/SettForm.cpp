@@ -26,27 +26,10 @@ TSettForm::TSettForm(QWidget* parent) : QDialog(parent) {
                    | Qt::WindowStaysOnTopHint);
     setWindowIcon(QIcon(artwork::programIcon(32)));
 
-    Edit_Name = named(new QLineEdit, "Edit_Name");
-    Edit_User = named(new QLineEdit, "Edit_User");
-    Edit_Pass = named(new QLineEdit, "Edit_Pass");
-    Edit_Pass->setEchoMode(QLineEdit::Password);
-    Edit_Host = named(new QLineEdit, "Edit_Host");
-    const ProfileControls shared = makeProfileControls(Edit_User);
-    AnonBox = shared.anonymous;
-    CheckProxy = shared.proxy;
-    Proxy_Edit = shared.proxyName;
-    Port_Edit = shared.port;
-    List_Prof = shared.profiles;
-
-    auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Profile Name:"), Edit_Name);
-    fields->addRow(QStringLiteral("User Name:"), Edit_User);
-    fields->addRow(QStringLiteral("Password:"), Edit_Pass);
-    fields->addRow(QStringLiteral("Host Address:"), Edit_Host);
-    fields->addRow(AnonBox);
-    fields->addRow(CheckProxy);
-    fields->addRow(QStringLiteral("Proxy:"), Proxy_Edit);
-    fields->addRow(QStringLiteral("Port:"), Port_Edit);
+    QFormLayout* fields = makeProfileForm(form_, {{{ProfileText::Name, "Profile Name:", "Edit_Name"},
+                                                   {ProfileText::User, "User Name:", "Edit_User"},
+                                                   {ProfileText::Password, "Password:", "Edit_Pass"},
+                                                   {ProfileText::Host, "Host Address:", "Edit_Host"}}});
     auto* settings = new QGroupBox(QStringLiteral("Profile Settings"));
     settings->setLayout(fields);
 
@@ -145,7 +128,7 @@ void TSettForm::List_ProfClick() {
     const std::optional<SiteProfile> p = FtpSettingsStore().LoadProfile(name);
     if (!p)
         return;
-    showProfile(*p, {Edit_Name, CheckProxy, Proxy_Edit, Edit_Host, Edit_User, Edit_Pass, Port_Edit, AnonBox});
+    showProfile(*p, form_);
 }
 
 void TSettForm::ClearEntries() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tovrix/FormFields.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -38,6 +40,8 @@ public:
     void FillProfileList();
 
 private:
+    ProfileForm form_{Edit_Name, Edit_Host, Edit_User, Edit_Pass,
+                      AnonBox, CheckProxy, Proxy_Edit, Port_Edit, List_Prof};
     void ClearEntries();
     QString SelectedProfile() const;
 };

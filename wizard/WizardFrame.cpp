@@ -1,6 +1,6 @@
 #include "wizard/WizardFrame.h"
 
-#include "frame/QuilHelp.h"
+#include "services/QuilHelp.h"
 #include "platform/Application.h"
 #include "platform/ComboBox.h"
 #include "platform/Named.h"
@@ -89,6 +89,9 @@ private:
 };
 
 WizardFrame::WizardFrame(EditorServices& editor, const Setup& setup, QWidget* parent)
+    : WizardFrame(&editor, setup, parent) {}
+
+WizardFrame::WizardFrame(EditorServices* editor, const Setup& setup, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       editor_(editor), helpKeyword_(QLatin1String(setup.helpKeyword)), position_(setup.position) {
@@ -115,7 +118,8 @@ WizardFrame::WizardFrame(EditorServices& editor, const Setup& setup, QWidget* pa
     Image1 = named(new QLabel(Panel1), "Image1");
     // Drawn as it is, not stretched, under the middle of the title.
     Image1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Image1->setPixmap(editor_.WizardPicture());
+    if (editor_)
+        Image1->setPixmap(editor_->WizardPicture());
     Image1->setMinimumSize(110, 265);
     Label6 = named(new QLabel(QLatin1String(setup.sideTitle ? setup.sideTitle : setup.caption), Image1),
                    "Label6");
@@ -241,11 +245,11 @@ QPushButton* WizardFrame::browseButton(const char* name, QWidget* box) {
     QPushButton* button = dotsButton(name);
     connect(button, &QPushButton::clicked, this, [this, box] {
         const QPointer<WizardFrame> self(this);
-        const QString file = editor_.ExecuteOFD();
+        const QString file = editor_->ExecuteOFD();
         if (!self || file.isEmpty())
             return;
-        const QString text = editor_.ProjectFilePath().isEmpty() ? QFileInfo(file).fileName()
-                                                                 : editor_.UnixPath(file);
+        const QString text = editor_->ProjectFilePath().isEmpty() ? QFileInfo(file).fileName()
+                                                                 : editor_->UnixPath(file);
         if (auto* edit = qobject_cast<QLineEdit*>(box))
             edit->setText(text);
         else if (auto* combo = qobject_cast<QComboBox*>(box))
@@ -287,7 +291,7 @@ void WizardFrame::setEntryEnabled(QWidget* box, bool enabled) {
 void WizardFrame::GetUrls(QComboBox* box) {
     box->clear();
     for (int k = 0; k <= 9; ++k)
-        box->addItem(editor_.ReadUrl(QStringLiteral("url%1").arg(k)));
+        box->addItem(editor_->ReadUrl(QStringLiteral("url%1").arg(k)));
     box->setCurrentIndex(-1);
     box->setEditText(QString());
 }

@@ -3,8 +3,9 @@
 // The page frame of Quillomatic's multi-page wizards: the side panel with
 // the picture and the wizard's title, a stack of pages without visible
 // tabs, and Help, Next, Back, Finish and Cancel along the bottom. The HTML
-// wizards (htmlwiz/) and the JavaScript wizards (jswiz/) both stand on it,
-// so it lives in a library of its own that neither of them owns.
+// wizards (htmlwiz/), the JavaScript wizards (jswiz/) and the main window's
+// page wizard (frame/) all stand on it, so it lives in a library of its own
+// that none of them owns.
 //
 // How a wizard uses it:
 //
@@ -52,7 +53,7 @@
 // Enter moves on and does nothing on the last page. The window takes the
 // size its pages need at the current font and is not resizable.
 
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 
 #include <QDialog>
 #include <QList>
@@ -92,6 +93,10 @@ class WizardFrame : public QDialog {
     Q_OBJECT
 public:
     WizardFrame(EditorServices& editor, const Setup& setup, QWidget* parent = nullptr);
+    // For the main window's own wizard, which a test may make without the
+    // window: with no services the side panel has no picture, and the
+    // wizard must not use editor(), browseButton() or GetUrls().
+    WizardFrame(EditorServices* editor, const Setup& setup, QWidget* parent = nullptr);
 
     QStackedWidget* PageControl; // the pages, no tabs
     QPushButton* NextB;
@@ -118,7 +123,7 @@ public:
     static void setEntryEnabled(QWidget* box, bool enabled);
 
 protected:
-    EditorServices& editor() const { return editor_; }
+    EditorServices& editor() const { return *editor_; }
 
     // ---- building the pages (in the constructor) ----
 
@@ -186,7 +191,7 @@ private:
     // what the explanations need to read well at the window's font.
     int pageWidth() const;
 
-    EditorServices& editor_;
+    EditorServices* editor_;
     QString helpKeyword_;
     std::optional<QPoint> position_;
 };

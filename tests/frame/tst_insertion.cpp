@@ -1,4 +1,4 @@
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 #include "frame/Insertion.h"
 #include "editor/SyntaxMemo.h"
 #include "tests/support/MarkedPage.h"

@@ -1,4 +1,4 @@
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 #include "frame/ImageForm.h"
 #include "frame/MDIFrame.h"
 #include "frame/Projects.h"

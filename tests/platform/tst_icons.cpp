@@ -129,6 +129,21 @@ private slots:
         QVERIFY(icon.isNull());
         QVERIFY(icon.pixmap(16).isNull());
     }
+
+    // The icon ground: its corners stay clear, its rim is the edge colour
+    // and its inside runs from the top colour down to the bottom one.
+    void roundedTile() {
+        const QImage tile = platform::roundedTile(32, Qt::white, Qt::black, Qt::red).toImage();
+        QCOMPARE(tile.size(), QSize(32, 32));
+        for (const QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
+            QCOMPARE(tile.pixelColor(corner).alpha(), 0);
+        for (const QPoint rim : {QPoint(16, 0), QPoint(0, 16), QPoint(31, 16), QPoint(16, 31)})
+            QCOMPARE(tile.pixelColor(rim), QColor(Qt::red));
+        const QColor high = tile.pixelColor(16, 2), low = tile.pixelColor(16, 29);
+        QCOMPARE(high.alpha(), 255);
+        QCOMPARE(low.alpha(), 255);
+        QVERIFY(high.lightness() > 220 && low.lightness() < 35);
+    }
 };
 
 QTEST_MAIN(TestIcons)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/EditorServices.h"
+#include "services/EditorServices.h"
 
 #include <QHash>
 #include <QList>

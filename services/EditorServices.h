@@ -4,7 +4,7 @@
 // free of widget headers, so a generator library reaches the current
 // document without including the main window or linking the frame library.
 
-#include "frame/ImagePickerResults.h"
+#include "services/ImagePickerResults.h"
 
 #include <QDir>
 #include <QFileInfo>
