@@ -11,6 +11,7 @@
 #include "frame/Projects.h"
 #include "frame/Registryset.h"
 #include "platform/Application.h"
+#include "platform/ModalDialog.h"
 #include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
 #include "editor/SyntaxMemo.h"
@@ -404,10 +405,10 @@ void TFrameForm::CloseAll1Click() {
 }
 
 void TFrameForm::EditorProperties1Click() {
-    TFormEditorOptions dialog(readEditorOptions(*Editor, *SyntaxMemoParser1), this);
-    if (Ui::instance().execDialog(dialog) != QDialog::Accepted)
-        return;
-    const EditorOptions options = dialog.options();
+    platform::ModalDialog<TFormEditorOptions> dialog(readEditorOptions(*Editor, *SyntaxMemoParser1), this);
+    if (dialog.run() != QDialog::Accepted)
+        return; // also when the window went with it
+    const EditorOptions options = dialog->options();
     applyEditorOptions(options, *Editor, *SyntaxMemoParser1);
     saveHtmlStyles(options.styles);
 }

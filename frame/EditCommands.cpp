@@ -6,6 +6,7 @@
 #include "frame/FormBook.h"
 #include "frame/MDIFrame.h"
 #include "platform/Application.h"
+#include "platform/ModalDialog.h"
 #include "platform/Ui.h"
 
 #include <QAction>
@@ -115,14 +116,13 @@ void TFrameForm::BookMarkClick() {
 void TFrameForm::GotoBookmark1Click() {
     if (!documentOpen())
         return;
-    const QPointer<TFrameForm> self(this);
-    TFormBook book(this);
-    book.ListBox1->addItems(Editor->namedBookmarks());
-    Ui::instance().execDialog(book);
-    if (!self || !documentOpen())
+    platform::ModalDialog<TFormBook> book(this);
+    book->ListBox1->addItems(Editor->namedBookmarks());
+    book.run();
+    if (!book || !documentOpen())
         return;
-    if (!book.Cancelled)
-        Editor->gotoNamedBookmark(book.BookmarkName);
+    if (!book->Cancelled)
+        Editor->gotoNamedBookmark(book->BookmarkName);
     Editor->setFocus();
 }
 
@@ -167,13 +167,12 @@ editor::MemoPrinter& TFrameForm::memoPrinter() {
 void TFrameForm::Print1Click() {
     if (!documentOpen())
         return;
-    const QPointer<TFrameForm> self(this);
     editor::MemoPrinter& printer = memoPrinter();
-    QPrintDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("PrintDialog1"));
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
-    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
-    if (Ui::instance().execDialog(dialog) != QDialog::Accepted || !self || !documentOpen())
+    platform::ModalDialog<QPrintDialog> dialog(&printer, this);
+    dialog->setObjectName(QStringLiteral("PrintDialog1"));
+    dialog->setOption(QAbstractPrintDialog::PrintSelection, true);
+    dialog->setPrintRange(QAbstractPrintDialog::AllPages);
+    if (dialog.run() != QDialog::Accepted || !documentOpen())
         return;
     if (!Editor->print(printer, printer.QPrinter::printRange() == QPrinter::Selection))
         platform::Application::reportException(QStringLiteral("The document could not be printed on %1.")
@@ -182,7 +181,7 @@ void TFrameForm::Print1Click() {
 }
 
 void TFrameForm::PrinterSetup1Click() {
-    QPageSetupDialog dialog(&memoPrinter(), this);
-    dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
-    Ui::instance().execDialog(dialog);
+    platform::ModalDialog<QPageSetupDialog> dialog(&memoPrinter(), this);
+    dialog->setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    dialog.run();
 }

@@ -5,7 +5,7 @@
 #include "frame/Customs.h"
 #include "frame/MDIFrame.h"
 #include "editor/SyntaxMemo.h"
-#include "platform/Ui.h"
+#include "platform/ModalDialog.h"
 
 void TFrameForm::ReloadCustomButtons() {
     CustomButtonStore().LoadCustomButtons();
@@ -28,11 +28,9 @@ void TFrameForm::ApplyCustomScriptButton(int n) {
 }
 
 void TFrameForm::CustomHTML1Click() {
-    TFormCustomH form(this);
-    platform::Ui::instance().execDialog(form);
+    platform::ModalDialog<TFormCustomH>(this).run();
 }
 
 void TFrameForm::CustomJavaScript1Click() {
-    TFormCustomJ form(this);
-    platform::Ui::instance().execDialog(form);
+    platform::ModalDialog<TFormCustomJ>(this).run();
 }

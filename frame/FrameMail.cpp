@@ -6,6 +6,7 @@
 #include "editor/SyntaxMemo.h"
 #include "platform/Application.h"
 #include "platform/Maker.h"
+#include "platform/ModalDialog.h"
 #include "platform/Ui.h"
 
 #include <QComboBox>
@@ -61,36 +62,36 @@ void TFrameForm::AppException(const QString& message) {
 }
 
 void TFrameForm::SendDocumentAsMail() {
-    TFormSendMail form(this);
-    form.LoadMailSettings();
-    form.setWindowTitle(QStringLiteral("Send file as E-Mail"));
-    form.Label1->setText(mustProvide("the HTML Email"));
+    platform::ModalDialog<TFormSendMail> form(this);
+    form->LoadMailSettings();
+    form->setWindowTitle(QStringLiteral("Send file as E-Mail"));
+    form->Label1->setText(mustProvide("the HTML Email"));
     if (documentOpen())
-        form.MailMessage = linesOf(Editor->text());
-    form.ComboType->setCurrentText(TFormSendMail::kHtmlDocument);
-    Ui::instance().execDialog(form);
+        form->MailMessage = linesOf(Editor->text());
+    form->ComboType->setCurrentText(TFormSendMail::kHtmlDocument);
+    form.run();
 }
 
 void TFrameForm::SendSupportMail(const QString& errorMessage) {
-    TFormSendMail form(this);
-    form.LoadMailSettings();
+    platform::ModalDialog<TFormSendMail> form(this);
+    form->LoadMailSettings();
     QString text = systemText();
     if (!errorMessage.isEmpty()) {
-        form.setWindowTitle(QStringLiteral("Bug Reporting Utility"));
-        form.Label1->setText(mustProvide("the bug report"));
-        form.Labelmsg->setText(QStringLiteral("Please tell us what you were doing when the error occured."));
-        form.EditSubject->setText(QStringLiteral("Quillomatic Bug Report"));
+        form->setWindowTitle(QStringLiteral("Bug Reporting Utility"));
+        form->Label1->setText(mustProvide("the bug report"));
+        form->Labelmsg->setText(QStringLiteral("Please tell us what you were doing when the error occured."));
+        form->EditSubject->setText(QStringLiteral("Quillomatic Bug Report"));
         text = errorMessage + QStringLiteral("\n\n") + text;
     } else {
-        form.setWindowTitle(QStringLiteral("Send Support Email"));
-        form.Label1->setText(mustProvide("your request"));
-        form.Labelmsg->setText(QStringLiteral("Please type in your support request below."));
-        form.EditSubject->setText(QStringLiteral("Email Support Request"));
+        form->setWindowTitle(QStringLiteral("Send Support Email"));
+        form->Label1->setText(mustProvide("your request"));
+        form->Labelmsg->setText(QStringLiteral("Please type in your support request below."));
+        form->EditSubject->setText(QStringLiteral("Email Support Request"));
     }
-    form.ComboType->setCurrentText(TFormSendMail::kPlainText);
-    form.EditToAdd->setText(maker::kSupportAddress);
-    form.MailMessage = linesOf(text);
-    Ui::instance().execDialog(form);
+    form->ComboType->setCurrentText(TFormSendMail::kPlainText);
+    form->EditToAdd->setText(maker::kSupportAddress);
+    form->MailMessage = linesOf(text);
+    form.run();
 }
 
 void TFrameForm::SupportEmail1Click() {

@@ -41,14 +41,15 @@ bool TFrameForm::SetScript(bool toLibrary, bool addBodyEvent, const QString& eve
 
 std::optional<QString> TFrameForm::askLibrary() {
     Q_ASSERT(FormJSLib); // created at start-up, with the main window
-    FormJSLib->List1->clear();
+    const QPointer<TFormJSLib> library = FormJSLib.get();
+    library->List1->clear();
     for (const auto& document : documents_)
         if (scriptengine::isLibraryPath(document->path()))
-            FormJSLib->List1->addItem(document->path());
-    platform::Ui::instance().execDialog(*FormJSLib);
-    if (FormJSLib->Cancelled)
-        return std::nullopt;
-    return FormJSLib->LibraryFile;
+            library->List1->addItem(document->path());
+    platform::Ui::instance().execDialog(*library);
+    if (!library || library->Cancelled)
+        return std::nullopt; // also when it went with the window
+    return library->LibraryFile;
 }
 
 scriptengine::Result TFrameForm::libraryScript(const scriptengine::Script& script,

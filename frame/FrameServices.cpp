@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QTabBar>
 
 using platform::Ui;
@@ -135,9 +136,11 @@ QString TFrameForm::PickColor() {
 
 imagepicker::Results TFrameForm::ShowImagePicker() {
     Q_ASSERT(ImageForm); // created at start-up, with the main window
-    Ui::instance().execDialog(*ImageForm);
-    return {ImageForm->ImageRef, ImageForm->ImagePath, ImageForm->ImageHeight,
-            ImageForm->ImageWidth};
+    const QPointer<TImageForm> picker = ImageForm.get();
+    Ui::instance().execDialog(*picker);
+    if (!picker)
+        return {}; // gone with the window
+    return {picker->ImageRef, picker->ImagePath, picker->ImageHeight, picker->ImageWidth};
 }
 
 void TFrameForm::ShowMessageBox(const QString& caption, const QString& text, int kind) {

@@ -10,12 +10,12 @@
 #include "platform/ElidedLabel.h"
 #include "platform/Help.h"
 #include "platform/Icons.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/Placement.h"
 #include "platform/Shell.h"
 #include "platform/ShellFolderTree.h"
 #include "editor/SyntaxMemo.h"
-#include "platform/Ui.h"
 #include "platform/VisibleText.h"
 
 #include <QAction>
@@ -781,8 +781,7 @@ void TFrameForm::fitToolbarRows() {
 // ---------------------------------------------------------------- help
 
 void TFrameForm::AboutQuillomatic1Click() {
-    TFormAbout about(this);
-    platform::Ui::instance().execDialog(about);
+    platform::ModalDialog<TFormAbout>(this).run();
 }
 
 void TFrameForm::HelpContents1Click() {

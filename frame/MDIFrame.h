@@ -13,7 +13,8 @@
 //   FrameCustoms.cpp   custom HTML and JavaScript buttons and their set-up
 //   FrameMail.cpp      mail: the document, support requests, the exception report
 // Launchers.cpp binds handler names to the members; UnbuiltHandlers is in
-// app/ProgramLaunchers.cpp.in.
+// app/ProgramLaunchers.cpp.in. A dialog that a member shows lives as
+// platform/ModalDialog.h says: the window may go while it is shown.
 
 #pragma once
 

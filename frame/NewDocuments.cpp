@@ -8,6 +8,7 @@
 #include "frame/MDIFrame.h"
 #include "frame/NewHTMLwiz.h"
 #include "frame/Projects.h"
+#include "platform/ModalDialog.h"
 #include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
 #include "editor/SyntaxMemo.h"
@@ -153,10 +154,10 @@ void TFrameForm::StyleSheet1Click() {
 // ------------------------------------------------------------ page wizard
 
 void TFrameForm::ProjWizardClick() {
-    TNewHWiz wizard(this);
-    wizard.DirBox1->selectFolder(ProjectFile.isEmpty() ? SelectedFolder()
-                                                       : projects::projectFolder(ProjectFile));
-    Ui::instance().execDialog(wizard);
+    platform::ModalDialog<TNewHWiz> wizard(this);
+    wizard->DirBox1->selectFolder(ProjectFile.isEmpty() ? SelectedFolder()
+                                                        : projects::projectFolder(ProjectFile));
+    wizard.run();
 }
 
 bool TFrameForm::HWizard(const QString& path, const QString& text, const QStringList& supportFiles) {

@@ -7,6 +7,7 @@
 #include "frame/Registryset.h"
 #include "editor/SyntaxMemo.h"
 #include "platform/Application.h"
+#include "platform/ModalDialog.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
@@ -85,8 +86,7 @@ void TFrameForm::FTPSoftware1Click() {
 }
 
 void TFrameForm::ExternalPrograms1Click() {
-    TFormEx form(this);
-    Ui::instance().execDialog(form);
+    platform::ModalDialog<TFormEx>(this).run();
 }
 
 void TFrameForm::InternalFTP1Click() {

@@ -10,6 +10,7 @@
 #include "frame/Remove.h"
 #include "platform/Application.h"
 #include "platform/IniFile.h"
+#include "platform/ModalDialog.h"
 #include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/TextFile.h"
@@ -427,9 +428,9 @@ void TFrameForm::TreeProjDblClick() {
 }
 
 void TFrameForm::NewProjectClick() {
-    TFormHP dialog(this);
-    dialog.DirBox1->selectFolder(SelectedFolder());
-    Ui::instance().execDialog(dialog);
+    platform::ModalDialog<TFormHP> dialog(this);
+    dialog->DirBox1->selectFolder(SelectedFolder());
+    dialog.run();
 }
 
 void TFrameForm::OpenProject1Click() {
@@ -478,6 +479,5 @@ void TFrameForm::TbAddClick() {
 }
 
 void TFrameForm::TbMinusClick() {
-    TFormRem dialog(this);
-    Ui::instance().execDialog(dialog);
+    platform::ModalDialog<TFormRem>(this).run();
 }

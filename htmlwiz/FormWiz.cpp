@@ -4,8 +4,8 @@
 #include "htmlwiz/InputImage.h"
 #include "htmlwiz/InputSelect.h"
 #include "platform/Icons.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
-#include "platform/Ui.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -275,19 +275,19 @@ void TFormWiz::GetInput(int kind) {
                                      [kind](const FieldButton& b) { return b.kind == kind; });
     if (button == std::end(kFieldButtons))
         return;
-    htmlwiz::FieldDialog* made = button->dialog(editor(), this);
+    auto dialog = platform::ModalDialog<htmlwiz::FieldDialog>::adopt(button->dialog(editor(), this));
     if (button->caption) {
-        made->setWindowTitle(QLatin1String(button->caption));
-        made->FieldType = QLatin1String(button->type);
+        dialog->setWindowTitle(QLatin1String(button->caption));
+        dialog->FieldType = QLatin1String(button->type);
     }
-    const auto dialog = htmlwiz::runChild(made);
+    dialog.run();
     if (!dialog || dialog->Cancelled == 1)
         return;
     if (auto* image = qobject_cast<TFormInputImage*>(dialog.get()); image && !image->ImageFile.isEmpty()) {
         const QPointer<TFormWiz> self(this);
         editor().CopyFileW(image->ImageFile);
         if (!self)
-            return;
+            return; // and the field's dialog with it
     }
     if (dialog->FieldTag.isEmpty())
         return;

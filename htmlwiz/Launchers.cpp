@@ -12,6 +12,7 @@
 #include "htmlwiz/List.h"
 #include "htmlwiz/MetaWiz.h"
 #include "htmlwiz/TableWiz.h"
+#include "platform/ModalDialog.h"
 #include "platform/Ui.h"
 
 using platform::Ui;
@@ -23,30 +24,34 @@ namespace {
 // The small dialogs open just below the toolbars, each at its own offset
 // from the main window's left edge.
 template <class Dialog>
-void placeAndRun(Dialog& dialog, const commands::Context& c, int leftOffset) {
-    dialog.place(c.windowFrame, leftOffset);
-    Ui::instance().execDialog(dialog);
+void placeAndRun(platform::ModalDialog<Dialog>& dialog, const commands::Context& c, int leftOffset) {
+    dialog->place(c.windowFrame, leftOffset);
+    dialog.run();
 }
 
 void horizontalRule(const commands::Context& c) {
-    TFormHorzRule dialog(c.editor, c.window);
+    platform::ModalDialog<TFormHorzRule> dialog(c.editor, c.window);
     placeAndRun(dialog, c, 190);
 }
 
 void fontTag(const commands::Context& c) {
-    TFormFont dialog(c.editor, c.window);
+    platform::ModalDialog<TFormFont> dialog(c.editor, c.window);
     placeAndRun(dialog, c, 210);
-    if (dialog.Cancelled != 1)
-        c.editor.InsertText(dialog.FontTag + c.selectedText + QStringLiteral("</FONT>"));
+    if (!dialog)
+        return;
+    if (dialog->Cancelled != 1)
+        c.editor.InsertText(dialog->FontTag + c.selectedText + QStringLiteral("</FONT>"));
     else
         c.editor.FocusEditor();
 }
 
 void customCharacter(const commands::Context& c) {
-    TFormCusChar dialog(c.window);
+    platform::ModalDialog<TFormCusChar> dialog(c.window);
     placeAndRun(dialog, c, 233);
-    if (dialog.Cancelled != 1)
-        c.editor.InsertText(dialog.ChosenChar);
+    if (!dialog)
+        return;
+    if (dialog->Cancelled != 1)
+        c.editor.InsertText(dialog->ChosenChar);
     else
         c.editor.FocusEditor();
 }
@@ -54,24 +59,26 @@ void customCharacter(const commands::Context& c) {
 // The lines the selection touches become the list's items, whole.
 void list(const commands::Context& c) {
     const LineSpan span = wholeLines(c.editor.DocumentText(), c.selectionStart, c.selectionLength);
-    TFormList dialog(c.window);
+    platform::ModalDialog<TFormList> dialog(c.window);
     placeAndRun(dialog, c, 250);
-    if (dialog.Cancelled == 1)
+    if (!dialog || dialog->Cancelled == 1)
         return;
     c.editor.SelectRange(span.start, span.length);
-    c.editor.InsertText(buildList({dialog.ListStartTag, dialog.ListEndTag}, span.lines));
+    c.editor.InsertText(buildList({dialog->ListStartTag, dialog->ListEndTag}, span.lines));
 }
 
 // With text selected the author chooses: the typed anchor text in its
 // place, or the selected text inside the anchor.
 void anchor(const commands::Context& c) {
-    TFormAnchor dialog(c.window);
+    platform::ModalDialog<TFormAnchor> dialog(c.window);
     placeAndRun(dialog, c, 350);
-    if (dialog.Cancelled == 1) {
+    if (!dialog)
+        return;
+    if (dialog->Cancelled == 1) {
         c.editor.FocusEditor();
         return;
     }
-    QString text = dialog.AnchorText;
+    QString text = dialog->AnchorText;
     if (!c.selectedText.isEmpty()) {
         Ui& ui = Ui::instance();
         ui.beep();
@@ -79,15 +86,16 @@ void anchor(const commands::Context& c) {
                           Ui::Icon::Question, Ui::Yes | Ui::No)
             != Ui::Yes)
             text = c.selectedText;
+        if (!dialog)
+            return; // the window went during the question
     }
-    c.editor.InsertText(buildAnchor(dialog.AnchorName, text));
+    c.editor.InsertText(buildAnchor(dialog->AnchorName, text));
 }
 
 // A wizard writes its text itself before it closes; nothing is read back.
 template <class Wizard>
 void runWizard(const commands::Context& c) {
-    Wizard wizard(c.editor, c.window);
-    Ui::instance().execDialog(wizard);
+    platform::ModalDialog<Wizard>(c.editor, c.window).run();
 }
 
 } // namespace

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "platform/Ui.h"
-
 #include <QDialog>
-#include <QPointer>
 #include <QRect>
-#include <memory>
 
 class QFrame;
 class QGridLayout;
@@ -37,18 +33,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 };
-
-// Runs a dialog made as a wizard's child, so that it goes along if the
-// wizard goes during its nested loop, and hands it to the caller alone, no
-// longer a child, to delete; empty when it went meanwhile.
-template <class Dialog>
-std::unique_ptr<Dialog> runChild(Dialog* dialog) {
-    const QPointer<Dialog> alive(dialog);
-    platform::Ui::instance().execDialog(*dialog);
-    if (alive)
-        alive->setParent(nullptr); // a wizard that goes later must not delete it too
-    return std::unique_ptr<Dialog>(alive.data());
-}
 
 // The five small tag dialogs of the HTML toolbar share this shape: a pop-up
 // without title bar or border, its bevelled panel Panel1 filling it, OK

@@ -1,6 +1,7 @@
 #include "htmlwiz/TableWiz.h"
 
 #include "htmlwiz/RowCellAtt.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/Ui.h"
 
@@ -272,7 +273,8 @@ void TFormTableWiz::sizeGrids() {
 void TFormTableWiz::GridRDblClick(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    const auto dialog = htmlwiz::runChild(new TFormRowAtt(editor(), this));
+    platform::ModalDialog<TFormRowAtt> dialog(editor(), this);
+    dialog.run();
     if (!dialog || dialog->Cancelled == 1)
         return;
     rowTags_[index.row()] = dialog->RowTag;
@@ -282,7 +284,8 @@ void TFormTableWiz::GridRDblClick(const QModelIndex& index) {
 void TFormTableWiz::GridCDblClick(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    const auto dialog = htmlwiz::runChild(new TFormCellAtt(editor(), this));
+    platform::ModalDialog<TFormCellAtt> dialog(editor(), this);
+    dialog.run();
     if (!dialog || dialog->Cancelled == 1)
         return;
     cellTags_[{index.column(), index.row()}] = dialog->CellTag;

@@ -9,9 +9,8 @@
 #include "jstree/JsItems.h"
 
 #include "services/EditorServices.h"
+#include "platform/ModalDialog.h"
 #include "platform/Ui.h"
-
-#include <QPointer>
 
 using jstree::JsItem;
 
@@ -42,44 +41,35 @@ QString JavaScriptComposer::BuildJavaScriptText(int index) {
 
 namespace {
 
-// A builder composes its text itself; it is read, then freed, here.
+// A builder composes its text itself.
 QString runBuilder(jstree::BuilderDialog* created) {
-    QPointer<jstree::BuilderDialog> dialog = created;
-    platform::Ui::instance().execDialog(*dialog);
-    if (!dialog)
+    auto dialog = platform::ModalDialog<jstree::BuilderDialog>::adopt(created);
+    dialog.run();
+    if (!dialog || dialog->Cancelled)
         return {};
-    const QString text = dialog->Cancelled ? QString() : dialog->ResultText;
-    delete dialog;
-    return text;
+    return dialog->ResultText;
 }
 
 } // namespace
 
-// The dialog is freed here once read. It lives on the heap under the
-// parent window: should that window go while the dialog is shown, the
-// guard sees the dialog gone and nothing is read from it.
 QString JavaScriptComposer::askPrompt(const JsItem& item) {
-    QPointer<jstree::TFormJavaPrompt> dialog = new jstree::TFormJavaPrompt(item.dialog, parent_);
+    platform::ModalDialog<jstree::TFormJavaPrompt> dialog(item.dialog, parent_);
     dialog->setWindowTitle(QLatin1String(item.caption));
     dialog->setTexts(QLatin1String(item.prompt), item.labels, item.radios);
-    platform::Ui::instance().execDialog(*dialog);
-    if (!dialog)
+    dialog.run();
+    if (!dialog || dialog->Cancelled)
         return {};
-    const QString text = dialog->Cancelled ? QString() : jstree::render(item.output, dialog->answers());
-    delete dialog;
-    return text;
+    return jstree::render(item.output, dialog->answers());
 }
 
 QString JavaScriptComposer::askNewArray(const JsItem& item) {
-    QPointer<jstree::TFormJava11> dialog = new jstree::TFormJava11(parent_);
+    platform::ModalDialog<jstree::TFormJava11> dialog(parent_);
     dialog->setWindowTitle(QLatin1String(item.caption));
     dialog->setTexts(QLatin1String(item.prompt), item.labels, QLatin1String(item.check));
-    platform::Ui::instance().execDialog(*dialog);
-    if (!dialog)
+    dialog.run();
+    if (!dialog || dialog->Cancelled)
         return {};
-    const QString text = dialog->Cancelled ? QString() : jstree::newArrayText(dialog->Entry, dialog->Dense);
-    delete dialog;
-    return text;
+    return jstree::newArrayText(dialog->Entry, dialog->Dense);
 }
 
 QString JavaScriptComposer::askBuilder(const JsItem& item) {

@@ -4,6 +4,7 @@
 #include "jstree/JsItems.h"
 
 #include "commands/Registry.h"
+#include "platform/ModalDialog.h"
 
 #include <QTreeWidget>
 
@@ -31,7 +32,10 @@ void FillTreeJava(QTreeWidget& tree) {
 }
 
 void TreeJavaDblClick(const commands::Context& context) {
+    const platform::WindowWatch window(context.window);
     const QString text = JavaScriptComposer(context.window, &context.editor).BuildJavaScriptText(context.nodeIndex);
+    if (window.gone())
+        return; // it went during the node's dialog
     if (text.isEmpty())
         context.editor.FocusEditor();
     else

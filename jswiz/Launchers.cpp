@@ -16,7 +16,7 @@
 #include "jswiz/SoundWiz.h"
 #include "jswiz/ValidateWiz.h"
 #include "jswiz/WinWiz.h"
-#include "platform/Ui.h"
+#include "platform/ModalDialog.h"
 
 namespace jswiz {
 
@@ -25,8 +25,7 @@ namespace {
 // A wizard writes its script itself before it closes; nothing is read back.
 template <class Wizard>
 void runWizard(const commands::Context& c) {
-    Wizard wizard(c.editor, c.window);
-    platform::Ui::instance().execDialog(wizard);
+    platform::ModalDialog<Wizard>(c.editor, c.window).run();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "styles/Launchers.h"
 
-#include "platform/Ui.h"
+#include "platform/ModalDialog.h"
 #include "styles/QuickDialog.h"
 #include "styles/RuleDialog.h"
 
@@ -57,19 +57,18 @@ constexpr QuickCommand kQuickCommands[] = {
 // A full rule dialog centres itself on the screen; nothing is preset and
 // nothing read back.
 void runRuleDialog(const commands::Context& c) {
-    RuleDialog dialog(c.editor, ruleDialogs().at(size_t(c.number - 1)), c.window);
-    platform::Ui::instance().execDialog(dialog);
+    platform::ModalDialog<RuleDialog>(c.editor, ruleDialogs().at(size_t(c.number - 1)), c.window).run();
 }
 
 void runQuickDialog(const commands::Context& c, const QuickDialogDesc& desc, const char* preset) {
-    QuickDialog dialog(c.editor, desc, c.window);
+    platform::ModalDialog<QuickDialog> dialog(c.editor, desc, c.window);
     // The outer width counts the frame, known once the window exists.
-    dialog.adjustSize();
-    dialog.winId();
-    dialog.move(quickDialogPosition(c.windowFrame, dialog.frameGeometry().width()));
+    dialog->adjustSize();
+    dialog->winId();
+    dialog->move(quickDialogPosition(c.windowFrame, dialog->frameGeometry().width()));
     if (preset)
-        dialog.preset(QLatin1String(preset));
-    platform::Ui::instance().execDialog(dialog);
+        dialog->preset(QLatin1String(preset));
+    dialog.run();
 }
 
 } // namespace

@@ -1,14 +1,12 @@
 #include "tags/Htmltags.h"
 
 #include "services/EditorServices.h"
+#include "platform/ModalDialog.h"
 #include "platform/ScreenFonts.h"
-#include "platform/Ui.h"
 #include "tags/ATForm.h"
 #include "tags/TagTable.h"
 
 #include <QLabel>
-#include <QPointer>
-#include <QScopeGuard>
 
 namespace tags {
 
@@ -161,11 +159,9 @@ std::optional<QString> TagComposer::BuildTagText(EditorServices& services, int t
 
     TagAnswers answers;
     if (entry->kind == NodeKind::Dialog) {
-        // Freed here on every way out; a parent that goes first takes it along.
-        QPointer<TAttForm> form = new TAttForm(services, parent);
-        const auto discard = qScopeGuard([&form] { delete form.data(); });
+        platform::ModalDialog<TAttForm> form(services, parent);
         configure(*form, *entry, tagIndex);
-        platform::Ui::instance().execDialog(*form);
+        form.run();
         if (!form || form->Cancelled == 1)
             return std::nullopt;
         answers = {form->Answers, form->ChosenPath, form->ChosenHeight, form->ChosenWidth};

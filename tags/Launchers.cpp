@@ -1,5 +1,6 @@
 #include "tags/Launchers.h"
 
+#include "platform/ModalDialog.h"
 #include "tags/Htmltags.h"
 #include "tags/TagTable.h"
 
@@ -32,8 +33,11 @@ void fillTreeHTML(QTreeWidget& tree) {
 // gives nothing to write leaves the document and the selection as they
 // were, and the author back in the editor.
 void insertTag(const commands::Context& c, int index) {
+    const platform::WindowWatch window(c.window);
     const std::optional<QString> text =
         TagComposer().BuildTagText(c.editor, index, c.selectedText, c.window);
+    if (window.gone())
+        return; // it went during the tag's dialog
     if (text)
         c.editor.InsertText(*text);
     else

@@ -6,8 +6,8 @@
 #include "tovrix/Main.h"
 #include "tovrix/SettForm.h"
 #include "platform/Help.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
-#include "platform/Ui.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -118,9 +118,10 @@ void TLogForm::Button2Click() {
 }
 
 void TLogForm::Button3Click() {
-    TSettForm settings(this);
-    platform::Ui::instance().execDialog(settings);
-    FillProfileList();
+    platform::ModalDialog<TSettForm> settings(this);
+    settings.run();
+    if (settings)
+        FillProfileList();
 }
 
 } // namespace tovrix

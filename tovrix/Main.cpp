@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/Help.h"
 #include "platform/Maker.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/Placement.h"
 #include "platform/Shell.h"
@@ -635,13 +636,11 @@ void TFormMain::Exit1Click() {
 }
 
 void TFormMain::Profiles1Click() {
-    TSettForm form(this);
-    platform::Ui::instance().execDialog(form);
+    platform::ModalDialog<TSettForm>(this).run();
 }
 
 void TFormMain::AboutTovrix1Click() {
-    TFormAbout about(this);
-    platform::Ui::instance().execDialog(about);
+    platform::ModalDialog<TFormAbout>(this).run();
 }
 
 void TFormMain::HelpContents1Click() {

@@ -7,6 +7,7 @@
 #include "tovrix/Listings.h"
 #include "tovrix/Main.h"
 #include "ftp/FtpParse.h"
+#include "platform/ModalDialog.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/ShellFolderTree.h"
@@ -260,12 +261,12 @@ void TFormMain::SetPermissions(FileListView* list, bool listAfterEach) {
         ShowMessageBox(QStringLiteral("CHMOD Error"), QStringLiteral("You didn't select a file to CHMOD!"), 0);
         return;
     }
-    TFormMod form(this);
-    Ui::instance().execDialog(form);
-    if (form.Cancelled || form.ModeText.isEmpty())
+    platform::ModalDialog<TFormMod> form(this);
+    form.run();
+    if (!form || form->Cancelled || form->ModeText.isEmpty())
         return;
     for (const QString& name : selected) {
-        FTPC1->LocalFileName = QStringLiteral("SITE chmod ") + form.ModeText + u' ' + name;
+        FTPC1->LocalFileName = QStringLiteral("SITE chmod ") + form->ModeText + u' ' + name;
         Blocking(&TFtpClient::Quote);
         if (listAfterEach)
             ListRemoteDirectory();

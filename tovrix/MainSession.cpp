@@ -6,6 +6,7 @@
 #include "tovrix/Listings.h"
 #include "tovrix/LogForm.h"
 #include "tovrix/Main.h"
+#include "platform/ModalDialog.h"
 #include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
 #include "platform/Ui.h"
@@ -23,9 +24,9 @@ namespace tovrix {
 // ------------------------------------------------------------- connecting
 
 void TFormMain::Connect1Click() {
-    TLogForm form(*this);
-    platform::Ui::instance().execDialog(form);
-    if (!form.LoginCancelled)
+    platform::ModalDialog<TLogForm> form(*this);
+    form.run();
+    if (form && !form->LoginCancelled)
         ConnectToHost();
 }
 

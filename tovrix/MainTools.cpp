@@ -5,7 +5,7 @@
 #include "tovrix/Main.h"
 #include "tovrix/PingUnit.h"
 #include "tovrix/ValidURL.h"
-#include "platform/Ui.h"
+#include "platform/ModalDialog.h"
 
 #include <QFile>
 
@@ -19,23 +19,19 @@ void TFormMain::DirectoryInformation1Click() {
     }
     ListRemoteDirectory();
     QFile file(ListingFile);
-    TFormDir form(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), this);
-    platform::Ui::instance().execDialog(form);
+    platform::ModalDialog<TFormDir>(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), this).run();
 }
 
 void TFormMain::Ping1Click() {
-    TFormPing form(this);
-    platform::Ui::instance().execDialog(form);
+    platform::ModalDialog<TFormPing>(this).run();
 }
 
 void TFormMain::DnsLookup1Click() {
-    TFormDns form(this);
-    platform::Ui::instance().execDialog(form);
+    platform::ModalDialog<TFormDns>(this).run();
 }
 
 void TFormMain::URLValidation1Click() {
-    TFormHttp form(this);
-    platform::Ui::instance().execDialog(form);
+    platform::ModalDialog<TFormHttp>(this).run();
 }
 
 } // namespace tovrix

@@ -38,8 +38,8 @@
 //         }
 //     };
 //
-// The opener creates the wizard, runs it with platform::Ui::execDialog
-// and deletes it; nothing is read back: Finish delivers the text through
+// The opener runs the wizard in a platform::ModalDialog (the rule of a
+// dialog's life); nothing is read back: Finish delivers the text through
 // EditorServices and closes. Cancel, Esc and the close box close without
 // output. Every close runs FormClose() first. A service that asks the
 // author (the image picker, the colour or open dialog) or a dialog the
