@@ -355,7 +355,14 @@ private slots:
             QCOMPARE(text(form, "Editname"), QString());
             QVERIFY(image->pixmap().isNull());
         }
-        QVERIFY2(memory.bytes() < 64 << 20, qPrintable(QString::number(memory.bytes() >> 20) + " MB"));
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer keeps freed blocks resident for a while to catch late
+        // uses, so the peak counts the decoder's buffers more than once.
+        const qint64 bound = qint64(128) << 20;
+#else
+        const qint64 bound = qint64(64) << 20;
+#endif
+        QVERIFY2(memory.bytes() < bound, qPrintable(QString::number(memory.bytes() >> 20) + " MB"));
     }
 
     // A new form stands at the home folder however it is first reached:
