@@ -369,12 +369,12 @@ std::optional<Smtp::Mailbox> Smtp::parseMailbox(const QString& typed) {
     if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
         return std::nullopt;
     Mailbox box;
-    QString spec = text;
+    QString bare = text; // the address without a display name
     if (text.endsWith(QLatin1Char('>'))) {
         const qsizetype open = text.lastIndexOf(QLatin1Char('<'));
         if (open < 0)
             return std::nullopt;
-        spec = text.mid(open + 1, text.size() - open - 2);
+        bare = text.mid(open + 1, text.size() - open - 2);
         QString name = text.left(open).trimmed();
         if (name.startsWith(QLatin1Char('"'))) {
             if (!isQuotedString(name))
@@ -388,7 +388,7 @@ std::optional<Smtp::Mailbox> Smtp::parseMailbox(const QString& typed) {
         }
         box.name = name;
     }
-    const QByteArray address = addrSpec(spec);
+    const QByteArray address = addrSpec(bare);
     if (address.isEmpty())
         return std::nullopt;
     box.address = QString::fromLatin1(address);
