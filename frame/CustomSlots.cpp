@@ -4,6 +4,7 @@
 #include "services/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Application.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/Registry.h"
 #include "platform/TextFile.h"
@@ -145,10 +146,14 @@ bool CustomSlotsDialog::saveChosen() {
     const bool saved = family_ == CustomButtonStore::Family::Html
                            ? store.SaveHtmlButton(key, EditCaption->text(), kept(MemoB), kept(MemoA))
                            : store.SaveScriptButton(key, EditCaption->text(), kept(MemoB));
-    if (!saved)
+    if (!saved) {
+        const platform::WindowWatch watch(this);
         platform::Application::reportException(
             QStringLiteral("The custom button could not be saved to the settings file %1.")
                 .arg(platform::Registry::fileForKey(quilkeys::kRoot)));
+        if (watch.gone())
+            return false;
+    }
     return true;
 }
 
@@ -158,6 +163,8 @@ void CustomSlotsDialog::Button1Click() {
 }
 
 void CustomSlotsDialog::Button2Click() {
+    const platform::WindowWatch watch(this);
     saveChosen();
-    accept();
+    if (!watch.gone())
+        accept();
 }

@@ -5,6 +5,7 @@
 #include "services/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Application.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
@@ -137,10 +138,14 @@ void TFormEx::Button1Click() {
         for (int kind = 1; saved && kind <= preview::kKindCount; ++kind)
             saved = reg.writeString(QLatin1String(preview::kKinds[kind - 1].value), box(kind)->text());
     }
-    if (!saved)
+    if (!saved) {
+        const platform::WindowWatch watch(this);
         platform::Application::reportException(
             QStringLiteral("The external programs could not be saved to the settings file %1.")
                 .arg(platform::Registry::fileForKey(quilkeys::kRoot)));
+        if (watch.gone())
+            return;
+    }
     if (FrameForm)
         FrameForm->LoadExternals();
     accept();

@@ -12,6 +12,7 @@
 #include "platform/BackgroundWork.h"
 #include "platform/ElidedLabel.h"
 #include "platform/Jpeg.h"
+#include "platform/ModalDialog.h"
 #include "platform/Registry.h"
 #include "platform/TextFile.h"
 #include "platform/Ui.h"
@@ -455,7 +456,10 @@ QString TImageForm::SelectedFolder() const
 void TImageForm::ShowPreview(const QString& path)
 {
     SelectFolder(QFileInfo(path).path());
-    LoadImageA(path);
+    const platform::WindowWatch watch(this);
+    LoadImageA(path); // may say that the file is no picture
+    if (watch.gone())
+        return;
     QCoreApplication::processEvents(); // paint the picture before the form shows
     ViewOnly = 1;
     platform::Ui::instance().execDialog(*this);
@@ -470,7 +474,10 @@ void TImageForm::FormShow()
             const QString folder = QFileInfo(last).path();
             if (!last.isEmpty() && QFileInfo(folder).isDir()) {
                 SelectFolder(folder);
+                const platform::WindowWatch watch(this);
                 LoadImageA(last);
+                if (watch.gone())
+                    return;
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "frame/NewHTMLwiz.h"
 
 #include "frame/MDIFrame.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
@@ -113,9 +114,13 @@ TNewHWiz::TNewHWiz(QWidget* parent)
         QLineEdit* edit = *c.edit = named(new QLineEdit, c.editName);
         *c.button = wizard::dotsButton(c.buttonName);
         addRow(tab3, QLatin1String(c.caption), edit, *c.button);
-        connect(*c.button, &QPushButton::clicked, this, [edit] {
-            if (FrameForm)
-                edit->setText(FrameForm->PickColor()); // Cancel empties the box
+        connect(*c.button, &QPushButton::clicked, this, [this, edit] {
+            if (!FrameForm)
+                return;
+            const platform::WindowWatch watch(this);
+            const QString colour = FrameForm->PickColor();
+            if (!watch.gone())
+                edit->setText(colour); // Cancel empties the box
         });
     }
     tab3->setRowStretch(tab3->rowCount(), 1);
@@ -223,11 +228,12 @@ void TNewHWiz::GetWiz() {
     a.projectOpen = FrameForm && !FrameForm->ProjectFile.isEmpty();
     a.projectRoot = FrameForm ? FrameForm->ProjectRoot : QString();
     const pagewizard::Page page = pagewizard::buildPage(a);
-    if (page.missingSource)
-        Ui::instance().showMessage(pagewizard::kMissingSource);
     PageText = page.text;
     CopyImage = page.copyImage;
     CopyScript = page.copyScript;
+    // Last: the window may go while it is shown.
+    if (page.missingSource)
+        Ui::instance().showMessage(pagewizard::kMissingSource);
 }
 
 void TNewHWiz::FinishBClick() {
@@ -246,13 +252,18 @@ void TNewHWiz::FinishBClick() {
         return;
     }
     const QString path = platform::joinPath(folder, EditName->text() + QStringLiteral(".html"));
+    const platform::WindowWatch watch(this);
     if (QFileInfo::exists(path)) {
         ui.showMessage(QStringLiteral("That File already exists!"));
+        if (watch.gone())
+            return;
         DirBox1->selectFolder(QFileInfo(path).path());
         EditDir->setText(QFileInfo(path).path());
         return;
     }
     GetWiz();
+    if (watch.gone())
+        return;
     hide();
     if (!FrameForm)
         return;
@@ -262,10 +273,9 @@ void TNewHWiz::FinishBClick() {
     if (CopyScript)
         support << ScriptFilePath;
     const QString image = CopyImage ? ImageFilePath : QString();
-    const QPointer<TNewHWiz> self(this);
     // The picture once more, now offered for the new page's folder.
-    if (FrameForm->HWizard(path, PageText, support))
+    if (FrameForm->HWizard(path, PageText, support) && !watch.gone())
         FrameForm->CopyFileW(image);
-    if (self)
+    if (!watch.gone())
         closeWizard();
 }

@@ -3,6 +3,7 @@
 #include "services/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Application.h"
+#include "platform/ModalDialog.h"
 #include "platform/ComboBox.h"
 #include "platform/Named.h"
 #include "platform/Registry.h"
@@ -196,10 +197,14 @@ void TFormSendMail::ButBrowseClick() {
 void TFormSendMail::Button1Click() {
     if (sending())
         return;
-    if (!SaveMailSettings())
+    if (!SaveMailSettings()) {
+        const platform::WindowWatch watch(this);
         platform::Application::reportException(
             QStringLiteral("The mail settings could not be saved to the settings file %1.")
                 .arg(platform::Registry::fileForKey(quilkeys::kRoot)));
+        if (watch.gone())
+            return;
+    }
     platform::SmtpMail mail;
     std::tie(mail.host, mail.port) = smtpServer(EditHost->text());
     mail.heloName = EditUser->text();
