@@ -92,9 +92,8 @@ scriptengine::Result TFrameForm::libraryScript(const scriptengine::Script& scrip
         return {}; // the library keeps the script unsaved; the page is left alone
 
     // Let the page show before it changes, without waiting for an event.
-    const QPointer<TFrameForm> alive(this);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (!alive)
+    if (watch.gone())
         return {};
     scriptengine::finishLibraryPage(*Editor, script, written, name, project);
     return {std::nullopt, written.code};

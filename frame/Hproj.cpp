@@ -4,6 +4,7 @@
 #include "frame/Projects.h"
 #include "services/QuilHelp.h"
 #include "platform/Application.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -181,11 +181,11 @@ void TFormHP::ButOKClick() {
         return;
     }
     hide();
-    const QPointer<TFormHP> self(this);
+    const platform::WindowWatch watch(this);
     // Runs the page wizard; a project file that cannot be written has been
     // reported, and the dialog closes either way.
     if (FrameForm)
         FrameForm->HProject(projectFile, EditURL->text());
-    if (self)
+    if (!watch.gone())
         done(QDialog::Rejected);
 }

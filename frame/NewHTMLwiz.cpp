@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -194,9 +193,9 @@ void TNewHWiz::SetControls() {
 void TNewHWiz::BrowseButClick() {
     if (!FrameForm)
         return;
-    const QPointer<TNewHWiz> self(this);
+    const platform::WindowWatch watch(this);
     const imagepicker::Results chosen = FrameForm->ShowImagePicker();
-    if (!self)
+    if (watch.gone())
         return;
     Editimg->setText(chosen.ref);
     ImageFilePath = chosen.path;

@@ -2,12 +2,12 @@
 
 #include "frame/MDIFrame.h"
 #include "frame/Projects.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/VisibleText.h"
 
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -53,10 +53,10 @@ void TFormRem::showEvent(QShowEvent* event) {
 }
 
 void TFormRem::Button1Click() {
-    const QPointer<TFormRem> self(this);
+    const platform::WindowWatch watch(this);
     const QList<QListWidgetItem*> chosen = ListBox1->selectedItems();
     if (!chosen.isEmpty() && FrameForm)
         FrameForm->RemoveFileFromProject(chosen.first()->text()); // may ask about saving
-    if (self)
+    if (!watch.gone())
         reject();
 }

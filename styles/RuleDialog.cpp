@@ -2,6 +2,7 @@
 
 #include "services/EditorServices.h"
 #include "services/QuilHelp.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/Ui.h"
 #include "wizard/WizardFrame.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -121,9 +121,9 @@ void RuleDialog::Button1Click() {
 // every case afterwards, unless it went during that report.
 void RuleDialog::SetStyle() {
     hide();
-    const QPointer<RuleDialog> self(this);
+    const platform::WindowWatch watch(this);
     editor_.SetStyle(CheckInclude->isChecked(), buildRule(selector(), values_->declarations()));
-    if (self)
+    if (!watch.gone())
         done(QDialog::Rejected);
 }
 
