@@ -45,11 +45,13 @@ CustomSlotsDialog::CustomSlotsDialog(CustomButtonStore::Family family, const Tex
     MemoB = named(new QPlainTextEdit(this), "MemoB");
     if (texts.afterLabel)
         MemoA = named(new QPlainTextEdit(this), "MemoA");
-    Button4 = named(new QPushButton(QStringLiteral("&Help"), this), "Button4");
+    const OkCancelHelp made = okCancelHelp(
+        this, QStringLiteral("&OK"), {.ok = "Button2", .cancel = "Button3", .help = "Button4", .helpFirst = true});
+    Button2 = made.ok;
+    Button3 = made.cancel;
+    Button4 = made.help;
     Button1 = named(new QPushButton(QStringLiteral("&Apply"), this), "Button1");
-    Button2 = named(new QPushButton(QStringLiteral("&OK"), this), "Button2");
-    Button2->setDefault(true);
-    Button3 = named(new QPushButton(QStringLiteral("&Cancel"), this), "Button3");
+    setTabOrder(Button4, Button1); // between Help and OK, as in the row
 
     auto* fields = new QGridLayout;
     fields->addWidget(namedLabel(this, "Label2", QStringLiteral("Caption:")), 0, 0);

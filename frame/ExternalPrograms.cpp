@@ -79,10 +79,10 @@ TFormEx::TFormEx(QWidget* parent) : QDialog(parent) {
                            "from the Tovrix software included with Quillomatic.");
     row(ftp, 0, "File:", "EditF1", "ButF1", EditF1, ButF1);
 
-    Button3 = named(new QPushButton(QStringLiteral("&Help"), this), "Button3");
-    Button1 = named(new QPushButton(QStringLiteral("&OK"), this), "Button1");
-    Button1->setDefault(true);
-    Button2 = named(new QPushButton(QStringLiteral("&Cancel"), this), "Button2");
+    const OkCancelHelp made = okCancelHelp(this, QStringLiteral("&OK"), {.helpFirst = true});
+    Button1 = made.ok;
+    Button2 = made.cancel;
+    Button3 = made.help;
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button3);

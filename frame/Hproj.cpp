@@ -68,10 +68,13 @@ TFormHP::TFormHP(QWidget* parent) : QDialog(parent) {
                                  this),
                    "Check1");
     EditURL = named(new QLineEdit(this), "EditURL");
-    ButOK = named(new QPushButton(QStringLiteral("&OK"), this), "ButOK");
-    ButCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "ButCancel");
-    HelpBut = named(new QPushButton(QStringLiteral("&Help"), this), "HelpBut");
+    const OkCancelHelp made =
+        okCancelHelp(this, QStringLiteral("&OK"), {.ok = "ButOK", .cancel = "ButCancel", .help = "HelpBut"});
+    ButOK = made.ok;
+    ButCancel = made.cancel;
+    HelpBut = made.help;
     // Enter does not press OK.
+    ButOK->setDefault(false);
     for (QPushButton* button : {ButOK, ButCancel, HelpBut})
         button->setAutoDefault(false);
 

@@ -261,10 +261,11 @@ TImageForm::TImageForm(QWidget* parent)
     Editheight = named(new QLineEdit(this), "Editheight");
     Editwidth->setFixedWidth(48);
     Editheight->setFixedWidth(48);
-    ButtonOK = named(new QPushButton(QStringLiteral("&OK"), this), "ButtonOK");
-    ButtonOK->setDefault(true);
-    ButtonCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "ButtonCancel");
-    ButtonHelp = named(new QPushButton(QStringLiteral("&Help"), this), "ButtonHelp");
+    const OkCancelHelp made =
+        okCancelHelp(this, QStringLiteral("&OK"), {.ok = "ButtonOK", .cancel = "ButtonCancel", .help = "ButtonHelp"});
+    ButtonOK = made.ok;
+    ButtonCancel = made.cancel;
+    ButtonHelp = made.help;
     // Buttons as narrow as their captions leave the name box room for a
     // name.
     for (QPushButton* button : {ButtonOK, ButtonCancel, ButtonHelp}) {

@@ -26,9 +26,9 @@ TFormRem::TFormRem(QWidget* parent) : QDialog(parent) {
     ListBox1 = named(new QListWidget(this), "ListBox1");
     ListBox1->setItemDelegate(new platform::VisibleTextDelegate(ListBox1));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Button1 = named(new QPushButton(QStringLiteral("&Remove"), this), "Button1");
-    Button1->setDefault(true);
-    Button2 = named(new QPushButton(QStringLiteral("&Cancel"), this), "Button2");
+    const OkCancelHelp made = okCancelHelp(this, QStringLiteral("&Remove"), {.help = nullptr});
+    Button1 = made.ok;
+    Button2 = made.cancel;
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button1);

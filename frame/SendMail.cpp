@@ -79,10 +79,10 @@ TFormSendMail::TFormSendMail(QWidget* parent) : QDialog(parent) {
     Labelmsg = namedLabel(Tab1, "Labelmsg", QString());
     Memo1 = named(new QPlainTextEdit(Tab1), "Memo1");
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Button1 = named(new QPushButton(QStringLiteral("&Send"), Tab1), "Button1");
-    Button1->setDefault(true);
-    Button2 = named(new QPushButton(QStringLiteral("&Cancel"), Tab1), "Button2");
-    Button3 = named(new QPushButton(QStringLiteral("&Help"), Tab1), "Button3");
+    const OkCancelHelp made = okCancelHelp(Tab1, QStringLiteral("&Send"));
+    Button1 = made.ok;
+    Button2 = made.cancel;
+    Button3 = made.help;
     for (QPushButton* b : {Button2, Button3})
         b->setAutoDefault(false);
 

@@ -60,10 +60,10 @@ RuleDialog::RuleDialog(EditorServices& editor, const RuleDialogDesc& desc, QWidg
 
     CheckInclude = named(new QCheckBox(QStringLiteral("Include Style Tag")), "CheckInclude");
     CheckInclude->setFocusPolicy(Qt::ClickFocus); // Tab passes it by
-    Button1 = named(new QPushButton(QStringLiteral("&OK")), "Button1");
-    Button2 = named(new QPushButton(QStringLiteral("&Cancel")), "Button2");
-    Button3 = named(new QPushButton(QStringLiteral("&Help")), "Button3");
-    Button1->setDefault(true);
+    const OkCancelHelp made = okCancelHelp(nullptr, QStringLiteral("&OK"));
+    Button1 = made.ok;
+    Button2 = made.cancel;
+    Button3 = made.help;
     auto* foot = new QHBoxLayout;
     foot->addWidget(CheckInclude);
     foot->addStretch(1);

@@ -3,6 +3,7 @@
 #include "services/EditorServices.h"
 #include "services/QuilHelp.h"
 #include "platform/ModalDialog.h"
+#include "platform/Named.h"
 #include "platform/Ui.h"
 #include "platform/ComboBox.h"
 
@@ -120,10 +121,11 @@ TAttForm::TAttForm(EditorServices& services, QWidget* parent)
     for (int r = 4; r <= 12; ++r)
         B[r]->setFixedSize(browse);
 
-    ButHelp = named(new QPushButton(QStringLiteral("&Help"), this), QStringLiteral("ButHelp"));
-    BApply = named(new QPushButton(QStringLiteral("&Apply"), this), QStringLiteral("BApply"));
-    BCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("BCancel"));
-    BApply->setDefault(true);
+    const OkCancelHelp made = okCancelHelp(
+        this, QStringLiteral("&Apply"), {.ok = "BApply", .cancel = "BCancel", .help = "ButHelp", .helpFirst = true});
+    BApply = made.ok;
+    BCancel = made.cancel;
+    ButHelp = made.help;
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ButHelp);
     buttons->addWidget(BApply);
