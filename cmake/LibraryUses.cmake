@@ -69,11 +69,12 @@ function(olv_read_uses table prefix)
   set(${prefix}_FOLDERS "${folders}" PARENT_SCOPE)
 endfunction()
 
-# olv_check_uses(TABLE <readme> FOLDERS <folder>... [ROOT <dir>]): stops the configuration
-# when a library defined in one of <folders> (under <dir>, by default the
-# source tree) links something that the folder's row does not let it use,
-# directly or through another target of its own folder. Every folder needs
-# a row. The libraries of other folders are checked on their own rows.
+# olv_check_uses(TABLE <readme> FOLDERS <folder>... [ROOT <dir>]): stops
+# the configuration when a library defined in one of <folders> (under
+# <dir>, by default the source tree) links something that the folder's row
+# does not let it use, directly or through another target of its own
+# folder. Every folder needs a row. The libraries of other folders are
+# checked on their own rows.
 function(olv_check_uses)
   cmake_parse_arguments(ARG "" "TABLE;ROOT" "FOLDERS" ${ARGN})
   if(NOT ARG_ROOT)
