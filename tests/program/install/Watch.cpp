@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTabBar>
+#include <QThread>
 #include <QTimer>
 #include <QtGui/qgenericplugin.h>
 
@@ -64,7 +65,8 @@ private:
                 box->reject();
             return;
         }
-        if (done_ || shownWindow(QStringLiteral("FormSplash")))
+        // Once the program runs its event loop: its start-up is over then.
+        if (done_ || QThread::currentThread()->loopLevel() == 0 || shownWindow(QStringLiteral("FormSplash")))
             return;
         if (QWidget* frame = shownWindow(QStringLiteral("FrameForm"))) {
             done_ = true;
