@@ -258,7 +258,7 @@ document.getElementById("out").textContent =
             {Encoding::Iso2022Jp, "a日¥b", "a\x1B$BF|\x1B(J\\b\x1B(B"},
             {Encoding::Big5, "═", "\xF9\xF9"},
             {Encoding::Big5, "カタカナ", {}},
-            {Encoding::EucKr, "한글 ü", {}},
+            {Encoding::EucKr, "한글", {}},
             {Encoding::Windows874, "ก", "\xA1"},
             {Encoding::Windows1254, "€ğ", "\x80\xF0"},
             {Encoding::Iso8859_16, "Țară", {}},
@@ -278,7 +278,7 @@ document.getElementById("out").textContent =
         // Characters that would come back as others are not written.
         for (const auto& [e, text] : {std::pair{Encoding::ShiftJis, "¥"}, {Encoding::EucJp, "−"},
                                       {Encoding::Iso2022Jp, "ｱ"}, {Encoding::Gb18030, "\uE5E5"},
-                                      {Encoding::Big5, "\u00CA\u0304"}, {Encoding::Windows1252, "Ω"},
+                                      {Encoding::Big5, "\u00CA\u0304"}, {Encoding::Windows1252, "Ω"}, {Encoding::EucKr, "ü"},
                                       {Encoding::Replacement, "a"}})
             QCOMPARE(encode(e, QString::fromUtf8(text)), std::nullopt);
     }
