@@ -13,11 +13,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <set>
 
 using namespace platform::encodings;
 
 namespace {
+
+// Inputs read in one go.
+constexpr qsizetype kChunk = 64;
 
 // Code points in the form the page writes them: hexadecimal, one blank
 // between two.
@@ -28,16 +32,46 @@ QString codePointsOf(const QString& text) {
     return points.join(' ');
 }
 
+QString hexOf(QByteArrayView bytes) {
+    return QString::fromLatin1(bytes.toByteArray().toHex());
+}
+
+// The FNV-1a hash of the text's code points, as the page takes it.
+quint32 hashOf(const QString& text) {
+    quint32 h = 0x811c9dc5;
+    for (const char32_t c : text.toUcs4())
+        h = (h ^ c) * 0x01000193;
+    return h;
+}
+
+// Where the browser's reading differs from ours, "" when nowhere: the
+// first chunk that differs, from its first differing code point on.
+QString firstDifference(const QJsonObject& read, qsizetype chunks,
+                        const std::function<std::pair<QString, QByteArray>(const QString&, qsizetype)>& chunk) {
+    if (read["checked"].toInt() != chunks)
+        return QStringLiteral("the browser read %1 of %2 chunks").arg(read["checked"].toInt()).arg(chunks);
+    const QJsonObject differ = read["differ"].toObject();
+    if (differ.isEmpty())
+        return {};
+    const QString label = differ.keys().first();
+    const QJsonArray first = differ[label].toArray().first().toArray();
+    const auto [ours, bytes] = chunk(label, first[0].toInt());
+    const QStringList mine = codePointsOf(ours).split(' '), theirs = first[1].toString().split(' ');
+    qsizetype same = 0;
+    while (same < mine.size() && same < theirs.size() && mine[same] == theirs[same])
+        ++same;
+    return QStringLiteral("%1 (%2 chunks differ): bytes %3 read as [... %4], the browser's [... %5]")
+        .arg(label)
+        .arg(differ[label].toArray().size())
+        .arg(hexOf(bytes), mine.mid(same, 8).join(' '), theirs.mid(same, 8).join(' '));
+}
+
 // One character (QString::fromUcs4 would drop a U+FEFF).
 QString textOf(char32_t c) {
     if (c < 0x10000)
         return QString(QChar(char16_t(c)));
     const QChar pair[] = {QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
     return QString(pair, 2);
-}
-
-QString hexOf(QByteArrayView bytes) {
-    return QString::fromLatin1(bytes.toByteArray().toHex());
 }
 
 QByteArray bytesOf(std::initializer_list<int> values) {
@@ -131,8 +165,12 @@ std::set<char32_t> encodingInputs(Encoding e, const QList<QByteArray>& decoded) 
 class TestEncodings : public QObject {
     Q_OBJECT
     QJsonObject chromium_; // "labels", "decoded", "encoded" as the page wrote them
+    // By label: the inputs in chunks, each read in one go (a decoder for
+    // each input would keep the browser too long), a line feed between two.
     QMap<QString, QList<QByteArray>> decodingInputs_;
-    QMap<QString, QList<std::pair<char32_t, QByteArray>>> encoded_;
+    // By label: the characters in chunks, a line feed between two, and the
+    // bytes written for them.
+    QMap<QString, QList<std::pair<QString, QByteArray>>> encoded_;
     QStringList labels_;
 
 private slots:
@@ -156,17 +194,38 @@ private slots:
                 continue;
             const QString label = QString::fromLatin1(name(e));
             const QList<QByteArray> inputs = decodingInputs(e);
-            decodingInputs_[label] = inputs;
-            QJsonArray hex;
-            for (const QByteArray& bytes : inputs)
-                hex << hexOf(bytes);
-            decodeCases[label] = hex;
+            const QByteArray lineFeed = *encode(e, u"\n");
+            QJsonArray read;
+            for (qsizetype at = 0; at < inputs.size(); at += kChunk) {
+                decodingInputs_[label] << inputs.mid(at, kChunk).join(lineFeed);
+                read << QJsonArray{hexOf(decodingInputs_[label].last()),
+                                   double(hashOf(decode(e, decodingInputs_[label].last())))};
+            }
+            decodeCases[label] = read;
             QJsonArray written;
-            for (const char32_t c : encodingInputs(e, inputs))
-                if (const std::optional<QByteArray> bytes = encode(e, textOf(c))) {
-                    encoded_[label] << std::pair{c, *bytes};
-                    written << hexOf(*bytes);
+            std::pair<QString, QByteArray> chunk;
+            int inChunk = 0;
+            for (const char32_t c : encodingInputs(e, inputs)) {
+                const std::optional<QByteArray> bytes = encode(e, textOf(c));
+                if (!bytes)
+                    continue;
+                if (inChunk++ > 0) {
+                    chunk.first += u'\n';
+                    chunk.second += lineFeed;
                 }
+                chunk.first += textOf(c);
+                chunk.second += *bytes;
+                if (inChunk == kChunk) {
+                    encoded_[label] << chunk;
+                    written << QJsonArray{hexOf(chunk.second), double(hashOf(chunk.first))};
+                    chunk = {};
+                    inChunk = 0;
+                }
+            }
+            if (inChunk > 0) {
+                encoded_[label] << chunk;
+                written << QJsonArray{hexOf(chunk.second), double(hashOf(chunk.first))};
+            }
             encodeCases[label] = written;
         }
         const QByteArray data = QJsonDocument(QJsonObject{{"labels", QJsonArray::fromStringList(labels_)},
@@ -177,12 +236,30 @@ private slots:
                                 "const data = " + data + ";\n" + R"(
 const bytes = h => new Uint8Array(h.match(/../g)?.map(x => parseInt(x, 16)) ?? []);
 const points = s => Array.from(s, c => c.codePointAt(0).toString(16)).join(" ");
-// A decoder of its own for each input, which no earlier one leaves a state in.
-const read = (cases) => Object.fromEntries(Object.entries(cases).map(([label, list]) =>
-  [label, list.map(h => points(new TextDecoder(label, {ignoreBOM: true}).decode(bytes(h))))]));
+const hash = s => {
+  let h = 0x811c9dc5;
+  for (const c of s)
+    h = Math.imul(h ^ c.codePointAt(0), 0x01000193) >>> 0;
+  return h;
+};
+// Each chunk read by a decoder of its own, which no earlier one leaves a
+// state in; only what reads otherwise than expected is handed back.
+const read = (cases) => {
+  const result = {checked: 0, differ: {}};
+  for (const [label, list] of Object.entries(cases))
+    list.forEach(([h, expected], i) => {
+      const text = new TextDecoder(label, {ignoreBOM: true}).decode(bytes(h));
+      ++result.checked;
+      if (hash(text) !== expected)
+        (result.differ[label] ??= []).push([i, points(text)]);
+    });
+  return result;
+};
 const labels = data.labels.map(l => { try { return new TextDecoder(l).encoding; } catch (e) { return ""; } });
-document.getElementById("out").textContent =
-  JSON.stringify({labels, decoded: read(data.decode), encoded: read(data.encode)});
+const result = JSON.stringify({labels, decoded: read(data.decode), encoded: read(data.encode)});
+for (const script of document.querySelectorAll("script"))
+  script.remove();
+document.getElementById("out").textContent = result;
 </script>)";
         QTemporaryDir dir;
         testsupport::writeFile(dir.filePath("encodings.html"), page);
@@ -216,34 +293,24 @@ document.getElementById("out").textContent =
     }
 
     void everyInputDecodesAsInTheBrowser() {
-        const QJsonObject decoded = chromium_["decoded"].toObject();
-        for (auto it = decodingInputs_.cbegin(); it != decodingInputs_.cend(); ++it) {
-            const QJsonArray theirs = decoded[it.key()].toArray();
-            QCOMPARE(theirs.size(), it.value().size());
-            int wrong = 0;
-            QString first;
-            for (qsizetype i = 0; i < theirs.size(); ++i) {
-                const QString ours = codePointsOf(decode(forLabel(it.key().toLatin1()), it.value()[i]));
-                if (ours != theirs[i].toString() && wrong++ == 0)
-                    first = QStringLiteral("%1: bytes %2 read as [%3], the browser's [%4]")
-                                .arg(it.key(), hexOf(it.value()[i]), ours, theirs[i].toString());
-            }
-            QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 of %2 differ; first %3").arg(wrong).arg(theirs.size()).arg(first)));
-        }
+        qsizetype chunks = 0;
+        for (const QList<QByteArray>& list : decodingInputs_)
+            chunks += list.size();
+        const QString difference =
+            firstDifference(chromium_["decoded"].toObject(), chunks, [this](const QString& label, qsizetype i) {
+                const QByteArray bytes = decodingInputs_[label].at(i);
+                return std::pair{decode(forLabel(label.toLatin1()), bytes), bytes};
+            });
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void whatIsWrittenReadsBackInTheBrowser() {
-        const QJsonObject read = chromium_["encoded"].toObject();
-        for (auto it = encoded_.cbegin(); it != encoded_.cend(); ++it) {
-            const QJsonArray theirs = read[it.key()].toArray();
-            QCOMPARE(theirs.size(), it.value().size());
-            for (qsizetype i = 0; i < theirs.size(); ++i) {
-                const auto& [c, bytes] = it.value()[i];
-                QVERIFY2(theirs[i].toString() == QString::number(c, 16),
-                         qPrintable(QStringLiteral("%1: U+%2 written as %3 reads as [%4]")
-                                        .arg(it.key(), QString::number(c, 16), hexOf(bytes), theirs[i].toString())));
-            }
-        }
+        qsizetype chunks = 0;
+        for (const auto& list : encoded_)
+            chunks += list.size();
+        const QString difference = firstDifference(chromium_["encoded"].toObject(), chunks,
+                                                   [this](const QString& label, qsizetype i) { return encoded_[label].at(i); });
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
         // What each encoding must be able to write, with the bytes where
         // the standard names them.
         const struct {
