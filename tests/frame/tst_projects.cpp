@@ -691,6 +691,8 @@ private slots:
         QTest::newRow("deleted, Add File") << "deleted" << "TbAdd" << "Error adding file" << gone;
         QTest::newRow("deleted, a member opened") << "deleted" << "tree" << "Error opening file" << gone;
         QTest::newRow("deleted, Save Project As") << "deleted" << "SaveProjectAs1" << "Error saving project" << gone;
+        QTest::newRow("deleted while the Remove dialog is up")
+            << "deleted in the dialog" << "TbMinus" << "Error removing file" << gone;
         QTest::newRow("a page in its place, Add File")
             << "page" << "TbAdd" << "Error adding file" << "no longer holds a Quillomatic project; nothing was written";
         QTest::newRow("a line break in the name, Add File")
@@ -718,6 +720,16 @@ private slots:
         ScriptedUi ui;
         if (action == "TbAdd")
             ui.expectOpenFile(file);
+        if (action == "TbMinus")
+            ui.expectDialog(
+                [&](QDialog& d) {
+                    auto& rem = static_cast<TFormRem&>(d);
+                    rem.ListBox1->setCurrentRow(0);
+                    QFile::remove(project);
+                    rem.Button1->click();
+                    return d.result();
+                },
+                "FormRem");
         ui.expectMessage(Ui::Ok, text);
         if (action == "tree") {
             w_->TreeProj->setCurrentItem(findNode(w_->TreeProj, "index.html"));
@@ -728,7 +740,10 @@ private slots:
         QVERIFY(ui.allAnswered());
         QCOMPARE(ui.asked().last().caption, caption);
         QCOMPARE(ui.asked().last().icon, Ui::Icon::Warning);
-        QCOMPARE(readFile(project), before);
+        if (change.startsWith("deleted"))
+            QVERIFY(!QFile::exists(project));
+        else
+            QCOMPARE(readFile(project), before);
         QCOMPARE(QDir(path("site/js-bin")).entryList(QDir::Files), QStringList());
         QCOMPARE(w_->ProjectFile, project);
     }
