@@ -55,9 +55,12 @@ public:
     virtual QStringList openFileNames(const QString& caption, const QString& dir,
                                       const QString& filter, QString* selectedFilter = nullptr) = 0;
     // confirmOverwrite false: an existing file is taken without a question
-    // (for a file that is added to, not replaced).
+    // (for a file that is added to, not replaced). defaultSuffix, when not
+    // empty, is the dialog's default extension: a name typed without one
+    // gets that of the chosen filter (defaultSuffixFor).
     virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
-                                 QString* selectedFilter = nullptr, bool confirmOverwrite = true) = 0;
+                                 QString* selectedFilter = nullptr, bool confirmOverwrite = true,
+                                 const QString& defaultSuffix = QString()) = 0;
     // mayBeNew: the author may also type the name of a folder that does not
     // exist yet, which the caller then makes.
     virtual QString folderName(const QString& caption, const QString& dir, bool mayBeNew = false) = 0;
@@ -91,6 +94,15 @@ QString keepNamesWhole(const QString& text);
 // "HTML Files (*.html);;All Files (*)".
 QString qtFilter(const QString& pipeFilter);
 
+// The extension that a save dialog adds to a name typed without one: that
+// of the chosen filter's first pattern ("Htm File (*.htm)" -> "htm"), or
+// for a filter without one ("All Files (*)") the dialog's default, which
+// may be given as a mask ("*.html" -> "html"). None without a default.
+QString defaultSuffixFor(const QString& nameFilter, const QString& defaultSuffix);
+// path with "." and suffix when its file name holds no "." (and suffix is
+// not empty), as the file dialog adds it.
+QString withDefaultSuffix(const QString& path, const QString& suffix);
+
 // The Qt implementation, installed unless a test installs another.
 class QtUi : public Ui {
 public:
@@ -104,7 +116,7 @@ public:
     QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter,
                               QString* selectedFilter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
-                         QString* selectedFilter, bool confirmOverwrite) override;
+                         QString* selectedFilter, bool confirmOverwrite, const QString& defaultSuffix) override;
     QString folderName(const QString& caption, const QString& dir, bool mayBeNew = false) override;
     std::optional<QColor> pickColor(const QColor& initial) override;
     void beep() override;

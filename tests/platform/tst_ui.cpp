@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -279,6 +281,51 @@ private slots:
         QVERIFY(waitedForAName);
         QCOMPARE(chosen, expected);
         QVERIFY(!QFileInfo::exists(dir.path() + "/site/made"));
+    }
+
+    // The save dialog's default extension, in the real file dialog used as
+    // a person uses it: a filter chosen in its list with the arrow key, a
+    // name typed, Enter. The extension follows the filter chosen.
+    void qtSaveDialogAddsTheDefaultExtension_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("defaultSuffix");
+        QTest::addColumn<int>("downs"); // presses of Down in the filter list
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+        const QString project = "Quillomatic Project File (*.qpj)";
+        const QString page = "Html File (*.html);;Htm File (*.htm);;All Files (*)";
+        QTest::newRow("typed without one") << project << "qpj" << 0 << "copy" << "copy.qpj";
+        QTest::newRow("another one kept") << project << "qpj" << 0 << "copy.html" << "copy.html";
+        QTest::newRow("the second filter's") << page << "*.html" << 1 << "page" << "page.htm";
+        QTest::newRow("every file: the dialog's own") << page << "*.html" << 2 << "page" << "page.html";
+        QTest::newRow("no default, none added") << page << "" << 1 << "page" << "page";
+    }
+    void qtSaveDialogAddsTheDefaultExtension() {
+        QFETCH(QString, filter);
+        QFETCH(QString, defaultSuffix);
+        QFETCH(int, downs);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        bool typedIn = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(types && name);
+            for (int i = 0; i < downs; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+            QCOMPARE(types->currentIndex(), downs);
+            QTest::keyClicks(name, typed);
+            typedIn = true;
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        platform::QtUi qt;
+        const QString path = static_cast<Ui&>(qt).saveFileName("Save As", dir.path(), filter, nullptr, true,
+                                                               defaultSuffix);
+        QVERIFY(typedIn);
+        QCOMPARE(path, dir.filePath(chosen));
     }
 
     void filtersInQtForm_data() {

@@ -168,10 +168,15 @@ QStringList ScriptedUi::openFileNames(const QString& caption, const QString& dir
     return answer ? answer->paths : QStringList();
 }
 
-QString ScriptedUi::saveFileName(const QString& caption, const QString& dir, const QString&,
-                                 QString*, bool) {
+QString ScriptedUi::saveFileName(const QString& caption, const QString& dir, const QString& filter,
+                                 QString* selectedFilter, bool, const QString& defaultSuffix) {
     const auto answer = take({Kind::SaveFile, caption, dir, Icon::None, {}});
-    return answer ? answer->paths.value(0) : QString();
+    if (!answer)
+        return QString();
+    const QString chosen = selectedFilter && !selectedFilter->isEmpty()
+                               ? *selectedFilter
+                               : filter.split(QStringLiteral(";;")).value(0);
+    return platform::withDefaultSuffix(answer->paths.value(0), platform::defaultSuffixFor(chosen, defaultSuffix));
 }
 
 QString ScriptedUi::folderName(const QString& caption, const QString& dir, bool) {

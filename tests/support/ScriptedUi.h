@@ -70,8 +70,11 @@ public:
                          QString* selectedFilter) override;
     QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter,
                               QString* selectedFilter) override;
+    // The path answered gets the default extension as the file dialog
+    // adds it to a name typed without one, for the filter selected (or the
+    // first).
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
-                         QString* selectedFilter, bool confirmOverwrite) override;
+                         QString* selectedFilter, bool confirmOverwrite, const QString& defaultSuffix) override;
     QString folderName(const QString& caption, const QString& dir, bool mayBeNew = false) override;
     std::optional<QColor> pickColor(const QColor& initial) override;
     void beep() override;
