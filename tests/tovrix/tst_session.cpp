@@ -201,6 +201,29 @@ private slots:
         QVERIFY(!w->FTPC1->Connected());
     }
 
+    // A server that never ends its greeting: the attempt ends at the
+    // reply's bound with a short error in the log, not when the server
+    // stops talking.
+    void greetingWithoutEnd_data() {
+        QTest::addColumn<bool>("lines");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("lines") << true << QString("500 The server's greeting runs past 10000 lines");
+        QTest::newRow("one line") << false << QString("500 The server's greeting runs past 1048576 bytes");
+    }
+    void greetingWithoutEnd() {
+        QFETCH(bool, lines);
+        QFETCH(QString, error);
+        ScriptedFtpServer server({{Reply("220-start\r\n"), lines ? EndlessLines("220-more\r\n") : EndlessLine()}});
+        saveProfile(server.port());
+        ScriptedUi ui; // logged, not boxed
+        TFormMain* w = openWindow();
+        w->Command("QuickConnect1")->trigger();
+        QCOMPARE(log().split('\n').filter("Error"),
+                 QStringList{QString("Error: Could not connect to 127.0.0.1 port %1: %2").arg(server.port()).arg(error)});
+        QVERIFY(!w->FTPC1->Connected());
+        QCOMPARE(w->windowTitle(), "Tovrix - No Connection");
+    }
+
     // A request that cannot even start is logged with its reason: here the
     // listing in active mode over IPv6.
     void callThatCannotStartIsLogged() {
@@ -349,6 +372,53 @@ private slots:
         QVERIFY(ui.allAnswered());
         QCOMPARE(server.commands(), (QStringList{"USER ann@site.example", "PASS pw", "SYST", "PASV", "LIST", "PWD"}));
         QCOMPARE(captions(w->RemoteDirs), (QStringList{"cgi-bin", "www -> public_html"}));
+    }
+
+    // An empty port is FTP's own, 21: a profile saved with the box cleared
+    // ("Port=") shows 21 and connects there, by Quick Connect or through
+    // the dialog, also when the box is emptied there.
+    void emptyPortIsTwentyOne_data() {
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("Quick Connect") << false;
+        QTest::newRow("dialog") << true;
+    }
+    void emptyPortIsTwentyOne() {
+        QFETCH(bool, dialog);
+        tovrix::SiteProfile p;
+        p.name = "Site";
+        p.host = "127.0.0.1";
+        p.user = "ann";
+        p.password = "pw";
+        p.port = "";
+        QVERIFY(tovrix::FtpSettingsStore().SaveProfile(p));
+        QVERIFY(readFile(tovrix::FtpSettingsStore::AccountsFile()).contains("\r\nPort=\r\n"));
+        TFormMain* w = openWindow();
+        ScriptedUi ui; // a failure is logged, not boxed
+        QString shownPort;
+        if (dialog) {
+            ui.expectDialog(
+                [&shownPort](QDialog& d) {
+                    auto& form = static_cast<TLogForm&>(d);
+                    form.show();
+                    const QRect item = form.List_Prof->visualItemRect(form.List_Prof->item(0));
+                    QTest::mouseClick(form.List_Prof->viewport(), Qt::LeftButton, {}, item.center());
+                    shownPort = form.Port_Edit->text();
+                    form.Port_Edit->clear();
+                    QTest::mouseClick(form.Button1, Qt::LeftButton);
+                    return d.result();
+                },
+                "LogForm");
+            w->Command("Connect1")->trigger();
+            QCOMPARE(shownPort, "21");
+        } else {
+            w->Command("QuickConnect1")->trigger();
+        }
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(w->FTPC1->Port, "21");
+        const QStringList errors = log().split('\n').filter("Error");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith("Error: Could not connect to 127.0.0.1 port 21: "), qPrintable(errors[0]));
+        QVERIFY(!log().contains("Unknown port"));
     }
 
     // A profile picked with the mouse in the dialog connects to its own
