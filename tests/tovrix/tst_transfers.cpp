@@ -296,19 +296,18 @@ private slots:
         ScriptedUi ui;
         TFormMain* w = connected(server);
         QSignalSpy closed(w, &TFormMain::closed);
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, w, [&] {
-            if (w->SendForm && w->SendForm->BytesDone >= 1000) {
-                poll.stop();
-                w->close();
-            }
-        });
-        poll.start(10);
+        // Closed once the first half has come, while the server pauses.
+        const auto record = server.onCommand;
+        server.onCommand = [&](const QString& command) {
+            record(command);
+            if (command == "RETR page.html")
+                QTimer::singleShot(500, w, [w] { w->close(); });
+        };
         selectRemote({"page.html"});
         ui.expectMessage(Ui::Yes, "saved in the directory");
         ui.expectMessage(exit ? Ui::Yes : Ui::No, "A file transfer is running.");
         w->Command("DownloadFile1")->trigger();
-        QVERIFY(ui.allAnswered());
+        QVERIFY2(ui.allAnswered(), qPrintable(log()));
         const ScriptedUi::Question& question = ui.asked().last();
         QCOMPARE(question.owner, "SendForm");
         QCOMPARE(question.buttons, Ui::Yes | Ui::No);
