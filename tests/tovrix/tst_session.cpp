@@ -61,6 +61,23 @@ class TestSession : public QObject {
     QString log() const { return window_->Memo1->toPlainText(); }
     bool enabled(const char* command) const { return window_->Command(command)->isEnabled(); }
 
+    // The login dialog as the user answers it: a click on the first
+    // profile, the port it then shows kept, the port box changed to port
+    // (unless null), Connect.
+    static std::function<int(QDialog&)> pickFirstProfile(QString& shownPort, const QString& port = QString()) {
+        return [&shownPort, port](QDialog& d) {
+            auto& form = static_cast<TLogForm&>(d);
+            form.show();
+            const QRect item = form.List_Prof->visualItemRect(form.List_Prof->item(0));
+            QTest::mouseClick(form.List_Prof->viewport(), Qt::LeftButton, {}, item.center());
+            shownPort = form.Port_Edit->text();
+            if (!port.isNull())
+                form.Port_Edit->setText(port);
+            QTest::mouseClick(form.Button1, Qt::LeftButton);
+            return d.result();
+        };
+    }
+
     // Quick Connect to the server with the profile above; the caller's
     // script lists "/www" with kListing after login.
     TFormMain* quickConnected(const ScriptedFtpServer& server) {
@@ -396,18 +413,7 @@ private slots:
         ScriptedUi ui; // a failure is logged, not boxed
         QString shownPort;
         if (dialog) {
-            ui.expectDialog(
-                [&shownPort](QDialog& d) {
-                    auto& form = static_cast<TLogForm&>(d);
-                    form.show();
-                    const QRect item = form.List_Prof->visualItemRect(form.List_Prof->item(0));
-                    QTest::mouseClick(form.List_Prof->viewport(), Qt::LeftButton, {}, item.center());
-                    shownPort = form.Port_Edit->text();
-                    form.Port_Edit->clear();
-                    QTest::mouseClick(form.Button1, Qt::LeftButton);
-                    return d.result();
-                },
-                "LogForm");
+            ui.expectDialog(pickFirstProfile(shownPort, ""), "LogForm");
             w->Command("Connect1")->trigger();
             QCOMPARE(shownPort, "21");
         } else {
@@ -434,17 +440,7 @@ private slots:
         TFormMain* w = openWindow();
         ScriptedUi ui;
         QString shownPort;
-        ui.expectDialog(
-            [&shownPort](QDialog& d) {
-                auto& form = static_cast<TLogForm&>(d);
-                form.show();
-                const QRect item = form.List_Prof->visualItemRect(form.List_Prof->item(0));
-                QTest::mouseClick(form.List_Prof->viewport(), Qt::LeftButton, {}, item.center());
-                shownPort = form.Port_Edit->text();
-                QTest::mouseClick(form.Button1, Qt::LeftButton);
-                return d.result();
-            },
-            "LogForm");
+        ui.expectDialog(pickFirstProfile(shownPort), "LogForm");
         w->Command("Connect1")->trigger();
         QVERIFY(ui.allAnswered());
         QCOMPARE(shownPort, QString::number(server.port()));

@@ -138,6 +138,15 @@ class TestTransfers : public QObject {
     }
     // What the server received after connecting.
     static QStringList sent(const ScriptedFtpServer& server) { return server.commands().mid(kConnecting); }
+    // The user closes the window ms after the server got command.
+    void closeAfter(ScriptedFtpServer& server, const QString& command, int ms) {
+        TFormMain* w = window_.get();
+        server.onCommand = [record = server.onCommand, w, command, ms](const QString& got) {
+            record(got);
+            if (got == command)
+                QTimer::singleShot(ms, w, [w] { w->close(); });
+        };
+    }
 
     void selectLocal(const QStringList& names) {
         for (const QString& name : names)
@@ -252,12 +261,7 @@ private slots:
         ScriptedUi ui;
         TFormMain* w = connected(server);
         QSignalSpy closed(w, &TFormMain::closed);
-        const auto record = server.onCommand;
-        server.onCommand = [&](const QString& command) {
-            record(command);
-            if (command == "STOR f1.bin")
-                QTimer::singleShot(100, w, [w] { w->close(); });
-        };
+        closeAfter(server, "STOR f1.bin", 100);
         selectLocal({"f1.bin", "f2.bin"});
         ui.expectMessage(Ui::Yes, "\"f1.bin\"");
         ui.expectMessage(Ui::Yes, "A file transfer is running. If you exit now, it is cancelled. Are you sure you "
@@ -296,13 +300,7 @@ private slots:
         ScriptedUi ui;
         TFormMain* w = connected(server);
         QSignalSpy closed(w, &TFormMain::closed);
-        // Closed once the first half has come, while the server pauses.
-        const auto record = server.onCommand;
-        server.onCommand = [&](const QString& command) {
-            record(command);
-            if (command == "RETR page.html")
-                QTimer::singleShot(500, w, [w] { w->close(); });
-        };
+        closeAfter(server, "RETR page.html", 500); // the first half has come, the server pauses
         selectRemote({"page.html"});
         ui.expectMessage(Ui::Yes, "saved in the directory");
         ui.expectMessage(exit ? Ui::Yes : Ui::No, "A file transfer is running.");
