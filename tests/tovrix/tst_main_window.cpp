@@ -262,7 +262,7 @@ private slots:
     // The splitter sets another share, which the next start keeps.
     void folderTreeKeepsItsShareOfTheWidth() {
         TFormMain* w = openWindow();
-        const auto share = [w] { return double(w->Panel1->width()) / (w->Panel1->width() + w->Panel2->width()); };
+        const auto share = [&w] { return double(w->Panel1->width()) / (w->Panel1->width() + w->Panel2->width()); };
         QVERIFY2(qAbs(w->Panel1->width() - 180) <= 12, qPrintable(QString::number(w->Panel1->width())));
         w->resize(1600, 900);
         QTRY_COMPARE(w->width(), 1600);
