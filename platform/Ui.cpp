@@ -25,6 +25,19 @@ namespace {
 
 Ui* installedUi = nullptr;
 
+QPointer<QWidget>& dialogOwner() {
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+// A dialog above a window that stays on top must stay on top as well, or
+// it opens under that window.
+void stayAbove(QDialog& dialog) {
+    if (const QWidget* parent = dialog.parentWidget();
+        parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
 constexpr std::array<std::pair<Ui::Button, QMessageBox::StandardButton>, 8> kButtons{{
     {Ui::Ok, QMessageBox::Ok},
     {Ui::Cancel, QMessageBox::Cancel},
@@ -76,6 +89,7 @@ constexpr QChar kWordJoiner(0x2060);
 // that holds markup is shown as it is, one that holds invisible characters
 // with them made visible.
 int execMessageBox(QMessageBox& box, const QString& text) {
+    stayAbove(box);
     box.setWindowTitle(visibleText(box.windowTitle()));
     box.setTextFormat(Qt::PlainText);
     box.setText(keepNamesWhole(visibleText(text, true)));
@@ -131,7 +145,19 @@ Ui& Ui::instance() {
 
 void Ui::install(Ui* ui) { installedUi = ui; }
 
+Ui::OwnerScope::OwnerScope(QWidget* owner) : previous_(dialogOwner()), active_(owner != nullptr) {
+    if (active_)
+        dialogOwner() = owner;
+}
+
+Ui::OwnerScope::~OwnerScope() {
+    if (active_)
+        dialogOwner() = previous_;
+}
+
 QWidget* Ui::dialogParent() {
+    if (QWidget* owner = dialogOwner())
+        return owner;
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     return QApplication::activeWindow();
@@ -226,6 +252,7 @@ void QtUi::showMessage(const QString& text) {
 
 bool QtUi::inputQuery(const QString& caption, const QString& prompt, QString& value, bool password) {
     QInputDialog dialog(dialogParent());
+    stayAbove(dialog);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     // A prompt may name a file: plain text, as in the message boxes.

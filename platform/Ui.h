@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFlags>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -71,8 +72,25 @@ public:
     // Rejected, or what done() was given).
     virtual int execDialog(QDialog& dialog) = 0;
 
-    // The parent that dialogs of this Ui should use (the active window).
+    // The parent that dialogs of this Ui should use: the owner in force
+    // (below), else the active window. A dialog whose parent stays on top
+    // of other windows stays on top too.
     static QWidget* dialogParent();
+
+    // While one lives, the dialogs of every Ui belong to owner, whichever
+    // window is active: they show above it, also when it stays on top of
+    // the others. A null owner changes nothing.
+    class OwnerScope {
+    public:
+        explicit OwnerScope(QWidget* owner);
+        ~OwnerScope();
+        OwnerScope(const OwnerScope&) = delete;
+        OwnerScope& operator=(const OwnerScope&) = delete;
+
+    private:
+        QPointer<QWidget> previous_;
+        bool active_ = false;
+    };
 
     // Convenience: the input box whose Cancel returns the default text.
     QString inputBox(const QString& caption, const QString& prompt, const QString& defaultValue);

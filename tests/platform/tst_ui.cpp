@@ -239,6 +239,48 @@ private slots:
         QCOMPARE(copied, text);
     }
 
+    // While an owner is in force the box shows above it, whichever window
+    // is active, and stays on top as its owner does; then the active
+    // window is the parent again.
+    void qtMessageBoxAboveItsOwner() {
+        QWidget main;
+        main.setObjectName("main");
+        main.show();
+        QWidget onTop(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+        onTop.setObjectName("onTop");
+        onTop.show();
+        QApplication::setActiveWindow(&main);
+        QWidget* parent = nullptr;
+        bool staysOnTop = false;
+        const auto answer = [&] {
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                parent = box->parentWidget();
+                staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                box->accept();
+            });
+        };
+        platform::QtUi qt;
+        {
+            const Ui::OwnerScope owner(&onTop);
+            QCOMPARE(Ui::dialogParent(), &onTop);
+            answer();
+            static_cast<Ui&>(qt).messageBox("Warning", "Exit?", Ui::Icon::Warning, Ui::Ok);
+            QCOMPARE(parent, &onTop);
+            QVERIFY(staysOnTop);
+            const Ui::OwnerScope none(nullptr);
+            QCOMPARE(Ui::dialogParent(), &onTop);
+        }
+        QCOMPARE(Ui::dialogParent(), QApplication::activeWindow());
+        if (QApplication::activeWindow() == &main) {
+            answer();
+            static_cast<Ui&>(qt).messageBox("Warning", "Exit?", Ui::Icon::Warning, Ui::Ok);
+            QCOMPARE(parent, &main);
+            QVERIFY(!staysOnTop);
+        }
+    }
+
     // The folder box where a new name may be typed: what is typed comes
     // back whole, inside the folder selected when it is a bare name; the
     // box makes nothing, and OK waits for a name.

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QTest>
+#include <QWidget>
 
 namespace testsupport {
 
@@ -114,6 +115,8 @@ ScriptedUi& ScriptedUi::expectBeep() {
 
 std::optional<ScriptedUi::Answer> ScriptedUi::take(const Question& q) {
     asked_.append(q);
+    if (const QWidget* owner = dialogParent())
+        asked_.last().owner = owner->objectName();
     if (script_.isEmpty()) {
         failTest(QStringLiteral("unexpected %1 (nothing more was expected)").arg(describe(q)));
         return std::nullopt;

@@ -30,6 +30,9 @@ public:
         Icon icon = Icon::None;
         Buttons buttons;
         bool password = false; // an input box that hides what is typed
+        // The objectName of the window the question shows above
+        // (Ui::dialogParent()), empty without one.
+        QString owner = {};
     };
 
     ScriptedUi();
