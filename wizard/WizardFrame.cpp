@@ -32,10 +32,6 @@ const QColor WizardFrame::kDisabledColor(0xC0, 0xC0, 0xC0);
 
 namespace {
 
-// The page area's least width in pixels; a larger font widens it.
-constexpr int kLeastPageWidth = 341;
-constexpr int kPageWidthInCharacters = 52;
-
 // A key with Alt that no enabled mnemonic took (a disabled button's, as
 // Alt+N on the last page) types nothing into the wizard's focused box. It
 // sees the keys of every window, before their controls do.
@@ -55,6 +51,10 @@ protected:
 private:
     QWidget& window_;
 };
+
+// The page area's least width in pixels; a larger font widens it.
+constexpr int kLeastPageWidth = 341;
+constexpr int kPageWidthInCharacters = 52;
 
 } // namespace
 
