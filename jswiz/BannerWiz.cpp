@@ -99,7 +99,7 @@ TFormBannerWiz::TFormBannerWiz(EditorServices& editor, QWidget* parent)
     ButBrowse = browseButton("ButBrowse", ComboURL);
     ButAdd = named(new QPushButton(QStringLiteral("Add")), "ButAdd");
     ButAdd->setAutoDefault(false);
-    // Never laid out: the wizard owns them itself, or they would outlive it.
+    // Hidden holders, in no layout: the wizard owns them all the same.
     EditWidth = edit("EditWidth");
     EditHeight = edit("EditHeight");
     for (QLineEdit* hidden : {EditWidth, EditHeight}) {

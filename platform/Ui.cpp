@@ -13,6 +13,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 #include <array>
@@ -23,6 +25,19 @@ namespace platform {
 namespace {
 
 Ui* installedUi = nullptr;
+
+QPointer<QWidget>& dialogOwner() {
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+// A dialog above a window that stays on top must stay on top as well, or
+// it opens under that window.
+void stayAbove(QDialog& dialog) {
+    if (const QWidget* parent = dialog.parentWidget();
+        parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
 
 constexpr std::array<std::pair<Ui::Button, QMessageBox::StandardButton>, 8> kButtons{{
     {Ui::Ok, QMessageBox::Ok},
@@ -76,6 +91,7 @@ constexpr QChar kWordJoiner(0x2060);
 // with them made visible. The box's answer, or nothing when it went with its
 // window.
 std::optional<int> execMessageBox(ModalDialog<QMessageBox>& box, const QString& text) {
+    stayAbove(*box);
     box->setWindowTitle(visibleText(box->windowTitle()));
     box->setTextFormat(Qt::PlainText);
     box->setText(keepNamesWhole(visibleText(text, true)));
@@ -163,7 +179,19 @@ Ui& Ui::instance() {
 
 void Ui::install(Ui* ui) { installedUi = ui; }
 
+Ui::OwnerScope::OwnerScope(QWidget* owner) : previous_(dialogOwner()), active_(owner != nullptr) {
+    if (active_)
+        dialogOwner() = owner;
+}
+
+Ui::OwnerScope::~OwnerScope() {
+    if (active_)
+        dialogOwner() = previous_;
+}
+
 QWidget* Ui::dialogParent() {
+    if (QWidget* owner = dialogOwner())
+        return owner;
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     return QApplication::activeWindow();
@@ -201,6 +229,43 @@ QString qtFilter(const QString& pipeFilter) {
     return filters.join(QLatin1String(";;"));
 }
 
+namespace {
+
+// "html" from "*.html"; nothing from a pattern without one ("*", "*.*",
+// "*.htm?", "README").
+QString patternSuffix(const QString& pattern) {
+    if (!pattern.startsWith(QLatin1String("*.")))
+        return QString();
+    const QString suffix = pattern.mid(2);
+    static const QRegularExpression wildcard(QStringLiteral("[*?\\[]"));
+    return suffix.contains(wildcard) ? QString() : suffix;
+}
+
+} // namespace
+
+QString defaultSuffixFor(const QString& nameFilter, const QString& defaultSuffix) {
+    // The dialog's own, given bare ("qpj") or as a mask ("*.html").
+    const QString mask = defaultSuffix.startsWith(QLatin1String("*.")) ? defaultSuffix
+                                                                       : QStringLiteral("*.") + defaultSuffix;
+    const QString fallback = patternSuffix(mask);
+    if (fallback.isEmpty())
+        return QString();
+    // The patterns stand in the last parentheses ("Html File (*.html)").
+    QString patterns = nameFilter;
+    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+    if (open >= 0 && nameFilter.endsWith(QLatin1Char(')')))
+        patterns = nameFilter.mid(open + 1, nameFilter.size() - open - 2);
+    const QString own = patternSuffix(patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0));
+    return own.isEmpty() ? fallback : own;
+}
+
+QString withDefaultSuffix(const QString& path, const QString& suffix) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || suffix.isEmpty() || info.fileName().contains(QLatin1Char('.')) || info.isDir())
+        return path;
+    return path + QLatin1Char('.') + suffix;
+}
+
 Ui::Button QtUi::messageBox(const QString& caption, const QString& text, Icon icon, Buttons buttons,
                             Button defaultButton) {
     if (buttons == NoButton)
@@ -221,6 +286,7 @@ void QtUi::showMessage(const QString& text) {
 
 bool QtUi::inputQuery(const QString& caption, const QString& prompt, QString& value, bool password) {
     ModalDialog<QInputDialog> dialog(dialogParent());
+    stayAbove(*dialog);
     dialog->setWindowTitle(caption);
     dialog->setLabelText(prompt);
     // A prompt may name a file: plain text, as in the message boxes.
@@ -249,11 +315,18 @@ QStringList QtUi::openFileNames(const QString& caption, const QString& dir, cons
 }
 
 QString QtUi::saveFileName(const QString& caption, const QString& dir, const QString& filter,
-                           QString* selectedFilter, bool confirmOverwrite) {
+                           QString* selectedFilter, bool confirmOverwrite, const QString& defaultSuffix) {
     ModalDialog<QFileDialog> dialog(dialogParent(), caption, dir, filter);
+    dialog->setSupportedSchemes({QStringLiteral("file")});
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     setUp(*dialog, dir, QFileDialog::AnyFile,
           confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite, selectedFilter);
+    // The extension follows the filter the author chooses.
+    const auto follow = [d = dialog.get(), defaultSuffix](const QString& nameFilter) {
+        d->setDefaultSuffix(defaultSuffixFor(nameFilter, defaultSuffix));
+    };
+    follow(dialog->selectedNameFilter());
+    QObject::connect(dialog.get(), &QFileDialog::filterSelected, dialog.get(), follow);
     return execFileDialog(dialog, selectedFilter).value(0);
 }
 
