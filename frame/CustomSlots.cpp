@@ -4,6 +4,7 @@
 #include "services/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Application.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/Registry.h"
 #include "platform/TextFile.h"
@@ -44,11 +45,13 @@ CustomSlotsDialog::CustomSlotsDialog(CustomButtonStore::Family family, const Tex
     MemoB = named(new QPlainTextEdit(this), "MemoB");
     if (texts.afterLabel)
         MemoA = named(new QPlainTextEdit(this), "MemoA");
-    Button4 = named(new QPushButton(QStringLiteral("&Help"), this), "Button4");
+    const OkCancelHelp made = okCancelHelp(
+        this, QStringLiteral("&OK"), {.ok = "Button2", .cancel = "Button3", .help = "Button4", .helpFirst = true});
+    Button2 = made.ok;
+    Button3 = made.cancel;
+    Button4 = made.help;
     Button1 = named(new QPushButton(QStringLiteral("&Apply"), this), "Button1");
-    Button2 = named(new QPushButton(QStringLiteral("&OK"), this), "Button2");
-    Button2->setDefault(true);
-    Button3 = named(new QPushButton(QStringLiteral("&Cancel"), this), "Button3");
+    setTabOrder(Button4, Button1); // between Help and OK, as in the row
 
     auto* fields = new QGridLayout;
     fields->addWidget(namedLabel(this, "Label2", QStringLiteral("Caption:")), 0, 0);
@@ -145,10 +148,14 @@ bool CustomSlotsDialog::saveChosen() {
     const bool saved = family_ == CustomButtonStore::Family::Html
                            ? store.SaveHtmlButton(key, EditCaption->text(), kept(MemoB), kept(MemoA))
                            : store.SaveScriptButton(key, EditCaption->text(), kept(MemoB));
-    if (!saved)
+    if (!saved) {
+        const platform::WindowWatch watch(this);
         platform::Application::reportException(
             QStringLiteral("The custom button could not be saved to the settings file %1.")
                 .arg(platform::Registry::fileForKey(quilkeys::kRoot)));
+        if (watch.gone())
+            return false;
+    }
     return true;
 }
 
@@ -158,6 +165,8 @@ void CustomSlotsDialog::Button1Click() {
 }
 
 void CustomSlotsDialog::Button2Click() {
+    const platform::WindowWatch watch(this);
     saveChosen();
-    accept();
+    if (!watch.gone())
+        accept();
 }

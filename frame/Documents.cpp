@@ -160,7 +160,10 @@ bool TFrameForm::releasePath(const QString& path, const editor::FileObject* keep
     const editor::FileObject* shown = CurrentFile;
     SelectTab(other);
     OpenFilesTabChange();
+    const platform::WindowWatch watch(this);
     const bool closed = closeAsking(other) == TabClosing::Closed;
+    if (watch.gone())
+        return false;
     const auto back = std::find_if(documents_.begin(), documents_.end(),
                                    [&](const auto& document) { return document.get() == shown; });
     if (back != documents_.end()) {
@@ -339,7 +342,10 @@ void TFrameForm::showLastTab() {
 }
 
 bool TFrameForm::FormCloseQuery() {
+    const platform::WindowWatch watch(this);
     const bool canClose = closeFromLast();
+    if (watch.gone())
+        return false;
     if (DocumentCount() > 0)
         showLastTab();
     else
@@ -383,7 +389,8 @@ void TFrameForm::Close1Click() {
     const int index = OpenFilesTab->currentIndex();
     if (index < 0 || !CurrentFile)
         return;
-    if (closeAsking(index) == TabClosing::SaveFailed)
+    const platform::WindowWatch watch(this);
+    if (closeAsking(index) == TabClosing::SaveFailed || watch.gone())
         return;
     // The last tab becomes current, whichever tab was closed (or kept).
     if (DocumentCount() > 0)
@@ -396,7 +403,10 @@ void TFrameForm::Close1Click() {
 // Closes every tab and the project.
 void TFrameForm::CloseAll1Click() {
     ProjectFile.clear();
+    const platform::WindowWatch watch(this);
     closeFromLast();
+    if (watch.gone())
+        return;
     if (DocumentCount() > 0)
         showLastTab();
     else

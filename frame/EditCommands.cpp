@@ -119,10 +119,10 @@ void TFrameForm::PopEditPopup() {
 void TFrameForm::BookMarkClick() {
     if (!documentOpen())
         return;
-    const QPointer<TFrameForm> self(this);
+    const platform::WindowWatch watch(this);
     const QString name = Ui::instance().inputBox(QStringLiteral("Create Bookmark"),
                                                  QStringLiteral("Please enter a name for the bookmark."), QString());
-    if (!self || !documentOpen())
+    if (watch.gone() || !documentOpen())
         return;
     if (!name.isEmpty())
         Editor->addNamedBookmark(name, Editor->selectionStart());

@@ -2,12 +2,13 @@
 
 #include "frame/HtmlLexer.h"
 #include "editor/SyntaxMemo.h"
+#include "platform/Named.h"
 #include "platform/Ui.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -131,15 +132,18 @@ TFormEditorOptions::TFormEditorOptions(const EditorOptions& options, QWidget* pa
     grid->setRowStretch(5, 2);
     PageControl->addTab(highlightPage, QStringLiteral("Highlighting"));
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ButtonOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("ButtonCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const OkCancelHelp made =
+        okCancelHelp(this, QStringLiteral("&OK"), {.ok = "ButtonOK", .cancel = "ButtonCancel", .help = nullptr});
+    connect(made.ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(made.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(made.ok);
+    buttons->addWidget(made.cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
     resize(480, 460);
 
     connect(ClassList, &QListWidget::currentRowChanged, this, &TFormEditorOptions::ClassListChange);

@@ -5,6 +5,7 @@
 #include "services/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Application.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
@@ -78,10 +79,10 @@ TFormEx::TFormEx(QWidget* parent) : QDialog(parent) {
                            "from the Tovrix software included with Quillomatic.");
     row(ftp, 0, "File:", "EditF1", "ButF1", EditF1, ButF1);
 
-    Button3 = named(new QPushButton(QStringLiteral("&Help"), this), "Button3");
-    Button1 = named(new QPushButton(QStringLiteral("&OK"), this), "Button1");
-    Button1->setDefault(true);
-    Button2 = named(new QPushButton(QStringLiteral("&Cancel"), this), "Button2");
+    const OkCancelHelp made = okCancelHelp(this, QStringLiteral("&OK"), {.helpFirst = true});
+    Button1 = made.ok;
+    Button2 = made.cancel;
+    Button3 = made.help;
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button3);
@@ -137,10 +138,14 @@ void TFormEx::Button1Click() {
         for (int kind = 1; saved && kind <= preview::kKindCount; ++kind)
             saved = reg.writeString(QLatin1String(preview::kKinds[kind - 1].value), box(kind)->text());
     }
-    if (!saved)
+    if (!saved) {
+        const platform::WindowWatch watch(this);
         platform::Application::reportException(
             QStringLiteral("The external programs could not be saved to the settings file %1.")
                 .arg(platform::Registry::fileForKey(quilkeys::kRoot)));
+        if (watch.gone())
+            return;
+    }
     if (FrameForm)
         FrameForm->LoadExternals();
     accept();

@@ -20,9 +20,9 @@ TFormBook::TFormBook(QWidget* parent) : QDialog(parent) {
     Label1 = namedLabel(this, "Label1", QStringLiteral("Select a bookmark to go to:"), Qt::AlignCenter);
     ListBox1 = named(new QListWidget(this), "ListBox1");
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Button1 = named(new QPushButton(QStringLiteral("&OK"), this), "Button1");
-    Button1->setDefault(true);
-    Button2 = named(new QPushButton(QStringLiteral("&Cancel"), this), "Button2");
+    const OkCancelHelp made = okCancelHelp(this, QStringLiteral("&OK"), {.help = nullptr});
+    Button1 = made.ok;
+    Button2 = made.cancel;
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button1);

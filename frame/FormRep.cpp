@@ -1,10 +1,10 @@
 #include "frame/FormRep.h"
 
 #include "frame/MDIFrame.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <functional>
@@ -63,8 +63,8 @@ void TFormRep::ButRepAllClick() {
 void TFormRep::act(const std::function<void(TFrameForm&)>& action) {
     if (!FrameForm)
         return;
-    const QPointer<TFormRep> self(this);
+    const platform::WindowWatch watch(this);
     action(*FrameForm);
-    if (self)
+    if (!watch.gone())
         refreshButtons();
 }

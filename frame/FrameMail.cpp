@@ -55,9 +55,11 @@ QString appExceptionQuestion(const QString& message) {
 }
 
 void TFrameForm::AppException(const QString& message) {
+    const platform::WindowWatch watch(this);
     if (Ui::instance().messageBox(QStringLiteral("Application Error"), appExceptionQuestion(message),
                                   Ui::Icon::Error, Ui::Yes | Ui::No)
-        == Ui::Yes)
+            == Ui::Yes
+        && !watch.gone())
         SendSupportMail(message);
 }
 

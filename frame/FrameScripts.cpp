@@ -9,6 +9,7 @@
 #include "frame/ScriptEngine.h"
 #include "frame/ScriptLibrary.h"
 #include "editor/SyntaxMemo.h"
+#include "platform/ModalDialog.h"
 #include "platform/Ui.h"
 
 #include <QCoreApplication>
@@ -66,7 +67,11 @@ scriptengine::Result TFrameForm::libraryScript(const scriptengine::Script& scrip
     // Nothing is written, here or in the library, before both have a place.
     if (!scriptengine::canReference(*Editor, name, project))
         return {scriptengine::kNoHeadSection, false};
+    // Opening the library may ask, or report what failed.
+    const platform::WindowWatch watch(this);
     if (!openLibrary(plan)) {
+        if (watch.gone())
+            return {};
         PutonTop(page); // what failed was reported
         return {};
     }
@@ -79,27 +84,29 @@ scriptengine::Result TFrameForm::libraryScript(const scriptengine::Script& scrip
         *Editor, script.event, scriptengine::Target::Library, script.callLine, script.scriptCode);
     Editor->endUndoAction();
     const bool saved = SaveCurrent();
+    if (watch.gone())
+        return {};
     // The page's tab is still there: a new library never takes an open path.
     PutonTop(page);
     if (!saved)
         return {}; // the library keeps the script unsaved; the page is left alone
 
     // Let the page show before it changes, without waiting for an event.
-    const QPointer<TFrameForm> alive(this);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (!alive)
+    if (watch.gone())
         return {};
     scriptengine::finishLibraryPage(*Editor, script, written, name, project);
     return {std::nullopt, written.code};
 }
 
 bool TFrameForm::openLibrary(const LibraryPlan& plan) {
+    const platform::WindowWatch watch(this);
     switch (plan.step) {
     case LibraryPlan::Step::ShowTab:
         return PutonTop(plan.path);
     case LibraryPlan::Step::CopyIn:
         AddFileToProject(plan.source);
-        if (!QFileInfo(plan.path).isFile())
+        if (watch.gone() || !QFileInfo(plan.path).isFile())
             return false;
         break;
     case LibraryPlan::Step::Open:
@@ -111,6 +118,8 @@ bool TFrameForm::openLibrary(const LibraryPlan& plan) {
     // A library that the project lacks joins it without a question.
     AddingFromProject = !ProjectFile.isEmpty();
     OpenDocument(plan.path);
+    if (watch.gone())
+        return false;
     AddingFromProject = false;
     return CurrentFile && documents::samePath(CurrentFile->path(), plan.path);
 }

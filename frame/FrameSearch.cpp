@@ -7,11 +7,11 @@
 #include "frame/FormRep.h"
 #include "frame/MDIFrame.h"
 #include "frame/Search.h"
+#include "platform/ModalDialog.h"
 #include "platform/TextFile.h"
 #include "platform/Ui.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QTabBar>
 
 using platform::Ui;
@@ -70,13 +70,13 @@ void TFrameForm::SetReplaceButtons() {
 // hands out.
 void TFrameForm::searchDocuments(SearchAction action, const QString& findText, const QString& replacement,
                                  const search::Options& options, bool allDocuments) {
-    const QPointer<TFrameForm> self(this);
+    const platform::WindowWatch watch(this);
     // As the text is handed out, with LF for each line break.
     const QString needle = platform::toLf(findText);
     const QString put = platform::toLf(replacement);
     const int inserted = int(put.size());
     const int grown = inserted - int(needle.size());
-    while (self && documentOpen()) {
+    while (!watch.gone() && documentOpen()) {
         const QString text = Editor->text();
         const int start = Editor->selectionStart();
         const int length = Editor->selectionLength();
@@ -116,7 +116,7 @@ void TFrameForm::searchDocuments(SearchAction action, const QString& findText, c
             return;
         }
         Editor->setCaretPosition(at);
-        if (!noMoreInstances(needle, allDocuments) || !self || !documentOpen())
+        if (!noMoreInstances(needle, allDocuments) || watch.gone() || !documentOpen())
             return;
         SelectTab((OpenFilesTab->currentIndex() + 1) % DocumentCount());
         OpenFilesTabChange();
@@ -137,9 +137,9 @@ bool TFrameForm::noMoreInstances(const QString& findText, bool allDocuments) {
                                  + Editor->path() + QStringLiteral("]\n Would you like to search the next document?"),
                              Ui::Icon::Information, Ui::Yes | Ui::No)
                == Ui::Yes;
-    const QPointer<TFrameForm> self(this);
+    const platform::WindowWatch watch(this);
     ui.showMessage(QStringLiteral("There are no more instances of ") + quoted + QLatin1Char('.'));
-    if (self && documentOpen())
+    if (!watch.gone() && documentOpen())
         Editor->setCaretPosition(0);
     return false;
 }

@@ -8,6 +8,7 @@
 #include "frame/MDIFrame.h"
 #include "frame/Registryset.h"
 #include "editor/SyntaxMemo.h"
+#include "platform/ModalDialog.h"
 #include "platform/Ui.h"
 
 #include <QFile>
@@ -25,9 +26,10 @@ bool TFrameForm::documentOpen() const {
 }
 
 void TFrameForm::report(const insertion::Outcome& outcome) {
+    const platform::WindowWatch watch(this);
     if (outcome.notice)
         ShowMessageBox(outcome.notice->caption, outcome.notice->text, outcome.notice->kind);
-    if (outcome.focusEditor)
+    if (outcome.focusEditor && !watch.gone())
         Editor->setFocus();
 }
 

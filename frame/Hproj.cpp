@@ -4,6 +4,7 @@
 #include "frame/Projects.h"
 #include "services/QuilHelp.h"
 #include "platform/Application.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -68,10 +68,13 @@ TFormHP::TFormHP(QWidget* parent) : QDialog(parent) {
                                  this),
                    "Check1");
     EditURL = named(new QLineEdit(this), "EditURL");
-    ButOK = named(new QPushButton(QStringLiteral("&OK"), this), "ButOK");
-    ButCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "ButCancel");
-    HelpBut = named(new QPushButton(QStringLiteral("&Help"), this), "HelpBut");
+    const OkCancelHelp made =
+        okCancelHelp(this, QStringLiteral("&OK"), {.ok = "ButOK", .cancel = "ButCancel", .help = "HelpBut"});
+    ButOK = made.ok;
+    ButCancel = made.cancel;
+    HelpBut = made.help;
     // Enter does not press OK.
+    ButOK->setDefault(false);
     for (QPushButton* button : {ButOK, ButCancel, HelpBut})
         button->setAutoDefault(false);
 
@@ -185,11 +188,11 @@ void TFormHP::ButOKClick() {
         return;
     }
     hide();
-    const QPointer<TFormHP> self(this);
+    const platform::WindowWatch watch(this);
     // Runs the page wizard; a project file that cannot be written has been
     // reported, and the dialog closes either way.
     if (FrameForm)
         FrameForm->HProject(projectFile, EditURL->text());
-    if (self)
+    if (!watch.gone())
         done(QDialog::Rejected);
 }

@@ -12,6 +12,7 @@
 #include "platform/BackgroundWork.h"
 #include "platform/ElidedLabel.h"
 #include "platform/Jpeg.h"
+#include "platform/ModalDialog.h"
 #include "platform/Registry.h"
 #include "platform/TextFile.h"
 #include "platform/Ui.h"
@@ -261,10 +262,11 @@ TImageForm::TImageForm(QWidget* parent)
     Editheight = named(new QLineEdit(this), "Editheight");
     Editwidth->setFixedWidth(48);
     Editheight->setFixedWidth(48);
-    ButtonOK = named(new QPushButton(QStringLiteral("&OK"), this), "ButtonOK");
-    ButtonOK->setDefault(true);
-    ButtonCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "ButtonCancel");
-    ButtonHelp = named(new QPushButton(QStringLiteral("&Help"), this), "ButtonHelp");
+    const OkCancelHelp made =
+        okCancelHelp(this, QStringLiteral("&OK"), {.ok = "ButtonOK", .cancel = "ButtonCancel", .help = "ButtonHelp"});
+    ButtonOK = made.ok;
+    ButtonCancel = made.cancel;
+    ButtonHelp = made.help;
     // Buttons as narrow as their captions leave the name box room for a
     // name.
     for (QPushButton* button : {ButtonOK, ButtonCancel, ButtonHelp}) {
@@ -464,7 +466,10 @@ QString TImageForm::SelectedFolder() const
 void TImageForm::ShowPreview(const QString& path)
 {
     SelectFolder(QFileInfo(path).path());
-    LoadImageA(path);
+    const platform::WindowWatch watch(this);
+    LoadImageA(path); // may say that the file is no picture
+    if (watch.gone())
+        return;
     QCoreApplication::processEvents(); // paint the picture before the form shows
     ViewOnly = 1;
     platform::Ui::instance().execDialog(*this);
@@ -479,7 +484,10 @@ void TImageForm::FormShow()
             const QString folder = QFileInfo(last).path();
             if (!last.isEmpty() && QFileInfo(folder).isDir()) {
                 SelectFolder(folder);
+                const platform::WindowWatch watch(this);
                 LoadImageA(last);
+                if (watch.gone())
+                    return;
             }
         }
     }

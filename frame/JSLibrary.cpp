@@ -65,10 +65,12 @@ TFormJSLib::TFormJSLib(QWidget* parent) : QDialog(parent) {
     EditFile->setFocusPolicy(Qt::ClickFocus);
     ButCreate = named(button(QStringLiteral("..."), this), "ButCreate");
     ButCreate->setFixedWidth(25);
-    Button3 = named(button(QStringLiteral("&Help"), this), "Button3");
-    Button1 = named(button(QStringLiteral("&OK"), this), "Button1");
-    Button1->setDefault(true);
-    Button2 = named(button(QStringLiteral("&Cancel"), this), "Button2");
+    const OkCancelHelp made = okCancelHelp(this, QStringLiteral("&OK"), {.helpFirst = true});
+    Button1 = made.ok;
+    Button2 = made.cancel;
+    Button3 = made.help;
+    for (QPushButton* b : {Button1, Button2, Button3})
+        b->setAutoDefault(false); // Enter belongs to OK alone
 
     auto* file = new QHBoxLayout;
     file->addWidget(Label3);

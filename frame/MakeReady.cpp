@@ -4,6 +4,7 @@
 #include "frame/MDIFrame.h"
 #include "frame/Projects.h"
 #include "editor/SyntaxMemo.h"
+#include "platform/ModalDialog.h"
 #include "platform/Ui.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ void TFrameForm::TBReadyClick() {
     if (ProjectFile.isEmpty())
         return;
     Ui& ui = Ui::instance();
+    const platform::WindowWatch watch(this);
     if (ui.messageBox(QStringLiteral("Confirm"),
                       QStringLiteral("Quillomatic will now cycle through all documents in the project and "
                                      "change\nthe base reference tag to reflect the main directory of the "
@@ -37,6 +39,8 @@ void TFrameForm::TBReadyClick() {
     // caption and status bar stay as they are.
     if (DocumentCount() > 0) {
         closeFromLast();
+        if (watch.gone())
+            return;
         if (DocumentCount() > 0)
             showLastTab();
         else
@@ -46,6 +50,8 @@ void TFrameForm::TBReadyClick() {
     const QString url = ui.inputBox(QStringLiteral("URL of Main Directory"),
                                     QStringLiteral("Enter the URL of the main directory on the server."),
                                     QString());
+    if (watch.gone())
+        return;
     if (url.isEmpty()) {
         ShowMessageBox(QStringLiteral("Operation Cancelled!"),
                        QStringLiteral("The Operation was cancelled by user!"), 0);
@@ -55,6 +61,8 @@ void TFrameForm::TBReadyClick() {
 }
 
 bool TFrameForm::MakeReady(const QString& url) {
+    // Each page may ask: the window may go meanwhile.
+    const platform::WindowWatch watch(this);
     for (const QString& path : projects::pagePaths(ProjectFile)) {
         showProgress();
         if (!QFileInfo::exists(path)) {
@@ -63,11 +71,18 @@ bool TFrameForm::MakeReady(const QString& url) {
                                + QStringLiteral(" ] has been moved or deleted. Operation can not be "
                                                 "performed on this file!"),
                            0);
+            if (watch.gone())
+                return false;
             continue;
         }
         // Only the site's pages are rewritten.
-        if (!QFileInfo(path).isFile() || !projects::isPage(path) || !OpenFileInTab(path))
+        if (!QFileInfo(path).isFile() || !projects::isPage(path))
             continue;
+        if (!OpenFileInTab(path)) {
+            if (watch.gone())
+                return false;
+            continue;
+        }
         showProgress();
         // The page's own tab, whatever was shown before.
         SelectTab(LocateFilename(path));
@@ -82,6 +97,8 @@ bool TFrameForm::MakeReady(const QString& url) {
             showProgress();
         }
         Close1Click(); // a page kept open with other changes is asked about
+        if (watch.gone())
+            return false;
     }
     ShowMessageBox(QStringLiteral("Success"),
                    QStringLiteral("Operation successful! Your project is ready for upload."), 0);

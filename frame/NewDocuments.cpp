@@ -150,7 +150,8 @@ bool TFrameForm::newProjectScript(const QString& path, bool (TFrameForm::*create
         platform::Application::reportException(error);
         return false;
     }
-    if (!(this->*create)(path))
+    const platform::WindowWatch watch(this);
+    if (!(this->*create)(path) || watch.gone())
         return false;
     AddFileToProject(path);
     return true;

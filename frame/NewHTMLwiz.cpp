@@ -1,6 +1,7 @@
 #include "frame/NewHTMLwiz.h"
 
 #include "frame/MDIFrame.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
@@ -12,7 +13,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -113,9 +113,13 @@ TNewHWiz::TNewHWiz(QWidget* parent)
         QLineEdit* edit = *c.edit = named(new QLineEdit, c.editName);
         *c.button = wizard::dotsButton(c.buttonName);
         addRow(tab3, QLatin1String(c.caption), edit, *c.button);
-        connect(*c.button, &QPushButton::clicked, this, [edit] {
-            if (FrameForm)
-                edit->setText(FrameForm->PickColor()); // Cancel empties the box
+        connect(*c.button, &QPushButton::clicked, this, [this, edit] {
+            if (!FrameForm)
+                return;
+            const platform::WindowWatch watch(this);
+            const QString colour = FrameForm->PickColor();
+            if (!watch.gone())
+                edit->setText(colour); // Cancel empties the box
         });
     }
     tab3->setRowStretch(tab3->rowCount(), 1);
@@ -192,9 +196,9 @@ void TNewHWiz::SetControls() {
 void TNewHWiz::BrowseButClick() {
     if (!FrameForm)
         return;
-    const QPointer<TNewHWiz> self(this);
+    const platform::WindowWatch watch(this);
     const imagepicker::Results chosen = FrameForm->ShowImagePicker();
-    if (!self)
+    if (watch.gone())
         return;
     Editimg->setText(chosen.ref);
     ImageFilePath = chosen.path;
@@ -226,11 +230,12 @@ void TNewHWiz::GetWiz() {
     a.projectOpen = FrameForm && !FrameForm->ProjectFile.isEmpty();
     a.projectRoot = FrameForm ? FrameForm->ProjectRoot : QString();
     const pagewizard::Page page = pagewizard::buildPage(a);
-    if (page.missingSource)
-        Ui::instance().showMessage(pagewizard::kMissingSource);
     PageText = page.text;
     CopyImage = page.copyImage;
     CopyScript = page.copyScript;
+    // Last: the window may go while it is shown.
+    if (page.missingSource)
+        Ui::instance().showMessage(pagewizard::kMissingSource);
 }
 
 void TNewHWiz::FinishBClick() {
@@ -249,13 +254,18 @@ void TNewHWiz::FinishBClick() {
         return;
     }
     const QString path = platform::joinPath(folder, EditName->text() + QStringLiteral(".html"));
+    const platform::WindowWatch watch(this);
     if (QFileInfo::exists(path)) {
         ui.showMessage(QStringLiteral("That File already exists!"));
+        if (watch.gone())
+            return;
         DirBox1->selectFolder(QFileInfo(path).path());
         EditDir->setText(QFileInfo(path).path());
         return;
     }
     GetWiz();
+    if (watch.gone())
+        return;
     hide();
     if (!FrameForm)
         return;
@@ -265,10 +275,9 @@ void TNewHWiz::FinishBClick() {
     if (CopyScript)
         support << ScriptFilePath;
     const QString image = CopyImage ? ImageFilePath : QString();
-    const QPointer<TNewHWiz> self(this);
     // The picture once more, now offered for the new page's folder.
-    if (FrameForm->HWizard(path, PageText, support))
+    if (FrameForm->HWizard(path, PageText, support) && !watch.gone())
         FrameForm->CopyFileW(image);
-    if (self)
+    if (!watch.gone())
         closeWizard();
 }

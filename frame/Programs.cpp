@@ -29,8 +29,10 @@ void TFrameForm::RunExternalProgram(int kind, const QStringList& arguments) {
             program = reg.readString(QLatin1String(preview::kKinds[kind - 1].value));
     }
     if (program.isEmpty()) {
+        const platform::WindowWatch watch(this);
         Ui::instance().showMessage(preview::missingProgramMessage(kind));
-        ExternalPrograms1Click();
+        if (!watch.gone())
+            ExternalPrograms1Click();
         return;
     }
     // One argument each, whatever blanks they hold; a failure is reported.

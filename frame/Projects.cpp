@@ -314,7 +314,10 @@ bool TFrameForm::HProject(const QString& projectFile, const QString& rootUrl) {
     // The project commands come alive even when the author cancels the
     // page wizard that follows.
     UpdateEditCommands();
+    const platform::WindowWatch watch(this);
     ProjWizardClick();
+    if (watch.gone())
+        return false;
     AddRecentFile(projectFile);
     TreeProj->expandAll();
     return true;
@@ -337,7 +340,10 @@ void TFrameForm::OpenProject(const QString& path) {
         return;
     }
     // Also when the author keeps some documents open: the project opens.
+    const platform::WindowWatch watch(this);
     CloseAll1Click();
+    if (watch.gone())
+        return;
     setProject(path, projects::readRoot(path));
     RefreshProjectTree();
     AddRecentFile(path);
@@ -411,7 +417,10 @@ void TFrameForm::RemoveFileFromProject(const QString& key) {
     if (const int tab = member.isEmpty() ? -1 : LocateFilename(member); tab >= 0) {
         SelectTab(tab);
         OpenFilesTabChange();
+        const platform::WindowWatch watch(this);
         Close1Click();
+        if (watch.gone())
+            return;
     }
     RefreshProjectTree();
 }
@@ -426,6 +435,7 @@ void TFrameForm::TreeProjDblClick() {
     const QString section = leaf->parent()->text(0);
     const QString key = leaf->text(0);
     const QString path = projects::memberPath(ProjectFile, section, key);
+    const platform::WindowWatch watch(this);
     if (!path.isEmpty() && QFileInfo::exists(path)) {
         if (documents::isPreviewImage(path)) {
             if (ImageForm)
@@ -433,7 +443,8 @@ void TFrameForm::TreeProjDblClick() {
         } else {
             AddingFromProject = true;
             OpenDocument(path);
-            AddingFromProject = false;
+            if (!watch.gone())
+                AddingFromProject = false;
         }
         return;
     }
@@ -445,6 +456,8 @@ void TFrameForm::TreeProjDblClick() {
             + QStringLiteral("The path was [") + path + QStringLiteral("]. Do you want to delete\n")
             + indent + QStringLiteral("this entry from the project file and update the project file?"),
         Ui::Icon::Error, Ui::Yes | Ui::No);
+    if (watch.gone())
+        return;
     if (answer != Ui::Yes) {
         ShowMessageBox(QStringLiteral("File not found"),
                        QStringLiteral("You should either replace the file in the proper directory "
@@ -453,8 +466,11 @@ void TFrameForm::TreeProjDblClick() {
         return;
     }
     QString error;
-    if (!projects::removeEntry(ProjectFile, section, key, &error))
+    if (!projects::removeEntry(ProjectFile, section, key, &error)) {
         platform::Application::reportException(error);
+        if (watch.gone())
+            return;
+    }
     RefreshProjectTree();
 }
 
@@ -506,9 +522,11 @@ void TFrameForm::TbAddClick() {
     const QString path = ExecuteOFD();
     if (path.isEmpty())
         return;
+    const platform::WindowWatch watch(this);
     AddingFromProject = true;
     OpenDocument(path);
-    AddingFromProject = false;
+    if (!watch.gone())
+        AddingFromProject = false;
 }
 
 void TFrameForm::TbMinusClick() {

@@ -2,12 +2,12 @@
 
 #include "frame/MDIFrame.h"
 #include "frame/Projects.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/VisibleText.h"
 
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -26,9 +26,9 @@ TFormRem::TFormRem(QWidget* parent) : QDialog(parent) {
     ListBox1 = named(new QListWidget(this), "ListBox1");
     ListBox1->setItemDelegate(new platform::VisibleTextDelegate(ListBox1));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Button1 = named(new QPushButton(QStringLiteral("&Remove"), this), "Button1");
-    Button1->setDefault(true);
-    Button2 = named(new QPushButton(QStringLiteral("&Cancel"), this), "Button2");
+    const OkCancelHelp made = okCancelHelp(this, QStringLiteral("&Remove"), {.help = nullptr});
+    Button1 = made.ok;
+    Button2 = made.cancel;
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button1);
@@ -53,10 +53,10 @@ void TFormRem::showEvent(QShowEvent* event) {
 }
 
 void TFormRem::Button1Click() {
-    const QPointer<TFormRem> self(this);
+    const platform::WindowWatch watch(this);
     const QList<QListWidgetItem*> chosen = ListBox1->selectedItems();
     if (!chosen.isEmpty() && FrameForm)
         FrameForm->RemoveFileFromProject(chosen.first()->text()); // may ask about saving
-    if (self)
+    if (!watch.gone())
         reject();
 }

@@ -3,6 +3,7 @@
 #include "services/QuilHelp.h"
 #include "frame/Registryset.h"
 #include "platform/Application.h"
+#include "platform/ModalDialog.h"
 #include "platform/ComboBox.h"
 #include "platform/Named.h"
 #include "platform/Registry.h"
@@ -78,10 +79,10 @@ TFormSendMail::TFormSendMail(QWidget* parent) : QDialog(parent) {
     Labelmsg = namedLabel(Tab1, "Labelmsg", QString());
     Memo1 = named(new QPlainTextEdit(Tab1), "Memo1");
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Button1 = named(new QPushButton(QStringLiteral("&Send"), Tab1), "Button1");
-    Button1->setDefault(true);
-    Button2 = named(new QPushButton(QStringLiteral("&Cancel"), Tab1), "Button2");
-    Button3 = named(new QPushButton(QStringLiteral("&Help"), Tab1), "Button3");
+    const OkCancelHelp made = okCancelHelp(Tab1, QStringLiteral("&Send"));
+    Button1 = made.ok;
+    Button2 = made.cancel;
+    Button3 = made.help;
     for (QPushButton* b : {Button2, Button3})
         b->setAutoDefault(false);
 
@@ -196,10 +197,14 @@ void TFormSendMail::ButBrowseClick() {
 void TFormSendMail::Button1Click() {
     if (sending())
         return;
-    if (!SaveMailSettings())
+    if (!SaveMailSettings()) {
+        const platform::WindowWatch watch(this);
         platform::Application::reportException(
             QStringLiteral("The mail settings could not be saved to the settings file %1.")
                 .arg(platform::Registry::fileForKey(quilkeys::kRoot)));
+        if (watch.gone())
+            return;
+    }
     platform::SmtpMail mail;
     std::tie(mail.host, mail.port) = smtpServer(EditHost->text());
     mail.heloName = EditUser->text();

@@ -2,6 +2,7 @@
 
 #include "services/EditorServices.h"
 #include "wizard/WizardFrame.h"
+#include "platform/ModalDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace htmlwiz {
@@ -26,9 +26,9 @@ QString attributeText(const QList<Attribute>& attributes) {
 }
 
 void pickImageInto(EditorServices& editor, QWidget* owner, const ImageBoxes& boxes) {
-    const QPointer<QWidget> alive(owner);
+    const platform::WindowWatch watch(owner);
     const imagepicker::Results picked = editor.ShowImagePicker();
-    if (!alive)
+    if (watch.gone())
         return;
     boxes.ref->setText(picked.ref);
     *boxes.path = picked.path;
@@ -37,9 +37,9 @@ void pickImageInto(EditorServices& editor, QWidget* owner, const ImageBoxes& box
 }
 
 void pickColourInto(EditorServices& editor, QWidget* owner, QLineEdit* box) {
-    const QPointer<QWidget> alive(owner);
+    const platform::WindowWatch watch(owner);
     const QString colour = editor.PickColor();
-    if (alive)
+    if (!watch.gone())
         box->setText(colour);
 }
 
@@ -149,9 +149,9 @@ QCheckBox* AttributePairs::check(const QString& name) const {
 // After Cancel the picker's reference is empty: so is the box, and
 // nothing is copied.
 void AttributePairs::pickImage(QWidget* box) {
-    const QPointer<QWidget> owner(owner_);
+    const platform::WindowWatch watch(owner_);
     const imagepicker::Results picked = editor_.ShowImagePicker();
-    if (!owner)
+    if (watch.gone())
         return;
     qobject_cast<QLineEdit*>(box)->setText(picked.ref);
     if (!picked.path.isEmpty())

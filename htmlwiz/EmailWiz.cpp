@@ -1,13 +1,13 @@
 #include "htmlwiz/EmailWiz.h"
 
 #include "htmlwiz/AttributePairs.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/Ui.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -118,11 +118,11 @@ void TFormEmailWiz::FinishBClick() {
         platform::Ui::instance().showMessage(missing);
         return;
     }
-    const QPointer<TFormEmailWiz> self(this);
+    const platform::WindowWatch watch(this);
     // A reference typed by hand has no file to copy.
     if (a.type == htmlwiz::EmailAnswers::Type::Image && !imagePath_.isEmpty()) {
         editor().CopyFileW(imagePath_); // may ask the author
-        if (!self)
+        if (watch.gone())
             return;
     }
     editor().InsertText(htmlwiz::buildEmailLink(a));

@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -284,9 +283,9 @@ void TFormWiz::GetInput(int kind) {
     if (!dialog || dialog->Cancelled == 1)
         return;
     if (auto* image = qobject_cast<TFormInputImage*>(dialog.get()); image && !image->ImageFile.isEmpty()) {
-        const QPointer<TFormWiz> self(this);
+        const platform::WindowWatch watch(this);
         editor().CopyFileW(image->ImageFile);
-        if (!self)
+        if (watch.gone())
             return; // and the field's dialog with it
     }
     if (dialog->FieldTag.isEmpty())

@@ -1,6 +1,7 @@
 #include "htmlwiz/ImgWiz.h"
 
 #include "htmlwiz/AttributePairs.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/Ui.h"
 
@@ -8,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -143,11 +143,11 @@ void TFormImgWiz::FinishBClick() {
         platform::Ui::instance().showMessage(htmlwiz::kMissingImage);
         return;
     }
-    const QPointer<TFormImgWiz> self(this);
+    const platform::WindowWatch watch(this);
     editor().InsertText(htmlwiz::buildImageTag(a));
     if (!imagePath_.isEmpty()) { // a reference typed by hand has no file to copy
         editor().CopyFileW(imagePath_); // may ask the author
-        if (!self)
+        if (watch.gone())
             return;
     }
     editor().AddUrl(a.url);

@@ -14,7 +14,7 @@
 namespace htmlwiz {
 
 QHBoxLayout* okCancelButtons(const QString& ok, QPushButton*& button1, QPushButton*& button2) {
-    const OkCancelHelp made = okCancelHelp(nullptr, ok, false);
+    const OkCancelHelp made = okCancelHelp(nullptr, ok, {.help = nullptr});
     button1 = made.ok;
     button2 = made.cancel;
     auto* buttons = new QHBoxLayout;

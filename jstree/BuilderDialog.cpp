@@ -1,6 +1,7 @@
 #include "jstree/BuilderDialog.h"
 
 #include "services/QuilHelp.h"
+#include "platform/Named.h"
 
 #include <QColor>
 #include <QHBoxLayout>
@@ -24,15 +25,13 @@ void BuilderDialog::setUp(const char* name, const char* caption, QLayout* layout
 
 QHBoxLayout* BuilderDialog::buttonRow(const ButtonNames& names, const char* helpTopic, QPushButton*& help,
                                       QPushButton*& ok, QPushButton*& cancel) {
-    auto button = [this](const char* name, const char* text) {
-        auto* b = named(new QPushButton(QLatin1String(text), this), name);
+    const OkCancelHelp made = okCancelHelp(
+        this, QStringLiteral("&OK"), {.ok = names.ok, .cancel = names.cancel, .help = names.help, .helpFirst = true});
+    help = made.help;
+    ok = made.ok;
+    cancel = made.cancel;
+    for (QPushButton* b : {help, ok, cancel})
         b->setMinimumWidth(81);
-        return b;
-    };
-    help = button(names.help, "&Help");
-    ok = button(names.ok, "&OK");
-    cancel = button(names.cancel, "&Cancel");
-    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &BuilderDialog::okClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     const QString topic = QLatin1String(helpTopic);

@@ -33,7 +33,7 @@ TFormJava11::TFormJava11(QWidget* parent) : QDialog(parent) {
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setFocusPolicy(Qt::ClickFocus);
 
-    const OkCancelHelp buttons = okCancelHelp(this, QStringLiteral("&OK"), true);
+    const OkCancelHelp buttons = okCancelHelp(this, QStringLiteral("&OK"));
     Button1 = buttons.ok;
     Button2 = buttons.cancel;
     Button3 = buttons.help;

@@ -105,7 +105,7 @@ TFormJavaPrompt::TFormJavaPrompt(JavaDialog dialog, QWidget* parent) : QDialog(p
         entries.append({label, edit});
     }
 
-    const OkCancelHelp buttons = okCancelHelp(this, QStringLiteral("&OK"), true);
+    const OkCancelHelp buttons = okCancelHelp(this, QStringLiteral("&OK"));
     Button1 = buttons.ok;
     Button2 = buttons.cancel;
     Button3 = buttons.help;

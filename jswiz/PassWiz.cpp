@@ -1,12 +1,12 @@
 #include "jswiz/PassWiz.h"
 
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/Ui.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -146,13 +146,13 @@ void TFormPassWiz::SetControls() {
 void TFormPassWiz::modeClick(QRadioButton* clicked) {
     const bool user = clicked == RadioUser;
     if (user != userMode_ && !cell(Grid1, 0, 0).isEmpty()) {
-        const QPointer<TFormPassWiz> self(this);
+        const platform::WindowWatch watch(this);
         const platform::Ui::Button answer = platform::Ui::instance().messageBox(
             QStringLiteral("Password Link Wizard"),
             QStringLiteral("The list holds entries of the other type of link. Changing the type empties the list. Do you "
                            "want to change it?"),
             platform::Ui::Icon::Question, platform::Ui::Yes | platform::Ui::No, platform::Ui::No);
-        if (!self)
+        if (watch.gone())
             return;
         if (answer != platform::Ui::Yes) {
             (userMode_ ? RadioUser : RadioPass)->setChecked(true);

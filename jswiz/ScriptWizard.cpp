@@ -1,5 +1,6 @@
 #include "jswiz/ScriptWizard.h"
 
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 
 #include <QButtonGroup>
@@ -7,7 +8,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QRadioButton>
@@ -99,9 +99,9 @@ QPushButton* ScriptWizard::dotsButton(const char* name) {
 }
 
 std::optional<imagepicker::Results> ScriptWizard::pickImage(QLineEdit* box, QLineEdit* width, QLineEdit* height) {
-    const QPointer<ScriptWizard> self(this);
+    const platform::WindowWatch watch(this);
     const imagepicker::Results picked = editor().ShowImagePicker();
-    if (!self)
+    if (watch.gone())
         return std::nullopt;
     box->setText(picked.ref);
     if (width)
@@ -156,12 +156,12 @@ bool ScriptWizard::toLibrary() const {
 
 bool ScriptWizard::handOver(ScriptOutput o, bool stayVisible) {
     o.toLibrary = toLibrary();
-    const QPointer<ScriptWizard> self(this);
+    const platform::WindowWatch watch(this);
     if (!stayVisible)
         hide();
     const bool written =
         editor().SetScript(o.toLibrary, o.addBodyEvent, o.eventKind, o.callLine, o.bodyHtml, o.scriptCode);
-    if (!self)
+    if (watch.gone())
         return false;
     closeWizard();
     return written;
@@ -245,9 +245,9 @@ bool TriggerWizard::hideAndCopyImage(bool imageLink) {
     hide();
     if (!imageLink || imagePath_.isEmpty()) // typed by hand: nothing to copy
         return true;
-    const QPointer<TriggerWizard> self(this);
+    const platform::WindowWatch watch(this);
     editor().CopyFileW(imagePath_);
-    return !self.isNull();
+    return !watch.gone();
 }
 
 } // namespace jswiz

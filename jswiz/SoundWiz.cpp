@@ -1,5 +1,6 @@
 #include "jswiz/SoundWiz.h"
 
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Ui.h"
@@ -9,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
@@ -172,11 +172,11 @@ void TFormSoundWiz::SetControls() {
 // The page names the bare file, also in a project: Finish copies the file
 // beside the page or into the project.
 void TFormSoundWiz::ButSoundClick() {
-    const QPointer<TFormSoundWiz> self(this);
+    const platform::WindowWatch watch(this);
     const QString file = platform::Ui::instance().openFileName(
         QStringLiteral("Sound Files"), QString(),
         platform::qtFilter(QStringLiteral("MIDI Files (*.mid)|*.mid|WAV Files (*.wav)|*.wav")));
-    if (!self || file.isEmpty())
+    if (watch.gone() || file.isEmpty())
         return;
     EditSound->setText(QFileInfo(file).fileName());
     soundPath_ = file;
@@ -215,9 +215,9 @@ void TFormSoundWiz::FinishBClick() {
     if (!hideAndCopyImage(a.start == SoundAnswers::Start::Trigger && a.trigger == jswiz::Trigger::ImageLink))
         return;
     if (!soundPath_.isEmpty()) {
-        const QPointer<TFormSoundWiz> self(this);
+        const platform::WindowWatch watch(this);
         editor().CopyFileW(soundPath_);
-        if (!self)
+        if (watch.gone())
             return;
     }
     handOver(jswiz::buildSoundScript(a));

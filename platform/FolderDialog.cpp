@@ -1,11 +1,12 @@
 #include "platform/FolderDialog.h"
 
+#include "platform/Named.h"
 #include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
 
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,10 +17,14 @@ namespace platform {
 FolderDialog::FolderDialog(const QString& caption, const QString& dir, QWidget* parent)
     : QDialog(parent), tree_(new ShellFolderTree(this)), name_(new QLineEdit(this)) {
     setWindowTitle(caption);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    ok_ = buttons->button(QDialogButtonBox::Ok);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const OkCancelHelp made = okCancelHelp(this, QStringLiteral("&OK"), {.help = nullptr});
+    ok_ = made.ok;
+    connect(made.ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(made.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(made.ok);
+    buttons->addWidget(made.cancel);
 
     auto* label = new QLabel(QStringLiteral("&Directory:"), this);
     label->setTextFormat(Qt::PlainText);
@@ -29,7 +34,7 @@ FolderDialog::FolderDialog(const QString& caption, const QString& dir, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tree_, 1);
     layout->addLayout(row);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
 
     // Room for a deep path and a few levels of the tree, at any font.
     const QFontMetrics metrics = fontMetrics();

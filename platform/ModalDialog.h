@@ -10,8 +10,9 @@
 //   loop (a message box, a dialog the dialog opens), and takes its children
 //   with it. Afterwards the dialog is read only if it still exists; when it
 //   has gone, the code returns at once and touches nothing of the window,
-//   its editor or the command's context. Code that did not run the dialog
-//   itself (it asked a service, or a composer, that did) asks a WindowWatch.
+//   its editor or the command's context. Any other code that goes on after
+//   a nested loop (a box of Ui, a service or a composer that asked) asks a
+//   WindowWatch made before it whether its window, or its dialog, went.
 // - A dialog that lives with its window (the image picker) is run the same
 //   way, through Ui, and read only through a QPointer that says it is still
 //   there.
@@ -71,8 +72,14 @@ private:
     QPointer<Dialog> dialog_;
 };
 
-// Whether a window went during a nested loop that the code did not run
-// through a ModalDialog of its own. A window given as nullptr never goes.
+// Whether a window (or a dialog: any widget) went during a nested loop that
+// the code did not run through a ModalDialog of its own: the one way to ask.
+// A window given as nullptr never goes.
+//
+//     const platform::WindowWatch watch(this);
+//     const QString colour = editor().PickColor();
+//     if (watch.gone())
+//         return;
 class WindowWatch {
 public:
     explicit WindowWatch(QWidget* window) : given_(window != nullptr), window_(window) {}

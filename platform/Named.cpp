@@ -2,11 +2,17 @@
 
 #include <QPushButton>
 
-OkCancelHelp okCancelHelp(QWidget* parent, const QString& okText, bool withHelp) {
-    OkCancelHelp buttons;
-    buttons.ok = named(new QPushButton(okText, parent), "Button1");
-    buttons.cancel = named(new QPushButton(QStringLiteral("&Cancel"), parent), "Button2");
-    buttons.help = withHelp ? named(new QPushButton(QStringLiteral("&Help"), parent), "Button3") : nullptr;
+OkCancelHelp okCancelHelp(QWidget* parent, const QString& okText, const ButtonNames& names) {
+    const auto button = [parent](const QString& text, const char* name) {
+        return named(new QPushButton(text, parent), name);
+    };
+    OkCancelHelp buttons{};
+    if (names.help && names.helpFirst)
+        buttons.help = button(QStringLiteral("&Help"), names.help);
+    buttons.ok = button(okText, names.ok);
+    buttons.cancel = button(QStringLiteral("&Cancel"), names.cancel);
+    if (names.help && !names.helpFirst)
+        buttons.help = button(QStringLiteral("&Help"), names.help);
     buttons.ok->setDefault(true);
     return buttons;
 }

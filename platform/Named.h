@@ -22,12 +22,22 @@ inline QLabel* namedLabel(QWidget* parent, const char* name, const QString& text
 
 class QPushButton;
 
-// A dialog's OK, Cancel and Help buttons, named Button1, Button2 and
-// Button3; OK is the default button. help is null unless asked for.
+// A dialog's OK, Cancel and Help buttons, however OK is captioned (Apply,
+// Send, Remove): every dialog makes its row with okCancelHelp(). OK is the
+// default button. help is null when the row has none.
 struct OkCancelHelp {
     QPushButton* ok;
     QPushButton* cancel;
     QPushButton* help;
 };
+// The buttons' names (also objectName); help null for a row without Help.
+// helpFirst makes Help before the others, so that Tab reaches it first, as
+// in a row that begins with it.
+struct ButtonNames {
+    const char* ok = "Button1";
+    const char* cancel = "Button2";
+    const char* help = "Button3";
+    bool helpFirst = false;
+};
 // parent may be null when a layout takes the buttons in later.
-OkCancelHelp okCancelHelp(QWidget* parent, const QString& okText, bool withHelp);
+OkCancelHelp okCancelHelp(QWidget* parent, const QString& okText, const ButtonNames& names = {});

@@ -1,6 +1,7 @@
 #include "platform/Ui.h"
 
 #include "platform/FolderDialog.h"
+#include "platform/ModalDialog.h"
 #include "platform/VisibleText.h"
 
 #include <QApplication>
@@ -87,22 +88,55 @@ constexpr QChar kWordJoiner(0x2060);
 // Shows box with text whose paths break only between names; what is copied
 // from the box is the text without the marks. The text is plain: a name
 // that holds markup is shown as it is, one that holds invisible characters
-// with them made visible.
-int execMessageBox(QMessageBox& box, const QString& text) {
-    stayAbove(box);
-    box.setWindowTitle(visibleText(box.windowTitle()));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(keepNamesWhole(visibleText(text, true)));
+// with them made visible. The box's answer, or nothing when it went with its
+// window.
+std::optional<int> execMessageBox(ModalDialog<QMessageBox>& box, const QString& text) {
+    stayAbove(*box);
+    box->setWindowTitle(visibleText(box->windowTitle()));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(keepNamesWhole(visibleText(text, true)));
     QClipboard* clipboard = QGuiApplication::clipboard();
     const auto unmark = [clipboard](QClipboard::Mode mode) {
         const QString copied = clipboard->text(mode);
         if (copied.contains(kWordJoiner))
             clipboard->setText(QString(copied).remove(kWordJoiner), mode);
     };
-    QObject::connect(clipboard, &QClipboard::dataChanged, &box, [unmark] { unmark(QClipboard::Clipboard); });
-    QObject::connect(clipboard, &QClipboard::selectionChanged, &box,
+    QObject::connect(clipboard, &QClipboard::dataChanged, box.get(), [unmark] { unmark(QClipboard::Clipboard); });
+    QObject::connect(clipboard, &QClipboard::selectionChanged, box.get(),
                      [unmark] { unmark(QClipboard::Selection); });
-    return box.exec();
+    const int answer = box->exec();
+    if (!box)
+        return std::nullopt;
+    return answer;
+}
+
+// Runs it modally: true on OK, false on Cancel or when it went with its
+// window.
+template <class Dialog>
+bool accepted(ModalDialog<Dialog>& dialog) {
+    return dialog->exec() == QDialog::Accepted && dialog;
+}
+
+// A file dialog set up as QFileDialog's own static functions set it up,
+// which make it on the stack: the window it belongs to may go while it is
+// shown. dir may name a file in the folder, which is then selected.
+void setUp(QFileDialog& dialog, const QString& dir, QFileDialog::FileMode mode, QFileDialog::Options options,
+           const QString* selectedFilter) {
+    dialog.setFileMode(mode);
+    dialog.setOptions(options);
+    if (mode != QFileDialog::Directory && !dir.isEmpty() && !QFileInfo(dir).isDir())
+        dialog.selectFile(QFileInfo(dir).fileName());
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog.selectNameFilter(*selectedFilter);
+}
+
+// The files chosen, none when it was cancelled or went with its window.
+QStringList execFileDialog(ModalDialog<QFileDialog>& dialog, QString* selectedFilter) {
+    if (!accepted(dialog))
+        return {};
+    if (selectedFilter)
+        *selectedFilter = dialog->selectedNameFilter();
+    return dialog->selectedFiles();
 }
 
 } // namespace
@@ -236,89 +270,82 @@ Ui::Button QtUi::messageBox(const QString& caption, const QString& text, Icon ic
                             Button defaultButton) {
     if (buttons == NoButton)
         buttons = Ok;
-    QMessageBox box(toQt(icon), caption, QString(), toQt(buttons), dialogParent());
+    ModalDialog<QMessageBox> box(toQt(icon), caption, QString(), toQt(buttons), dialogParent());
     if (defaultButton != NoButton)
-        box.setDefaultButton(toQt(defaultButton));
-    box.setEscapeButton(toQt(escapeButton(buttons)));
-    const Button answer = fromQt(execMessageBox(box, text));
+        box->setDefaultButton(toQt(defaultButton));
+    box->setEscapeButton(toQt(escapeButton(buttons)));
+    const Button answer = fromQt(execMessageBox(box, text).value_or(QMessageBox::NoButton));
     return answer == NoButton ? escapeButton(buttons) : answer;
 }
 
 void QtUi::showMessage(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), QString(),
-                    QMessageBox::Ok, dialogParent());
+    ModalDialog<QMessageBox> box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), QString(),
+                                 QMessageBox::Ok, dialogParent());
     execMessageBox(box, text);
 }
 
 bool QtUi::inputQuery(const QString& caption, const QString& prompt, QString& value, bool password) {
-    QInputDialog dialog(dialogParent());
-    stayAbove(dialog);
-    dialog.setWindowTitle(caption);
-    dialog.setLabelText(prompt);
+    ModalDialog<QInputDialog> dialog(dialogParent());
+    stayAbove(*dialog);
+    dialog->setWindowTitle(caption);
+    dialog->setLabelText(prompt);
     // A prompt may name a file: plain text, as in the message boxes.
-    for (QLabel* label : dialog.findChildren<QLabel*>())
+    for (QLabel* label : dialog->findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
-    dialog.setTextValue(value);
-    dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
-    if (dialog.exec() != QDialog::Accepted)
+    dialog->setTextValue(value);
+    dialog->setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    if (!accepted(dialog))
         return false;
-    value = dialog.textValue();
+    value = dialog->textValue();
     return true;
 }
 
 QString QtUi::openFileName(const QString& caption, const QString& dir, const QString& filter,
                            QString* selectedFilter) {
-    return QFileDialog::getOpenFileName(dialogParent(), caption, dir, filter, selectedFilter);
+    ModalDialog<QFileDialog> dialog(dialogParent(), caption, dir, filter);
+    setUp(*dialog, dir, QFileDialog::ExistingFile, {}, selectedFilter);
+    return execFileDialog(dialog, selectedFilter).value(0);
 }
 
 QStringList QtUi::openFileNames(const QString& caption, const QString& dir, const QString& filter,
                                 QString* selectedFilter) {
-    return QFileDialog::getOpenFileNames(dialogParent(), caption, dir, filter, selectedFilter);
+    ModalDialog<QFileDialog> dialog(dialogParent(), caption, dir, filter);
+    setUp(*dialog, dir, QFileDialog::ExistingFiles, {}, selectedFilter);
+    return execFileDialog(dialog, selectedFilter);
 }
 
 QString QtUi::saveFileName(const QString& caption, const QString& dir, const QString& filter,
                            QString* selectedFilter, bool confirmOverwrite, const QString& defaultSuffix) {
-    // On the heap and guarded: the window it is a child of may go while it
-    // is up, and takes it along.
-    const QPointer<QFileDialog> dialog = new QFileDialog(dialogParent(), caption, dir, filter);
+    ModalDialog<QFileDialog> dialog(dialogParent(), caption, dir, filter);
     dialog->setSupportedSchemes({QStringLiteral("file")});
     dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
-    if (selectedFilter && !selectedFilter->isEmpty())
-        dialog->selectNameFilter(*selectedFilter);
+    setUp(*dialog, dir, QFileDialog::AnyFile,
+          confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite, selectedFilter);
     // The extension follows the filter the author chooses.
-    const auto follow = [d = dialog.data(), defaultSuffix](const QString& nameFilter) {
+    const auto follow = [d = dialog.get(), defaultSuffix](const QString& nameFilter) {
         d->setDefaultSuffix(defaultSuffixFor(nameFilter, defaultSuffix));
     };
     follow(dialog->selectedNameFilter());
-    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, follow);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    if (!dialog)
-        return QString();
-    QString path;
-    if (accepted) {
-        path = dialog->selectedFiles().value(0);
-        if (selectedFilter)
-            *selectedFilter = dialog->selectedNameFilter();
-    }
-    delete dialog.data();
-    return path;
+    QObject::connect(dialog.get(), &QFileDialog::filterSelected, dialog.get(), follow);
+    return execFileDialog(dialog, selectedFilter).value(0);
 }
 
 QString QtUi::folderName(const QString& caption, const QString& dir, bool mayBeNew) {
-    if (!mayBeNew)
-        return QFileDialog::getExistingDirectory(dialogParent(), caption, dir);
+    if (!mayBeNew) {
+        ModalDialog<QFileDialog> dialog(dialogParent(), caption, dir, QString());
+        setUp(*dialog, dir, QFileDialog::Directory, QFileDialog::ShowDirsOnly, nullptr);
+        return execFileDialog(dialog, nullptr).value(0);
+    }
     // Qt's folder dialog takes only folders that exist.
-    FolderDialog dialog(caption, dir, dialogParent());
-    return dialog.exec() == QDialog::Accepted ? dialog.folder() : QString();
+    ModalDialog<FolderDialog> dialog(caption, dir, dialogParent());
+    return accepted(dialog) ? dialog->folder() : QString();
 }
 
 std::optional<QColor> QtUi::pickColor(const QColor& initial) {
-    const QColor color = QColorDialog::getColor(initial, dialogParent());
-    if (!color.isValid())
+    ModalDialog<QColorDialog> dialog(initial, dialogParent());
+    if (!accepted(dialog))
         return std::nullopt;
-    return color;
+    return dialog->selectedColor();
 }
 
 void QtUi::beep() { QApplication::beep(); }

@@ -121,7 +121,11 @@ QString defaultSuffixFor(const QString& nameFilter, const QString& defaultSuffix
 // not empty), as the file dialog adds it.
 QString withDefaultSuffix(const QString& path, const QString& suffix);
 
-// The Qt implementation, installed unless a test installs another.
+// The Qt implementation, installed unless a test installs another. Its boxes
+// live as platform/ModalDialog.h says: a window that goes while one is up
+// takes it along, and the call returns as if it were cancelled (the
+// cancelling button, false, nothing). The caller then checks with a
+// WindowWatch before it touches the window again.
 class QtUi : public Ui {
 public:
     Button messageBox(const QString& caption, const QString& text, Icon icon, Buttons buttons,

@@ -34,9 +34,9 @@ QuickDialog::QuickDialog(EditorServices& editor, const QuickDialogDesc& desc, QW
     auto* rows = new QGridLayout;
     values_->inRows(*rows);
 
-    Button1 = named(new QPushButton(QStringLiteral("&OK")), "Button1");
-    Button2 = named(new QPushButton(QStringLiteral("&Cancel")), "Button2");
-    Button1->setDefault(true);
+    const OkCancelHelp made = okCancelHelp(nullptr, QStringLiteral("&OK"), {.help = nullptr});
+    Button1 = made.ok;
+    Button2 = made.cancel;
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(Button1);

@@ -2,6 +2,7 @@
 
 #include "services/EditorServices.h"
 #include "services/QuilHelp.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "platform/Ui.h"
 #include "wizard/WizardFrame.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -60,10 +60,10 @@ RuleDialog::RuleDialog(EditorServices& editor, const RuleDialogDesc& desc, QWidg
 
     CheckInclude = named(new QCheckBox(QStringLiteral("Include Style Tag")), "CheckInclude");
     CheckInclude->setFocusPolicy(Qt::ClickFocus); // Tab passes it by
-    Button1 = named(new QPushButton(QStringLiteral("&OK")), "Button1");
-    Button2 = named(new QPushButton(QStringLiteral("&Cancel")), "Button2");
-    Button3 = named(new QPushButton(QStringLiteral("&Help")), "Button3");
-    Button1->setDefault(true);
+    const OkCancelHelp made = okCancelHelp(nullptr, QStringLiteral("&OK"));
+    Button1 = made.ok;
+    Button2 = made.cancel;
+    Button3 = made.help;
     auto* foot = new QHBoxLayout;
     foot->addWidget(CheckInclude);
     foot->addStretch(1);
@@ -121,9 +121,9 @@ void RuleDialog::Button1Click() {
 // every case afterwards, unless it went during that report.
 void RuleDialog::SetStyle() {
     hide();
-    const QPointer<RuleDialog> self(this);
+    const platform::WindowWatch watch(this);
     editor_.SetStyle(CheckInclude->isChecked(), buildRule(selector(), values_->declarations()));
-    if (self)
+    if (!watch.gone())
         done(QDialog::Rejected);
 }
 

@@ -2,6 +2,7 @@
 
 #include "services/EditorServices.h"
 #include "platform/ComboBox.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 #include "wizard/WizardFrame.h"
 
@@ -13,7 +14,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -53,16 +53,16 @@ ValueControls::ValueControls(EditorServices& editor, std::span<const ValueContro
         if (c.kind == ControlKind::ColorEdit) {
             // A cancelled colour dialog gives "", which empties the edit.
             connect(button, &QPushButton::clicked, this, [this, edit] {
-                const QPointer<QWidget> alive(owner_);
+                const platform::WindowWatch watch(owner_);
                 const QString colour = editor_.PickColor();
-                if (alive)
+                if (!watch.gone())
                     edit->setText(colour);
             });
         } else {
             connect(button, &QPushButton::clicked, this, [this, edit] {
-                const QPointer<QWidget> alive(owner_);
+                const platform::WindowWatch watch(owner_);
                 const imagepicker::Results chosen = editor_.ShowImagePicker();
-                if (!alive)
+                if (watch.gone())
                     return;
                 edit->setText(chosen.ref);
                 editor_.CopyFileW(chosen.path);

@@ -2,6 +2,8 @@
 
 #include "services/EditorServices.h"
 #include "services/QuilHelp.h"
+#include "platform/ModalDialog.h"
+#include "platform/Named.h"
 #include "platform/Ui.h"
 #include "platform/ComboBox.h"
 
@@ -11,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -120,10 +121,11 @@ TAttForm::TAttForm(EditorServices& services, QWidget* parent)
     for (int r = 4; r <= 12; ++r)
         B[r]->setFixedSize(browse);
 
-    ButHelp = named(new QPushButton(QStringLiteral("&Help"), this), QStringLiteral("ButHelp"));
-    BApply = named(new QPushButton(QStringLiteral("&Apply"), this), QStringLiteral("BApply"));
-    BCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("BCancel"));
-    BApply->setDefault(true);
+    const OkCancelHelp made = okCancelHelp(
+        this, QStringLiteral("&Apply"), {.ok = "BApply", .cancel = "BCancel", .help = "ButHelp", .helpFirst = true});
+    BApply = made.ok;
+    BCancel = made.cancel;
+    ButHelp = made.help;
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ButHelp);
     buttons->addWidget(BApply);
@@ -237,11 +239,11 @@ void TAttForm::reject() {
 
 // Each asks in a dialog of its own, during which the form may go away.
 void TAttForm::BrowseClick(int row) {
-    const QPointer<TAttForm> alive(this);
+    const platform::WindowWatch watch(this);
     const int kind = BrowseKind[row];
     if (kind == BrowseImage) {
         const imagepicker::Results picked = services_.ShowImagePicker();
-        if (!alive)
+        if (watch.gone())
             return;
         E[row]->setText(picked.ref);
         ChosenPath = picked.path;
@@ -252,7 +254,7 @@ void TAttForm::BrowseClick(int row) {
             services_.CopyFileW(ChosenPath);
     } else if (kind == BrowseColour) {
         const QString colour = services_.PickColor();
-        if (alive)
+        if (!watch.gone())
             E[row]->setText(colour);
     } else {
         for (const FileBrowse& browse : kFileBrowses) {
@@ -261,7 +263,7 @@ void TAttForm::BrowseClick(int row) {
             const QString file = platform::Ui::instance().openFileName(
                 QLatin1String(browse.title), QString(),
                 platform::qtFilter(QLatin1String(browse.filter)));
-            if (!alive || file.isEmpty())
+            if (watch.gone() || file.isEmpty())
                 return;
             E[row]->setText(QFileInfo(file).fileName());
             ChosenPath = file;
@@ -271,9 +273,9 @@ void TAttForm::BrowseClick(int row) {
 }
 
 void TAttForm::Button1Click() {
-    const QPointer<TAttForm> alive(this);
+    const platform::WindowWatch watch(this);
     const QString file = services_.ExecuteOFD();
-    if (!alive || file.isEmpty())
+    if (watch.gone() || file.isEmpty())
         return;
     C1->setEditText(services_.ProjectFilePath().isEmpty() ? QFileInfo(file).fileName()
                                                           : services_.UnixPath(file));

@@ -69,10 +69,10 @@ TFormMod::TFormMod(QWidget* parent) : QDialog(parent) {
     // Room for the longest mode, so that the row does not move as it changes.
     Label3->setMinimumWidth(Label3->fontMetrics().horizontalAdvance(QStringLiteral("7777")));
 
-    Button1 = named(new QPushButton(QStringLiteral("&OK"), this), "Button1");
-    Button2 = named(new QPushButton(QStringLiteral("&Cancel"), this), "Button2");
-    ButHelp = named(new QPushButton(QStringLiteral("&Help"), this), "ButHelp");
-    Button1->setDefault(true);
+    const OkCancelHelp made = okCancelHelp(this, QStringLiteral("&OK"), {.help = "ButHelp"});
+    Button1 = made.ok;
+    Button2 = made.cancel;
+    ButHelp = made.help;
     connect(Button1, &QPushButton::clicked, this, &TFormMod::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButHelp, &QPushButton::clicked, this,

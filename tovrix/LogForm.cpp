@@ -41,10 +41,12 @@ TLogForm::TLogForm(TFormMain& main) : QDialog(&main), main_(main) {
     groupLayout->addLayout(fields, 3);
     groupLayout->addWidget(List_Prof, 2);
 
-    Button1 = named(new QPushButton(QStringLiteral("C&onnect")), "Button1");
+    const OkCancelHelp made = okCancelHelp(nullptr, QStringLiteral("C&onnect"), {.help = "ButHelp"});
+    Button1 = made.ok;
+    Button2 = made.cancel;
+    ButHelp = made.help;
+    Button1->setDefault(false); // Enter presses none of them
     Button3 = named(new QPushButton(QStringLiteral("&Profiles")), "Button3");
-    ButHelp = named(new QPushButton(QStringLiteral("&Help")), "ButHelp");
-    Button2 = named(new QPushButton(QStringLiteral("&Cancel")), "Button2");
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {Button1, Button3, ButHelp, Button2}) {
         b->setAutoDefault(false);

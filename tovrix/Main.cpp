@@ -505,6 +505,7 @@ void TFormMain::AppException(const QString& message) {
 }
 
 void TFormMain::DoError(const QString& message) {
+    const platform::WindowWatch watch(this);
     if (message == QLatin1String("Socket send aborted") || message == QLatin1String("Accepting Canceled"))
         ShowMessageBox(QStringLiteral("Transfer canceled"),
                        QStringLiteral("The current file transfer was cancelled!"), 0);
@@ -514,6 +515,8 @@ void TFormMain::DoError(const QString& message) {
                                       "vendor.\nThe error message is: ")
                            + message,
                        5);
+    if (watch.gone())
+        return;
     if (FTPC1->Connected())
         FTPC1->Abort();
     SetStatusText(1, QStringLiteral("Message: ") + message);

@@ -87,10 +87,13 @@ void TFormMain::RemoteFile1Click() {
         return;
     }
     bool asking = true;
+    const platform::WindowWatch watch(this);
     for (const QString& name : selected) {
         if (asking) {
             const Answer answer =
                 askInSeries(QStringLiteral("Are you sure you want to delete the selected file(files)?"), asking);
+            if (watch.gone())
+                return;
             if (answer == Answer::Stop)
                 break;
             if (answer == Answer::Skip)
@@ -149,10 +152,11 @@ void TFormMain::ChangeDirectory1Click() {
         return;
     }
     // Cancel gives the default back: the folder shown, or the one selected.
+    const platform::WindowWatch watch(this);
     const QString folder = Ui::instance().inputBox(
         QStringLiteral("Change Directory"), QStringLiteral("Directory to change to:"),
         selected.isEmpty() ? CurrentRemoteDir : SelectedRemoteFolder());
-    if (folder.isEmpty())
+    if (folder.isEmpty() || watch.gone())
         return;
     FTPC1->HostDirName = folder;
     Blocking(&TFtpClient::Cwd);
@@ -253,10 +257,13 @@ void TFormMain::ViewRemoteFile1Click() {
     if (!TransferAborted && ReceiveAFile(name, temp) && !TransferAborted && QFileInfo::exists(temp)) {
         QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner);
         const QString kind = RunnableKind(temp);
+        const platform::WindowWatch watch(this);
         if (kind.isEmpty()
             || askYesNo(QStringLiteral("The file \"") + platform::visibleText(name) + QStringLiteral("\" is a program or script (") + kind
                         + QStringLiteral("). Opening it may run it on your computer. Do you want to open it?")))
             platform::Shell::instance().openDocument(temp);
+        if (watch.gone())
+            return;
     }
     TransferAborted = false;
 }
@@ -303,11 +310,14 @@ void TFormMain::LocalFile1Click() {
     }
     const QString folder = SelectedFolder();
     bool asking = true;
+    const platform::WindowWatch watch(this);
     for (const QString& name : selected) {
         if (asking) {
             const Answer answer = askInSeries(
                 QStringLiteral("Are you sure you want to delete the file \"") + platform::visibleText(name)
                     + QStringLiteral("\" ?"), asking);
+            if (watch.gone())
+                return;
             if (answer == Answer::Stop)
                 break;
             if (answer == Answer::Skip)
@@ -318,8 +328,11 @@ void TFormMain::LocalFile1Click() {
         if (folder.isEmpty() || !IsEntryName(name))
             continue;
         const QString path = platform::joinPath(folder, name);
-        if (const QString reason = RemoveLocalFile(path); !reason.isEmpty())
+        if (const QString reason = RemoveLocalFile(path); !reason.isEmpty()) {
             warn(withReason(QStringLiteral("Could not delete file \"") + platform::visibleText(path) + QStringLiteral("\""), reason));
+            if (watch.gone())
+                return;
+        }
     }
     LocalFilesChanged();
 }
@@ -346,9 +359,11 @@ void TFormMain::LocalFile2Click() {
         warn(kNameRefused);
         return;
     }
+    const platform::WindowWatch watch(this);
     if (const QString reason = RenameLocal(oldPath, platform::joinPath(folder, newName)); !reason.isEmpty())
         warn(withReason(QStringLiteral("Could not rename file \"") + platform::visibleText(oldPath) + QStringLiteral("\""), reason));
-    LocalFilesChanged();
+    if (!watch.gone())
+        LocalFilesChanged();
 }
 
 void TFormMain::LocalDirectory1Click() {
@@ -363,11 +378,14 @@ void TFormMain::LocalDirectory1Click() {
     // a folder only when it is empty.
     const QString reason = info.isSymLink() ? RemoveLocalFile(path) : RemoveLocalFolder(path);
     if (!reason.isEmpty()) {
+        const platform::WindowWatch watch(this);
         ShowMessageBox(QStringLiteral("Can Not Delete Directory"),
                        withReason(QStringLiteral("Could not delete directory , it is either not empty or is the "
                                                  "current working directory."),
                                   reason),
                        0);
+        if (watch.gone())
+            return;
     } else {
         SelectFolder(info.absolutePath());
     }
@@ -393,20 +411,24 @@ void TFormMain::LocalDirectory2Click() {
     }
     // Beside the old one, in the same parent folder.
     const QString newPath = platform::joinPath(info.path(), newName);
+    const platform::WindowWatch watch(this);
     if (const QString reason = RenameLocal(path, newPath); !reason.isEmpty())
         warn(withReason(QStringLiteral("Could not rename directory \"") + platform::visibleText(path) + QStringLiteral("/\""), reason));
     else
         SelectFolder(newPath);
-    LocalFilesChanged();
+    if (!watch.gone())
+        LocalFilesChanged();
 }
 
 void TFormMain::Local1Click() {
     const QString start = SelectedFolder().isEmpty() ? QString() : SelectedFolder() + u'/';
+    const platform::WindowWatch watch(this);
     const QString folder = Ui::instance().folderName(QStringLiteral("Select Directory"), start, true);
     // A folder typed there that does not exist yet is made.
     if (!folder.isEmpty() && !QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         warn(QStringLiteral("Could not create directory \"") + platform::visibleText(folder) + QStringLiteral("\""));
-    LocalFilesChanged();
+    if (!watch.gone())
+        LocalFilesChanged();
 }
 
 void TFormMain::ViewLocalFile1Click() {

@@ -77,9 +77,14 @@ void TFormMain::AskLoginAgain() {
     platform::Ui& ui = platform::Ui::instance();
     ui.beep();
     QString user, password;
+    const platform::WindowWatch watch(this);
     ui.inputQuery(QStringLiteral("Invalid Login"), QStringLiteral("Please enter your username"), user);
+    if (watch.gone())
+        return;
     ui.inputQuery(QStringLiteral("Invalid Login"), QStringLiteral("Please enter your password"), password,
                   true);
+    if (watch.gone())
+        return;
     if (!user.isEmpty() && !password.isEmpty()) {
         LoginUser = user;
         LoginPassword = password;
@@ -91,6 +96,8 @@ void TFormMain::AskLoginAgain() {
     }
     ShowMessageBox(QStringLiteral("Invalid Login"),
                    QStringLiteral("You can not connect to the remote host: Invalid Username and Password"), 0);
+    if (watch.gone())
+        return;
     // A session that is not logged in answers every further request with
     // 530, which would ask again: it ends here, as the box says.
     if (FTPC1->Connected())
@@ -132,10 +139,13 @@ void TFormMain::FTPC1RequestDone(TFtpRequest rqType, quint16 error) {
     case ftpCDupAsync:
         ListRemoteDirectory();
         break;
-    case ftpDirAsync:
-        ParseRemoteListing();
-        Blocking(&TFtpClient::Pwd);
+    case ftpDirAsync: {
+        const platform::WindowWatch watch(this);
+        ParseRemoteListing(); // may say there is no connection
+        if (!watch.gone())
+            Blocking(&TFtpClient::Pwd);
         break;
+    }
     case ftpGetAsync:
         ProgressActive = false;
         SetLocalFiles();
@@ -227,7 +237,11 @@ void TFormMain::ListRemoteDirectory() {
 
 void TFormMain::ParseRemoteListing() {
     // A listing ends whatever drag was pending.
-    const auto emptyDragList = qScopeGuard([this] { DragList.clear(); });
+    const platform::WindowWatch watch(this);
+    const auto emptyDragList = qScopeGuard([this, &watch] {
+        if (!watch.gone())
+            DragList.clear();
+    });
     if (!FTPC1->Connected()) {
         ShowMessageBox(QStringLiteral("No Connection"),
                        QStringLiteral("Tovrix can not get a directory listing because there is no connection "

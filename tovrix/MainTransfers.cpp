@@ -3,6 +3,7 @@
 // two file lists.
 
 #include "platform/ElidedLabel.h"
+#include "platform/ModalDialog.h"
 #include "platform/Paths.h"
 #include "tovrix/Listings.h"
 #include "tovrix/Main.h"
@@ -166,6 +167,8 @@ void TFormMain::UploadFile1Click() {
     const QString folder = SelectedFolder();
     bool asking = true;
     bool keepName = false;
+    // Each file may ask, or report: the window may go meanwhile.
+    const platform::WindowWatch watch(this);
     for (const QString& caption : selected) {
         if (exiting_)
             break;
@@ -175,14 +178,18 @@ void TFormMain::UploadFile1Click() {
                                        + QStringLiteral("\" to have the same name on the remote host?"),
                                    asking);
         // Cancel keeps the name.
-        if (!keepName)
+        if (!keepName && !watch.gone())
             remoteName = platform::Ui::instance().inputBox(
                 QStringLiteral("New File Name"), QStringLiteral("Please type in a new name for the file."),
                 remoteName);
+        if (watch.gone())
+            return;
         if (TransferAborted)
             break;
         if (!remoteName.isEmpty())
             SendAFile(platform::joinPath(folder, caption), remoteName);
+        if (watch.gone())
+            return;
     }
     TransferAborted = false;
     ListRemoteDirectory();
@@ -198,6 +205,8 @@ void TFormMain::DownloadFile1Click() {
     }
     bool asking = true;
     bool here = false;
+    // Each file may ask, or report: the window may go meanwhile.
+    const platform::WindowWatch watch(this);
     for (const QString& name : selected) {
         if (exiting_)
             break;
@@ -206,11 +215,15 @@ void TFormMain::DownloadFile1Click() {
                                               "directory \" ")
                                    + platform::visibleText(target) + QStringLiteral(" ?"),
                                asking);
-        if (!here)
+        if (!here && !watch.gone())
             target = withSlash(platform::Ui::instance().folderName(QStringLiteral("Select Directory"), target));
+        if (watch.gone())
+            return;
         if (TransferAborted)
             break;
         ReceiveInto(target, name);
+        if (watch.gone())
+            return;
     }
     TransferAborted = false;
     SetLocalFiles();
@@ -324,10 +337,13 @@ void TFormMain::List1DragDrop() {
         return;
     const QString folder = SelectedFolder();
     const QStringList names = DragList;
+    const platform::WindowWatch watch(this);
     for (const QString& name : names) {
         if (TransferAborted)
             break;
-        ReceiveInto(folder, name);
+        ReceiveInto(folder, name); // a name may be asked about
+        if (watch.gone())
+            return;
     }
     TransferAborted = false;
     DragList.clear();

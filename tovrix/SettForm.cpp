@@ -5,6 +5,7 @@
 #include "tovrix/FtpSettings.h"
 #include "tovrix/Main.h"
 #include "platform/Help.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 
 #include <QCheckBox>
@@ -85,10 +86,13 @@ void TSettForm::ButSaveClick() {
     p.passive = p.proxy;
 
     bool complete = true;
+    const platform::WindowWatch watch(this);
     if (p.name.isEmpty() || p.host.isEmpty() || p.user.isEmpty() || p.password.isEmpty()) {
         TFormMain::ShowMessageBox(
             QStringLiteral("Account Error"),
             QStringLiteral("You must provide a profile name, username, password and host address"), 0);
+        if (watch.gone())
+            return;
         complete = false;
     }
     if (p.proxy && (p.proxyName.isEmpty() || p.port.isEmpty())) {
@@ -99,7 +103,7 @@ void TSettForm::ButSaveClick() {
         complete = false;
     }
     // A profile the store refused keeps its entries for the user to mend.
-    if (!complete || !FtpSettingsStore().SaveProfile(p))
+    if (!complete || !FtpSettingsStore().SaveProfile(p) || watch.gone())
         return;
     ClearEntries();
     FillProfileList();
@@ -112,7 +116,10 @@ void TSettForm::ButDelClick() {
                                   QStringLiteral("You need to select a profile to delete!"), 0);
         return;
     }
-    FtpSettingsStore().DeleteProfile(name);
+    const platform::WindowWatch watch(this);
+    FtpSettingsStore().DeleteProfile(name); // says when the file cannot be written
+    if (watch.gone())
+        return;
     ClearEntries();
     FillProfileList();
 }

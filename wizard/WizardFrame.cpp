@@ -3,6 +3,7 @@
 #include "services/QuilHelp.h"
 #include "platform/Application.h"
 #include "platform/ComboBox.h"
+#include "platform/ModalDialog.h"
 #include "platform/Named.h"
 
 #include <QAbstractButton>
@@ -16,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -260,9 +260,9 @@ QPushButton* dotsButton(const char* name) {
 QPushButton* WizardFrame::browseButton(const char* name, QWidget* box) {
     QPushButton* button = dotsButton(name);
     connect(button, &QPushButton::clicked, this, [this, box] {
-        const QPointer<WizardFrame> self(this);
+        const platform::WindowWatch watch(this);
         const QString file = editor_->ExecuteOFD();
-        if (!self || file.isEmpty())
+        if (watch.gone() || file.isEmpty())
             return;
         const QString text = editor_->ProjectFilePath().isEmpty() ? QFileInfo(file).fileName()
                                                                  : editor_->UnixPath(file);

@@ -43,8 +43,8 @@
 // EditorServices and closes. Cancel, Esc and the close box close without
 // output. Every close runs FormClose() first. A service that asks the
 // author (the image picker, the colour or open dialog) or a dialog the
-// wizard opens runs a nested loop: check with a QPointer that the wizard
-// still exists before touching it afterwards.
+// wizard opens runs a nested loop: ask a platform::WindowWatch whether the
+// wizard still exists before touching it afterwards.
 //
 // The frame keeps the navigation buttons in step with the page shown,
 // whatever moved it there (Next, Back, Ctrl+Tab and Ctrl+Shift+Tab, which

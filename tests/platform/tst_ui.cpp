@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -309,14 +308,16 @@ private slots:
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), "Select Directory");
             auto* name = dialog->findChild<QLineEdit*>();
-            auto* buttons = dialog->findChild<QDialogButtonBox*>();
-            QVERIFY(name && buttons);
+            auto* ok = dialog->findChild<QPushButton*>("Button1");
+            auto* cancel = dialog->findChild<QPushButton*>("Button2");
+            QVERIFY(name && ok && cancel);
+            QCOMPARE(ok->text(), "&OK");
             QCOMPARE(name->text(), dir.path() + "/site/");
             QCOMPARE(testsupport::cutTexts(*dialog), QStringList());
             name->clear();
-            waitedForAName = !buttons->button(QDialogButtonBox::Ok)->isEnabled();
+            waitedForAName = !ok->isEnabled();
             name->setText(typed);
-            buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+            (accept ? ok : cancel)->click();
         });
         platform::QtUi qt;
         const QString chosen = static_cast<Ui&>(qt).folderName("Select Directory", dir.path() + "/site/", true);

@@ -86,6 +86,28 @@ const Nested kNested[] = {
      [](QDialog& wizard) { wizard.findChild<QAction*>("TBText")->trigger(); }, "FormInputText"},
 };
 
+// Each kind of box that the real Ui shows, reached as the author reaches
+// it: the window goes while it is up.
+struct RealBox {
+    const char* name;
+    const char* handler; // the command that shows it, or the dialog it is opened from
+    const char* box;     // the class of the box
+    void (*before)(const QString& page); // or nullptr
+    void (*open)(QWidget& dialog);       // opens the box from the command's dialog, or nullptr
+};
+const RealBox kRealBoxes[] = {
+    {"message box", "TBReadyClick", "QMessageBox", nullptr, nullptr},
+    {"input box", "BookMarkClick", "QInputDialog", nullptr, nullptr},
+    {"open dialog", "OpenProject1Click", "QFileDialog", nullptr, nullptr},
+    {"save dialog", "HTMLFile1Click", "QFileDialog", nullptr, nullptr},
+    {"colour dialog from the page wizard", "ProjWizardClick", "QColorDialog", nullptr,
+     [](QWidget& wizard) { wizard.findChild<QPushButton*>("ButBGCL")->click(); }},
+    // A page that can no longer be written where it was: the application
+    // error's question.
+    {"application error", "Save1Click", "QMessageBox",
+     [](const QString& page) { QVERIFY(QFile::remove(page) && QDir().mkdir(page)); }, nullptr},
+};
+
 const char* kPage = "<HTML>\r\n<HEAD>\r\n<TITLE>Page</TITLE>\r\n</HEAD>\r\n<BODY>\r\nHello there\r\n</BODY>\r\n</HTML>\r\n";
 
 } // namespace
@@ -190,6 +212,34 @@ private slots:
         QFETCH(QString, tree);
         QFETCH(QString, text);
         deleteDuringDialog(true, doubleClick(tree, text));
+    }
+
+    // Through Qt's own boxes: each must be a box of the heap that goes with
+    // its window, and the command must touch nothing afterwards.
+    void realBoxes_data() {
+        QTest::addColumn<int>("index");
+        for (const RealBox& b : kRealBoxes)
+            QTest::newRow(b.name) << int(&b - kRealBoxes);
+    }
+    void realBoxes() {
+        QFETCH(int, index);
+        const RealBox& b = kRealBoxes[index];
+        if (b.before)
+            b.before(files_->filePath("site/index.html"));
+        QAction* command = nullptr;
+        for (const platform::Row& row : frame::table())
+            if (!command && qstrcmp(row.handler, b.handler) == 0)
+                command = window_->Command(QLatin1String(row.name));
+        QVERIFY(command && command->isEnabled());
+        QList<testsupport::DeletingDuringBox::Step> steps;
+        if (b.open)
+            steps << b.open;
+        testsupport::DeletingDuringBox deleting(window_, steps);
+        command->trigger();
+        QCOMPARE(deleting.shown, QString::fromLatin1(b.box));
+        QVERIFY(!window_);
+        QVERIFY2(deleting.afterwards.isEmpty(),
+                 qPrintable("shown after the window went: " + deleting.afterwards.join(", ")));
     }
 
     void nestedDialogs_data() {

@@ -2,8 +2,10 @@
 
 #include "platform/Ui.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <utility>
@@ -87,6 +89,62 @@ private:
     QPointer<QWidget> window_;
     QString openerName_;
     std::function<void(QDialog&)> open_;
+};
+
+// The same through the real Ui, whose boxes are Qt's own: each box shown
+// in turn is handed to the next of the steps given (which answers it, or
+// opens the next box from it); during the box after the last step, the
+// window is deleted. What is shown after that is recorded and closed.
+class DeletingDuringBox : public QObject {
+public:
+    using Step = std::function<void(QWidget& box)>;
+    explicit DeletingDuringBox(QWidget* window, QList<Step> steps = {})
+        : window_(window), steps_(std::move(steps)) {
+        // The boxes are made with the active window as their parent.
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        connect(&poll_, &QTimer::timeout, this, &DeletingDuringBox::poll);
+        poll_.start(5);
+    }
+
+    QString shown;          // the class of the box that was up when the window went
+    QStringList afterwards; // the boxes shown after that
+
+private:
+    void poll() {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || box == handled_)
+            return;
+        handled_ = box;
+        const QString name = QString::fromLatin1(box->metaObject()->className());
+        if (!shown.isEmpty()) {
+            afterwards << name;
+            box->close();
+        } else if (!steps_.isEmpty()) {
+            // Queued: a step that opens a box runs a nested loop, and this
+            // timer does not fire again until it has returned.
+            // The window is active again once the box has gone, as a window
+            // manager would make it: the next box is its child.
+            QTimer::singleShot(0, box, [this, box, step = steps_.takeFirst()] {
+                step(*box);
+                QApplication::setActiveWindow(window_);
+            });
+        } else {
+            shown = name;
+            delete window_.data();
+            // A box that is not the window's own would stay up.
+            if (handled_) {
+                afterwards << name + " (still up after its window went)";
+                box->close();
+            }
+        }
+    }
+
+    QPointer<QWidget> window_;
+    QList<Step> steps_;
+    QPointer<QWidget> handled_;
+    QTimer poll_;
 };
 
 } // namespace testsupport

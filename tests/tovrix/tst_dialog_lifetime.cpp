@@ -13,6 +13,7 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QAction>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -82,6 +83,43 @@ private slots:
         QVERIFY2(!ui.shown.isEmpty(), "the command showed no dialog");
         QVERIFY(!window);
         QVERIFY2(ui.afterwards.isEmpty(), qPrintable("asked after the window went: " + ui.afterwards.join(", ")));
+    }
+
+    // Qt's own folder boxes, through the real Ui: the one where a new folder
+    // may be typed (Create Local Directory), and the one that takes folders
+    // that exist (Download, answering No to "saved in the directory?").
+    void realFolderBoxes_data() {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("folder box for a new folder") << "Local1Click" << false << "platform::FolderDialog";
+        QTest::newRow("folder dialog") << "DownloadFile1Click" << true << "QFileDialog";
+    }
+    void realFolderBoxes() {
+        QFETCH(QString, handler);
+        QFETCH(bool, connected);
+        QFETCH(QString, box);
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www")));
+        std::unique_ptr<TFormMain> owned = connected ? quickConnected(server.port()) : std::make_unique<TFormMain>();
+        QPointer<TFormMain> window = owned.release(); // deleted during the box
+        const auto cleanup = qScopeGuard([&window] { delete window.data(); });
+        QList<DeletingDuringBox::Step> steps;
+        if (connected) {
+            selectOnly(window->RemoteFiles, {"a.html"});
+            steps << [](QWidget& question) {
+                auto* asked = qobject_cast<QMessageBox*>(&question);
+                QVERIFY(asked);
+                asked->button(QMessageBox::No)->click();
+            };
+        }
+        QAction* command = commandFor(*window, qPrintable(handler));
+        QVERIFY(command && command->isEnabled());
+        DeletingDuringBox deleting(window, steps);
+        command->trigger();
+        QCOMPARE(deleting.shown, box);
+        QVERIFY(!window);
+        QVERIFY2(deleting.afterwards.isEmpty(),
+                 qPrintable("shown after the window went: " + deleting.afterwards.join(", ")));
     }
 
     // The profiles dialog that the login dialog opens: the window goes

@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -600,7 +599,7 @@ private slots:
             offered = name->text();
             QTest::keyClick(name, Qt::Key_End);
             QTest::keyClicks(name, "new");
-            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("Button1"), Qt::LeftButton);
         });
         answer.start(10);
         w->Command("CreateLocalDirectory1")->trigger();
