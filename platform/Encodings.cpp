@@ -323,6 +323,19 @@ bool inRange(int b, int from, int to) {
     return b >= from && b <= to;
 }
 
+// What a lead byte and its trail b name: c, or an error when c is 0; a trail
+// that is ASCII is then read again on its own.
+void takeTrail(Out& out, char32_t c, int b, qsizetype& i) {
+    if (c) {
+        out.put(c);
+        ++i;
+        return;
+    }
+    out.fail();
+    if (b >= 0x80)
+        ++i;
+}
+
 void decodeUtf8(QByteArrayView s, Out& out) {
     char32_t c = 0;
     int needed = 0, seen = 0, lower = 0x80, upper = 0xBF;
@@ -460,14 +473,7 @@ void decodeGb18030(QByteArrayView s, Out& out) {
             char32_t c = 0;
             if (inRange(b, 0x40, 0x7E) || inRange(b, 0x80, 0xFE))
                 c = at(index, std::size_t((lead - 0x81) * 190 + b - offset));
-            if (c) {
-                out.put(c);
-                ++i;
-            } else {
-                out.fail();
-                if (b >= 0x80)
-                    ++i;
-            }
+            takeTrail(out, c, b, i);
             continue;
         }
         if (b < 0x80)
@@ -510,14 +516,7 @@ void decodeBig5(QByteArrayView s, Out& out) {
                 continue;
             }
             const char32_t c = pointer < 0 ? 0 : at(index, std::size_t(pointer));
-            if (c) {
-                out.put(c);
-                ++i;
-            } else {
-                out.fail();
-                if (b >= 0x80)
-                    ++i;
-            }
+            takeTrail(out, c, b, i);
             continue;
         }
         if (b < 0x80)
@@ -557,14 +556,7 @@ void decodeEucJp(QByteArrayView s, Out& out) {
             if (inRange(l, 0xA1, 0xFE) && inRange(b, 0xA1, 0xFE))
                 c = at(jis0212 ? t.jis0212 : t.jis0208, std::size_t((l - 0xA1) * 94 + b - 0xA1));
             jis0212 = false;
-            if (c) {
-                out.put(c);
-                ++i;
-            } else {
-                out.fail();
-                if (b >= 0x80)
-                    ++i;
-            }
+            takeTrail(out, c, b, i);
             continue;
         }
         if (b < 0x80)
@@ -696,14 +688,7 @@ void decodeShiftJis(QByteArrayView s, Out& out) {
                 c = char32_t(0xE000 - 8836 + pointer); // the user-defined area
             else if (pointer >= 0)
                 c = at(jis0208, std::size_t(pointer));
-            if (c) {
-                out.put(c);
-                ++i;
-            } else {
-                out.fail();
-                if (b >= 0x80)
-                    ++i;
-            }
+            takeTrail(out, c, b, i);
             continue;
         }
         if (b <= 0x80)
@@ -729,14 +714,7 @@ void decodeEucKr(QByteArrayView s, Out& out) {
             const int l = lead;
             lead = 0;
             const char32_t c = inRange(b, 0x41, 0xFE) ? at(index, std::size_t((l - 0x81) * 190 + b - 0x41)) : 0;
-            if (c) {
-                out.put(c);
-                ++i;
-            } else {
-                out.fail();
-                if (b >= 0x80)
-                    ++i;
-            }
+            takeTrail(out, c, b, i);
             continue;
         }
         if (b < 0x80)
