@@ -160,6 +160,7 @@ public:
     // Replaces the whole text as one undoable step.
     void setText(const QString& text) override;
     int textLength() const;
+    // As text().mid(start, length), reading only what it asks for.
     QString textRange(int start, int length) const;
 
     // ---- caret and selection ----
@@ -296,6 +297,8 @@ private:
     void finishEdit();
     void settle() const { const_cast<SyntaxMemo*>(this)->finishEdit(); }
     void undoneOrRedone(int token, bool undone);
+    std::vector<std::pair<std::size_t, std::size_t>> editsOf(
+        const std::vector<FileObject::RangesReplaced::Range>& ranges) const;
     void beginQuietly(long from, long to);
     void endQuietly(int flags);
     static bool accessibilityListens();

@@ -101,6 +101,11 @@ private slots:
             const int end = pos + 3 < mixed.size() && mixed[pos + 3].isLowSurrogate() ? pos + 4 : pos + 3;
             QCOMPARE(memo.textRange(pos, end - pos), mixed.mid(pos, end - pos));
         }
+        // A range is the units mid() gives, a pair's half at an end too;
+        // the document is one of CR LF breaks.
+        for (int pos = 0; pos <= mixed.size() + 1; ++pos)
+            for (const int width : {0, 1, 2, 5, 100})
+                QCOMPARE(memo.textRange(pos, width), mixed.mid(pos, width));
         memo.selectRange(1, 5);
         QCOMPARE(memo.selectionStart(), 1);
         QCOMPARE(memo.selectionLength(), 5);
