@@ -132,7 +132,8 @@ public:
         untilIdle();
     }
     // A key typed, until the editor has painted and nothing is left to do.
-    double key(char c) {
+    // Never inlined, so that a profiler can pick it out.
+    Q_NEVER_INLINE double key(char c) {
         QElapsedTimer t;
         t.start();
         QTest::keyClick(&editor(), c);

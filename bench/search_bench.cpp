@@ -292,6 +292,28 @@ int replaceChild(bool isOurs, Page& page, int warm) {
 
 // ---- Find Next ----
 
+// Ours: the Find window's button, its text and options set.
+Q_NEVER_INLINE double findOurs() {
+    QElapsedTimer timer;
+    timer.start();
+    FindForm->ButFind->click();
+    untilIdle();
+    return msSince(timer);
+}
+
+// Stock: the control's own find, the first time with the text (forward,
+// without regard to case, no wrapping), then its find-next.
+Q_NEVER_INLINE double findStock(StockEditor& stock, const QString* first) {
+    QElapsedTimer timer;
+    timer.start();
+    if (first)
+        stock.control.findFirst(*first, false, false, false, false);
+    else
+        stock.control.findNext();
+    untilIdle();
+    return msSince(timer);
+}
+
 // In a process of its own: the page opened, the caret at its top or in
 // its middle (as a click would put it there), then Find Next timed `later`
 // + 1 times. Prints the milliseconds on one line and where each search
@@ -299,7 +321,6 @@ int replaceChild(bool isOurs, Page& page, int warm) {
 int findChild(bool isOurs, const QString& path, const QByteArray& needle, bool middle, int later) {
     std::vector<double> ms;
     std::vector<long> found;
-    QElapsedTimer timer;
     auto placeCaret = [middle](auto& side) {
         if (middle) {
             side.sci(Sci::SCI_GOTOPOS, static_cast<unsigned long>(side.sci(Sci::SCI_GETLENGTH) / 2));
@@ -312,10 +333,7 @@ int findChild(bool isOurs, const QString& path, const QByteArray& needle, bool m
         placeCaret(ours);
         FindForm->EditFind->setText(QString::fromLatin1(needle));
         for (int i = 0; i <= later; ++i) {
-            timer.start();
-            FindForm->ButFind->click();
-            untilIdle();
-            ms.push_back(msSince(timer));
+            ms.push_back(findOurs());
             found.push_back(ours.sci(Sci::SCI_GETSELECTIONSTART));
         }
     } else {
@@ -323,13 +341,7 @@ int findChild(bool isOurs, const QString& path, const QByteArray& needle, bool m
         placeCaret(stock);
         const QString expr = QString::fromLatin1(needle);
         for (int i = 0; i <= later; ++i) {
-            timer.start();
-            if (i == 0)
-                stock.control.findFirst(expr, false, false, false, false);
-            else
-                stock.control.findNext();
-            untilIdle();
-            ms.push_back(msSince(timer));
+            ms.push_back(findStock(stock, i == 0 ? &expr : nullptr));
             found.push_back(stock.sci(Sci::SCI_GETSELECTIONSTART));
         }
     }

@@ -12,8 +12,9 @@ namespace {
 // The bytes of a block, about: a conversion counts at most this many, an
 // edit this many again on either side of it.
 constexpr long kBlock = 8192;
-// Counting on from where it stopped goes this far at least.
-constexpr long kStretch = 1 << 20;
+// Counting on from where it stopped goes this far at least: the blocks
+// of a stretch are counted in one go.
+constexpr long kStretch = 1 << 16;
 
 // The characters that byte c adds after byte before: a byte that starts a
 // character adds one, or two beyond U+FFFF (four bytes); the LF of a CR LF

@@ -623,7 +623,16 @@ QString TFrameForm::StatusText(int panel) const {
 }
 
 void TFrameForm::SetStatusText(int panel, const QString& text) {
-    statusPanels_[panel]->setText(text);
+    QLabel* label = statusPanels_[panel];
+    label->setText(text);
+    // The caret's place only ever widens its panel, and a panel of a fixed
+    // size takes new text without the window being laid out again: one
+    // that followed each text would have the window laid out and the
+    // status bar painted anew at every key.
+    if (panel == 2) {
+        const QSize hint = label->sizeHint();
+        label->setFixedSize(std::max(label->minimumWidth(), hint.width()), hint.height());
+    }
 }
 
 void TFrameForm::setCaption(const QString& caption) {

@@ -159,10 +159,10 @@ private slots:
         compare(index, text);
     }
 
-    // Counted only as far as conversions reach (a large text is counted a
-    // stretch of a megabyte at a time): edits before, across and after
-    // where the counting stopped, each followed by a conversion somewhere,
-    // keep it as a fresh one would be.
+    // Counted only as far as conversions reach, a stretch of some
+    // kilobytes at a time: edits before, across and after where the
+    // counting stopped, each followed by a conversion somewhere, keep it as
+    // a fresh one would be.
     void partlyCountedFollowsEdits() {
         QRandomGenerator random(2718);
         QByteArray text = randomText(random, 2'500'000);

@@ -718,6 +718,10 @@ private slots:
                                           << "c\nd"
                                           << ("c\r\nd" + apart.mid(2) + "\r\nc\r\nd" + apart.mid(2) + "\nc\r\nd"
                                               + apart.mid(2) + "\r\n").repeated(20);
+        // Close ranges with more line breaks between them than they are
+        // worth joining across are joined within each line only.
+        QTest::newRow("lines of their own") << QByteArray("ab\r\n\r\n\rab-ab\nab\r\n") << "ab" << "c\nd"
+                                            << QByteArray("c\r\nd\r\n\r\n\rc\r\nd-c\r\nd\nc\r\nd\r\n");
         QTest::newRow("more than one edit's worth")
             << QByteArray("ab-\xc3\xa9").repeated(40000) << "ab" << "x" << QByteArray("x-\xc3\xa9").repeated(40000);
     }
