@@ -17,7 +17,9 @@ public:
     bool inputQuery(const QString&, const QString&, QString&, bool) override { return false; }
     QString openFileName(const QString&, const QString&, const QString&, QString*) override { return {}; }
     QStringList openFileNames(const QString&, const QString&, const QString&, QString*) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&, QString*, bool) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&, QString*, bool, const QString&) override {
+        return {};
+    }
     QString folderName(const QString&, const QString&, bool) override { return {}; }
     std::optional<QColor> pickColor(const QColor&) override { return std::nullopt; }
     void beep() override {}

@@ -10,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
@@ -366,7 +367,18 @@ void SyntaxMemo::keyPressEvent(QKeyEvent* event) {
     const long eolMode = sci(SCI_GETEOLMODE);
     if (command == QsciCommand::Newline)
         sci(SCI_SETEOLMODE, static_cast<unsigned long>(newLineMode()));
-    QsciScintilla::keyPressEvent(event);
+    const QString text = event->text();
+    if (!bound && text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate()) {
+        // A character beyond the first 65,536 (an emoji): the control
+        // would take its first half for no character at all, but reads a
+        // composed one whole.
+        QInputMethodEvent composed;
+        composed.setCommitString(text);
+        QsciScintilla::inputMethodEvent(&composed);
+        event->accept();
+    } else {
+        QsciScintilla::keyPressEvent(event);
+    }
     sci(SCI_SETEOLMODE, static_cast<unsigned long>(eolMode));
     keepOutsideNonchars(caret);
 }

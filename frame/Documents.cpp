@@ -273,8 +273,9 @@ bool TFrameForm::SaveCurrent() {
 bool TFrameForm::SaveCurrentAs() {
     if (!CurrentFile)
         return false;
-    const QString path = Ui::instance().saveFileName(
-        SaveNewDlg.title, QFileInfo(CurrentFile->path()).path(), platform::qtFilter(SaveNewDlg.filter));
+    const QString path =
+        Ui::instance().saveFileName(SaveNewDlg.title, QFileInfo(CurrentFile->path()).path(),
+                                    platform::qtFilter(SaveNewDlg.filter), nullptr, true, SaveNewDlg.defaultSuffix);
     if (path.isEmpty() || !releasePath(path, CurrentFile) || !SaveCurrentAsFile(path))
         return false;
     // The caption and the status bar keep the old path until the next tab

@@ -27,6 +27,22 @@ const char* const kGotoItems[] = {"Bookmark12", "Bookmark21", "Bookmark32", "Boo
 
 const QString kSearchHelp = QStringLiteral("Search Help");
 
+// Qt's page set-up dialog serves a PDF printer (what the printer is where
+// none is installed) as well as a native one here, yet warns whenever it
+// is given one: that warning alone is let go while the dialog is made.
+QPageSetupDialog* newPageSetupDialog(QPrinter* printer, QWidget* parent) {
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtWarningMsg && text == QLatin1String("QPageSetupDialog: Cannot be used on non-native printers"))
+            return;
+        if (previous)
+            previous(type, context, text);
+    });
+    auto* dialog = new QPageSetupDialog(printer, parent);
+    qInstallMessageHandler(previous);
+    return dialog;
+}
+
 } // namespace
 
 void TFrameForm::setUpEditCommands() {
@@ -181,7 +197,7 @@ void TFrameForm::Print1Click() {
 }
 
 void TFrameForm::PrinterSetup1Click() {
-    platform::ModalDialog<QPageSetupDialog> dialog(&memoPrinter(), this);
+    auto dialog = platform::ModalDialog<QPageSetupDialog>::adopt(newPageSetupDialog(&memoPrinter(), this));
     dialog->setObjectName(QStringLiteral("PrinterSetupDialog1"));
     dialog.run();
 }

@@ -105,11 +105,8 @@ bool TFrameForm::openLibrary(const LibraryPlan& plan) {
     case LibraryPlan::Step::Open:
         break;
     case LibraryPlan::Step::Create:
-        if (!NewScriptLibrary(plan.path))
-            return false;
-        if (!ProjectFile.isEmpty())
-            AddFileToProject(plan.path);
-        return true;
+        return ProjectFile.isEmpty() ? NewScriptLibrary(plan.path)
+                                     : newProjectScript(plan.path, &TFrameForm::NewScriptLibrary);
     }
     // A library that the project lacks joins it without a question.
     AddingFromProject = !ProjectFile.isEmpty();

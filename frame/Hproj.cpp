@@ -164,6 +164,10 @@ void TFormHP::ButOKClick() {
         ui.showMessage(QStringLiteral("You must enter a path for the project file to be saved in!"));
         return;
     }
+    if (const QString refused = projects::refusedProjectFolder(EditDir->text()); !refused.isEmpty()) {
+        ui.showMessage(refused);
+        return;
+    }
     // Absolute and without a trailing "/", so that the project folder
     // begins the paths of its members.
     const QString folder = platform::absolutePath(EditDir->text());

@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 frame::MadeOnUse<TImageForm> ImageForm;
 
@@ -273,13 +274,16 @@ TImageForm::TImageForm(QWidget* parent)
 
     Stat1 = named(new QStatusBar(this), "Stat1");
     Stat1->setSizeGripEnabled(false);
-    // A path: cut in its middle where it is longer, whole in its tooltip.
+    // Two panels side by side: the size keeps the width its text needs, the
+    // path takes what is left, cut in its middle where it is longer, whole
+    // in its tooltip.
     statPath_ = named(new platform::ElidedLabel(Stat1), "Stat1Path");
-    statPath_->setFixedWidth(300);
     statSize_ = named(new QLabel(Stat1), "Stat1Size");
     statSize_->setTextFormat(Qt::PlainText);
-    Stat1->addWidget(statPath_);
-    Stat1->addWidget(statSize_, 1);
+    for (QLabel* panel : {statPath_, statSize_})
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Stat1->addWidget(statPath_, 1);
+    Stat1->addWidget(statSize_);
 
     auto* browse = new QVBoxLayout;
     browse->addWidget(Filter1);
@@ -364,6 +368,7 @@ bool TImageForm::showPicture(const QString& path)
     if (!file.isFile())
         return false;
     decoding_.stop();
+    okWhenDecoded_ = false; // an OK pressed for the picture before this one
     Panel1->unsetCursor();
     clearPreview();
     imagepicker::PictureFile picture;
@@ -387,13 +392,17 @@ bool TImageForm::showPicture(const QString& path)
 void TImageForm::pictureDecoded(const QImage& picture)
 {
     Panel1->unsetCursor();
+    const bool ok = std::exchange(okWhenDecoded_, false);
     if (picture.isNull()) {
+        // Not taken, even when OK was pressed for it.
         clearPreview();
         setShown(beforePicture_);
         fileError();
         return;
     }
     Image1->setPixmap(QPixmap::fromImage(picture));
+    if (ok)
+        ButtonOKClick();
 }
 
 TImageForm::Shown TImageForm::shown() const
@@ -481,6 +490,12 @@ void TImageForm::FormShow()
 
 void TImageForm::ButtonOKClick()
 {
+    // OK takes the picture's outcome: one still being decoded is waited
+    // for, and one that fails is not taken.
+    if (decoding_.pending()) {
+        okWhenDecoded_ = true;
+        return;
+    }
     const QString project = projectFile ? projectFile() : QString();
     setResults(imagepicker::afterOk(results(), {SelectedFolder(), Editname->text(),
                                                 Editwidth->text(), Editheight->text(),
@@ -538,6 +553,7 @@ void TImageForm::hideEvent(QHideEvent* event)
     ViewOnly = 0;
     // Nobody sees a picture still coming.
     decoding_.stop();
+    okWhenDecoded_ = false;
     Panel1->unsetCursor();
     QDialog::hideEvent(event);
 }

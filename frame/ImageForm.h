@@ -199,6 +199,7 @@ private:
     void setShown(const Shown& shown);
     Shown beforePicture_;
     imagepicker::PictureDecoding decoding_{[this](const QImage& picture) { pictureDecoded(picture); }};
+    bool okWhenDecoded_ = false; // OK was pressed while the picture came
     bool atHome_ = true; // the home folder is still to be selected
     bool highlighting_ = false; // the list follows the shown file
 };

@@ -69,7 +69,8 @@ struct Options;
 }
 
 // The settings of one of the window's file dialogs: they are shown through
-// platform::Ui, which takes the title and the filter ("Desc|*.x|..." form).
+// platform::Ui, which takes the title, the filter ("Desc|*.x|..." form) and,
+// for a save dialog, the default extension (see platform::defaultSuffixFor).
 struct FileDialogSpec {
     QString title;
     QString filter;
@@ -487,6 +488,7 @@ private:
     QString askNewFile(const QString& title, const QString& filter, const QString& folder);
     void newScriptFile(const QString& title, const QString& filter,
                        bool (TFrameForm::*create)(const QString&));
+    bool newProjectScript(const QString& path, bool (TFrameForm::*create)(const QString&));
     enum class SearchAction { Find, Replace, ReplaceAll };
     void searchDocuments(SearchAction action, const QString& findText, const QString& replacement,
                          const search::Options& options, bool allDocuments);

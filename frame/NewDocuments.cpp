@@ -8,6 +8,7 @@
 #include "frame/MDIFrame.h"
 #include "frame/NewHTMLwiz.h"
 #include "frame/Projects.h"
+#include "platform/Application.h"
 #include "platform/ModalDialog.h"
 #include "platform/Paths.h"
 #include "platform/ShellFolderTree.h"
@@ -100,7 +101,8 @@ QString TFrameForm::askNewFile(const QString& title, const QString& filter, cons
     // Save As shows what the last New command set.
     SaveNewDlg.title = title;
     SaveNewDlg.filter = filter;
-    return Ui::instance().saveFileName(title, folder, platform::qtFilter(filter));
+    return Ui::instance().saveFileName(title, folder, platform::qtFilter(filter), nullptr, true,
+                                       SaveNewDlg.defaultSuffix);
 }
 
 void TFrameForm::HTMLFile1Click() {
@@ -137,8 +139,21 @@ void TFrameForm::newScriptFile(const QString& title, const QString& filter,
                                      Ui::Icon::Question, Ui::Yes | Ui::No)
                != Ui::Yes)
         return;
-    if ((this->*create)(target))
-        AddFileToProject(target);
+    newProjectScript(target, create);
+}
+
+// In the project's js-bin folder, made when it is missing (the project was
+// copied elsewhere, or js-bin deleted), as for a member's copy.
+bool TFrameForm::newProjectScript(const QString& path, bool (TFrameForm::*create)(const QString&)) {
+    QString error;
+    if (!projects::makeFolderFor(path, &error)) {
+        platform::Application::reportException(error);
+        return false;
+    }
+    if (!(this->*create)(path))
+        return false;
+    AddFileToProject(path);
+    return true;
 }
 
 void TFrameForm::JavaScriptFile1Click() {

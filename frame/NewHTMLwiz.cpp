@@ -156,6 +156,9 @@ TNewHWiz::TNewHWiz(QWidget* parent)
     fileBoxes->addStretch(1);
     tab5->addWidget(DirBox1, 0, 0);
     tab5->addLayout(fileBoxes, 0, 1);
+    // The tree wide enough that a folder's name reads whole; the page
+    // widens where the boxes need the room.
+    DirBox1->setMinimumWidth(DirBox1->fontMetrics().averageCharWidth() * 32);
     tab5->setColumnStretch(0, 1);
 
     connect(BrowseBut, &QPushButton::clicked, this, &TNewHWiz::BrowseButClick);

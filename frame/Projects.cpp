@@ -149,9 +149,20 @@ QString refusedProjectName(const QString& name) {
     return QString();
 }
 
+QString refusedProjectFolder(const QString& folder) {
+    if (hasBreak(folder))
+        return QStringLiteral("A project cannot be made in the folder [%1]: its path holds a line break, "
+                              "which a project file cannot hold.")
+            .arg(folder);
+    return QString();
+}
+
 bool writeNewProject(const QString& projectFile, const QString& rootUrl, QString* error) {
     const QString name = QFileInfo(projectFile).fileName();
-    if (const QString refused = refusedProjectName(name); !refused.isEmpty())
+    QString refused = refusedProjectName(name);
+    if (refused.isEmpty())
+        refused = refusedProjectFolder(projectFolder(projectFile));
+    if (!refused.isEmpty())
         return fail(error, QStringLiteral("Cannot save \"%1\": %2").arg(projectFile, refused));
     const bool existed = QFileInfo::exists(projectFile);
     platform::IniFile ini(projectFile);
@@ -183,42 +194,43 @@ bool isProjectFile(const QString& path) {
     return true;
 }
 
-namespace {
-
 // The file that the open project names must still be one before it is
 // written to: a page or any other file put in its place stays as it is;
 // one that is gone is not made again, as a list of members alone would be
 // no project.
-bool stillAProject(const QString& projectFile, QString* error) {
+QString unwritableProject(const QString& projectFile) {
     if (isProjectFile(projectFile))
-        return true;
+        return QString();
     if (!QFileInfo::exists(projectFile))
-        return fail(error, QStringLiteral("The project file [%1] is gone; nothing was written.").arg(projectFile));
-    return fail(error, QStringLiteral("The file [%1] no longer holds a Quillomatic project; nothing was "
-                                      "written to it.")
-                           .arg(projectFile));
+        return QStringLiteral("The project file [%1] is gone; nothing was written.").arg(projectFile);
+    return QStringLiteral("The file [%1] no longer holds a Quillomatic project; nothing was written to it.")
+        .arg(projectFile);
 }
 
-} // namespace
+QString refusedMember(const QString& projectFile, const QString& path) {
+    if (hasBreak(path))
+        return QStringLiteral("The file [%1] cannot be added to the project: its name holds a line "
+                              "break, which a project file cannot hold. Nothing was written.")
+            .arg(path);
+    return unwritableProject(projectFile);
+}
+
+bool makeFolderFor(const QString& path, QString* error) {
+    const QString folder = QFileInfo(path).path();
+    return QDir().mkpath(folder)
+           || fail(error, QStringLiteral("Cannot save \"%1\": the folder \"%2\" cannot be made.").arg(path, folder));
+}
 
 bool addFile(const QString& projectFile, const QString& path, QString* error) {
-    if (hasBreak(path))
-        return fail(error, QStringLiteral("The file [%1] cannot be added to the project: its name "
-                                          "holds a line break.")
-                               .arg(path));
-    if (!stillAProject(projectFile, error))
-        return false;
+    if (const QString refused = refusedMember(projectFile, path); !refused.isEmpty())
+        return fail(error, refused);
     QByteArray bytes;
     if (!platform::readFileBytes(path, bytes, error))
         return false;
     const Member member = memberFor(projectFile, path);
     // The copy first: a member is listed only once its copy is in place.
     if (!member.copyPath.isEmpty() && !documents::samePath(path, member.copyPath)) {
-        const QString folder = QFileInfo(member.copyPath).path();
-        if (!QDir().mkpath(folder))
-            return fail(error, QStringLiteral("Cannot save \"%1\": the folder \"%2\" cannot be made.")
-                                   .arg(member.copyPath, folder));
-        if (!platform::saveFileAtomically(member.copyPath, bytes, error))
+        if (!makeFolderFor(member.copyPath, error) || !platform::saveFileAtomically(member.copyPath, bytes, error))
             return false;
     }
     platform::IniFile ini(projectFile);
@@ -235,8 +247,8 @@ QString sectionOfKey(const QString& key) {
 
 bool removeEntry(const QString& projectFile, const QString& section, const QString& key,
                  QString* error) {
-    if (!stillAProject(projectFile, error))
-        return false;
+    if (const QString refused = unwritableProject(projectFile); !refused.isEmpty())
+        return fail(error, refused);
     platform::IniFile ini(projectFile);
     return ini.deleteKey(section, key) || fail(error, ini.errorString());
 }
@@ -270,6 +282,20 @@ bool copyProject(const QString& projectFile, const QString& target, QString* err
 } // namespace projects
 
 // ------------------------------------------------------------- the window
+
+namespace {
+
+// A project file deleted or replaced outside the program, or a name that
+// it cannot hold, is the author's to know, not a fault of the program: a
+// warning, and nothing is written. Whether there was one.
+bool warnRefused(TFrameForm& window, const QString& caption, const QString& refused) {
+    if (refused.isEmpty())
+        return false;
+    window.ShowMessageBox(caption, refused, 1);
+    return true;
+}
+
+} // namespace
 
 void TFrameForm::setProject(const QString& projectFile, const QString& root) {
     ProjectFile = projectFile;
@@ -355,7 +381,8 @@ void TFrameForm::RefreshProjectTree() {
 }
 
 void TFrameForm::AddFileToProject(const QString& path) {
-    if (path.isEmpty() || ProjectFile.isEmpty())
+    if (path.isEmpty() || ProjectFile.isEmpty()
+        || warnRefused(*this, QStringLiteral("Error adding file"), projects::refusedMember(ProjectFile, path)))
         return;
     // The copy is not written under a tab that holds the file it replaces.
     const QString copy = projects::memberFor(ProjectFile, path).copyPath;
@@ -370,7 +397,8 @@ void TFrameForm::AddFileToProject(const QString& path) {
 }
 
 void TFrameForm::RemoveFileFromProject(const QString& key) {
-    if (ProjectFile.isEmpty())
+    if (ProjectFile.isEmpty()
+        || warnRefused(*this, QStringLiteral("Error removing file"), projects::unwritableProject(ProjectFile)))
         return;
     const QString section = projects::sectionOfKey(key);
     const QString member = projects::memberPath(ProjectFile, section, key);
@@ -392,6 +420,9 @@ void TFrameForm::TreeProjDblClick() {
     const QTreeWidgetItem* leaf = TreeProj->currentItem();
     if (!leaf || !leaf->parent() || !leaf->parent()->parent())
         return; // the root or a category
+    // The tree shows what the file held; its entries are gone with it.
+    if (warnRefused(*this, QStringLiteral("Error opening file"), projects::unwritableProject(ProjectFile)))
+        return;
     const QString section = leaf->parent()->text(0);
     const QString key = leaf->text(0);
     const QString path = projects::memberPath(ProjectFile, section, key);
@@ -442,10 +473,12 @@ void TFrameForm::OpenProject1Click() {
 // The copy becomes the open project as it is: its folder, name and members
 // still name the old place.
 void TFrameForm::SaveProjectAs1Click() {
-    if (ProjectFile.isEmpty())
+    if (ProjectFile.isEmpty()
+        || warnRefused(*this, QStringLiteral("Error saving project"), projects::unwritableProject(ProjectFile)))
         return;
-    const QString target = Ui::instance().saveFileName(
-        SaveDlg1.title, projects::projectFolder(ProjectFile), platform::qtFilter(SaveDlg1.filter));
+    const QString target =
+        Ui::instance().saveFileName(SaveDlg1.title, projects::projectFolder(ProjectFile),
+                                    platform::qtFilter(SaveDlg1.filter), nullptr, true, SaveDlg1.defaultSuffix);
     if (target.isEmpty())
         return;
     // Any other name would not open as a project again, nor take the

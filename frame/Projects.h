@@ -83,24 +83,36 @@ QString folderUrl(const QString& folder);
 // Why a project file cannot take this name (without its extension), or ""
 // when it can: the name is a key of the project file and a file name.
 QString refusedProjectName(const QString& name);
-// A new project file: its folder, the root URL and its name. A name that
-// refusedProjectName refuses writes nothing, nor does any other failure
-// leave a new file behind.
+// Why a project cannot be made in this folder, or "" when it can: the
+// folder is a value of the project file, which holds no line break.
+QString refusedProjectFolder(const QString& folder);
+// A new project file: its folder, the root URL and its name. A name or
+// folder refused above writes nothing, nor does any other failure leave a
+// new file behind.
 bool writeNewProject(const QString& projectFile, const QString& rootUrl, QString* error);
 // The root URL ("" when none is stored).
 QString readRoot(const QString& projectFile);
+// Why nothing may be written into the project file, or "" when it may: it
+// is gone, or holds no project any more (isProjectFile). The message says
+// so and that nothing was written.
+QString unwritableProject(const QString& projectFile);
+// Why the file cannot join the project, or "" when it can: its path holds
+// a line break, which no entry can hold, or the project is unwritable.
+QString refusedMember(const QString& projectFile, const QString& path);
+// Makes the folder that path goes in when it is missing (a project copied
+// elsewhere, a sub-folder deleted).
+bool makeFolderFor(const QString& path, QString* error);
 // Writes the file's copy (making its sub-folder when it is missing),
 // unless the file is its own copy already, and then records the file under
 // memberFor's key (replacing a member of that key). A file that cannot be
-// read or copied is not recorded; a path holding a line break, or a project
-// file that is gone or holds no project (isProjectFile), is refused.
+// read or copied is not recorded; one that refusedMember refuses neither.
 bool addFile(const QString& projectFile, const QString& path, QString* error);
 // The member's path, "" when the key is not listed (or has no value).
 QString memberPath(const QString& projectFile, const QString& section, const QString& key);
 // The section a listed key belongs to, by its extension.
 QString sectionOfKey(const QString& key);
-// Drops an entry from its section; its files stay on disk. A project file
-// that is gone or holds no project is refused.
+// Drops an entry from its section; its files stay on disk. An unwritable
+// project is refused.
 bool removeEntry(const QString& projectFile, const QString& section, const QString& key,
                  QString* error);
 // Each member section with its keys in file order.

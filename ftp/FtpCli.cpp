@@ -6,6 +6,7 @@
 #include <QHostInfo>
 #include <QMetaObject>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -357,6 +358,7 @@ void TCustomFtpCli::OpenAsync()
     Rq->DoneSignalled = false;
     Splitter.Clear();
     Tracker.Reset();
+    Bound.Reset();
     RequestResult = 0;
     ControlError = 0;
     FDnsResult.clear();
@@ -434,6 +436,17 @@ void TCustomFtpCli::ControlSessionConnected(int Error)
 {
     if (Error == 0) {
         ControlConnected = true;
+        // The silence time-out does not end a greeting that trickles on.
+        if (Rq) {
+            const QPointer<Request> rq = Rq.get();
+            QTimer::singleShot(Limits.greetingMs, rq, [this] {
+                if (FState == ftpWaitingBanner)
+                    Guarded([this] {
+                        RefuseReply(QStringLiteral("The server's greeting did not end within %1 seconds")
+                                        .arg(Limits.greetingMs / 1000.0));
+                    });
+            });
+        }
         return;
     }
     FLastResponse = SocketFailure(ControlSocket->errorString(), Error);
@@ -460,7 +473,7 @@ void TCustomFtpCli::ControlDataAvailable()
     Splitter.Append(bytes);
     while (self && ControlConnected) {
         const auto line = Splitter.Next(Options.Contains(ftpAcceptLF));
-        if (!line)
+        if (!WithinLimits(line.has_value()) || !line)
             break;
         if (FState == ftpWaitingBanner && !Tracker.InReply() && !ftp::IsReplyStart(line->text)) {
             RefuseGreeting(line->text);
@@ -479,6 +492,7 @@ void TCustomFtpCli::ControlDataAvailable()
         }
         int code = 0;
         const bool final = Tracker.IsFinal(FLastResponse, &code);
+        Bound.Took(Splitter.Taken(), final);
         switch (FState) {
         case ftpWaitingBanner:
             DisplayLastResponse();
@@ -530,6 +544,34 @@ void TCustomFtpCli::RefuseGreeting(const QByteArray& line)
     FStatusCode = 500;
     SetErrorMessage();
     RequestResult = 500;
+    ControlSocket->abort();
+}
+
+bool TCustomFtpCli::WithinLimits(bool lineTaken)
+{
+    const bool within = lineTaken ? Bound.Admits(Splitter.Taken(), Limits) : Bound.Holds(Splitter.Received(), Limits);
+    if (within)
+        return true;
+    const QString what = FState == ftpWaitingBanner ? QStringLiteral("greeting") : QStringLiteral("reply");
+    if (lineTaken && !Bound.LineLeft(Limits))
+        RefuseReply(QStringLiteral("The server's %1 runs past %2 lines").arg(what).arg(Limits.lines));
+    else
+        RefuseReply(QStringLiteral("The server's %1 runs past %2 bytes").arg(what).arg(Limits.bytes));
+    return false;
+}
+
+void TCustomFtpCli::RefuseReply(const QString& why)
+{
+    const QPointer<TCustomFtpCli> self(this);
+    TriggerDisplay(QStringLiteral("! ") + why);
+    if (!self)
+        return;
+    FLastResponse = QStringLiteral("500 ") + why;
+    FStatusCode = 500;
+    SetErrorMessage();
+    RequestResult = 500;
+    if (Rq)
+        Rq->ReplyHandler = nullptr;
     ControlSocket->abort();
 }
 

@@ -122,6 +122,9 @@ public:
     bool DisplayFileFlag = false;
     bool Passive = false;
     TFtpOptions Options{ftpAcceptLF};
+    // How much a reply may hold, and how long the greeting may take: past
+    // them the request fails and the connection is dropped.
+    ftp::ReplyLimits Limits;
     // Where a transfer starts in the file. RestGetAsync takes it from the
     // local file's size unless ftpNoAutoResumeAt is set; the put requests
     // use the value the owner set.
@@ -294,6 +297,12 @@ private:
     void ControlSocketError(int qtError);
     // The greeting is no FTP reply: some other service answers there.
     void RefuseGreeting(const QByteArray& line);
+    // The server's reply runs past Limits: the connection is dropped, and
+    // the request in progress fails with "500 " + why.
+    void RefuseReply(const QString& why);
+    // Whether the line just split off, or the bytes of one not yet ended,
+    // keep the reply within Limits; refuses it when not.
+    bool WithinLimits(bool lineTaken);
     void QuitAfterCheck();
     // Starts a request of this type unless one (a sequence) is running.
     void BeginRequest(TFtpRequest RqType);
@@ -382,6 +391,7 @@ private:
     bool ControlConnected = false;
     ftp::LineSplitter Splitter;
     ftp::ReplyTracker Tracker;
+    ftp::ReplyBound Bound;
     QString PassiveReply;
 
     // The request in progress, or none.

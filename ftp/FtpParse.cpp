@@ -11,12 +11,24 @@ namespace ftp {
 void LineSplitter::Clear()
 {
     buffer_.clear();
+    received_ = 0;
     discarding_ = false;
 }
 
 void LineSplitter::Append(const QByteArray& bytes)
 {
     buffer_.append(bytes);
+    received_ += bytes.size();
+}
+
+void ReplyBound::Took(qint64 end, bool final)
+{
+    if (final) {
+        start_ = end;
+        lines_ = 0;
+    } else {
+        ++lines_;
+    }
 }
 
 static bool IsLineEndChar(char c)

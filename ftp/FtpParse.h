@@ -24,6 +24,10 @@ public:
 
     void Clear();
     void Append(const QByteArray& bytes);
+    // Bytes appended since the last Clear, and of them those no longer held:
+    // taken into lines or dropped. After a line, Taken() is where it ended.
+    qint64 Received() const { return received_; }
+    qint64 Taken() const { return received_ - buffer_.size(); }
 
     struct Line {
         QByteArray text; // without the line end
@@ -36,6 +40,7 @@ public:
 
 private:
     QByteArray buffer_;
+    qint64 received_ = 0;
     bool discarding_ = false; // dropping the rest of a line that was cut
 };
 
@@ -51,6 +56,37 @@ public:
 
 private:
     QString openCode_; // digits of the open multi-line reply, or empty
+};
+
+// How much the engine takes as one reply of a server, and how long it waits
+// for the greeting. An FTP server's replies are a few lines; one that runs
+// past these is a server sending without end, and the attempt fails
+// instead of waiting as long as it talks.
+struct ReplyLimits {
+    int lines = 10000;        // lines of one reply, its last one included
+    qint64 bytes = 1 << 20;   // bytes of one reply, line ends included
+    int greetingMs = 60000;   // from the connection to the greeting's last line
+};
+
+// Counts one reply against ReplyLimits: the lines and the bytes since the
+// end of the reply before it (or the start of the connection). Offsets are
+// those of LineSplitter (Taken, Received).
+class ReplyBound {
+public:
+    void Reset() { start_ = 0; lines_ = 0; }
+    // Whether one more line may be part of the reply, and whether one
+    // ending at offset end may.
+    bool LineLeft(const ReplyLimits& limits) const { return lines_ < limits.lines; }
+    bool Admits(qint64 end, const ReplyLimits& limits) const { return LineLeft(limits) && end - start_ <= limits.bytes; }
+    // The line ending at offset end was taken; a final one ends the reply.
+    void Took(qint64 end, bool final);
+    // Whether the bytes received up to offset received, a line not yet
+    // ended included, may still be part of the reply.
+    bool Holds(qint64 received, const ReplyLimits& limits) const { return received - start_ <= limits.bytes; }
+
+private:
+    qint64 start_ = 0;
+    int lines_ = 0;
 };
 
 // True when the line can start a reply: three digits, then a blank, a

@@ -2,8 +2,9 @@
 // read from replies. Input: one flags byte (bit 0: a bare LF ends a line),
 // one byte chosen as the read boundary, then the bytes received, cut into
 // reads at every boundary byte. The reads must give the same lines, cut
-// marks and final replies as the same bytes in one read. The same bytes
-// also go through the listing display's cutting, as data received.
+// marks, final replies and line ends (offsets in the bytes received) as
+// the same bytes in one read. The same bytes also go through the listing
+// display's cutting, as data received.
 
 #include "fuzz/FuzzCheck.h"
 #include "ftp/FtpParse.h"
@@ -19,6 +20,7 @@ struct Reply {
     bool cut;
     bool final;
     int code;
+    qint64 end; // where a line that was not cut ended in the bytes received
     bool operator==(const Reply&) const = default;
 };
 
@@ -27,9 +29,16 @@ QList<Reply> receive(const QList<QByteArray>& reads, bool acceptLF)
     ftp::LineSplitter splitter;
     ftp::ReplyTracker tracker;
     QList<Reply> replies;
+    qint64 received = 0;
     for (const QByteArray& read : reads) {
         splitter.Append(read);
+        received += read.size();
+        FUZZ_CHECK(splitter.Received() == received);
+        qint64 taken = splitter.Taken();
         while (const auto line = splitter.Next(acceptLF)) {
+            FUZZ_CHECK(splitter.Taken() >= taken + line->text.size());
+            FUZZ_CHECK(splitter.Taken() <= splitter.Received());
+            taken = splitter.Taken();
             FUZZ_CHECK(line->text.size() <= ftp::LineSplitter::MaxLine);
             FUZZ_CHECK(!line->text.endsWith('\r') && !line->text.endsWith('\n'));
             FUZZ_CHECK(!line->text.contains(acceptLF ? "\n" : "\r\n"));
@@ -41,7 +50,7 @@ QList<Reply> receive(const QList<QByteArray>& reads, bool acceptLF)
             ftp::SizeFromReply(text);
             FUZZ_CHECK(ftp::QuotedName(text).size() <= text.size());
             ftp::PassivePort(text);
-            replies.append({line->text, line->cut, final, final ? code : 0});
+            replies.append({line->text, line->cut, final, final ? code : 0, line->cut ? 0 : taken});
         }
     }
     return replies;

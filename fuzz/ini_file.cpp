@@ -1,6 +1,8 @@
 // Project and profile files. Every section, key and value read from the
-// input, written into a new file, reads back the same; deleting one entry
-// from the input leaves the others as they read.
+// input, written into a new file, reads back the same from a file that the
+// reader takes as well-formed (an empty name, which no entry can be written
+// under, is refused and left out); deleting one entry from the input leaves
+// the others as they read.
 
 #include "fuzz/FuzzCheck.h"
 #include "platform/IniFile.h"
@@ -55,10 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Sections read = readAll(IniFile(inPath));
     IniFile out(outPath);
-    for (const auto& [section, entries] : read)
-        for (const auto& [key, value] : entries)
-            FUZZ_CHECK(out.writeString(section, key, value));
-    FUZZ_CHECK(readAll(IniFile(outPath)) == read);
+    Sections written;
+    for (const auto& [section, entries] : read) {
+        Entries kept;
+        for (const auto& [key, value] : entries) {
+            const bool storable = !section.isEmpty() && !key.isEmpty();
+            FUZZ_CHECK(out.writeString(section, key, value) == storable);
+            if (storable)
+                kept.append({key, value});
+        }
+        if (!kept.isEmpty())
+            written.append({section, kept});
+    }
+    FUZZ_CHECK(readAll(IniFile(outPath)) == written);
+    FUZZ_CHECK(IniFile(outPath).isWellFormed() == !written.isEmpty());
 
     // Rewriting the file itself changes nothing but the entry deleted, in
     // whatever encoding the file was read.

@@ -79,10 +79,13 @@ TFormImgMenuWiz::TFormImgMenuWiz(EditorServices& editor, QWidget* parent)
     ButBrowse = browseButton("ButBrowse", ComboURL);
     ButAdd = named(new QPushButton(QStringLiteral("Add")), "ButAdd");
     ButAdd->setAutoDefault(false);
+    // Hidden holders, in no layout: the wizard owns them all the same.
     EditWidth = edit("EditWidth");
     EditHeight = edit("EditHeight");
-    EditWidth->hide();
-    EditHeight->hide();
+    for (QLineEdit* hidden : {EditWidth, EditHeight}) {
+        hidden->setParent(this);
+        hidden->hide();
+    }
     addRow(tab2, QStringLiteral("Image #1:"), EditImg1, ButImg1);
     addRow(tab2, QStringLiteral("Image #2:"), EditImg2, ButImg2);
     addRow(tab2, QStringLiteral("Name:"), EditName);

@@ -1,8 +1,6 @@
 #include "platform/Charset.h"
 
 #include <QList>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +9,8 @@
 namespace platform::charset {
 
 namespace {
+
+using encodings::Encoding;
 
 // A browser looks for a <meta> declaration this far into a page.
 constexpr qsizetype kPrescanBytes = 1024;
@@ -64,7 +64,7 @@ struct Attribute {
 // bytes anywhere ends the prescan without a declaration.
 class Prescan {
 public:
-    explicit Prescan(QByteArrayView bytes) : s_(bytes.first(std::min(bytes.size(), kPrescanBytes))) {}
+    Prescan(QByteArrayView bytes, qsizetype limit) : s_(bytes.first(std::min(bytes.size(), limit))) {}
 
     QByteArray declaration() {
         while (pos_ < s_.size() && !outOfBytes_) {
@@ -119,13 +119,13 @@ private:
                     if (!charset.isEmpty())
                         needPragma = Yes;
                 }
-            } else if (a->name == "charset") {
+            } else if (a->name == "charset" && charset.isEmpty()) {
                 charset = label(a->value);
                 needPragma = No;
             }
         }
         if (outOfBytes_ || needPragma == Unset || (needPragma == Yes && !gotPragma)
-            || resolve(charset).kind == Kind::Unknown)
+            || encodings::forLabel(charset) == Encoding::None)
             return {};
         return charset;
     }
@@ -235,6 +235,11 @@ private:
     bool outOfBytes_ = false;
 };
 
+// A label counts only when it names an encoding.
+QByteArray known(QByteArray label) {
+    return encodings::forLabel(label) == Encoding::None ? QByteArray() : label;
+}
+
 // <?xml version="1.0" encoding="..."?> at the very start.
 QByteArray xmlDeclaration(QByteArrayView bytes) {
     if (!bytes.startsWith("<?xml") || bytes.size() < 6 || !isSpace(bytes[5]))
@@ -258,7 +263,7 @@ QByteArray xmlDeclaration(QByteArrayView bytes) {
     if (pos >= inside.size() || (inside[pos] != '"' && inside[pos] != '\''))
         return {};
     const qsizetype close = inside.indexOf(inside[pos], pos + 1);
-    return close < 0 ? QByteArray() : label(inside.sliced(pos + 1, close - pos - 1));
+    return close < 0 ? QByteArray() : known(label(inside.sliced(pos + 1, close - pos - 1)));
 }
 
 // @charset "...";, byte for byte as a style sheet must begin with it.
@@ -271,7 +276,7 @@ QByteArray cssDeclaration(QByteArrayView bytes) {
     if (close < 0)
         return {};
     const QByteArrayView value = head.sliced(opening.size(), close - opening.size());
-    return value.contains('"') ? QByteArray() : label(value);
+    return value.contains('"') ? QByteArray() : known(label(value));
 }
 
 // ---- windows-1252 ----
@@ -295,55 +300,75 @@ int windows1252Byte(char32_t c) {
     return at == kHighControls.end() ? -1 : int(0x80 + (at - kHighControls.begin()));
 }
 
-bool keepsAscii(const QByteArray& name) {
-    QByteArray ascii = "\t\n\r";
-    for (char c = 0x20; c < 0x7F; ++c)
-        ascii += c;
-    QStringDecoder decoder(name.constData());
-    QStringEncoder encoder(name.constData());
-    const QString text = decoder(ascii);
-    const QByteArray back = encoder(QString::fromLatin1(ascii));
-    return decoder.isValid() && encoder.isValid() && !decoder.hasError() && !encoder.hasError()
-           && text == QLatin1String(ascii) && back == ascii;
+// The encoding a declared label has a browser read the document in: a
+// document in single bytes that says UTF-16 is read as UTF-8, and a page
+// that says x-user-defined as windows-1252.
+Encoding readAs(QByteArrayView label, FileKind kind) {
+    const Encoding e = encodings::forLabel(label);
+    if (e == Encoding::Utf16Be || e == Encoding::Utf16Le)
+        return Encoding::Utf8;
+    if (e == Encoding::XUserDefined && kind != FileKind::StyleSheet)
+        return Encoding::Windows1252;
+    return e;
+}
+
+// Whether a <meta> may stand after the prescan's first bytes.
+bool metaAfterPrescan(QByteArrayView bytes) {
+    for (qsizetype at = bytes.indexOf('<', kPrescanBytes); at >= 0; at = bytes.indexOf('<', at + 1))
+        if (startsWithNoCase(bytes, at, "<meta"))
+            return true;
+    return false;
 }
 
 } // namespace
 
-QByteArray declaredLabel(QByteArrayView bytes) {
-    for (const QByteArray& found : {xmlDeclaration(bytes), cssDeclaration(bytes)})
-        if (!found.isEmpty())
-            return resolve(found).kind == Kind::Unknown ? QByteArray() : found;
-    return Prescan(bytes).declaration();
+QByteArray declaredLabel(QByteArrayView bytes, FileKind kind) {
+    switch (kind) {
+    case FileKind::Page:
+        return Prescan(bytes, kPrescanBytes).declaration();
+    case FileKind::StyleSheet:
+        return cssDeclaration(bytes);
+    case FileKind::Xml:
+        return xmlDeclaration(bytes);
+    case FileKind::Script:
+        break;
+    }
+    return {};
 }
 
-Encoding resolve(QByteArrayView label) {
-    static const QByteArrayView utf8Labels[] = {
-        "unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8", "utf-8", "utf8", "x-unicode20utf8",
-        // UTF-16 declared in bytes that are ASCII to be read at all
-        "csunicode", "iso-10646-ucs-2", "ucs-2", "unicode", "unicodefeff", "unicodefffe", "utf-16",
-        "utf-16be", "utf-16le"};
-    static const QByteArrayView windows1252Labels[] = {
-        "ansi_x3.4-1968", "ascii", "cp1252", "cp819", "csisolatin1", "ibm819", "iso-8859-1", "iso-ir-100",
-        "iso8859-1", "iso88591", "iso_8859-1", "iso_8859-1:1987", "l1", "latin1", "us-ascii", "windows-1252",
-        "x-cp1252", "x-user-defined"};
-    if (label.isEmpty())
-        return {};
-    if (std::find(std::begin(utf8Labels), std::end(utf8Labels), label) != std::end(utf8Labels))
-        return {Kind::Utf8, "UTF-8"};
-    if (std::find(std::begin(windows1252Labels), std::end(windows1252Labels), label)
-        != std::end(windows1252Labels))
-        return {Kind::Windows1252, "windows-1252"};
-    const QByteArray name = label.toByteArray();
-    if (name.contains('\0'))
-        return {};
-    // Qt's own converters are Unicode's, Latin-1 and the locale's, which
-    // the lists above take or a page cannot mean.
-    if (QStringConverter::encodingForName(name.constData()))
-        return {};
-    QStringDecoder decoder(name.constData());
-    if (!decoder.isValid() || !keepsAscii(name))
-        return {};
-    return {Kind::Other, QByteArray(decoder.name())};
+Encoding declaredEncoding(QByteArrayView bytes, FileKind kind) {
+    return readAs(declaredLabel(bytes, kind), kind);
+}
+
+Readings browserReadings(QByteArrayView bytes, FileKind kind) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return {Encoding::Utf8};
+    if (bytes.startsWith("\xFE\xFF"))
+        return {Encoding::Utf16Be};
+    if (bytes.startsWith("\xFF\xFE"))
+        return {Encoding::Utf16Le};
+    const Encoding declared = declaredEncoding(bytes, kind);
+    switch (kind) {
+    case FileKind::Page: {
+        Readings readings{declared == Encoding::None ? Encoding::Windows1252 : declared};
+        // Some browsers heed an XML declaration in a page too, and a page
+        // read without a declaration changes to one met further on.
+        if (const Encoding xml = readAs(xmlDeclaration(bytes), kind); xml != Encoding::None)
+            readings.push_back(xml);
+        if (declared == Encoding::None && metaAfterPrescan(bytes))
+            if (const Encoding later = readAs(Prescan(bytes, bytes.size()).declaration(), kind);
+                later != Encoding::None)
+                readings.push_back(later);
+        return readings;
+    }
+    case FileKind::Xml:
+        return {declared == Encoding::None ? Encoding::Utf8 : declared};
+    case FileKind::StyleSheet:
+    case FileKind::Script:
+        break;
+    }
+    // Without a declaration, in the encoding of the page that uses it.
+    return {declared};
 }
 
 QByteArray windows1252ToUtf8(QByteArrayView bytes) {

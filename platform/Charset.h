@@ -1,32 +1,38 @@
 #pragma once
 
+#include "platform/Encodings.h"
+#include "platform/TextFile.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QVarLengthArray>
 
 #include <optional>
 
-// Encodings as pages declare them and browsers read them; used by the text
-// files' reader and writer.
+// How browsers find the encoding of a document; used by the text files'
+// reader and writer.
 namespace platform::charset {
 
-// The encoding label a document declares in its first bytes: an XML
-// declaration or a style sheet's @charset at its very start, else the first
-// <meta charset> or <meta http-equiv="Content-Type" content="...;
-// charset=..."> that a browser's prescan finds in the first 1024 bytes.
-// Lower case, without the blanks around it; empty when there is none.
-QByteArray declaredLabel(QByteArrayView bytes);
+// The encoding label a document declares, found as a browser finds it for
+// its kind: in a page the first <meta charset> or <meta
+// http-equiv="Content-Type" content="...; charset=..."> that the HTML
+// prescan meets in the first 1024 bytes, a style sheet's leading @charset,
+// an XML file's XML declaration; a script declares none. Only a label that
+// names an encoding counts. Lower case, without the blanks around it; empty
+// when there is none.
+QByteArray declaredLabel(QByteArrayView bytes, FileKind kind);
+// The encoding that label has a browser read the document in (UTF-16
+// named in single bytes is read as UTF-8); None without one.
+encodings::Encoding declaredEncoding(QByteArrayView bytes, FileKind kind);
 
-enum class Kind { Unknown, Utf8, Windows1252, Other };
-struct Encoding {
-    Kind kind = Kind::Unknown;
-    QByteArray name; // Other: the name Qt's converters know it by
-};
-
-// The encoding a label names, as browsers take it: "iso-8859-1", "ascii"
-// and the like are windows-1252, and a page that says UTF-16 in ASCII bytes
-// is UTF-8. Other labels name one of Qt's converters that keeps ASCII as it
-// is; anything else is Unknown.
-Encoding resolve(QByteArrayView label);
+// Each encoding a browser may read the bytes in, served without a charset:
+// the BOM's alone; else for a page the declared one or windows-1252, and
+// those that some browsers take besides (an XML declaration, a <meta>
+// further on); for an XML file the declared one or UTF-8; for a style sheet
+// without @charset and for a script, None: the encoding of the page that
+// uses it, whatever that is.
+using Readings = QVarLengthArray<encodings::Encoding, 3>;
+Readings browserReadings(QByteArrayView bytes, FileKind kind);
 
 // windows-1252 as the WHATWG maps it: 0x80 is the euro sign and the five
 // bytes it leaves unassigned are U+0081, U+008D, U+008F, U+0090 and U+009D,

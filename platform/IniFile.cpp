@@ -36,13 +36,11 @@ Line parseLine(const QString& text) {
     return {LineKind::Entry, t.left(eq).trimmed(), text};
 }
 
-// A line of the format: blank, a comment, a whole section header or an
-// entry with a key; and text, without control characters but tabs.
+// A line of the format: blank, a comment, a whole section header with a
+// name or an entry with a key. Names and values may hold any character but
+// a line break, as the writer takes them.
 bool isFormatLine(const Line& line) {
     const QString t = line.text.trimmed();
-    if (std::any_of(t.cbegin(), t.cend(),
-                    [](QChar c) { return c.category() == QChar::Other_Control && c != QLatin1Char('\t'); }))
-        return false;
     switch (line.kind) {
     case LineKind::Section:
         return t.endsWith(QLatin1Char(']')) && !line.name.isEmpty();
@@ -276,13 +274,14 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     const auto refuse = [&](const QString& what) {
         return fail(QStringLiteral("Unable to write to \"%1\": %2").arg(path_, what));
     };
-    if (hasBreak(section))
-        return refuse(QStringLiteral("the section name holds a line break."));
+    // What isFormatLine would not read back as this entry is refused.
+    if (hasBreak(section) || section.trimmed().isEmpty())
+        return refuse(QStringLiteral("the section name is empty or holds a line break."));
     const QString name = key.trimmed();
-    if (hasBreak(key) || name.contains(QLatin1Char('=')) || name.startsWith(QLatin1Char('['))
+    if (hasBreak(key) || name.isEmpty() || name.contains(QLatin1Char('=')) || name.startsWith(QLatin1Char('['))
         || name.startsWith(QLatin1Char(';')))
-        return refuse(QStringLiteral("the key \"%1\" cannot be stored: it holds a line break or "
-                                     "'=', or begins with '[' or ';'.")
+        return refuse(QStringLiteral("the key \"%1\" cannot be stored: it is empty, holds a line break "
+                                     "or '=', or begins with '[' or ';'.")
                           .arg(key));
     if (hasBreak(value))
         return refuse(QStringLiteral("the value of \"%1\" holds a line break.").arg(key));

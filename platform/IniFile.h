@@ -37,12 +37,14 @@ public:
     QStringList sectionValues(const QString& section) const;
     // Whether the file holds nothing but this format: section headers,
     // entries with a key, comments (";" or "#") and blank lines. A missing
-    // or unreadable file does not.
+    // or unreadable file does not. Whatever the writes below write is
+    // accepted: names and values may hold any character but CR and LF.
     bool isWellFormed() const;
 
     // Writes fail (false, with errorString()) when the file cannot be
     // written, or when a section, key or value holds CR or LF, which would
-    // split the entry; the file is then unchanged.
+    // split the entry, or a section or key is empty; the file is then
+    // unchanged.
     bool writeString(const QString& section, const QString& key, const QString& value);
     bool writeInteger(const QString& section, const QString& key, int value);
     bool writeBool(const QString& section, const QString& key, bool value);

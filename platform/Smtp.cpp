@@ -71,6 +71,15 @@ QString withoutLineBreaks(QString text) {
     return text;
 }
 
+// Header text on one line: each line break (CR LF, CR or LF) a blank, so
+// pasted lines keep their words apart.
+QString lineBreaksAsBlanks(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
 bool isAscii(const QString& text) {
     for (const QChar c : text)
         if (c.unicode() > 0x7e || c.unicode() < 0x20)
@@ -148,7 +157,7 @@ QByteArray encodedWords(const QString& text, qsizetype firstRoom) {
 // "Name: text", the text as it is when it is printable ASCII whose words
 // fit a header line, else as encoded words; folded.
 QByteArray textHeader(const char* name, const QString& text) {
-    const QString clean = withoutLineBreaks(text);
+    const QString clean = lineBreaksAsBlanks(text);
     const QByteArray head = QByteArray(name) + ": ";
     if (isAscii(clean)) {
         const QByteArray plain = folded(head + clean.toLatin1());
@@ -161,7 +170,7 @@ QByteArray textHeader(const char* name, const QString& text) {
 // "Name: address", or "Name: "Display Name" <address>" with the name
 // quoted or encoded as it needs; folded.
 QByteArray mailboxHeader(const char* name, const QString& displayName, const QByteArray& address) {
-    const QString clean = withoutLineBreaks(displayName).trimmed();
+    const QString clean = lineBreaksAsBlanks(displayName).trimmed();
     const QByteArray head = QByteArray(name) + ": ";
     if (clean.isEmpty())
         return folded(head + address);
@@ -180,15 +189,17 @@ bool isAtext(QChar c) {
     return c.isLetterOrNumber() ? c.unicode() < 0x80 : QStringView(u"!#$%&'*+-/=?^_`{|}~").contains(c);
 }
 
-// Printable ASCII between double quotes, a backslash escaping the next one.
+// Printable ASCII and blanks between double quotes, a backslash escaping
+// the next one, which must be one of them too.
 bool isQuotedString(QStringView text) {
     if (text.size() < 2 || !text.startsWith(QLatin1Char('"')) || !text.endsWith(QLatin1Char('"')))
         return false;
+    const auto printable = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7e; };
     for (qsizetype i = 1; i + 1 < text.size(); ++i) {
         const QChar c = text[i];
-        if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == QLatin1Char('"'))
+        if (!printable(c) || c == QLatin1Char('"'))
             return false;
-        if (c == QLatin1Char('\\') && ++i + 1 >= text.size())
+        if (c == QLatin1Char('\\') && (++i + 1 >= text.size() || !printable(text[i])))
             return false;
     }
     return true;

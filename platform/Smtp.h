@@ -33,12 +33,13 @@ struct SmtpMail {
 // waits for the server's answer to a mail without returning), so the window
 // stays responsive; stages and the outcome come back as signals on this
 // object's thread. STARTTLS is used whenever the server offers it, with
-// the server's certificate checked. Header fields and addresses lose any
-// CR and LF; a sender or recipient that is not an address is refused. The
-// body goes out with CR LF line ends, dot-stuffed, quoted-printable in
-// ISO-8859-1 when it fits, else UTF-8; non-ASCII header text is encoded, and
-// header lines are folded to under 78 characters where their spaces allow,
-// never over 998. Nothing of the exchange is logged.
+// the server's certificate checked. A line break in the subject or a name
+// becomes a blank; a sender or recipient that is not an address (a line
+// break in it, a character beyond printable ASCII in its local part) is
+// refused. The body goes out with CR LF line ends, dot-stuffed,
+// quoted-printable in ISO-8859-1 when it fits, else UTF-8; non-ASCII header
+// text is encoded, and header lines are folded to under 78 characters where
+// their spaces allow, never over 998. Nothing of the exchange is logged.
 class Smtp : public QObject {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
+#include <QStringList>
 
 namespace platform {
 
@@ -20,23 +21,32 @@ void setSoundPlayerFolder(const QString& folder) {
 
 std::unique_ptr<SoundPlayer> makeSoundPlayer(QString& error) {
     using Make = SoundPlayer* (*)();
-    // Only beside the program: a copied program must not reach into the
-    // tree it was built in. A module once loaded is never unloaded, since
-    // its players' code must outlive them.
-    const QString folder = chosenFolder().isEmpty() ? QCoreApplication::applicationDirPath() : chosenFolder();
+    // Only from the program's own place: beside it, where the build puts
+    // the module, or the folder an installation puts it in, found from the
+    // program's folder by the same relative path under any prefix. A copied
+    // program must not reach into the tree it was built in. A module once
+    // loaded is never unloaded, since its players' code must outlive them.
+    const QString program = QCoreApplication::applicationDirPath();
+    const QStringList folders = chosenFolder().isEmpty()
+                                    ? QStringList{program, program + QStringLiteral("/" OLV_SOUND_MODULE_DIR)}
+                                    : QStringList{chosenFolder()};
     static QString loadedFrom;
     static Make make = nullptr;
-    if (!make || loadedFrom != folder) {
+    QStringList errors;
+    for (const QString& folder : folders) {
+        if (make && loadedFrom == folder)
+            return std::unique_ptr<SoundPlayer>(make());
         QLibrary module(folder + QStringLiteral("/soundplayer"));
         Make found = module.load() ? reinterpret_cast<Make>(module.resolve("olvMakeSoundPlayer")) : nullptr;
-        if (!found) {
-            error = QStringLiteral("The sound player cannot be loaded: %1").arg(module.errorString());
-            return nullptr;
+        if (found) {
+            make = found;
+            loadedFrom = folder;
+            return std::unique_ptr<SoundPlayer>(make());
         }
-        make = found;
-        loadedFrom = folder;
+        errors << module.errorString();
     }
-    return std::unique_ptr<SoundPlayer>(make());
+    error = QStringLiteral("The sound player cannot be loaded: %1").arg(errors.join(QStringLiteral("; ")));
+    return nullptr;
 }
 
 } // namespace platform

@@ -33,9 +33,10 @@ public:
 // A new player; nullptr, with the reason in error, when the module cannot
 // be loaded.
 std::unique_ptr<SoundPlayer> makeSoundPlayer(QString& error);
-// The folder the module is loaded from: the program's own unless set here
-// (tests, which are built apart from the programs, name the programs'
-// folder); "" goes back to the program's.
+// The folder the module is loaded from: the program's own, or the module
+// folder an installation gives it, unless set here (tests, which are built
+// apart from the programs, name the programs' folder); "" goes back to the
+// program's.
 void setSoundPlayerFolder(const QString& folder);
 
 } // namespace platform

@@ -1,8 +1,11 @@
 #include "platform/TextFile.h"
 
 #include "platform/Charset.h"
+#include "platform/Encodings.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -144,9 +147,7 @@ bool isValidWide(QByteArrayView body, const WideForm& form) {
     return true;
 }
 
-// Documents may declare their encoding, and are windows-1252 when ASCII;
-// settings files declare nothing and are UTF-8 when ASCII.
-enum class Rules { Documents, Settings };
+using encodings::Encoding;
 
 // How bytes are read, which is how they are written back.
 struct Reading {
@@ -158,47 +159,54 @@ struct Reading {
     bool operator==(const Reading&) const = default;
 };
 
-// Whether the bytes read in the named encoding write back as themselves.
-bool roundTrips(QByteArrayView bytes, const QByteArray& name) {
-    QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
-    const QString text = decoder(bytes);
-    if (decoder.hasError())
-        return false;
-    QStringEncoder encoder(name.constData(), QStringConverter::Flag::Stateless);
-    const QByteArray back = encoder(text);
-    return !encoder.hasError() && back == bytes;
-}
-
-Reading readingOf(QByteArrayView bytes, Rules rules) {
-    // The whole file must be valid: a sequence cut off at the end is an
-    // error too. A second BOM stays in the text.
+// A reading by a BOM, when the rest is whole and valid after it.
+std::optional<Reading> bomReading(QByteArrayView bytes) {
+    // A sequence cut off at the end is an error too. A second BOM stays in
+    // the text.
     if (bytes.startsWith(kUtf8Bom) && isValidUtf8(bytes.sliced(kUtf8Bom.size())))
-        return {TextEncoding::Utf8, {}, true};
+        return Reading{TextEncoding::Utf8, {}, true};
     for (const WideForm& form : kWideForms)
         if (bytes.startsWith(form.bom) && isValidWide(bytes.sliced(form.bom.size()), form))
-            return {form.encoding};
-    if (rules == Rules::Documents) {
-        // A declaration counts when the bytes come back through it.
-        const charset::Encoding declared = charset::resolve(charset::declaredLabel(bytes));
-        switch (declared.kind) {
-        case charset::Kind::Utf8:
-            if (isValidUtf8(bytes))
-                return {TextEncoding::Utf8};
-            break;
-        case charset::Kind::Windows1252:
-            return {TextEncoding::Windows1252};
-        case charset::Kind::Other:
-            if (roundTrips(bytes, declared.name))
-                return {TextEncoding::Other, declared.name};
-            break;
-        case charset::Kind::Unknown:
-            break;
-        }
+            return Reading{form.encoding};
+    return std::nullopt;
+}
+
+// Documents: by a BOM, else by the encoding they declare when their bytes
+// come back through it unchanged, else as UTF-8 when they are that and go
+// beyond ASCII, else as windows-1252, which holds any bytes (even a
+// picture's).
+Reading documentReading(QByteArrayView bytes, FileKind kind) {
+    if (const std::optional<Reading> bom = bomReading(bytes))
+        return *bom;
+    const Encoding declared = charset::declaredEncoding(bytes, kind);
+    switch (declared) {
+    case Encoding::Utf8:
+        if (isValidUtf8(bytes))
+            return {TextEncoding::Utf8};
+        break;
+    case Encoding::Windows1252:
+        return {TextEncoding::Windows1252};
+    case Encoding::None:
+    case Encoding::Replacement:
+        break;
+    default: {
+        bool errors = false;
+        const QString text = encodings::decode(declared, bytes, &errors);
+        if (!errors && encodings::encode(declared, text) == bytes)
+            return {TextEncoding::Other, encodings::name(declared).toByteArray()};
+        break;
     }
-    // windows-1252 holds any bytes, so even a picture writes back as it was.
-    if (isValidUtf8(bytes) && (rules == Rules::Settings || !isAscii(bytes)))
+    }
+    if (isValidUtf8(bytes) && !isAscii(bytes))
         return {TextEncoding::Utf8};
     return {TextEncoding::Windows1252};
+}
+
+// Settings files declare nothing and are UTF-8 when ASCII.
+Reading settingsReading(QByteArrayView bytes) {
+    if (const std::optional<Reading> bom = bomReading(bytes))
+        return *bom;
+    return {isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252};
 }
 
 QByteArray toUtf8(QByteArray bytes, const Reading& reading) {
@@ -210,7 +218,7 @@ QByteArray toUtf8(QByteArray bytes, const Reading& reading) {
     case TextEncoding::Windows1252:
         return charset::windows1252ToUtf8(bytes);
     case TextEncoding::Other:
-        return QString(QStringDecoder(reading.charset.constData(), QStringConverter::Flag::Stateless)(bytes)).toUtf8();
+        return encodings::decode(encodings::forLabel(reading.charset), bytes).toUtf8();
     default: {
         const WideForm& form = *wideForm(reading.encoding);
         // A second BOM stays in the text.
@@ -230,17 +238,8 @@ std::optional<QByteArray> encodeAs(QByteArrayView utf8, const Reading& reading) 
     }
     case TextEncoding::Windows1252:
         return charset::utf8ToWindows1252(utf8);
-    case TextEncoding::Other: {
-        // Converters may put a stand-in for what they lack: only bytes that
-        // read back as the text will do.
-        const QString text = utf8ToString(utf8);
-        QStringEncoder encoder(reading.charset.constData(), QStringConverter::Flag::Stateless);
-        const QByteArray bytes = encoder(text);
-        if (encoder.hasError()
-            || QString(QStringDecoder(reading.charset.constData(), QStringConverter::Flag::Stateless)(bytes)) != text)
-            return std::nullopt;
-        return bytes;
-    }
+    case TextEncoding::Other:
+        return encodings::encode(encodings::forLabel(reading.charset), utf8ToString(utf8));
     default: {
         const WideForm& form = *wideForm(reading.encoding);
         QStringEncoder encoder(form.converter);
@@ -249,10 +248,54 @@ std::optional<QByteArray> encodeAs(QByteArrayView utf8, const Reading& reading) 
     }
 }
 
-// Whether bytes written as wanted are read that way again. ASCII alone
-// reads the same as UTF-8 and as windows-1252.
-bool readsBackAs(QByteArrayView bytes, const Reading& wanted, Rules rules) {
-    const Reading back = readingOf(bytes, rules);
+// ---- documents as browsers read them ----
+
+Encoding browserEncoding(const Reading& reading) {
+    switch (reading.encoding) {
+    case TextEncoding::Utf8:
+        return Encoding::Utf8;
+    case TextEncoding::Windows1252:
+        return Encoding::Windows1252;
+    case TextEncoding::Utf16LE:
+        return Encoding::Utf16Le;
+    case TextEncoding::Utf16BE:
+        return Encoding::Utf16Be;
+    case TextEncoding::Other:
+        return encodings::forLabel(reading.charset);
+    default:
+        return Encoding::None; // browsers know no UTF-32
+    }
+}
+
+// ASCII that every encoding a page may be read in reads as itself: no
+// escape of ISO-2022-JP among it.
+bool isPlainAscii(QByteArrayView bytes) {
+    return std::none_of(bytes.begin(), bytes.end(),
+                        [](char c) { return (c & 0x80) || c == 0x0E || c == 0x0F || c == 0x1B; });
+}
+
+// Whether a browser reads bytes, written in the reading's encoding, as the
+// text they hold: in every encoding it may read them in.
+bool browserReadsAsWritten(QByteArrayView bytes, const Reading& reading, FileKind kind) {
+    // Only a BOM the reading writes itself is one.
+    if (bytes.startsWith(kUtf8Bom) && !(reading.encoding == TextEncoding::Utf8 && reading.utf8Bom))
+        return false;
+    const Encoding written = browserEncoding(reading);
+    const bool plain = isPlainAscii(bytes);
+    for (const Encoding e : charset::browserReadings(bytes, kind)) {
+        const bool same = e == written && e != Encoding::None;
+        const bool asAscii = plain && e != Encoding::Utf16Be && e != Encoding::Utf16Le
+                             && (e != Encoding::Replacement || bytes.isEmpty());
+        if (!same && !asAscii)
+            return false;
+    }
+    return true;
+}
+
+// Whether the editor reads the bytes, written as wanted, that way again.
+// ASCII alone reads the same as UTF-8 and as windows-1252.
+bool editorReadsBackAs(QByteArrayView bytes, const Reading& wanted, FileKind kind) {
+    const Reading back = documentReading(bytes, kind);
     if (back == wanted)
         return true;
     const auto plain = [](const Reading& r) {
@@ -261,15 +304,36 @@ bool readsBackAs(QByteArrayView bytes, const Reading& wanted, Rules rules) {
     return plain(back) && plain(wanted) && isAscii(bytes);
 }
 
-// Valid UTF-8 as the file's bytes: in the encoding wanted, unless it cannot
-// hold the text or its bytes would read back as other text (windows-1252
-// bytes that are valid UTF-8, a declaration the text contradicts, UTF-16
-// that begins like a UTF-32 BOM); then as UTF-8, and with a BOM, which
-// nothing overrides, when plain UTF-8 would not read back either.
-QByteArray written(QByteArrayView utf8, const Reading& wanted, Rules rules) {
+std::size_t hashOf(QByteArrayView bytes) {
+    return qHash(bytes);
+}
+
+// Valid UTF-8 as a document's bytes: as the file was while the text is
+// unchanged; else in the encoding wanted when both a browser and the
+// editor read those bytes as the text, else in UTF-8 if that does; else
+// UTF-8 with a BOM, which every browser heeds before all else.
+QByteArray writtenDocument(QByteArrayView utf8, const Reading& wanted, const TextFileContent& format) {
+    const Reading candidates[] = {wanted, Reading{TextEncoding::Utf8}};
+    for (const Reading& reading : candidates) {
+        const std::optional<QByteArray> bytes = encodeAs(utf8, reading);
+        if (!bytes)
+            continue;
+        if (reading == candidates[0] && format.readSize == bytes->size() && format.readHash == hashOf(*bytes))
+            return *bytes;
+        if (browserReadsAsWritten(*bytes, reading, format.kind) && editorReadsBackAs(*bytes, reading, format.kind))
+            return *bytes;
+    }
+    return QByteArray(kUtf8Bom).append(utf8);
+}
+
+// The settings' bytes: in the encoding wanted unless it cannot hold the text
+// or its bytes would read back as other text (windows-1252 bytes that are
+// valid UTF-8, UTF-16 that begins like a UTF-32 BOM); then as UTF-8, and
+// with a BOM when plain UTF-8 would not read back either.
+QByteArray writtenSettings(QByteArrayView utf8, const Reading& wanted) {
     for (const Reading& reading : {wanted, Reading{TextEncoding::Utf8}}) {
         const std::optional<QByteArray> bytes = encodeAs(utf8, reading);
-        if (bytes && readsBackAs(*bytes, reading, rules))
+        if (bytes && settingsReading(*bytes) == reading)
             return *bytes;
     }
     return QByteArray(kUtf8Bom).append(utf8);
@@ -287,13 +351,32 @@ void setReading(TextFileContent& format, const Reading& reading) {
 
 } // namespace
 
-TextFileContent decodeUtf8(QByteArray bytes, QByteArray& utf8) {
+FileKind fileKindOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("css"))
+        return FileKind::StyleSheet;
+    if (suffix == QLatin1String("js") || suffix == QLatin1String("mjs"))
+        return FileKind::Script;
+    for (const char* xml : {"xml", "xhtml", "xsl", "xslt", "svg", "rss", "atom"})
+        if (suffix == QLatin1String(xml))
+            return FileKind::Xml;
+    return FileKind::Page;
+}
+
+TextFileContent decodeUtf8(QByteArray bytes, QByteArray& utf8, FileKind kind) {
     TextFileContent format;
-    const Reading reading = readingOf(bytes, Rules::Documents);
+    format.kind = kind;
+    const Reading reading = documentReading(bytes, kind);
     setReading(format, reading);
+    // A file a browser reads otherwise than the editor (UTF-8 that declares
+    // nothing, say) is written back as it was while unedited.
+    if (!browserReadsAsWritten(bytes, reading, kind)) {
+        format.readSize = bytes.size();
+        format.readHash = hashOf(bytes);
+    }
     utf8 = toUtf8(std::move(bytes), reading);
     format.lineBreak = commonestBreak(utf8);
-    format.declaration = charset::declaredLabel(utf8);
+    format.declaration = charset::declaredLabel(utf8, kind);
     return format;
 }
 
@@ -306,22 +389,22 @@ QByteArray encodeUtf8(QByteArrayView utf8, const TextFileContent& format) {
     Reading wanted = readingOf(format);
     // A declaration the author added or changed says how the page is read
     // now: the file is written in it.
-    const QByteArray declaration = charset::declaredLabel(valid);
+    const QByteArray declaration = charset::declaredLabel(valid, format.kind);
     if (declaration != format.declaration) {
-        const charset::Encoding declared = charset::resolve(declaration);
-        if (declared.kind == charset::Kind::Utf8)
+        const Encoding declared = charset::declaredEncoding(valid, format.kind);
+        if (declared == Encoding::Utf8)
             wanted = {TextEncoding::Utf8, {}, wanted.encoding == TextEncoding::Utf8 && wanted.utf8Bom};
-        else if (declared.kind == charset::Kind::Windows1252)
+        else if (declared == Encoding::Windows1252)
             wanted = {TextEncoding::Windows1252};
-        else if (declared.kind == charset::Kind::Other)
-            wanted = {TextEncoding::Other, declared.name};
+        else if (declared != Encoding::None && declared != Encoding::Replacement)
+            wanted = {TextEncoding::Other, encodings::name(declared).toByteArray()};
     }
-    return written(valid, wanted, Rules::Documents);
+    return writtenDocument(valid, wanted, format);
 }
 
 TextFileContent decodeText(const QByteArray& bytes) {
     TextFileContent content;
-    const Reading reading = readingOf(bytes, Rules::Settings);
+    const Reading reading = settingsReading(bytes);
     setReading(content, reading);
     const QByteArray utf8 = toUtf8(bytes, reading);
     content.lineBreak = commonestBreak(utf8);
@@ -330,7 +413,7 @@ TextFileContent decodeText(const QByteArray& bytes) {
 }
 
 QByteArray encodeText(const TextFileContent& content) {
-    return written(withLineBreaks(content.text.toUtf8(), content.lineBreak), readingOf(content), Rules::Settings);
+    return writtenSettings(withLineBreaks(content.text.toUtf8(), content.lineBreak), readingOf(content));
 }
 
 QByteArray toLf(QByteArray bytes) {
@@ -420,7 +503,7 @@ bool loadUtf8File(const QString& path, TextFileContent& format, QByteArray& utf8
     QByteArray bytes;
     if (!readFileBytes(path, bytes, error))
         return false;
-    format = decodeUtf8(std::move(bytes), utf8);
+    format = decodeUtf8(std::move(bytes), utf8, fileKindOf(path));
     return true;
 }
 
@@ -429,7 +512,9 @@ bool saveTextFile(const QString& path, const TextFileContent& content, QString* 
 }
 
 bool saveUtf8File(const QString& path, QByteArrayView utf8, const TextFileContent& format, QString* error) {
-    return saveFileAtomically(path, encodeUtf8(utf8, format), error);
+    TextFileContent asNamed = format;
+    asNamed.kind = fileKindOf(path);
+    return saveFileAtomically(path, encodeUtf8(utf8, asNamed), error);
 }
 
 bool saveFileAtomically(const QString& path, QByteArrayView bytes, QString* error) {

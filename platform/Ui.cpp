@@ -8,9 +8,12 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 #include <array>
@@ -21,6 +24,19 @@ namespace platform {
 namespace {
 
 Ui* installedUi = nullptr;
+
+QPointer<QWidget>& dialogOwner() {
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+// A dialog above a window that stays on top must stay on top as well, or
+// it opens under that window.
+void stayAbove(QDialog& dialog) {
+    if (const QWidget* parent = dialog.parentWidget();
+        parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
 
 constexpr std::array<std::pair<Ui::Button, QMessageBox::StandardButton>, 8> kButtons{{
     {Ui::Ok, QMessageBox::Ok},
@@ -73,6 +89,7 @@ constexpr QChar kWordJoiner(0x2060);
 // that holds markup is shown as it is, one that holds invisible characters
 // with them made visible.
 int execMessageBox(QMessageBox& box, const QString& text) {
+    stayAbove(box);
     box.setWindowTitle(visibleText(box.windowTitle()));
     box.setTextFormat(Qt::PlainText);
     box.setText(keepNamesWhole(visibleText(text, true)));
@@ -128,7 +145,19 @@ Ui& Ui::instance() {
 
 void Ui::install(Ui* ui) { installedUi = ui; }
 
+Ui::OwnerScope::OwnerScope(QWidget* owner) : previous_(dialogOwner()), active_(owner != nullptr) {
+    if (active_)
+        dialogOwner() = owner;
+}
+
+Ui::OwnerScope::~OwnerScope() {
+    if (active_)
+        dialogOwner() = previous_;
+}
+
 QWidget* Ui::dialogParent() {
+    if (QWidget* owner = dialogOwner())
+        return owner;
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     return QApplication::activeWindow();
@@ -166,6 +195,43 @@ QString qtFilter(const QString& pipeFilter) {
     return filters.join(QLatin1String(";;"));
 }
 
+namespace {
+
+// "html" from "*.html"; nothing from a pattern without one ("*", "*.*",
+// "*.htm?", "README").
+QString patternSuffix(const QString& pattern) {
+    if (!pattern.startsWith(QLatin1String("*.")))
+        return QString();
+    const QString suffix = pattern.mid(2);
+    static const QRegularExpression wildcard(QStringLiteral("[*?\\[]"));
+    return suffix.contains(wildcard) ? QString() : suffix;
+}
+
+} // namespace
+
+QString defaultSuffixFor(const QString& nameFilter, const QString& defaultSuffix) {
+    // The dialog's own, given bare ("qpj") or as a mask ("*.html").
+    const QString mask = defaultSuffix.startsWith(QLatin1String("*.")) ? defaultSuffix
+                                                                       : QStringLiteral("*.") + defaultSuffix;
+    const QString fallback = patternSuffix(mask);
+    if (fallback.isEmpty())
+        return QString();
+    // The patterns stand in the last parentheses ("Html File (*.html)").
+    QString patterns = nameFilter;
+    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+    if (open >= 0 && nameFilter.endsWith(QLatin1Char(')')))
+        patterns = nameFilter.mid(open + 1, nameFilter.size() - open - 2);
+    const QString own = patternSuffix(patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0));
+    return own.isEmpty() ? fallback : own;
+}
+
+QString withDefaultSuffix(const QString& path, const QString& suffix) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || suffix.isEmpty() || info.fileName().contains(QLatin1Char('.')) || info.isDir())
+        return path;
+    return path + QLatin1Char('.') + suffix;
+}
+
 Ui::Button QtUi::messageBox(const QString& caption, const QString& text, Icon icon, Buttons buttons,
                             Button defaultButton) {
     if (buttons == NoButton)
@@ -186,6 +252,7 @@ void QtUi::showMessage(const QString& text) {
 
 bool QtUi::inputQuery(const QString& caption, const QString& prompt, QString& value, bool password) {
     QInputDialog dialog(dialogParent());
+    stayAbove(dialog);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     // A prompt may name a file: plain text, as in the message boxes.
@@ -210,10 +277,33 @@ QStringList QtUi::openFileNames(const QString& caption, const QString& dir, cons
 }
 
 QString QtUi::saveFileName(const QString& caption, const QString& dir, const QString& filter,
-                           QString* selectedFilter, bool confirmOverwrite) {
-    return QFileDialog::getSaveFileName(
-        dialogParent(), caption, dir, filter, selectedFilter,
-        confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
+                           QString* selectedFilter, bool confirmOverwrite, const QString& defaultSuffix) {
+    // On the heap and guarded: the window it is a child of may go while it
+    // is up, and takes it along.
+    const QPointer<QFileDialog> dialog = new QFileDialog(dialogParent(), caption, dir, filter);
+    dialog->setSupportedSchemes({QStringLiteral("file")});
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog->selectNameFilter(*selectedFilter);
+    // The extension follows the filter the author chooses.
+    const auto follow = [d = dialog.data(), defaultSuffix](const QString& nameFilter) {
+        d->setDefaultSuffix(defaultSuffixFor(nameFilter, defaultSuffix));
+    };
+    follow(dialog->selectedNameFilter());
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, follow);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog)
+        return QString();
+    QString path;
+    if (accepted) {
+        path = dialog->selectedFiles().value(0);
+        if (selectedFilter)
+            *selectedFilter = dialog->selectedNameFilter();
+    }
+    delete dialog.data();
+    return path;
 }
 
 QString QtUi::folderName(const QString& caption, const QString& dir, bool mayBeNew) {

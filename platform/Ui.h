@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFlags>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -55,9 +56,12 @@ public:
     virtual QStringList openFileNames(const QString& caption, const QString& dir,
                                       const QString& filter, QString* selectedFilter = nullptr) = 0;
     // confirmOverwrite false: an existing file is taken without a question
-    // (for a file that is added to, not replaced).
+    // (for a file that is added to, not replaced). defaultSuffix, when not
+    // empty, is the dialog's default extension: a name typed without one
+    // gets that of the chosen filter (defaultSuffixFor).
     virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
-                                 QString* selectedFilter = nullptr, bool confirmOverwrite = true) = 0;
+                                 QString* selectedFilter = nullptr, bool confirmOverwrite = true,
+                                 const QString& defaultSuffix = QString()) = 0;
     // mayBeNew: the author may also type the name of a folder that does not
     // exist yet, which the caller then makes.
     virtual QString folderName(const QString& caption, const QString& dir, bool mayBeNew = false) = 0;
@@ -68,8 +72,25 @@ public:
     // Rejected, or what done() was given).
     virtual int execDialog(QDialog& dialog) = 0;
 
-    // The parent that dialogs of this Ui should use (the active window).
+    // The parent that dialogs of this Ui should use: the owner in force
+    // (below), else the active window. A dialog whose parent stays on top
+    // of other windows stays on top too.
     static QWidget* dialogParent();
+
+    // While one lives, the dialogs of every Ui belong to owner, whichever
+    // window is active: they show above it, also when it stays on top of
+    // the others. A null owner changes nothing.
+    class OwnerScope {
+    public:
+        explicit OwnerScope(QWidget* owner);
+        ~OwnerScope();
+        OwnerScope(const OwnerScope&) = delete;
+        OwnerScope& operator=(const OwnerScope&) = delete;
+
+    private:
+        QPointer<QWidget> previous_;
+        bool active_ = false;
+    };
 
     // Convenience: the input box whose Cancel returns the default text.
     QString inputBox(const QString& caption, const QString& prompt, const QString& defaultValue);
@@ -91,6 +112,15 @@ QString keepNamesWhole(const QString& text);
 // "HTML Files (*.html);;All Files (*)".
 QString qtFilter(const QString& pipeFilter);
 
+// The extension that a save dialog adds to a name typed without one: that
+// of the chosen filter's first pattern ("Htm File (*.htm)" -> "htm"), or
+// for a filter without one ("All Files (*)") the dialog's default, which
+// may be given as a mask ("*.html" -> "html"). None without a default.
+QString defaultSuffixFor(const QString& nameFilter, const QString& defaultSuffix);
+// path with "." and suffix when its file name holds no "." (and suffix is
+// not empty), as the file dialog adds it.
+QString withDefaultSuffix(const QString& path, const QString& suffix);
+
 // The Qt implementation, installed unless a test installs another.
 class QtUi : public Ui {
 public:
@@ -104,7 +134,7 @@ public:
     QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter,
                               QString* selectedFilter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
-                         QString* selectedFilter, bool confirmOverwrite) override;
+                         QString* selectedFilter, bool confirmOverwrite, const QString& defaultSuffix) override;
     QString folderName(const QString& caption, const QString& dir, bool mayBeNew = false) override;
     std::optional<QColor> pickColor(const QColor& initial) override;
     void beep() override;

@@ -15,7 +15,8 @@ PACKAGES=(
   xdg-utils
 )
 # What the tests add: the servers and tools they talk to, the engines that
-# judge generated pages and scripts, and clang for the fuzz targets.
+# judge generated pages and scripts, clang for the fuzz targets, and the
+# desktop's validators and file-type look-ups for the installed kit.
 TEST_PACKAGES=(
   python3 python3-pyftpdlib python3-aiosmtpd openssl
   curl
@@ -24,6 +25,7 @@ TEST_PACKAGES=(
   clang libclang-rt-dev llvm
   nodejs
   poppler-utils
+  desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin
 )
 
 # install_packages [more packages...]: the build's packages and any others.

@@ -151,6 +151,7 @@ constexpr Row kDirectoryList[] = {
 };
 
 constexpr Row kDivision[] = {
+    // Browsers know align, not type, on DIV: the row's choices are alignments.
     choice(2, "Type: ", "center|justify|left|right", "align"),
 };
 
@@ -283,6 +284,8 @@ constexpr Row kKeygen[] = {
 // LAYER and ILAYER.
 constexpr Row kLayer[] = {
     url("src", "Source: "),
+    // The label keeps its spelling; the attribute is spelt as browsers
+    // read it, or the choice would do nothing.
     choice(2, "Visibilty: ", "hide|show|inherit", "visibility"),
     special(3, "Stack Position: ", Write::Raw, "", "above=\"?\"|below=\"?\"|z-index=\"?\""),
     value(4, "Background: ", "background", BrowseImage),

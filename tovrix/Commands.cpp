@@ -20,6 +20,7 @@ constexpr platform::Row dropDown(const char* name, const char* toolbar, const ch
 }
 
 // Pop-up menus come first so that the buttons after them can open them.
+// Each item of a menu has a letter of its own: a key then runs it at once.
 constexpr auto kTable = std::to_array<platform::Row>({
     // Context menus of the lists.
     popup("PopFile1"),
@@ -33,7 +34,7 @@ constexpr auto kTable = std::to_array<platform::Row>({
     item("CreateDirectory2", "PopRemoteDir", "Create Di&rectory", "Remote1Click"),
     item("UpDirectory2", "PopRemoteDir", "&Up Directory", "UpDirectory1Click"),
     item("DeleteDirectory1", "PopRemoteDir", "Dele&te Directory", "RemoteDirectory1Click"),
-    item("RenameDirectory1", "PopRemoteDir", "&Rename Directory", "RemoteDirectory2Click"),
+    item("RenameDirectory1", "PopRemoteDir", "Re&name Directory", "RemoteDirectory2Click"),
     item("CHMODDirectory2", "PopRemoteDir", "C&HMOD Directory", "CHMODDirectory1Click"),
 
     popup("PopRFile1"),
@@ -46,22 +47,22 @@ constexpr auto kTable = std::to_array<platform::Row>({
 
     // Drop-down menus of the toolbar buttons.
     popup("PopTBDelF"),
-    item("RemoteFile3", "PopTBDelF", "Remote File", "RemoteFile1Click"),
-    item("LocalFile3", "PopTBDelF", "Local File", "LocalFile1Click"),
+    item("RemoteFile3", "PopTBDelF", "Remote &File", "RemoteFile1Click"),
+    item("LocalFile3", "PopTBDelF", "&Local File", "LocalFile1Click"),
     sep("PopTBDelF"),
-    item("RemoteDirectory3", "PopTBDelF", "Remote Directory", "RemoteDirectory1Click"),
-    item("LocalDirectory3", "PopTBDelF", "Local Directory", "LocalDirectory1Click"),
+    item("RemoteDirectory3", "PopTBDelF", "Remote &Directory", "RemoteDirectory1Click"),
+    item("LocalDirectory3", "PopTBDelF", "L&ocal Directory", "LocalDirectory1Click"),
 
     popup("PopTBRename"),
-    item("RemoteFile4", "PopTBRename", "Remote File", "RemoteFile2Click"),
-    item("LocalFile4", "PopTBRename", "Local File", "LocalFile2Click"),
+    item("RemoteFile4", "PopTBRename", "Remote &File", "RemoteFile2Click"),
+    item("LocalFile4", "PopTBRename", "&Local File", "LocalFile2Click"),
     sep("PopTBRename"),
-    item("RemoteDirectory4", "PopTBRename", "Remote Directory", "RemoteDirectory2Click"),
-    item("LocalDirectory4", "PopTBRename", "Local Directory", "LocalDirectory2Click"),
+    item("RemoteDirectory4", "PopTBRename", "Remote &Directory", "RemoteDirectory2Click"),
+    item("LocalDirectory4", "PopTBRename", "L&ocal Directory", "LocalDirectory2Click"),
 
     popup("PopTBDir"),
-    item("CreateRemoteDirectory1", "PopTBDir", "Create Remote Directory", "Remote1Click"),
-    item("CreateLocalDirectory1", "PopTBDir", "Create Local Directory", "Local1Click"),
+    item("CreateRemoteDirectory1", "PopTBDir", "Create &Remote Directory", "Remote1Click"),
+    item("CreateLocalDirectory1", "PopTBDir", "Create &Local Directory", "Local1Click"),
 
     // The main menu.
     menu("Connection", kMenuBar, "&Connection"),
@@ -76,11 +77,11 @@ constexpr auto kTable = std::to_array<platform::Row>({
     item("DownloadFile1", "Files1", "Download &File", "DownloadFile1Click"),
     item("ResumeDownload1", "Files1", "&Resume Download", "ResumeDownload1Click"),
     sep("Files1"),
-    menu("Delete1", "Files1", "Delete"),
+    menu("Delete1", "Files1", "&Delete"),
     item("RemoteFile1", "Delete1", "Remote &File", "RemoteFile1Click"),
     item("LocalFile1", "Delete1", "&Local File", "LocalFile1Click"),
     sep("Files1"),
-    menu("Rename1", "Files1", "Rename"),
+    menu("Rename1", "Files1", "Re&name"),
     item("RemoteFile2", "Rename1", "Remote &File", "RemoteFile2Click"),
     item("LocalFile2", "Rename1", "&Local File", "LocalFile2Click"),
 
@@ -92,11 +93,11 @@ constexpr auto kTable = std::to_array<platform::Row>({
     item("Local1", "CreateDirectory1", "&Local", "Local1Click"),
     item("UpDirectory1", "Directories1", "&Up Directory", "UpDirectory1Click"),
     sep("Directories1"),
-    menu("Delete2", "Directories1", "Delete"),
+    menu("Delete2", "Directories1", "D&elete"),
     item("RemoteDirectory1", "Delete2", "Remote &Directory", "RemoteDirectory1Click"),
     item("LocalDirectory1", "Delete2", "&Local Directory", "LocalDirectory1Click"),
     sep("Directories1"),
-    menu("Rename2", "Directories1", "Rename"),
+    menu("Rename2", "Directories1", "&Rename"),
     item("RemoteDirectory2", "Rename2", "Remote &Directory", "RemoteDirectory2Click"),
     item("LocalDirectory2", "Rename2", "&Local Directory", "LocalDirectory2Click"),
 

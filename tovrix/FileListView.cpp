@@ -205,13 +205,26 @@ int FileListView::selectedCount() const {
     return int(report_->selectionModel()->selectedRows().size());
 }
 
-QStringList FileListView::selectedTexts(QString Item::*text) const {
-    QModelIndexList rows = report_->selectionModel()->selectedRows();
+QList<int> FileListView::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& index : report_->selectionModel()->selectedRows())
+        rows << index.row();
     std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QStringList FileListView::selectedTexts(QString Item::*text) const {
     QStringList texts;
-    for (const QModelIndex& index : rows)
-        texts << model_->item(index.row()).*text;
+    for (const int row : selectedRows())
+        texts << model_->item(row).*text;
     return texts;
+}
+
+QList<bool> FileListView::selectedLinks() const {
+    QList<bool> links;
+    for (const int row : selectedRows())
+        links << model_->item(row).link;
+    return links;
 }
 
 QStringList FileListView::selectedCaptions() const {

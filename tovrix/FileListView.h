@@ -38,6 +38,7 @@ public:
         QStringList subItems; // the texts of the other columns
         QString value = {};   // what the owner keeps with the item, not shown
         QString name = {};    // what commands call the item, where that is not its caption
+        bool link = false;    // a link, which goes as a file does, whatever it leads to
     };
 
     FileListView(const QList<Column>& columns, QWidget* parent = nullptr);
@@ -60,6 +61,8 @@ public:
     QStringList selectedValues() const;
     // The name of each selected item, its caption where it has none.
     QStringList selectedNames() const;
+    // Whether each selected item is a link, in the same order.
+    QList<bool> selectedLinks() const;
     void selectRow(int row, bool selected = true);
 
     // Items can be dragged out, onto the lists of this run only:
@@ -91,6 +94,8 @@ protected:
 
 private:
     class Model;
+    // The selected rows, in list order.
+    QList<int> selectedRows() const;
     // One text of each selected item, in list order.
     QStringList selectedTexts(QString Item::*text) const;
     void showPopup(QWidget* view, const QPoint& at);

@@ -22,6 +22,7 @@ const QString kHeight = QStringLiteral("Height");
 const QString kWidth = QStringLiteral("Width");
 const QString kPath = QStringLiteral("Path");
 const QString kToolbars = QStringLiteral("Toolbars");
+const QString kTreeShare = QStringLiteral("TreeShare");
 
 // A placement value: nothing when it is missing or not a number.
 std::optional<int> integer(const platform::Registry& reg, const QString& name) {
@@ -72,6 +73,10 @@ bool writeFailed(const platform::IniFile& ini) {
 
 } // namespace
 
+QString PortOrDefault(const QString& port) {
+    return port.trimmed().isEmpty() ? QStringLiteral("21") : port;
+}
+
 MainSettings FtpSettingsStore::LoadMainSettings() {
     MainSettings s;
     platform::Registry key;
@@ -89,6 +94,8 @@ MainSettings FtpSettingsStore::LoadMainSettings() {
     }
     s.path = key.readString(kPath);
     s.toolbars = key.readBinary(kToolbars);
+    if (const std::optional<int> share = integer(key, kTreeShare); share && *share >= 0 && *share <= 1000)
+        s.treeShare = share;
     return s;
 }
 
@@ -109,6 +116,8 @@ bool FtpSettingsStore::SaveMainSettings(const MainSettings& settings) {
             ok = key.writeInteger(kWidth, r.width()) && ok;
         }
     }
+    if (settings.treeShare)
+        ok = key.writeInteger(kTreeShare, *settings.treeShare) && ok;
     return key.writeBinary(kToolbars, settings.toolbars) && ok;
 }
 
@@ -200,7 +209,8 @@ std::optional<SiteProfile> FtpSettingsStore::LoadProfile(const QString& name) {
     p.host = ini.readString(name, kHostName);
     p.user = ini.readString(name, kUserName);
     p.password = ini.readString(name, kPassWord);
-    p.port = ini.readString(name, kPort, QStringLiteral("21"));
+    // "Port=" as a profile saved with the box cleared has it.
+    p.port = PortOrDefault(ini.readString(name, kPort));
     p.anonymous = ini.readBool(name, kAnonymous);
     p.passive = ini.readBool(name, kPassive);
     return p;

@@ -20,6 +20,9 @@ struct MainSettings {
     std::optional<QRect> bounds;
     QString path; // the folder selected in the local tree
     QByteArray toolbars;
+    // The local folder tree's share of the width of the local side, in
+    // thousandths, as the user left the splitter beside it.
+    std::optional<int> treeShare;
 };
 
 // One site profile of "Accounts.dat".
@@ -34,6 +37,9 @@ struct SiteProfile {
     bool anonymous = false;
     bool passive = false;
 };
+
+// The port to connect to: FTP's own, 21, when none is given.
+QString PortOrDefault(const QString& port);
 
 // What Quick Connect hands to the connection.
 struct LoginValues {

@@ -208,6 +208,7 @@ bool readEntry(View line, RemoteEntry& entry, bool& directory, QString& previous
         previousMode = text(mode);
     entry.attributes = previousMode;
     entry.webFile = !directory && IsWebFile(entry.caption);
+    entry.link = kind == 'l';
     return true;
 }
 

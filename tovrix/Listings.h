@@ -20,6 +20,7 @@ struct RemoteEntry {
     QString date;       // month, day and time or year, each followed by two blanks
     QString attributes; // the permissions, with one trailing blank
     bool webFile = false;
+    bool link = false; // listed as a link: commands that remove it remove the link itself
     bool operator==(const RemoteEntry&) const = default;
 };
 

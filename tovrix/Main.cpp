@@ -9,6 +9,7 @@
 #include "tovrix/FtpSettings.h"
 #include "tovrix/Listings.h"
 #include "tovrix/SettForm.h"
+#include "tovrix/Transfer.h"
 #include "platform/Application.h"
 #include "platform/Help.h"
 #include "platform/Maker.h"
@@ -46,6 +47,9 @@ namespace {
 
 const QSize kDesignedSize(640, 455);
 const QSize kMinimumSize(640, 440);
+// The folder tree's designed width, 180 of 640: its share of the local
+// side until the user moves the splitter.
+constexpr int kDesignedTreeShare = 180 * 1000 / 640;
 constexpr int kToolbarStateVersion = 1;
 // The size columns hold sizes of up to 13 digits (some terabytes).
 const QString kWidestSize = QStringLiteral("0000000000000 ");
@@ -195,7 +199,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
                        QStringLiteral("The profile file \"%1\" holds your passwords, and other users of this "
                                       "computer can read it. Tovrix makes it yours alone when it next saves a "
                                       "profile.")
-                           .arg(FtpSettingsStore::AccountsFile()),
+                           .arg(platform::visibleText(FtpSettingsStore::AccountsFile())),
                        0);
 }
 
@@ -281,6 +285,16 @@ void TFormMain::buildPanes() {
     Panel2 = panel("Panel2", List1);
     Splitter1 = sideBySide("Splitter1", Panel1, Panel2);
     PanelMain = panel("PanelMain", Splitter1);
+    // The tree keeps its share of the width, so that a wider window shows
+    // deeper folders whole; moving the splitter sets a new share.
+    treeShare_ = kDesignedTreeShare;
+    Splitter1->installEventFilter(this);
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = Splitter1->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        if (total > 0)
+            treeShare_ = int(qint64(sizes.value(0)) * 1000 / total);
+    });
 
     RemoteDirs = named(new FileListView({{QStringLiteral("Remote Directories"), 160}}), "RemoteDirs");
     RemoteFiles = named(new FileListView({{QStringLiteral("Name"), 140},
@@ -518,15 +532,30 @@ bool TFormMain::FormCloseQuery() {
     using platform::Ui;
     if (!FTPC1->Connected())
         return true;
-    Ui::instance().beep();
-    if (Ui::instance().messageBox(QStringLiteral("Warning"),
-                                  QStringLiteral("You are still connected. Are you sure you want to exit?"),
-                                  Ui::Icon::Warning, Ui::Yes | Ui::Cancel)
-        != Ui::Yes)
+    Ui& ui = Ui::instance();
+    ui.beep();
+    if (SendForm) {
+        // Asked above the progress window, which stays on top of the others;
+        // No, not Cancel, lets the transfer go on: Cancel would read as
+        // stopping it.
+        const Ui::OwnerScope aboveProgress(SendForm);
+        if (ui.messageBox(QStringLiteral("Warning"),
+                          QStringLiteral("A file transfer is running. If you exit now, it is cancelled. Are you "
+                                         "sure you want to exit?"),
+                          Ui::Icon::Warning, Ui::Yes | Ui::No, Ui::No)
+            != Ui::Yes)
+            return false;
+    } else if (ui.messageBox(QStringLiteral("Warning"),
+                             QStringLiteral("You are still connected. Are you sure you want to exit?"),
+                             Ui::Icon::Warning, Ui::Yes | Ui::Cancel)
+               != Ui::Yes) {
         return false;
-    // A transfer running stops as a cancel stops it (its partial file stays
+    }
+    // A transfer running stops as Cancel stops it (its partial file stays
     // for a resume), and no file of its series follows.
     exiting_ = true;
+    if (SendForm)
+        SendForm->Button1Click();
     TransferAborted = true;
     QuitNow();
     // Lets QUIT leave before the program ends.
@@ -549,6 +578,7 @@ void TFormMain::FormClose() {
         s.bounds = QRect(pos(), size());
     s.path = SelectedFolder();
     s.toolbars = saveState(kToolbarStateVersion);
+    s.treeShare = treeShare_;
     FtpSettingsStore().SaveMainSettings(s);
     RemoveViewedFiles();
 }
@@ -570,11 +600,30 @@ void TFormMain::restoreSettings() {
     if (!s.path.isEmpty())
         Dir1->selectFolder(s.path);
     restoreState(s.toolbars, kToolbarStateVersion);
+    if (s.treeShare) {
+        treeShare_ = *s.treeShare;
+        ShareTheWidth();
+    }
 }
 
 void TFormMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     ShareTheHeight();
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    // Before the splitter lays itself out anew: it keeps the sizes given.
+    if (watched == Splitter1 && event->type() == QEvent::Resize)
+        ShareTheWidth();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormMain::ShareTheWidth() {
+    const int total = Splitter1->width() - Splitter1->handleWidth();
+    if (total <= 0)
+        return;
+    const int tree = int(qint64(total) * treeShare_ / 1000);
+    Splitter1->setSizes({tree, total - tree});
 }
 
 // The log keeps a fifth of the height under the toolbars, whatever the

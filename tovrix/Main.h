@@ -234,6 +234,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbars();
@@ -267,6 +268,8 @@ private:
     void SetTransferType();
     // The two sides and the log share the window's height.
     void ShareTheHeight();
+    // The local folder tree takes its share of the local side's width.
+    void ShareTheWidth();
     // Renames the one item selected in list to the name asked for: RNFR
     // and RNTO, unless the name is empty, no name (a box says so), or the
     // old one where unchangedSent is off.
@@ -295,6 +298,7 @@ private:
     platform::CommandSet commands_;
     QLabel* statusPanels_[2] = {};
     int busy_ = 0;
+    int treeShare_ = 0; // the folder tree's share of the local side, in thousandths
     quint64 requestsDone_ = 0; // request-done events heard
     bool exiting_ = false;     // the window closed: no more transfers of a series
 };

@@ -28,9 +28,9 @@ using platform::Ui;
 
 enum class Answer { Act, Skip, Stop };
 
-// The questions and warnings below name files and folders: their control
-// and format characters are shown visibly, as in the lists, so that no
-// name passes for another.
+// The questions and warnings below name files and folders: each name is
+// shown as the lists show it (platform::visibleText), a line break in it
+// too, so that no name passes for another or breaks the text it stands in.
 
 // One question of a series, after a beep. Yes acts on this item, Yes to
 // All on it and the rest without asking, No skips it; Cancel, and closing
@@ -171,11 +171,17 @@ void TFormMain::RemoteDirectory1Click() {
     }
     if (!askYesNo(QStringLiteral("Are you sure you want to delete the selected directories?")))
         return;
-    // Each folder removed lists the remote folder again.
-    for (const QString& name : selected) {
-        FTPC1->HostFileName = name;
-        Blocking(&TFtpClient::Rmd);
+    // A link is listed among the folders, but RMD refuses it (and must never
+    // reach what it leads to): it goes by its own name, as a file does. Each
+    // folder removed lists the remote folder again; links are listed once
+    // after them.
+    const QList<bool> links = RemoteDirs->selectedLinks();
+    for (qsizetype i = 0; i < selected.size(); ++i) {
+        FTPC1->HostFileName = selected[i];
+        Blocking(links[i] ? &TFtpClient::Dele : &TFtpClient::Rmd);
     }
+    if (links.contains(true))
+        ListRemoteDirectory();
 }
 
 void TFormMain::Remote1Click() {
@@ -248,7 +254,7 @@ void TFormMain::ViewRemoteFile1Click() {
         QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner);
         const QString kind = RunnableKind(temp);
         if (kind.isEmpty()
-            || askYesNo(QStringLiteral("The file \"") + name + QStringLiteral("\" is a program or script (") + kind
+            || askYesNo(QStringLiteral("The file \"") + platform::visibleText(name) + QStringLiteral("\" is a program or script (") + kind
                         + QStringLiteral("). Opening it may run it on your computer. Do you want to open it?")))
             platform::Shell::instance().openDocument(temp);
     }
@@ -300,7 +306,8 @@ void TFormMain::LocalFile1Click() {
     for (const QString& name : selected) {
         if (asking) {
             const Answer answer = askInSeries(
-                QStringLiteral("Are you sure you want to delete the file \"") + name + QStringLiteral("\" ?"), asking);
+                QStringLiteral("Are you sure you want to delete the file \"") + platform::visibleText(name)
+                    + QStringLiteral("\" ?"), asking);
             if (answer == Answer::Stop)
                 break;
             if (answer == Answer::Skip)
@@ -312,7 +319,7 @@ void TFormMain::LocalFile1Click() {
             continue;
         const QString path = platform::joinPath(folder, name);
         if (const QString reason = RemoveLocalFile(path); !reason.isEmpty())
-            warn(withReason(QStringLiteral("Could not delete file \"") + path + QStringLiteral("\""), reason));
+            warn(withReason(QStringLiteral("Could not delete file \"") + platform::visibleText(path) + QStringLiteral("\""), reason));
     }
     LocalFilesChanged();
 }
@@ -340,7 +347,7 @@ void TFormMain::LocalFile2Click() {
         return;
     }
     if (const QString reason = RenameLocal(oldPath, platform::joinPath(folder, newName)); !reason.isEmpty())
-        warn(withReason(QStringLiteral("Could not rename file \"") + oldPath + QStringLiteral("\""), reason));
+        warn(withReason(QStringLiteral("Could not rename file \"") + platform::visibleText(oldPath) + QStringLiteral("\""), reason));
     LocalFilesChanged();
 }
 
@@ -348,7 +355,8 @@ void TFormMain::LocalDirectory1Click() {
     const QString path = SelectedFolder();
     if (path.isEmpty())
         return;
-    if (!askYesNo(QStringLiteral("Are you sure you want to delete the directory \"") + path + QStringLiteral("/\" ?")))
+    if (!askYesNo(QStringLiteral("Are you sure you want to delete the directory \"") + platform::visibleText(path)
+                  + QStringLiteral("/\" ?")))
         return;
     const QFileInfo info(path);
     // A link to a folder is removed itself, never the folder it points to;
@@ -386,7 +394,7 @@ void TFormMain::LocalDirectory2Click() {
     // Beside the old one, in the same parent folder.
     const QString newPath = platform::joinPath(info.path(), newName);
     if (const QString reason = RenameLocal(path, newPath); !reason.isEmpty())
-        warn(withReason(QStringLiteral("Could not rename directory \"") + path + QStringLiteral("/\""), reason));
+        warn(withReason(QStringLiteral("Could not rename directory \"") + platform::visibleText(path) + QStringLiteral("/\""), reason));
     else
         SelectFolder(newPath);
     LocalFilesChanged();
@@ -397,7 +405,7 @@ void TFormMain::Local1Click() {
     const QString folder = Ui::instance().folderName(QStringLiteral("Select Directory"), start, true);
     // A folder typed there that does not exist yet is made.
     if (!folder.isEmpty() && !QFileInfo(folder).isDir() && !QDir().mkpath(folder))
-        warn(QStringLiteral("Could not create directory \"") + folder + QStringLiteral("\""));
+        warn(QStringLiteral("Could not create directory \"") + platform::visibleText(folder) + QStringLiteral("\""));
     LocalFilesChanged();
 }
 

@@ -51,7 +51,8 @@ void TFormMain::ConnectToHost() {
     FTPC1->HostName = LoginHost;
     FTPC1->UserName = LoginUser;
     FTPC1->PassWord = LoginPassword;
-    FTPC1->Port = LoginPort;
+    // An emptied port box, in the dialog or a profile, is FTP's own port.
+    FTPC1->Port = PortOrDefault(LoginPort);
     FTPC1->Passive = LoginPassive;
     // Each call that fails is reported by the request-done handler. Without
     // a session (a login asked again after 530 may have made one) there is
@@ -246,12 +247,12 @@ void TFormMain::FillRemoteLists(const RemoteListing& listing, FileListView& dirs
     QList<FileListView::Item> items;
     items.reserve(listing.directories.size());
     for (const RemoteEntry& e : listing.directories)
-        items.append({e.caption, folder, {}, e.target, e.name});
+        items.append({e.caption, folder, {}, e.target, e.name, e.link});
     dirs.setItems(std::move(items));
     items.clear();
     items.reserve(listing.files.size());
     for (const RemoteEntry& e : listing.files)
-        items.append({e.caption, e.webFile ? webFile : plainFile, {e.size, e.date, e.attributes}, {}, e.name});
+        items.append({e.caption, e.webFile ? webFile : plainFile, {e.size, e.date, e.attributes}, {}, e.name, e.link});
     files.setItems(std::move(items));
 }
 

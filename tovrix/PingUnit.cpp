@@ -19,11 +19,9 @@ namespace tovrix {
 namespace {
 constexpr int kRow = 59; // asterisks under each entry
 
-// The number a field holds: 0 when it was emptied, -1 (outside every
-// range) when its digits are more than a number holds.
+// The number a field holds; -1, outside every range, when it was emptied
+// or its digits are more than a number holds: refused, never taken as 0.
 int fieldNumber(const QLineEdit* edit) {
-    if (edit->text().isEmpty())
-        return 0;
     bool ok = false;
     const int n = edit->text().toInt(&ok);
     return ok ? n : -1;

@@ -2,6 +2,7 @@
 
 #include "tovrix/Main.h"
 #include "platform/Named.h"
+#include "platform/VisibleText.h"
 #include "platform/Ui.h"
 
 #include <QDialog>
@@ -55,7 +56,7 @@ bool saveBytesAs(const QByteArray& bytes, const QString& caption, const QString&
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
     TFormMain::ShowMessageBox(caption,
-                              QStringLiteral("The file \"") + path + QStringLiteral("\" could not be written: ")
+                              QStringLiteral("The file \"") + platform::visibleText(path) + QStringLiteral("\" could not be written: ")
                                   + file.errorString(),
                               4);
     return false;

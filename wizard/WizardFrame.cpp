@@ -6,6 +6,7 @@
 #include "platform/Named.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -31,37 +32,24 @@ const QColor WizardFrame::kDisabledColor(0xC0, 0xC0, 0xC0);
 
 namespace {
 
-// The pages without tabs. Ctrl+Tab and Ctrl+Shift+Tab from any control on
-// them turn to the next or previous page, wrapping around.
-class PageStack : public QStackedWidget {
+// A key with Alt that no enabled mnemonic took (a disabled button's, as
+// Alt+N on the last page) types nothing into the wizard's focused box. It
+// sees the keys of every window, before their controls do.
+class AltKeysTypeNothing : public QObject {
 public:
-    using QStackedWidget::QStackedWidget;
+    explicit AltKeysTypeNothing(QWidget& window) : QObject(&window), window_(window) {}
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
-        if (!tab || !(event->modifiers() & Qt::ControlModifier) || count() < 2) {
-            QStackedWidget::keyPressEvent(event);
-            return;
-        }
-        const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
-        setCurrentIndex((currentIndex() + (back ? count() - 1 : 1)) % count());
-        focusFirstControl();
-        event->accept();
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()
+            || static_cast<QWidget*>(watched)->window() != &window_)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return (key->modifiers() & Qt::AltModifier) && !key->text().isEmpty() && key->text().front().isPrint();
     }
 
 private:
-    // The caret goes to the new page, as a click on its first control would.
-    void focusFirstControl() {
-        QWidget* shown = currentWidget();
-        for (QWidget* w = shown->nextInFocusChain(); w != shown && shown->isAncestorOf(w);
-             w = w->nextInFocusChain()) {
-            if (w->isVisibleTo(shown) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-                w->setFocus(Qt::TabFocusReason);
-                return;
-            }
-        }
-    }
+    QWidget& window_;
 };
 
 // The page area's least width in pixels; a larger font widens it.
@@ -105,7 +93,7 @@ WizardFrame::WizardFrame(EditorServices* editor, const Setup& setup, QWidget* pa
     FinishB = named(new QPushButton(QStringLiteral("&Finish"), this), "FinishB");
     CancelB = named(new QPushButton(QStringLiteral("&Cancel"), this), "CancelB");
     HelpB = named(new QPushButton(QStringLiteral("&Help"), this), "HelpB");
-    PageControl = named(new PageStack(this), "PageControl");
+    PageControl = named(new QStackedWidget(this), "PageControl");
     PageControl->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
 
     Panel1 = named(new QFrame(this), "Panel1");
@@ -172,6 +160,34 @@ WizardFrame::WizardFrame(EditorServices* editor, const Setup& setup, QWidget* pa
     connect(FinishB, &QPushButton::clicked, this, [this] { FinishBClick(); });
     connect(CancelB, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpB, &QPushButton::clicked, this, &WizardFrame::HelpBClick);
+    qApp->installEventFilter(new AltKeysTypeNothing(*this));
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn to the next or previous page, wrapping
+// around, wherever the focus is: the pages' controls and the buttons pass
+// the keys on to the window.
+void WizardFrame::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (!tab || !(event->modifiers() & Qt::ControlModifier) || PageControl->count() < 2) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+    const int count = PageControl->count();
+    PageControl->setCurrentIndex((currentPage() + (back ? count - 1 : 1)) % count);
+    focusFirstControl();
+    event->accept();
+}
+
+// The caret goes to the new page, as a click on its first control would.
+void WizardFrame::focusFirstControl() {
+    QWidget* shown = PageControl->currentWidget();
+    for (QWidget* w = shown->nextInFocusChain(); w != shown && shown->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if (w->isVisibleTo(shown) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 int WizardFrame::currentPage() const {
@@ -285,6 +301,9 @@ void WizardFrame::setEntryEnabled(QWidget* box, bool enabled) {
     box->setEnabled(enabled);
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, enabled ? kEnabledColor : kDisabledColor);
+    // The style's grey for disabled text hardly shows on silver: a darker
+    // one keeps a disabled box's text readable.
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x47, 0x47, 0x47));
     box->setPalette(palette);
 }
 

@@ -48,10 +48,11 @@
 //
 // The frame keeps the navigation buttons in step with the page shown,
 // whatever moved it there (Next, Back, Ctrl+Tab and Ctrl+Shift+Tab, which
-// wrap around): Back is off on the first page, Finish on only on the last,
-// Next on everywhere but the last. Next is the only default button, so
-// Enter moves on and does nothing on the last page. The window takes the
-// size its pages need at the current font and is not resizable.
+// wrap around and work wherever the focus is): Back is off on the first
+// page, Finish on only on the last, Next on everywhere but the last. Next
+// is the only default button, so Enter moves on and does nothing on the
+// last page; a disabled button's mnemonic does nothing either. The window
+// takes the size its pages need at the current font and is not resizable.
 
 #include "services/EditorServices.h"
 
@@ -177,6 +178,7 @@ protected:
     virtual void FormClose() {}
 
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 public:
     void done(int result) override;
@@ -186,6 +188,7 @@ private:
     void NextBClick();
     void BackBClick();
     void HelpBClick();
+    void focusFirstControl();
     friend class FramePage;
     // The width of every page: the widest page's minimum, and at least
     // what the explanations need to read well at the window's font.

@@ -1,14 +1,12 @@
-// Draws the pictures that Quillomatic carries ready-made, when it is built:
-// quillomatic_pictures FILE writes the splash banner's pixels to FILE.
+// Draws the pictures that Quillomatic carries ready-made or installs, when
+// it is built:
+//   quillomatic_pictures splash FILE             the splash banner's pixels
+//   quillomatic_pictures icons FOLDER NAME SIZE...  the program's icon
 
 #include "frame/Artwork.h"
+#include "platform/pictures/PictureTool.h"
 
-#include <QFile>
-#include <QGuiApplication>
 #include <QImage>
-#include <QSaveFile>
-#include <QTemporaryDir>
-#include <cstdio>
 
 namespace {
 
@@ -24,20 +22,15 @@ QByteArray rgb32Pixels(const QPixmap& picture) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Qt looks for a runtime folder, which a build may run without.
-    QTemporaryDir runtime;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fputs("usage: quillomatic_pictures FILE\n", stderr);
-        return 2;
-    }
-    QSaveFile file(QFile::decodeName(argv[1]));
-    const QByteArray pixels = rgb32Pixels(artwork::splashBanner());
-    if (!file.open(QIODevice::WriteOnly) || file.write(pixels) != pixels.size() || !file.commit()) {
-        std::fprintf(stderr, "quillomatic_pictures: cannot write %s\n", qPrintable(file.fileName()));
-        return 1;
-    }
-    return 0;
+    using picturetool::Outcome;
+    return picturetool::run(argc, argv, "quillomatic_pictures splash FILE | icons FOLDER NAME SIZE...",
+                            [](const QStringList& args) {
+                                if (args.value(0) == QLatin1String("splash") && args.size() == 2)
+                                    return picturetool::saveFile(args[1], rgb32Pixels(artwork::splashBanner()))
+                                               ? Outcome::Done
+                                               : Outcome::Failed;
+                                if (args.value(0) == QLatin1String("icons"))
+                                    return picturetool::saveIcons(args.mid(1), artwork::programIcon);
+                                return Outcome::Usage;
+                            });
 }

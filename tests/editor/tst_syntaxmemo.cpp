@@ -15,6 +15,19 @@
 #include <QVBoxLayout>
 #include "tests/support/Files.h"
 
+#include <algorithm>
+
+namespace {
+
+// An edited page in UTF-8 that declares nothing, as saved: with a BOM once
+// it holds more than ASCII, so that browsers read it as UTF-8 too.
+QByteArray asEdited(const QByteArray& utf8) {
+    const bool ascii = std::none_of(utf8.begin(), utf8.end(), [](char c) { return c & 0x80; });
+    return ascii ? utf8 : "\xef\xbb\xbf" + utf8;
+}
+
+} // namespace
+
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -526,7 +539,7 @@ private slots:
         for (const QKeyCombination key : keys)
             press(memo, key);
         QVERIFY(memo->saveFile(path));
-        QCOMPARE(readFile(path), saved);
+        QCOMPARE(readFile(path), asEdited(saved));
     }
 
     // A click between the bytes that the control shows of a noncharacter
@@ -550,7 +563,7 @@ private slots:
                 QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, point);
                 QTest::keyClick(memo, Qt::Key_X);
                 QVERIFY(memo->saveFile(path));
-                QCOMPARE(readFile(path), inside == 2 ? "ax" + character + "b\n" : "a" + character + "xb\n");
+                QCOMPARE(readFile(path), asEdited(inside == 2 ? "ax" + character + "b\n" : "a" + character + "xb\n"));
             }
         }
     }
@@ -745,7 +758,7 @@ private slots:
         QCOMPARE(memo.text(), replaced);
         QCOMPARE(memo.textLength(), replaced.size());
         QVERIFY(memo.saveFile(path));
-        QCOMPARE(readFile(path), saved);
+        QCOMPARE(readFile(path), asEdited(saved));
         memo.undo();
         QCOMPARE(memo.textLength(), text.size());
         QVERIFY(memo.saveFile(path));

@@ -265,13 +265,15 @@ private slots:
     // they were, through a tab switch and Save All.
     void roundTrip_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("UTF-8, CR LF") << QByteArray("<p>caf\xc3\xa9 \xe2\x82\xac</p>\r\n\r\nend");
-        QTest::newRow("Latin-1, LF") << QByteArray("<p>caf\xe9</p>\n<p>na\xefve</p>\n");
-        QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf<p>\xc3\xa9</p>\r\n");
-        QTest::newRow("NUL bytes") << QByteArray("a\0b\r\n\0\0end", 11);
+        QTest::addColumn<bool>("gainsBom"); // read otherwise by a browser without one
+        QTest::newRow("UTF-8, CR LF") << QByteArray("<p>caf\xc3\xa9 \xe2\x82\xac</p>\r\n\r\nend") << true;
+        QTest::newRow("Latin-1, LF") << QByteArray("<p>caf\xe9</p>\n<p>na\xefve</p>\n") << false;
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf<p>\xc3\xa9</p>\r\n") << false;
+        QTest::newRow("NUL bytes") << QByteArray("a\0b\r\n\0\0end", 11) << false;
     }
     void roundTrip() {
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, gainsBom);
         const QString file = open("doc.html", bytes);
         open("other.html");
         w_->SelectTab(0);
@@ -289,6 +291,8 @@ private slots:
         const QByteArray head = crlf ? "x\r\n" : "x\n";
         QByteArray expected = bytes;
         expected.insert(bytes.startsWith("\xef\xbb\xbf") ? 3 : 0, head);
+        if (gainsBom)
+            expected.prepend("\xef\xbb\xbf");
         QCOMPARE(readFile(file), expected);
         QVERIFY(!w_->Editor->isModified());
     }

@@ -307,6 +307,31 @@ private slots:
         QVERIFY(!selected[0].contains("<p>paragraph number 72</p>"));
     }
 
+    // File > Printer Setup and Print show their dialogs without a word from
+    // Qt on the terminal, also where no printer is installed.
+    void printingCommandsWarnNothing() {
+        open("print.html", "<p>x</p>\r\n");
+        static QStringList said;
+        said.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                // Not the offscreen platform's notes on what it cannot do.
+                if (type != QtDebugMsg && type != QtInfoMsg && !text.startsWith("This plugin does not support"))
+                    said << text;
+            });
+        ScriptedUi ui;
+        for (const char* command : {"PrinterSetup1", "Print1"}) {
+            ui.expectDialog([](QDialog& dialog) {
+                dialog.show();
+                return int(QDialog::Rejected);
+            });
+            w_->Command(command)->trigger();
+        }
+        qInstallMessageHandler(previous);
+        QVERIFY(ui.allAnswered());
+        QVERIFY2(said.isEmpty(), qPrintable(said.join('\n')));
+    }
+
     // The page holds the text, its head and its foot: no line of the
     // editor's right margin (a long upright line, which no letter makes).
     void printingLeavesTheMarginLineOut() {

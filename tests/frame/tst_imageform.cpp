@@ -4,6 +4,9 @@
 #include "tests/support/PeakMemory.h"
 #include "tests/support/Requirements.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/DialogTexts.h"
+#include "tests/support/StatusPanels.h"
+#include "platform/ElidedLabel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +19,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include "tests/support/Files.h"
@@ -85,6 +89,20 @@ private:
     }
     static QRect preview(TImageForm& form) { return control<QLabel>(form, "Image1")->geometry(); }
 
+    // Clicks the file in the shown form's list, once the list shows it.
+    static void clickFile(TImageForm& form, const QString& name)
+    {
+        auto* list = control<QListView>(form, "File1");
+        QModelIndex entry;
+        QTRY_VERIFY((entry = list->model()
+                                 ->match(list->model()->index(0, 0, list->rootIndex()), Qt::DisplayRole, name, 1,
+                                         Qt::MatchExactly)
+                                 .value(0))
+                        .isValid());
+        list->scrollTo(entry);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+    }
+
     // Runs the picker as a caller does, through the Ui; act works the shown
     // form. message, when given, is expected while the form shows.
     static void pick(ScriptedUi& ui, TImageForm& form, std::function<void(TImageForm&)> act,
@@ -95,6 +113,9 @@ private:
                 [&] { QCOMPARE(&dialog, static_cast<QDialog*>(&form)); }();
                 dialog.show();
                 act(form);
+                // OK pressed while the picture came takes effect once it
+                // is there.
+                [&] { QTRY_VERIFY(!form.pictureComing()); }();
                 return dialog.result();
             },
             QStringLiteral("Image Preview"));
@@ -213,6 +234,41 @@ private slots:
         QCOMPARE(control<QLabel>(form, "Stat1Size")->text(),
                  QStringLiteral("File Size: %1 bytes").arg(QFileInfo(pic(name)).size()));
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The status line shows the path and the size side by side, each
+    // readable at the usual font and at a large one: the size whole, a long
+    // path cut in its middle and whole in its tooltip.
+    void statusPanels_data()
+    {
+        QTest::addColumn<bool>("large"); // font
+        QTest::newRow("usual font") << false;
+        QTest::newRow("large font") << true;
+    }
+    void statusPanels()
+    {
+        QFETCH(bool, large);
+        const testsupport::LargeFont font(large);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("a long folder name/another long folder name/and one more");
+        QVERIFY(QDir().mkpath(folder));
+        const QString name = QStringLiteral("the picture with a long name.bmp");
+        QVERIFY(QFile::copy(pic("small.bmp"), folder + "/" + name));
+
+        ScriptedUi ui;
+        TImageForm form;
+        form.SelectFolder(folder);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        clickFile(form, name);
+        QTRY_VERIFY(!form.pictureComing());
+        QApplication::processEvents();
+        const QString problem =
+            testsupport::statusPanelsProblem(*control<QStatusBar>(form, "Stat1"), {"Stat1Path", "Stat1Size"});
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const auto* path = control<platform::ElidedLabel>(form, "Stat1Path");
+        QCOMPARE(path->text(), "File Path: " + folder + "/" + name);
+        QVERIFY(path->shownText() != path->text());
     }
 
     // The name box shows a usual name whole and a long one elided in the
@@ -578,6 +634,68 @@ private slots:
         QCOMPARE(lastImage(), pic("dot.gif"));
     }
 
+    // OK and Enter pressed while the clicked picture is still being decoded
+    // act on its outcome: one that decodes is taken with its size; one that
+    // fails gives the message and is not taken, the boxes keeping the
+    // picture shown before.
+    void okWaitsForThePicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("JPEG cut in half, OK") << "cut.jpg" << false << false;
+        QTest::newRow("JPEG cut in half, Enter") << "cut.jpg" << true << false;
+        QTest::newRow("whole JPEG, OK") << "photo.jpg" << false << true;
+    }
+    void okWaitsForThePicture()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, enter);
+        QFETCH(bool, decodes);
+        QTemporaryDir dir;
+        const QByteArray jpeg = readFile(pic("large.jpg"));
+        writeFile(dir.filePath(name), decodes ? jpeg : jpeg.left(jpeg.size() / 2));
+        QVERIFY(QFile::copy(pic("small.bmp"), dir.filePath("small.bmp")));
+
+        ScriptedUi ui;
+        TImageForm form;
+        pick(ui, form, [&](TImageForm& f) {
+            f.SelectFolder(dir.path());
+            f.LoadImageA(dir.filePath("small.bmp"));
+            QTRY_VERIFY(!f.pictureComing());
+            clickFile(f, name);
+            QCOMPARE(text(f, "Editwidth"), QStringLiteral("3000")); // from its header
+            QVERIFY(f.pictureComing());
+            if (!decodes)
+                ui.expectMessage(platform::Ui::Ok, kFileError);
+            if (enter)
+                QTest::keyClick(control<QLineEdit>(f, "Editname"), Qt::Key_Return);
+            else
+                QTest::mouseClick(control<QPushButton>(f, "ButtonOK"), Qt::LeftButton);
+            if (decodes) {
+                QTRY_VERIFY(f.isHidden());
+                return;
+            }
+            QTRY_VERIFY(ui.allAnswered());
+            QTRY_VERIFY(!f.pictureComing());
+            QVERIFY(f.isVisible());
+            QCOMPARE(text(f, "Editname"), QStringLiteral("small.bmp"));
+            QCOMPARE(text(f, "Editwidth"), QStringLiteral("100"));
+            QCOMPARE(text(f, "Editheight"), QStringLiteral("50"));
+            f.reject();
+        });
+        if (decodes) {
+            QCOMPARE(form.ImagePath, dir.filePath(name));
+            QCOMPARE(form.ImageWidth, QStringLiteral("3000"));
+            QCOMPARE(form.ImageHeight, QStringLiteral("2000"));
+            QCOMPARE(lastImage(), dir.filePath(name));
+        } else {
+            QVERIFY(form.ImagePath.isEmpty());
+            QVERIFY(form.ImageWidth.isEmpty());
+            QVERIFY(lastImage().isEmpty());
+        }
+    }
+
     // Showing the picker brings back the image of the last OK; a preview-only
     // showing does not, yet its OK still stores its image.
     void lastImageAtShowing()
@@ -605,6 +723,7 @@ private slots:
                 QCOMPARE(text(form, "Editname"), QStringLiteral("icon.ico"));
             }();
             QTest::mouseClick(control<QPushButton>(form, "ButtonOK"), Qt::LeftButton);
+            [&] { QTRY_VERIFY(form.isHidden()); }();
             return dialog.result();
         });
         form.ShowPreview(pic("icon.ico"));

@@ -278,6 +278,7 @@ private slots:
         ui.expectDialog([this](QDialog&) {
             ImageForm->SelectFolder(dir_.path());
             ImageForm->LoadImageA(file("logo.bmp"));
+            [] { QTRY_VERIFY(!ImageForm->pictureComing()); }();
             QTest::mouseClick(ImageForm->findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
             return int(QDialog::Rejected);
         });

@@ -170,11 +170,51 @@ private slots:
         QVERIFY(ui.allAnswered());
     }
 
-    // A file that cannot be made is reported; no tab is left for it and
-    // the project does not list it.
+    // A name typed without an extension gets the one of the dialog's
+    // filter; Save As then offers what the New command set.
+    void defaultExtensions_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("savedAs"); // after typing "copy" in Save As
+        QTest::newRow("page") << "HTMLFile1" << "new" << "new.html" << "copy.html";
+        QTest::newRow("library") << "JavaScriptFile2" << "lib" << "lib.js" << "copy.js";
+        QTest::newRow("style sheet") << "StyleSheet1" << "look" << "look.css" << "copy.css";
+        QTest::newRow("another extension kept") << "HTMLFile1" << "notes.txt" << "notes.txt" << "copy.html";
+    }
+    void defaultExtensions() {
+        QFETCH(QString, command);
+        QFETCH(QString, typed);
+        QFETCH(QString, made);
+        QFETCH(QString, savedAs);
+        ScriptedUi ui;
+        ui.expectSaveFile(path(typed)).expectSaveFile(path("copy"));
+        w_->Command(command)->trigger();
+        QCOMPARE(w_->CurrentFile->path(), path(made));
+        QVERIFY(QFile::exists(path(made)));
+        w_->Command("SaveAs1")->trigger();
+        QCOMPARE(readFile(path(savedAs)), readFile(path(made)));
+        QCOMPARE(QDir(f_->files.path()).entryList(QDir::Files), QStringList({savedAs, made}));
+    }
+
+    // A project copied without its js-bin folder (or with js-bin deleted)
+    // gets it again, as for a member's copy. A file that cannot be made is
+    // reported; no tab is left for it and the project does not list it.
     void cannotCreate() {
         const QString project = openSite("http://shop.test");
         QVERIFY(QDir(path("site/js-bin")).removeRecursively());
+        {
+            ScriptedUi ui;
+            ui.expectSaveFile(path("site/js-bin/lib.js"));
+            w_->Command("JavaScriptFile1")->trigger();
+            QVERIFY(readFile(path("site/js-bin/lib.js")).endsWith("//end_lib"));
+            QVERIFY(projects::projectListsFile(project, path("site/js-bin/lib.js")));
+            w_->CloseAll1Click();
+            w_->OpenProject(project);
+        }
+
+        QVERIFY(QDir(path("site/js-bin")).removeRecursively());
+        writeFile(path("site/js-bin"), "a file where the folder was");
         writeFile(path("a.html"), "a");
         ScriptedUi ui;
         ui.expectMessage(Ui::No, "add the file") // a.html is outside the project
@@ -185,7 +225,7 @@ private slots:
         QCOMPARE(tabs(), QStringList{"a.html"});
         QCOMPARE(w_->CurrentFile->path(), path("a.html"));
         QCOMPARE(w_->Editor->text(), "a");
-        QVERIFY(!IniFile(project).sectionExists("JS/CSS Files"));
+        QCOMPARE(IniFile(project).sectionKeys("JS/CSS Files"), QStringList{"js-bin/lib.js"});
         QVERIFY(ui.allAnswered());
     }
 };

@@ -228,6 +228,42 @@ private slots:
         QVERIFY(wizard.DirBox1->height() >= 8 * wizard.DirBox1->fontMetrics().height());
     }
 
+    // On the last page of File > New > HTML Wizard the tree shows the
+    // folder chosen in the explorer with its name whole, start to end.
+    void folderTreeShowsTheFolderWhole() {
+        const QString folder = path("Shop/Summer Collection");
+        QVERIFY(QDir().mkpath(folder));
+        w_->SelectFolder(folder);
+        ScriptedUi ui;
+        ui.expectDialog(
+            [&](QDialog& d) {
+                auto& wizard = static_cast<TNewHWiz&>(d);
+                wizard.show();
+                [&] {
+                    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+                    while (wizard.NextB->isEnabled())
+                        QTest::mouseClick(wizard.NextB, Qt::LeftButton);
+                    ShellFolderTree* tree = wizard.DirBox1;
+                    QCOMPARE(tree->selectedFolder(), folder);
+                    const auto shown = [tree] {
+                        const QModelIndex current = tree->currentIndex();
+                        const QRect item = tree->visualRect(current);
+                        return QRect(item.topLeft(), QSize(tree->sizeHintForIndex(current).width(), item.height()));
+                    };
+                    QTRY_VERIFY2(tree->viewport()->rect().contains(shown()),
+                                 qPrintable(QStringLiteral("the name takes %1 to %2, the tree shows 0 to %3")
+                                                .arg(shown().left())
+                                                .arg(shown().right())
+                                                .arg(tree->viewport()->width() - 1)));
+                }();
+                wizard.CancelB->click();
+                return d.result();
+            },
+            "NewHWiz");
+        w_->Command("ProjWizard")->trigger();
+        QVERIFY(ui.allAnswered());
+    }
+
     // Inside a project the chosen picture and library join the project
     // before the page does; the picture is filed again once the page exists,
     // without a question.
@@ -255,6 +291,7 @@ private slots:
             .expectDialog([this](QDialog&) {
                 ImageForm->SelectFolder(path("e"));
                 ImageForm->LoadImageA(path("e/logo.bmp"));
+                [] { QTRY_VERIFY(!ImageForm->pictureComing()); }();
                 ImageForm->findChild<QPushButton*>("ButtonOK")->click();
                 return int(QDialog::Accepted);
             })

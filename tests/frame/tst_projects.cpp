@@ -362,6 +362,7 @@ private slots:
         QTest::newRow("= in the name") << "my=site" << "Shop" << "cannot hold \"=\"" << 0;
         QTest::newRow("name read as a section") << "[site" << "Shop" << "cannot hold \"=\"" << 0;
         QTest::newRow("name holding a folder") << "web/site" << "Shop" << "cannot hold \"=\"" << 0;
+        QTest::newRow("line break in the folder") << "Shop" << "Sh\nop" << "its path holds a line break" << 0;
         QTest::newRow("project exists")
             << "site" << "site" << "There is already a project file by that name in the specified path!" << 1;
     }
@@ -388,7 +389,7 @@ private slots:
         QCOMPARE(readFile(path("site/site.qpj")), "[Main Directory]\r\n");
         // The sub-folders are made before the name is checked.
         QCOMPARE(QFileInfo(path("site/js-bin")).isDir(), folder == "site");
-        QVERIFY(!QFileInfo::exists(path("Shop")));
+        QVERIFY(folder == "site" || !QFileInfo::exists(dir));
     }
 
     // The local test URL follows the tick; typing a folder drops both.
@@ -624,6 +625,129 @@ private slots:
         QVERIFY(ui.allAnswered());
     }
 
+    // Names with control characters, in a member's file name or in the
+    // project's folder: the project made with the New Site Project dialog
+    // takes the member through Add File to Project, and opens again.
+    void controlCharacters_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("BEL in a script") << "Shop" << "a\ab.js" << "js-bin/a\ab.js";
+        QTest::newRow("DEL in a picture") << "Shop" << "logo\x7f.gif" << "images/logo\x7f.gif";
+        QTest::newRow("ESC in a page") << "Shop" << "e\x1b[1m.html" << "e\x1b[1m.html";
+        QTest::newRow("U+0085 in a text") << "Shop" << "notes\u0085.txt" << "cgi-bin/notes\u0085.txt";
+        QTest::newRow("BEL in the folder") << "Sh\aop" << "index.html" << "index.html";
+        QTest::newRow("U+0085 in the folder") << "Sh\u0085op" << "menu.js" << "js-bin/menu.js";
+    }
+    void controlCharacters() {
+        QFETCH(QString, folder);
+        QFETCH(QString, member);
+        QFETCH(QString, key);
+        const QString site = path(folder);
+        const QString project = site + "/Shop.qpj";
+        ScriptedUi ui;
+        ui.expectDialog(
+              [&](QDialog& d) {
+                  auto& hp = static_cast<TFormHP&>(d);
+                  hp.EditDir->setText(site);
+                  hp.EditName->setText("Shop");
+                  hp.ButOK->click();
+                  return d.result();
+              },
+              "FormHP")
+            .expectDialog(
+                [](QDialog& d) {
+                    static_cast<TNewHWiz&>(d).CancelB->click();
+                    return d.result();
+                },
+                "NewHWiz");
+        w_->Command("NewProject")->trigger();
+        QCOMPARE(w_->ProjectFile, project);
+
+        // Added from where the page lies, or copied in from elsewhere.
+        const QString file = member.endsWith(".html") ? site + "/" + member : path(member);
+        writeFile(file, "x");
+        ui.expectOpenFile(file);
+        w_->Command("TbAdd")->trigger();
+        QVERIFY(IniFile(project).valueExists(projects::sectionOfKey(key), key));
+
+        w_->CloseAll1Click();
+        w_->OpenProject(project);
+        QCOMPARE(w_->ProjectFile, project);
+        QVERIFY(findNode(w_->TreeProj, key));
+        QVERIFY(projects::removeEntry(project, projects::sectionOfKey(key), key, nullptr));
+        QVERIFY(ui.allAnswered());
+    }
+
+    // A project file deleted or replaced outside the program, or a name it
+    // cannot hold: a warning that says so and that nothing was written,
+    // not the offer of a bug report.
+    void refusedWrites_data() {
+        QTest::addColumn<QString>("change"); // to the project file: "deleted", "page" or ""
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        const QString gone = "] is gone; nothing was written.";
+        QTest::newRow("deleted, Add File") << "deleted" << "TbAdd" << "Error adding file" << gone;
+        QTest::newRow("deleted, a member opened") << "deleted" << "tree" << "Error opening file" << gone;
+        QTest::newRow("deleted, Save Project As") << "deleted" << "SaveProjectAs1" << "Error saving project" << gone;
+        QTest::newRow("deleted while the Remove dialog is up")
+            << "deleted in the dialog" << "TbMinus" << "Error removing file" << gone;
+        QTest::newRow("a page in its place, Add File")
+            << "page" << "TbAdd" << "Error adding file" << "no longer holds a Quillomatic project; nothing was written";
+        QTest::newRow("a line break in the name, Add File")
+            << "" << "TbAdd" << "Error adding file" << "its name holds a line break, which a project file cannot hold. "
+                                                       "Nothing was written.";
+    }
+    void refusedWrites() {
+        QFETCH(QString, change);
+        QFETCH(QString, action);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        const QString project = openSite();
+        writeFile(path("site/index.html"), "page");
+        w_->AddingFromProject = true;
+        w_->OpenDocument(path("site/index.html"));
+        w_->AddingFromProject = false;
+        const QString file = path(change.isEmpty() ? "two\nlines.js" : "menu.js");
+        writeFile(file, "x");
+        if (change == "deleted")
+            QVERIFY(QFile::remove(project));
+        else if (change == "page")
+            writeFile(project, "<HTML></HTML>\r\n");
+        const QByteArray before = readFile(project);
+
+        ScriptedUi ui;
+        if (action == "TbAdd")
+            ui.expectOpenFile(file);
+        if (action == "TbMinus")
+            ui.expectDialog(
+                [&](QDialog& d) {
+                    auto& rem = static_cast<TFormRem&>(d);
+                    rem.ListBox1->setCurrentRow(0);
+                    QFile::remove(project);
+                    rem.Button1->click();
+                    return d.result();
+                },
+                "FormRem");
+        ui.expectMessage(Ui::Ok, text);
+        if (action == "tree") {
+            w_->TreeProj->setCurrentItem(findNode(w_->TreeProj, "index.html"));
+            w_->TreeProjDblClick();
+        } else {
+            w_->Command(action)->trigger();
+        }
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(ui.asked().last().caption, caption);
+        QCOMPARE(ui.asked().last().icon, Ui::Icon::Warning);
+        if (change.startsWith("deleted"))
+            QVERIFY(!QFile::exists(project));
+        else
+            QCOMPARE(readFile(project), before);
+        QCOMPARE(QDir(path("site/js-bin")).entryList(QDir::Files), QStringList());
+        QCOMPARE(w_->ProjectFile, project);
+    }
+
     // The copy becomes the open project; its entries are not rewritten.
     void saveProjectAs() {
         const QString project = openSite();
@@ -644,13 +768,19 @@ private slots:
         QCOMPARE(readFile(project), bytes);
         QVERIFY(IniFile(path("copy.qpj")).valueExists("HTM/HTML Files", "site/index.html"));
 
+        // A name typed without an extension gets the project's.
+        ui.expectSaveFile(path("typed"));
+        w_->Command("SaveProjectAs1")->trigger();
+        QCOMPARE(w_->ProjectFile, path("typed.qpj"));
+        QCOMPARE(readFile(path("typed.qpj")), readFile(path("copy.qpj")));
+
         // Saved under another name, it could never open again as a project.
         ui.expectSaveFile(path("copy.html"));
         ui.expectMessage(Ui::Ok, "a project file's name ends in \".qpj\"");
         w_->Command("SaveProjectAs1")->trigger();
         QVERIFY(ui.allAnswered());
         QVERIFY(!QFile::exists(path("copy.html")));
-        QCOMPARE(w_->ProjectFile, path("copy.qpj"));
+        QCOMPARE(w_->ProjectFile, path("typed.qpj"));
     }
 };
 

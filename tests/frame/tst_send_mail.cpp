@@ -12,6 +12,8 @@
 #include "tests/support/Typing.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -298,6 +300,11 @@ private slots:
         QTest::newRow("recipient with a name") << "qa@example.org" << "" << "A Friend <friend@example.net>"
                                                << "qa@example.org" << "" << "friend@example.net"
                                                << "A Friend <friend@example.net>";
+        // Quoted pairs of a blank and of a quote go out; the server reads
+        // the needless one as the blank alone.
+        QTest::newRow("quoted local part with its pairs")
+            << "qa@example.org" << "" << "\"a\\ b\\\"c\"@example.net" << "qa@example.org" << ""
+            << "\"a b\\\"c\"@example.net" << "\"a b\\\"c\"@example.net";
         QTest::newRow("international domain") << QString::fromUtf8("qa@b\u00fccher.example") << "" << "f@example.net"
                                               << "qa@xn--bcher-kva.example" << "" << "f@example.net" << "f@example.net";
     }
@@ -346,6 +353,16 @@ private slots:
         QTest::newRow("recipient") << "EditToAdd" << "friend at example.net"
                                    << "\"friend at example.net\" is not an e-mail address. Type the recipient's "
                                       "address as ann@example.org or as Ann Author <ann@example.org>.";
+        // A quoted pair is a backslash and printable ASCII or a blank.
+        const QString nul = QStringLiteral("\"a\\") + QChar(0) + QStringLiteral("\"@example.org");
+        QTest::newRow("quoted pair of a NUL") << "EditFromAdd" << nul << "\"" + nul + sender;
+        const QString beyond = QString::fromUtf8("\"b\\\u00e9\\\x1b\"@example.org");
+        QTest::newRow("quoted pairs beyond ASCII")
+            << "EditToAdd" << beyond
+            << "\"" + beyond + "\" is not an e-mail address. Type the recipient's address as ann@example.org or as "
+                               "Ann Author <ann@example.org>.";
+        const QString tab = QStringLiteral("Ann <\"a\\\tb\"@example.org>");
+        QTest::newRow("quoted pair of a tab") << "EditFromAdd" << tab << "\"" + tab + sender;
     }
     void notAnAddressIsRefused() {
         QFETCH(QString, box);
@@ -409,6 +426,21 @@ private slots:
             if (field == "Subject" || field == "From")
                 QVERIFY2(line.size() < 78, qPrintable(line));
         }
+    }
+
+    // A line break pasted into the subject is a blank between its words.
+    void lineBreakInTheSubjectIsABlank() {
+        QGuiApplication::clipboard()->setText("Order 12 for friend@example.org\r\nBcc: other@example.org\nand more");
+        const QJsonObject mail = typedSupportMail([](TFormSendMail& d) {
+            d.EditSubject->clear();
+            d.EditSubject->setFocus();
+            QTest::keyClick(d.EditSubject, Qt::Key_V, Qt::ControlModifier);
+            QVERIFY(d.EditSubject->text().contains('\n'));
+        });
+        if (mail.isEmpty())
+            return;
+        QCOMPARE(mailHeader(mail, "Subject"), "Order 12 for friend@example.org Bcc: other@example.org and more");
+        QCOMPARE(mailHeader(mail, "Bcc"), "");
     }
 
     // Cancel before Send sends and saves nothing; Cancel while the mail

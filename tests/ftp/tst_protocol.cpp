@@ -89,6 +89,61 @@ const QList<ProtocolCase>& Cases()
              QCOMPARE(out.sessionConnected, 0);
              QVERIFY(!out.cli.Connected());
          }},
+        // A server that never ends what it sends: past the bounds of one
+        // reply the request fails and the connection goes, instead of
+        // waiting as long as the server talks. The greeting is shown as
+        // far as it was taken.
+        {"greeting of lines without end",
+         {{Reply("220-start\r\n"), EndlessLines("220-more\r\n")}},
+         {{&C::ConnectAsync, 500}},
+         {},
+         {},
+         [](const Outcome& out) {
+             const ftp::ReplyLimits limits;
+             QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("500 The server's greeting runs past %1 lines").arg(limits.lines));
+             QCOMPARE(out.display.size(), limits.lines + 1);
+             QCOMPARE(out.display.count(QStringLiteral("< 220-more")), limits.lines - 1);
+             QCOMPARE(out.display.last(), QStringLiteral("! The server's greeting runs past %1 lines").arg(limits.lines));
+             QCOMPARE(out.sessionConnected, 0);
+             QVERIFY(!out.cli.Connected());
+             QCOMPARE(out.cli.State(), ftpReady);
+         }},
+        {"greeting of one line without end",
+         {{Reply("220-"), EndlessLine()}},
+         {{&C::ConnectAsync, 500}},
+         {},
+         {},
+         [](const Outcome& out) {
+             const QString error = QStringLiteral("500 The server's greeting runs past %1 bytes").arg(ftp::ReplyLimits().bytes);
+             QCOMPARE(out.cli.ErrorMessage(), error);
+             QCOMPARE(out.display.size(), 3); // the line as far as it is kept, and its two notes
+             QVERIFY(out.display[1].startsWith("< 220-xxx"));
+             QCOMPARE(out.display.last(), "! " + error.mid(4));
+             QVERIFY(!out.cli.Connected());
+         }},
+        // The time-out counts silence only: a greeting that trickles on
+        // ends at its own bound, here narrowed to half a second.
+        {"greeting that trickles on",
+         {{Reply("220-start\r\n"), EndlessLines("220-more\r\n", 50)}},
+         {{&C::ConnectAsync, 500}},
+         {},
+         [](TCustomFtpCli& cli, const QString&) { cli.Limits.greetingMs = 500; },
+         [](const Outcome& out) {
+             QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("500 The server's greeting did not end within 0.5 seconds"));
+             QVERIFY(out.display.size() >= 3);
+             QVERIFY(!out.cli.Connected());
+         }},
+        {"reply of lines without end",
+         LoggedIn({{Reply("257-here it comes\r\n"), EndlessLines("257-and more\r\n")}}),
+         {{&C::ConnectAsync, 0}, {&C::PwdAsync, 500}},
+         AfterLogin({"PWD"}),
+         {},
+         [](const Outcome& out) {
+             QCOMPARE(out.cli.ErrorMessage(),
+                      QStringLiteral("500 The server's reply runs past %1 lines").arg(ftp::ReplyLimits().lines));
+             QVERIFY(!out.cli.Connected());
+             QCOMPARE(out.sessionClosed.size(), 1);
+         }},
         {"two replies in one read",
          {Greeting, {Reply("331 Password required\r\n230 Logged in\r\n")}},
          {{&C::ConnectAsync, 0}},

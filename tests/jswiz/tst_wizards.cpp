@@ -14,6 +14,7 @@
 #include "jswiz/SoundWiz.h"
 #include "jswiz/WinWiz.h"
 #include "platform/SoundPlayer.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/Files.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
@@ -498,6 +499,22 @@ private slots:
                               "<FORM name=\"Scroller\">\r\n    <INPUT type=\"text\" name=\"scrollbox\" size=\"40\">\r\n"
                               "</FORM>\r\n"}));
         QVERIFY(editor.calls[0].arguments[5].startsWith("var msg = new Array();\r\nmsg[0] = \"Hello"));
+    }
+
+    // A disabled box shows its text readably on its silver: the uncounted
+    // scroller's repetitions, "5".
+    void disabledRepetitionsReadable() {
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormScrollWiz w(editor);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        turnTo(w, w.EditRep);
+        QVERIFY(!w.EditRep->isEnabled() && w.EditRep->isVisible());
+        QCOMPARE(w.EditRep->text(), "5");
+        const double ink = testsupport::inkContrast(*w.EditRep, w.EditRep->rect().adjusted(3, 3, -3, -3),
+                                                    WizardFrame::kDisabledColor);
+        QVERIFY2(ink >= 4.5, qPrintable(QString::number(ink)));
     }
 
     // Finish refuses only what would leave the script broken: no message,

@@ -128,6 +128,8 @@ private slots:
         QTest::newRow("= in key") << "S" << "a=b" << "v";
         QTest::newRow("key read as a section") << "S" << "[T]" << "v";
         QTest::newRow("key read as a comment") << "S" << ";K" << "v";
+        QTest::newRow("empty key") << "S" << " " << "v";
+        QTest::newRow("empty section") << "" << "K" << "v";
     }
     void refusesWhatWouldSplitTheEntry() {
         QFETCH(QString, section);
@@ -153,8 +155,8 @@ private slots:
         QTest::newRow("text after a section") << QByteArray("[Name] and more\r\n") << false;
         QTest::newRow("entry without a key") << QByteArray("[S]\r\n=v\r\n") << false;
         QTest::newRow("section without a name") << QByteArray("[]\r\n") << false;
-        QTest::newRow("control characters") << QByteArray("[S]\r\nK=\x01\x02\r\n") << false;
-        QTest::newRow("NUL") << QByteArray("[S]\r\nK=a\0b\r\n", 12) << false;
+        QTest::newRow("control characters") << QByteArray("[S\x1b]\r\nK\x07=\x01\x7f\r\n") << true;
+        QTest::newRow("NUL") << QByteArray("[S]\r\nK=a\0b\r\n", 12) << true;
     }
     void wellFormed() {
         QFETCH(QByteArray, bytes);
@@ -162,6 +164,26 @@ private slots:
         writeFile(path_, bytes);
         QCOMPARE(IniFile(path_).isWellFormed(), wellFormed);
         QVERIFY(!IniFile(dir_->filePath("none.qpj")).isWellFormed());
+    }
+
+    // What the writer takes, the reader accepts: any character but a line
+    // break, in a section, a key and a value.
+    void controlCharactersRoundTrip_data() {
+        QTest::addColumn<QString>("c");
+        for (const char16_t c : {u'\a', u'\x1b', u'\x7f', u'\x85', u'\0', u'\x1f', u'\x9f', u'\x2028'})
+            QTest::addRow("U+%04X", unsigned(c)) << QString(QChar(c));
+    }
+    void controlCharactersRoundTrip() {
+        QFETCH(QString, c);
+        const QString section = "S" + c + "S", key = "k" + c + ".js";
+        QVERIFY(IniFile(path_).writeString(section, key, "/w/" + key));
+        QVERIFY(IniFile(path_).writeString(section, "alone", c));
+        IniFile ini(path_);
+        QVERIFY(ini.isWellFormed());
+        QCOMPARE(ini.sections(), QStringList{section});
+        QCOMPARE(ini.sectionKeys(section), (QStringList{key, "alone"}));
+        QCOMPARE(ini.readString(section, key), "/w/" + key);
+        QCOMPARE(ini.readString(section, "alone", "missing"), c);
     }
 
     void numbersAndSwitches_data() {

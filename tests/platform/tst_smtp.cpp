@@ -140,7 +140,9 @@ private slots:
         QCOMPARE(got.value("mail_from").toString(), "author@example.org");
         QCOMPARE(mailHeader(got, "Bcc"), "");
         QCOMPARE(mailHeader(got, "Reply-To"), "");
-        QCOMPARE(mailHeader(got, "Subject"), "HiBcc: victim@example.com");
+        // Each line break a blank, as in the name.
+        QCOMPARE(mailHeader(got, "Subject"), "Hi Bcc: victim@example.com");
+        QCOMPARE(got.value("from_name").toString(), "Ann Reply-To: thief@example.com");
     }
 
     void htmlWithAttachment() {

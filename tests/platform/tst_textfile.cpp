@@ -141,7 +141,8 @@ private slots:
     }
 
     // Text written into a file keeps its line breaks and takes the file's
-    // encoding; windows-1252 while it fits.
+    // encoding; windows-1252 while it fits, else UTF-8 with a BOM, since a
+    // browser would read plain UTF-8 as windows-1252.
     void encodesTheEditorsText_data() {
         QTest::addColumn<QByteArray>("utf8");
         QTest::addColumn<TextEncoding>("encoding");
@@ -151,10 +152,11 @@ private slots:
         QTest::newRow("windows-1252") << QByteArray("caf\xc3\xa9 \xc3\xbf \xe2\x82\xac\n") << TextEncoding::Windows1252
                                       << QByteArray("caf\xe9 \xff \x80\n");
         QTest::newRow("beyond windows-1252") << QByteArray("\xc3\xa9\xe2\x86\x92") << TextEncoding::Windows1252
-                                             << QByteArray("\xc3\xa9\xe2\x86\x92");
+                                             << QByteArray("\xef\xbb\xbf\xc3\xa9\xe2\x86\x92");
         QTest::newRow("UTF-16 BE") << QByteArray("\xe2\x82\xac\r\n") << TextEncoding::Utf16BE
                                    << QByteArray("\xfe\xff\x20\xac\0\r\0\n", 8);
-        QTest::newRow("not UTF-8") << QByteArray("a\xff\n") << TextEncoding::Utf8 << QByteArray("a\xef\xbf\xbd\n");
+        QTest::newRow("not UTF-8") << QByteArray("a\xff\n") << TextEncoding::Utf8
+                                   << QByteArray("\xef\xbb\xbf" "a\xef\xbf\xbd\n");
     }
     void encodesTheEditorsText() {
         QFETCH(QByteArray, utf8);
@@ -165,10 +167,10 @@ private slots:
         QCOMPARE(encodeUtf8(utf8, format), expected);
     }
 
-    // A document is read as a browser reads it (its declaration, else UTF-8
-    // when it is UTF-8 beyond ASCII, else windows-1252) and written back
-    // byte for byte; after an edit its bytes read back as the edited text,
-    // in its encoding while that holds the text.
+    // A document is read by its declaration, else as UTF-8 when it is UTF-8
+    // beyond ASCII, else as windows-1252, and written back byte for byte;
+    // after an edit its bytes read back as the edited text, in its encoding
+    // while a browser reads them so, else as UTF-8 with a BOM.
     void documentsKeepTheirEncoding_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<TextEncoding>("encoding");
@@ -180,10 +182,11 @@ private slots:
         QTest::newRow("new page") << QByteArray() << ansi << "" << QString::fromUtf8("café €5")
                                   << QByteArray("caf\xe9 \x80" "5");
         QTest::newRow("ASCII, then beyond windows-1252") << QByteArray("<p>") << ansi << "<p>"
-                                                         << QString::fromUtf8("<p>\u2192") << QByteArray("<p>\xe2\x86\x92");
+                                                         << QString::fromUtf8("<p>\u2192")
+                                                         << QByteArray("\xef\xbb\xbf<p>\xe2\x86\x92");
         QTest::newRow("typed bytes that would read as UTF-8") << QByteArray("<p>") << ansi << "<p>"
                                                               << QString::fromUtf8("<p>Ã©")
-                                                              << QByteArray("<p>\xc3\x83\xc2\xa9");
+                                                              << QByteArray("\xef\xbb\xbf<p>\xc3\x83\xc2\xa9");
         QTest::newRow("8-bit, no declaration") << QByteArray("caf\xe9 \x80" "5 \x93q\x94") << ansi
                                                << QString::fromUtf8("café €5 “q”") << QString::fromUtf8("café €5 “q” ü")
                                                << QByteArray("caf\xe9 \x80" "5 \x93q\x94 \xfc");
@@ -192,7 +195,8 @@ private slots:
                                                              << QString::fromUtf8("\u0081\u008d\u008f\u0090\u009d!")
                                                              << QByteArray("\x81\x8d\x8f\x90\x9d!");
         QTest::newRow("UTF-8, no declaration") << QByteArray("caf\xc3\xa9") << utf8 << QString::fromUtf8("café")
-                                               << QString::fromUtf8("café €") << QByteArray("caf\xc3\xa9 \xe2\x82\xac");
+                                               << QString::fromUtf8("café €")
+                                               << QByteArray("\xef\xbb\xbf" "caf\xc3\xa9 \xe2\x82\xac");
         QTest::newRow("meta charset over UTF-8 bytes")
             << (meta1252 + QString::fromUtf8("café")).toUtf8() << ansi << meta1252 + QString::fromUtf8("cafÃ©")
             << meta1252 + QString::fromUtf8("cafÃ© é") << (meta1252.toUtf8() + "caf\xc3\xa9 \xe9");
@@ -209,7 +213,7 @@ private slots:
             << QByteArray("<meta content=\"charset=windows-1252\">\xc3\xa9") << utf8
             << QString::fromUtf8("<meta content=\"charset=windows-1252\">é")
             << QString::fromUtf8("<meta content=\"charset=windows-1252\">éé")
-            << QByteArray("<meta content=\"charset=windows-1252\">\xc3\xa9\xc3\xa9");
+            << QByteArray("\xef\xbb\xbf<meta content=\"charset=windows-1252\">\xc3\xa9\xc3\xa9");
         QTest::newRow("in a comment declares nothing")
             << QByteArray("<!-- <meta charset=windows-1252> -->\xc3\xa9") << utf8
             << QString::fromUtf8("<!-- <meta charset=windows-1252> -->é")
@@ -219,18 +223,15 @@ private slots:
             << QString(1024, ' ') + QString::fromUtf8("<meta charset=windows-1252>é")
             << QString(1024, ' ') + QString::fromUtf8("<meta charset=windows-1252>é")
             << QByteArray(1024, ' ') + "<meta charset=windows-1252>\xc3\xa9";
+        // Edited, it becomes what it says.
         QTest::newRow("declared UTF-8 that is not") << QByteArray("<meta charset=utf-8>caf\xe9") << ansi
                                                     << QString::fromUtf8("<meta charset=utf-8>café")
                                                     << QString::fromUtf8("<meta charset=utf-8>café!")
-                                                    << QByteArray("<meta charset=utf-8>caf\xe9!");
+                                                    << QByteArray("<meta charset=utf-8>caf\xc3\xa9!");
         QTest::newRow("XML declaration") << QByteArray("<?xml version=\"1.0\" encoding='ISO-8859-1'?>\n<p>\xe9</p>") << ansi
                                          << QString::fromUtf8("<?xml version=\"1.0\" encoding='ISO-8859-1'?>\n<p>é</p>")
                                          << QString::fromUtf8("<?xml version=\"1.0\" encoding='ISO-8859-1'?>\n<p>é</p>")
                                          << QByteArray("<?xml version=\"1.0\" encoding='ISO-8859-1'?>\n<p>\xe9</p>");
-        QTest::newRow("style sheet") << QByteArray("@charset \"windows-1252\";\n/* \xc3\xa9 */") << ansi
-                                     << QString::fromUtf8("@charset \"windows-1252\";\n/* Ã© */")
-                                     << QString::fromUtf8("@charset \"windows-1252\";\n/* Ã© € */")
-                                     << QByteArray("@charset \"windows-1252\";\n/* \xc3\xa9 \x80 */");
         QTest::newRow("Shift_JIS") << QByteArray("<meta charset=\"shift_jis\"><p>\x93\xfa\x96\x7b</p>")
                                    << TextEncoding::Other << QString::fromUtf8("<meta charset=\"shift_jis\"><p>日本</p>")
                                    << QString::fromUtf8("<meta charset=\"shift_jis\"><p>日本語</p>")
@@ -259,6 +260,91 @@ private slots:
         QCOMPARE(encodeUtf8(edited.toUtf8(), format), saved);
         QByteArray again;
         decodeUtf8(saved, again);
+        QCOMPARE(QString::fromUtf8(again), edited);
+    }
+
+    // Which declaration counts depends on the kind of file, and so does
+    // what a browser reads without one: a page is windows-1252, an XML
+    // file UTF-8, and a style sheet or script whatever its page is, so only
+    // ASCII or a BOM reads alike in all of them.
+    void kindsOfFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text"); // as read
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QByteArray>("saved");
+        const QByteArray bom = "\xef\xbb\xbf";
+        QTest::newRow("style sheet's @charset") << "look.css" << QByteArray("@charset \"iso-8859-2\";\n/* \xb1 */")
+                                                << QString::fromUtf8("@charset \"iso-8859-2\";\n/* ą */")
+                                                << QString::fromUtf8("@charset \"iso-8859-2\";\n/* ąš */")
+                                                << QByteArray("@charset \"iso-8859-2\";\n/* \xb1\xb9 */");
+        QTest::newRow("@charset in a page") << "page.html" << QByteArray("@charset \"iso-8859-2\";<p>\xb1</p>")
+                                            << QString::fromUtf8("@charset \"iso-8859-2\";<p>±</p>")
+                                            << QString::fromUtf8("@charset \"iso-8859-2\";<p>±é</p>")
+                                            << QByteArray("@charset \"iso-8859-2\";<p>\xb1\xe9</p>");
+        QTest::newRow("XML file's declaration")
+            << "data.xml" << QByteArray("<?xml version=\"1.0\" encoding=\"latin2\"?><a>\xb1</a>")
+            << QString::fromUtf8("<?xml version=\"1.0\" encoding=\"latin2\"?><a>ą</a>")
+            << QString::fromUtf8("<?xml version=\"1.0\" encoding=\"latin2\"?><a>ąš</a>")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"latin2\"?><a>\xb1\xb9</a>");
+        // Some browsers follow it in a page too: only a BOM reads alike.
+        QTest::newRow("XML declaration in a page")
+            << "page.html" << QByteArray("<?xml version=\"1.0\" encoding=\"latin2\"?><p>\xb1</p>")
+            << QString::fromUtf8("<?xml version=\"1.0\" encoding=\"latin2\"?><p>±</p>")
+            << QString::fromUtf8("<?xml version=\"1.0\" encoding=\"latin2\"?><p>±!</p>")
+            << bom + "<?xml version=\"1.0\" encoding=\"latin2\"?><p>\xc2\xb1!</p>";
+        QTest::newRow("XML file without a declaration") << "data.xml" << QByteArray("<a/>") << "<a/>"
+                                                        << QString::fromUtf8("<a>é</a>") << QByteArray("<a>\xc3\xa9</a>");
+        QTest::newRow("script beyond ASCII") << "menu.js" << QByteArray("alert('a');") << "alert('a');"
+                                             << QString::fromUtf8("alert('é');") << bom + "alert('\xc3\xa9');";
+        QTest::newRow("8-bit script") << "menu.js" << QByteArray("alert('\xe9');") << QString::fromUtf8("alert('é');")
+                                      << QString::fromUtf8("alert('é!');") << bom + "alert('\xc3\xa9!');";
+        QTest::newRow("style sheet without @charset") << "look.css" << QByteArray("p {}") << "p {}"
+                                                      << QString::fromUtf8("p { content: 'é' }")
+                                                      << bom + "p { content: '\xc3\xa9' }";
+        // Browsers change to a declaration met further on.
+        const QByteArray head = "<title>" + QByteArray(1100, 'x') + "</title>";
+        QTest::newRow("a <meta> past the first 1024 bytes")
+            << "page.html" << head + "<meta charset=utf-8>" << QString(head + "<meta charset=utf-8>")
+            << QString(head + "<meta charset=utf-8>") + QString::fromUtf8("é")
+            << bom + head + "<meta charset=utf-8>\xc3\xa9";
+        // Browsers would show one U+FFFD for the page: only a BOM reads.
+        QTest::newRow("a label of the replacement encoding")
+            << "page.html" << QByteArray("<meta charset=iso-2022-kr><p>caf\xe9") << QString::fromUtf8("<meta charset=iso-2022-kr><p>café")
+            << QString::fromUtf8("<meta charset=iso-2022-kr><p>café!") << bom + "<meta charset=iso-2022-kr><p>caf\xc3\xa9!";
+        QTest::newRow("a label with a stray byte")
+            << "page.html" << QByteArray("<meta charset=\"iso8859\xee" "5\"><p>\xe9")
+            << QString::fromUtf8("<meta charset=\"iso8859î5\"><p>é")
+            << QString::fromUtf8("<meta charset=\"iso8859î5\"><p>éΩ")
+            << bom + "<meta charset=\"iso8859\xc3\xae" "5\"><p>\xc3\xa9\xce\xa9";
+        QTest::newRow("windows-874") << "page.html" << QByteArray("<meta charset=tis-620><p>\xc0\xd2\xc9\xd2\xe4\xb7\xc2")
+                                     << QString::fromUtf8("<meta charset=tis-620><p>ภาษาไทย")
+                                     << QString::fromUtf8("<meta charset=tis-620><p>ภาษาไทยก")
+                                     << QByteArray("<meta charset=tis-620><p>\xc0\xd2\xc9\xd2\xe4\xb7\xc2\xa1");
+        QTest::newRow("iso-8859-9 is windows-1254") << "page.html" << QByteArray("<meta charset=latin5><p>\x80\xf0")
+                                                    << QString::fromUtf8("<meta charset=latin5><p>€ğ")
+                                                    << QString::fromUtf8("<meta charset=latin5><p>€ğŞ")
+                                                    << QByteArray("<meta charset=latin5><p>\x80\xf0\xde");
+        // windows-1252 bytes that begin like a BOM.
+        for (const char* start : {"ÿþ", "þÿ", "ï»¿"})
+            QTest::addRow("a page beginning %s", start)
+                << "page.html" << QByteArray("<p>") << "<p>" << QString::fromUtf8(start) + "<p>"
+                << bom + QString::fromUtf8(start).toUtf8() + "<p>";
+    }
+    void kindsOfFile() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(QString, edited);
+        QFETCH(QByteArray, saved);
+        const FileKind kind = fileKindOf(name);
+        QByteArray utf8;
+        const TextFileContent format = decodeUtf8(bytes, utf8, kind);
+        QCOMPARE(QString::fromUtf8(utf8), text);
+        QCOMPARE(encodeUtf8(utf8, format), bytes);
+        QCOMPARE(encodeUtf8(edited.toUtf8(), format), saved);
+        QByteArray again;
+        decodeUtf8(saved, again, kind);
         QCOMPARE(QString::fromUtf8(again), edited);
     }
 

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -237,6 +239,48 @@ private slots:
         QCOMPARE(copied, text);
     }
 
+    // While an owner is in force the box shows above it, whichever window
+    // is active, and stays on top as its owner does; then the active
+    // window is the parent again.
+    void qtMessageBoxAboveItsOwner() {
+        QWidget main;
+        main.setObjectName("main");
+        main.show();
+        QWidget onTop(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+        onTop.setObjectName("onTop");
+        onTop.show();
+        QApplication::setActiveWindow(&main);
+        QWidget* parent = nullptr;
+        bool staysOnTop = false;
+        const auto answer = [&] {
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                parent = box->parentWidget();
+                staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                box->accept();
+            });
+        };
+        platform::QtUi qt;
+        {
+            const Ui::OwnerScope owner(&onTop);
+            QCOMPARE(Ui::dialogParent(), &onTop);
+            answer();
+            static_cast<Ui&>(qt).messageBox("Warning", "Exit?", Ui::Icon::Warning, Ui::Ok);
+            QCOMPARE(parent, &onTop);
+            QVERIFY(staysOnTop);
+            const Ui::OwnerScope none(nullptr);
+            QCOMPARE(Ui::dialogParent(), &onTop);
+        }
+        QCOMPARE(Ui::dialogParent(), QApplication::activeWindow());
+        if (QApplication::activeWindow() == &main) {
+            answer();
+            static_cast<Ui&>(qt).messageBox("Warning", "Exit?", Ui::Icon::Warning, Ui::Ok);
+            QCOMPARE(parent, &main);
+            QVERIFY(!staysOnTop);
+        }
+    }
+
     // The folder box where a new name may be typed: what is typed comes
     // back whole, inside the folder selected when it is a bare name; the
     // box makes nothing, and OK waits for a name.
@@ -279,6 +323,51 @@ private slots:
         QVERIFY(waitedForAName);
         QCOMPARE(chosen, expected);
         QVERIFY(!QFileInfo::exists(dir.path() + "/site/made"));
+    }
+
+    // The save dialog's default extension, in the real file dialog used as
+    // a person uses it: a filter chosen in its list with the arrow key, a
+    // name typed, Enter. The extension follows the filter chosen.
+    void qtSaveDialogAddsTheDefaultExtension_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("defaultSuffix");
+        QTest::addColumn<int>("downs"); // presses of Down in the filter list
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+        const QString project = "Quillomatic Project File (*.qpj)";
+        const QString page = "Html File (*.html);;Htm File (*.htm);;All Files (*)";
+        QTest::newRow("typed without one") << project << "qpj" << 0 << "copy" << "copy.qpj";
+        QTest::newRow("another one kept") << project << "qpj" << 0 << "copy.html" << "copy.html";
+        QTest::newRow("the second filter's") << page << "*.html" << 1 << "page" << "page.htm";
+        QTest::newRow("every file: the dialog's own") << page << "*.html" << 2 << "page" << "page.html";
+        QTest::newRow("no default, none added") << page << "" << 1 << "page" << "page";
+    }
+    void qtSaveDialogAddsTheDefaultExtension() {
+        QFETCH(QString, filter);
+        QFETCH(QString, defaultSuffix);
+        QFETCH(int, downs);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        bool typedIn = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(types && name);
+            for (int i = 0; i < downs; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+            QCOMPARE(types->currentIndex(), downs);
+            QTest::keyClicks(name, typed);
+            typedIn = true;
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        platform::QtUi qt;
+        const QString path = static_cast<Ui&>(qt).saveFileName("Save As", dir.path(), filter, nullptr, true,
+                                                               defaultSuffix);
+        QVERIFY(typedIn);
+        QCOMPARE(path, dir.filePath(chosen));
     }
 
     void filtersInQtForm_data() {

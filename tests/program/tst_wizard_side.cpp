@@ -1,8 +1,10 @@
 #include "frame/Artwork.h"
 #include "frame/app/ProgramLaunchers.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/DialogTexts.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
+#include "WizardCommands.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,35 +13,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTest>
-
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-// The commands of every multi-page wizard of the HTML and JavaScript menus.
-const QStringList& wizardCommands() {
-    static const QStringList all = [] {
-        QStringList commands{"HB11Click", "HB12Click", "HB14Click", "HB15Click",
-                             "HB16Click", "HB17Click", "HB18Click"};
-        for (int n = 1; n <= 16; ++n)
-            commands << QStringLiteral("JSB%1Click").arg(n);
-        return commands;
-    }();
-    return all;
-}
-
-// The contrast ratio of two colours, from 1 (none) to 21 (black on white).
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-} // namespace
 
 // The side title of every wizard reads well on the picture under it, at
 // the application's font and at a large one, and stays clear of the
@@ -121,7 +94,7 @@ private:
         QPoint worst;
         for (int y = text.top(); y <= text.bottom(); ++y)
             for (int x = text.left(); x <= text.right(); ++x)
-                if (const double c = contrast(ink, behind.pixelColor(x, y)); c < least) {
+                if (const double c = testsupport::contrast(ink, behind.pixelColor(x, y)); c < least) {
                     least = c;
                     worst = {x, y};
                 }

@@ -47,7 +47,8 @@ public:
         note("open dialog " + caption);
         return {};
     }
-    QString saveFileName(const QString& caption, const QString&, const QString&, QString*, bool) override {
+    QString saveFileName(const QString& caption, const QString&, const QString&, QString*, bool,
+                         const QString&) override {
         note("save dialog " + caption);
         return {};
     }

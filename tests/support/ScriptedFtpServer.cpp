@@ -29,6 +29,8 @@ FtpAction AbortData() { return Action(FtpAction::AbortData); }
 FtpAction ReceiveData(int bytesPerSecond) { return Action(FtpAction::ReceiveData, {}, bytesPerSecond); }
 FtpAction HoldData() { return Action(FtpAction::HoldData); }
 FtpAction CloseControl() { return Action(FtpAction::CloseControl); }
+FtpAction EndlessLines(const QByteArray& line, int ms) { return Action(FtpAction::Endless, line, ms); }
+FtpAction EndlessLine() { return Action(FtpAction::Endless, QByteArray(4096, 'x')); }
 
 ScriptedFtpServer::ScriptedFtpServer(QList<FtpStep> script, QObject* parent)
     : ScriptedFtpServer(std::move(script), QHostAddress(QHostAddress::LocalHost), parent)
@@ -50,6 +52,7 @@ bool ScriptedFtpServer::isListening() const
 ScriptedFtpServer::~ScriptedFtpServer()
 {
     // Close quietly: the client may be gone already.
+    delete endless_;
     for (QTcpSocket* socket : findChildren<QTcpSocket*>())
         socket->disconnect(this);
     delete rawReader_;
@@ -228,6 +231,41 @@ void ScriptedFtpServer::endRaw(bool reset)
     pump();
 }
 
+void ScriptedFtpServer::startEndless(const FtpAction& action)
+{
+    QTcpSocket* socket = control_;
+    auto* feeder = new QTimer(this);
+    endless_ = feeder;
+    // Without a pause, what the client has not read yet stays little: the
+    // server writes on as the client reads.
+    const QByteArray chunk = action.ms > 0 ? action.bytes : action.bytes.repeated(qMax<qsizetype>(1, 16384 / action.bytes.size()));
+    const auto feed = [socket, chunk, once = action.ms > 0] {
+        do
+            socket->write(chunk);
+        while (!once && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024);
+    };
+    if (action.ms > 0) {
+        connect(feeder, &QTimer::timeout, socket, feed);
+        feeder->start(action.ms);
+    } else {
+        connect(socket, &QTcpSocket::bytesWritten, feeder, feed);
+    }
+    connect(socket, &QTcpSocket::disconnected, feeder, [this] {
+        stopEndless();
+        pump();
+    });
+    feed();
+}
+
+void ScriptedFtpServer::stopEndless()
+{
+    if (!endless_)
+        return;
+    endless_->stop();
+    endless_->deleteLater();
+    endless_ = nullptr;
+}
+
 // Runs one action; false while it has to wait (pump() runs again later).
 bool ScriptedFtpServer::runAction(const FtpAction& action)
 {
@@ -325,6 +363,14 @@ bool ScriptedFtpServer::runAction(const FtpAction& action)
         if (control_)
             control_->disconnectFromHost();
         return true;
+    case FtpAction::Endless:
+        if (!control_ || control_->state() != QAbstractSocket::ConnectedState) {
+            stopEndless();
+            return true;
+        }
+        if (!endless_)
+            startEndless(action);
+        return false;
     }
     return true;
 }

@@ -21,11 +21,12 @@ namespace testsupport {
 // holds back those behind it.
 struct FtpAction {
     enum Kind {
-        Reply, Pause, PasvListen, PortConnect, SendData, CloseData, AbortData, ReceiveData, HoldData, CloseControl
+        Reply, Pause, PasvListen, PortConnect, SendData, CloseData, AbortData, ReceiveData, HoldData, CloseControl,
+        Endless
     };
     Kind kind;
-    QByteArray bytes; // Reply, SendData; PasvListen: the reply with %1 and %2 for the port's bytes
-    int ms = 0;       // Pause; ReceiveData: bytes per second, 0 for no limit
+    QByteArray bytes; // Reply, SendData, Endless; PasvListen: the reply with %1 and %2 for the port's bytes
+    int ms = 0;       // Pause, Endless; ReceiveData: bytes per second, 0 for no limit
     QString from;     // PortConnect: local address to connect from
 };
 
@@ -57,6 +58,13 @@ FtpAction ReceiveData(int bytesPerSecond = 0);
 // buffers between the two are full.
 FtpAction HoldData();
 FtpAction CloseControl();
+// A server that never ends what it sends on the control connection, until
+// the client closes it. EndlessLines sends the line (with its line end)
+// again and again, as fast as the client reads or one every ms: a
+// multi-line reply without a last line after "220-" or "230-". EndlessLine
+// sends bytes without any line end.
+FtpAction EndlessLines(const QByteArray& line, int ms = 0);
+FtpAction EndlessLine();
 
 // The actions run when a command arrives.
 using FtpStep = QList<FtpAction>;
@@ -99,6 +107,8 @@ private:
     void takeRawData();
     void readRaw(qint64 most);
     void endRaw(bool reset);
+    void startEndless(const FtpAction& action);
+    void stopEndless();
 
     QTcpServer* server_;
     QPointer<QTcpSocket> control_;
@@ -109,6 +119,7 @@ private:
     bool dataReset_ = false;
     int rawData_ = -1; // the data connection's descriptor while read raw
     QObject* rawReader_ = nullptr; // the timer or notifier that reads it
+    QTimer* endless_ = nullptr;    // what feeds an Endless action, while one runs
     QList<FtpStep> script_;
     QList<FtpAction> queue_;
     bool pausing_ = false;

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QTest>
+#include <QWidget>
 
 namespace testsupport {
 
@@ -114,6 +115,8 @@ ScriptedUi& ScriptedUi::expectBeep() {
 
 std::optional<ScriptedUi::Answer> ScriptedUi::take(const Question& q) {
     asked_.append(q);
+    if (const QWidget* owner = dialogParent())
+        asked_.last().owner = owner->objectName();
     if (script_.isEmpty()) {
         failTest(QStringLiteral("unexpected %1 (nothing more was expected)").arg(describe(q)));
         return std::nullopt;
@@ -168,10 +171,15 @@ QStringList ScriptedUi::openFileNames(const QString& caption, const QString& dir
     return answer ? answer->paths : QStringList();
 }
 
-QString ScriptedUi::saveFileName(const QString& caption, const QString& dir, const QString&,
-                                 QString*, bool) {
+QString ScriptedUi::saveFileName(const QString& caption, const QString& dir, const QString& filter,
+                                 QString* selectedFilter, bool, const QString& defaultSuffix) {
     const auto answer = take({Kind::SaveFile, caption, dir, Icon::None, {}});
-    return answer ? answer->paths.value(0) : QString();
+    if (!answer)
+        return QString();
+    const QString chosen = selectedFilter && !selectedFilter->isEmpty()
+                               ? *selectedFilter
+                               : filter.split(QStringLiteral(";;")).value(0);
+    return platform::withDefaultSuffix(answer->paths.value(0), platform::defaultSuffixFor(chosen, defaultSuffix));
 }
 
 QString ScriptedUi::folderName(const QString& caption, const QString& dir, bool) {

@@ -30,6 +30,9 @@ public:
         Icon icon = Icon::None;
         Buttons buttons;
         bool password = false; // an input box that hides what is typed
+        // The objectName of the window the question shows above
+        // (Ui::dialogParent()), empty without one.
+        QString owner = {};
     };
 
     ScriptedUi();
@@ -70,8 +73,11 @@ public:
                          QString* selectedFilter) override;
     QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter,
                               QString* selectedFilter) override;
+    // The path answered gets the default extension as the file dialog
+    // adds it to a name typed without one, for the filter selected (or the
+    // first).
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
-                         QString* selectedFilter, bool confirmOverwrite) override;
+                         QString* selectedFilter, bool confirmOverwrite, const QString& defaultSuffix) override;
     QString folderName(const QString& caption, const QString& dir, bool mayBeNew = false) override;
     std::optional<QColor> pickColor(const QColor& initial) override;
     void beep() override;

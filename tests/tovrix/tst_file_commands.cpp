@@ -258,8 +258,8 @@ private slots:
         QCOMPARE(sent(server).mid(8), (QStringList{"SITE chmod 64 cgi-bin", "SITE chmod 64 images"}));
     }
 
-    // A link is deleted, renamed and given permissions by its own name,
-    // and entered through its target; a name keeps the blanks at its
+    // A link is deleted (as a file), renamed and given permissions by its
+    // own name, and entered through its target; a name keeps the blanks at its
     // start as at its end.
     void linksAndBlanksByTheirOwnNames() {
         const QByteArray links = "lrwxrwxrwx   1 ann  web         8 Jan  5 12:30 elink -> emptydir\r\n"
@@ -285,7 +285,7 @@ private slots:
         selectOnly(w->RemoteDirs, {"elink -> emptydir"});
         ui.expectBeep().expectMessage(Ui::Yes, "delete the selected directories?");
         w->Command("RemoteDirectory1")->trigger();
-        QCOMPARE(sent(server).mid(4), QStringList{"RMD elink"} + kListed);
+        QCOMPARE(sent(server).mid(4), QStringList{"DELE elink"} + kListed);
 
         selectOnly(w->RemoteDirs, {"elink -> emptydir"});
         ui.expectInput("newlink", "New name for directory \"elink\":");
@@ -301,6 +301,33 @@ private slots:
         QVERIFY(ui.allAnswered());
         QCOMPARE(sent(server).mid(14), QStringList{"CWD emptydir"} + kListed);
         QCOMPARE(w->CurrentRemoteDir, "/www/emptydir");
+    }
+
+    // Deleting directories takes a link away by its own name with DELE
+    // (RMD would be refused, and must never reach its target), a folder
+    // with RMD; after the one question, in list order. A refusal is the
+    // server's reply in the log, and the others go on.
+    void deleteRemoteLinksAmongFolders() {
+        const QByteArray entries = "drwxr-xr-x   2 ann  web      4096 Jan  5 12:30 old\r\n"
+                                   "lrwxrwxrwx   1 ann  web        11 Jan  5 12:30 page -> index.html\r\n"
+                                   "lrwxrwxrwx   1 ann  web        11 Jan  5 12:30 www -> public_html\r\n"
+                                   "lrwxrwxrwx   1 ann  web        11 Jan  5 12:30 bare\r\n";
+        const QList<FtpStep> listed = listingSteps(entries, "/site");
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listed + QList<FtpStep>{ok("250 Removed")} + listed
+                                          + QList<FtpStep>{ok("250 Deleted"), ok("550 www: Permission denied"),
+                                                           ok("250 Deleted")}
+                                          + listed));
+        ScriptedUi ui;
+        window_ = quickConnected(server.port());
+        TFormMain* w = window_.get();
+        QCOMPARE(captions(w->RemoteDirs), (QStringList{"old", "page -> index.html", "www -> public_html", "bare"}));
+        selectOnly(w->RemoteDirs, captions(w->RemoteDirs));
+        ui.expectBeep().expectMessage(Ui::Yes, "Are you sure you want to delete the selected directories?");
+        w->Command("DeleteDirectory1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(sent(server), (QStringList{"RMD old"} + kListed
+                                + QStringList{"DELE page", "DELE www", "DELE bare"} + kListed));
+        QCOMPARE(log().split('\n').filter("Error"), QStringList{"Error: 550 www: Permission denied"});
     }
 
     // Commands for one item refuse none or several, each with its box.
@@ -403,21 +430,33 @@ private slots:
     }
 
     // Local questions and warnings show names as the lists do, never a
-    // right-to-left override in force; a rename or delete that fails says
-    // the system's reason.
+    // right-to-left override in force nor a line break of the name; a
+    // rename or delete that fails says the system's reason.
     void localNamesShownVisibly() {
         const QString rlo = QStringLiteral("rlo\u202Etxt.exe");
         const QString shown = QStringLiteral("rlo\uFFFDtxt.exe");
         writeFile(local(rlo), "x");
+        writeFile(local("line\nbreak"), "x");
         writeFile(local("b.txt"), "b");
         writeFile(local("gone.txt"), "g");
         QVERIFY(QDir(local_->path()).mkdir(QStringLiteral("dir\u202Eevil")));
+        QVERIFY(QDir(local_->path()).mkdir(QStringLiteral("two\nlines")));
         ScriptedUi ui;
         TFormMain* w = openWindow();
         selectOnly(w->List1, {rlo});
         ui.expectBeep().expectMessage(Ui::No, "Are you sure you want to delete the file \"" + shown + "\" ?");
         w->Command("DeleteFile1")->trigger();
         QVERIFY(QFile::exists(local(rlo)));
+
+        selectOnly(w->List1, {"line\nbreak"});
+        ui.expectBeep().expectMessage(Ui::No, QStringLiteral("Are you sure you want to delete the file \"line\uFFFDbreak\" ?"));
+        w->Command("DeleteFile1")->trigger();
+        w->SelectFolder(local("two\nlines"));
+        ui.expectBeep().expectMessage(Ui::No, "delete the directory \"" + local(QStringLiteral("two\uFFFDlines/")) + "\" ?");
+        w->Command("LocalDirectory1")->trigger();
+        QVERIFY(QFile::exists(local("line\nbreak")));
+        QVERIFY(QFileInfo(local("two\nlines")).isDir());
+        w->SelectFolder(local_->path());
 
         selectOnly(w->List1, {rlo});
         ui.expectInput("b.txt").expectBeep().expectMessage(
@@ -438,8 +477,10 @@ private slots:
             Ui::Ok, "Could not rename directory \"" + local(QStringLiteral("dir\uFFFDevil/")) + "\"\nReason: File exists");
         w->Command("LocalDirectory2")->trigger();
         QVERIFY(ui.allAnswered());
-        for (const ScriptedUi::Question& q : ui.asked())
+        for (const ScriptedUi::Question& q : ui.asked()) {
             QVERIFY2(!q.text.contains(QChar(0x202E)), qPrintable(q.text));
+            QVERIFY2(!QString(q.text).remove("\nReason: ").contains('\n'), qPrintable(q.text));
+        }
     }
 
     // A name already there, or one that is no name, keeps the file where

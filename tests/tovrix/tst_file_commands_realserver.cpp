@@ -114,6 +114,28 @@ private slots:
         QCOMPARE(log().count("Error:"), 1);
     }
 
+    // A link listed among the folders goes by itself, never what it leads
+    // to: the folder and the file behind the two links stay whole.
+    void deleteLinksKeepsTheirTargets() {
+        QVERIFY(QDir(root_->path()).mkpath("real"));
+        writeFile(remote("real/inside.html"), "i");
+        writeFile(remote("page.html"), "p");
+        QVERIFY(QFile::link("real", remote("alias")));
+        QVERIFY(QFile::link("page.html", remote("pagelink")));
+        ScriptedUi ui;
+        TFormMain* w = connected();
+        QCOMPARE(captions(w->RemoteDirs), (QStringList{"alias -> real", "pagelink -> page.html", "real"}));
+        selectOnly(w->RemoteDirs, {"alias -> real", "pagelink -> page.html"});
+        ui.expectMessage(Ui::Yes, "Are you sure you want to delete the selected directories?");
+        w->Command("RemoteDirectory1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QVERIFY(!QFileInfo(remote("alias")).isSymLink() && !QFileInfo(remote("pagelink")).isSymLink());
+        QCOMPARE(readFile(remote("real/inside.html")), "i");
+        QCOMPARE(readFile(remote("page.html")), "p");
+        QCOMPARE(captions(w->RemoteDirs), QStringList{"real"});
+        QVERIFY2(!log().contains("Error"), qPrintable(log()));
+    }
+
     // SITE chmod reaches the served files; a raw command's reply is logged.
     void permissionsAndRawCommand() {
         writeFile(remote("page.html"), "p");

@@ -19,14 +19,19 @@
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSplitter>
+#include <QMouseEvent>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -151,6 +156,34 @@ private slots:
         QCOMPARE(TFormMain::UnbuiltHandlers(), QStringList());
     }
 
+    // Each item of a menu, sub-menus too, has a letter of its own: the key
+    // runs it at once. In the remote folders' menu R creates a folder.
+    void everyMenuItemHasALetterOfItsOwn() {
+        QHash<QString, const char*> taken; // menu and letter -> item
+        for (const platform::Row& row : tovrix::commandTable()) {
+            if (row.kind != platform::Kind::Item && row.kind != platform::Kind::Menu)
+                continue;
+            const QKeySequence letter = QKeySequence::mnemonic(QString::fromUtf8(row.caption));
+            QVERIFY2(!letter.isEmpty(), row.name);
+            const QString key = QString::fromUtf8(row.place) + u' ' + letter.toString();
+            QVERIFY2(!taken.contains(key), qPrintable(QString("%1 and %2 share %3").arg(taken.value(key), row.name, key)));
+            taken.insert(key, row.name);
+        }
+
+        ScriptedFtpServer server(ftptest::LoggedIn());
+        TFormMain* w = openWindow();
+        QVERIFY(connectTo(w, server));
+        w->SetControls();
+        ScriptedUi ui;
+        ui.expectInput(std::nullopt, "Directory to Create:");
+        QMenu* menu = w->Menu("PopRemoteDir");
+        menu->popup(w->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::keyClick(menu, Qt::Key_R);
+        QVERIFY(ui.allAnswered());
+        QVERIFY(menu->isHidden());
+    }
+
     // A picture for every button, from the installed theme or drawn.
     void everyButtonHasAPicture() {
         platform::useIconTheme();
@@ -222,6 +255,40 @@ private slots:
         QVERIFY2(logHeights[0] >= 4 * w->Memo1->fontMetrics().lineSpacing(), qPrintable(QString::number(logHeights[0])));
         QVERIFY(logHeights[1] > logHeights[0]);
         QVERIFY(logHeights[2] > 2 * logHeights[0]);
+    }
+
+    // The local folder tree keeps its share of the width, its designed 180
+    // of 640, as the window grows: a wide window shows deep folders whole.
+    // The splitter sets another share, which the next start keeps.
+    void folderTreeKeepsItsShareOfTheWidth() {
+        TFormMain* w = openWindow();
+        const auto share = [&w] { return double(w->Panel1->width()) / (w->Panel1->width() + w->Panel2->width()); };
+        QVERIFY2(qAbs(w->Panel1->width() - 180) <= 12, qPrintable(QString::number(w->Panel1->width())));
+        w->resize(1600, 900);
+        QTRY_COMPARE(w->width(), 1600);
+        QVERIFY2(w->Panel1->width() >= 420, qPrintable(QString::number(w->Panel1->width())));
+        QVERIFY(qAbs(share() - 180.0 / 640) < 0.01);
+
+        // The user drags the splitter to the right.
+        QSplitterHandle* handle = w->Splitter1->handle(1);
+        const QPoint from = handle->rect().center();
+        const auto mouse = [handle](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+            QMouseEvent e(type, at, handle->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(handle, &e);
+        };
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(QEvent::MouseMove, from + QPoint(320, 0), Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, from + QPoint(320, 0), Qt::NoButton);
+        const double dragged = share();
+        QVERIFY2(dragged > 0.45, qPrintable(QString::number(dragged)));
+        w->resize(900, 600);
+        QTRY_COMPARE(w->width(), 900);
+        QVERIFY(qAbs(share() - dragged) < 0.01);
+        closeAndEnd();
+
+        w = openWindow();
+        QCOMPARE(w->size(), QSize(900, 600));
+        QVERIFY(qAbs(share() - dragged) < 0.01);
     }
 
     void messageBoxKinds_data() {

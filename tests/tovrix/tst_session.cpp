@@ -61,6 +61,23 @@ class TestSession : public QObject {
     QString log() const { return window_->Memo1->toPlainText(); }
     bool enabled(const char* command) const { return window_->Command(command)->isEnabled(); }
 
+    // The login dialog as the user answers it: a click on the first
+    // profile, the port it then shows kept, the port box changed to port
+    // (unless null), Connect.
+    static std::function<int(QDialog&)> pickFirstProfile(QString& shownPort, const QString& port = QString()) {
+        return [&shownPort, port](QDialog& d) {
+            auto& form = static_cast<TLogForm&>(d);
+            form.show();
+            const QRect item = form.List_Prof->visualItemRect(form.List_Prof->item(0));
+            QTest::mouseClick(form.List_Prof->viewport(), Qt::LeftButton, {}, item.center());
+            shownPort = form.Port_Edit->text();
+            if (!port.isNull())
+                form.Port_Edit->setText(port);
+            QTest::mouseClick(form.Button1, Qt::LeftButton);
+            return d.result();
+        };
+    }
+
     // Quick Connect to the server with the profile above; the caller's
     // script lists "/www" with kListing after login.
     TFormMain* quickConnected(const ScriptedFtpServer& server) {
@@ -199,6 +216,29 @@ private slots:
                                                             "FTP server")
                                                         .arg(server.port())});
         QVERIFY(!w->FTPC1->Connected());
+    }
+
+    // A server that never ends its greeting: the attempt ends at the
+    // reply's bound with a short error in the log, not when the server
+    // stops talking.
+    void greetingWithoutEnd_data() {
+        QTest::addColumn<bool>("lines");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("lines") << true << QString("500 The server's greeting runs past 10000 lines");
+        QTest::newRow("one line") << false << QString("500 The server's greeting runs past 1048576 bytes");
+    }
+    void greetingWithoutEnd() {
+        QFETCH(bool, lines);
+        QFETCH(QString, error);
+        ScriptedFtpServer server({{Reply("220-start\r\n"), lines ? EndlessLines("220-more\r\n") : EndlessLine()}});
+        saveProfile(server.port());
+        ScriptedUi ui; // logged, not boxed
+        TFormMain* w = openWindow();
+        w->Command("QuickConnect1")->trigger();
+        QCOMPARE(log().split('\n').filter("Error"),
+                 QStringList{QString("Error: Could not connect to 127.0.0.1 port %1: %2").arg(server.port()).arg(error)});
+        QVERIFY(!w->FTPC1->Connected());
+        QCOMPARE(w->windowTitle(), "Tovrix - No Connection");
     }
 
     // A request that cannot even start is logged with its reason: here the
@@ -351,6 +391,42 @@ private slots:
         QCOMPARE(captions(w->RemoteDirs), (QStringList{"cgi-bin", "www -> public_html"}));
     }
 
+    // An empty port is FTP's own, 21: a profile saved with the box cleared
+    // ("Port=") shows 21 and connects there, by Quick Connect or through
+    // the dialog, also when the box is emptied there.
+    void emptyPortIsTwentyOne_data() {
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("Quick Connect") << false;
+        QTest::newRow("dialog") << true;
+    }
+    void emptyPortIsTwentyOne() {
+        QFETCH(bool, dialog);
+        tovrix::SiteProfile p;
+        p.name = "Site";
+        p.host = "127.0.0.1";
+        p.user = "ann";
+        p.password = "pw";
+        p.port = "";
+        QVERIFY(tovrix::FtpSettingsStore().SaveProfile(p));
+        QVERIFY(readFile(tovrix::FtpSettingsStore::AccountsFile()).contains("\r\nPort=\r\n"));
+        TFormMain* w = openWindow();
+        ScriptedUi ui; // a failure is logged, not boxed
+        QString shownPort;
+        if (dialog) {
+            ui.expectDialog(pickFirstProfile(shownPort, ""), "LogForm");
+            w->Command("Connect1")->trigger();
+            QCOMPARE(shownPort, "21");
+        } else {
+            w->Command("QuickConnect1")->trigger();
+        }
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(w->FTPC1->Port, "21");
+        const QStringList errors = log().split('\n').filter("Error");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith("Error: Could not connect to 127.0.0.1 port 21: "), qPrintable(errors[0]));
+        QVERIFY(!log().contains("Unknown port"));
+    }
+
     // A profile picked with the mouse in the dialog connects to its own
     // port without a proxy too, as Quick Connect does.
     void loginDialogUsesTheProfilesPort() {
@@ -364,17 +440,7 @@ private slots:
         TFormMain* w = openWindow();
         ScriptedUi ui;
         QString shownPort;
-        ui.expectDialog(
-            [&shownPort](QDialog& d) {
-                auto& form = static_cast<TLogForm&>(d);
-                form.show();
-                const QRect item = form.List_Prof->visualItemRect(form.List_Prof->item(0));
-                QTest::mouseClick(form.List_Prof->viewport(), Qt::LeftButton, {}, item.center());
-                shownPort = form.Port_Edit->text();
-                QTest::mouseClick(form.Button1, Qt::LeftButton);
-                return d.result();
-            },
-            "LogForm");
+        ui.expectDialog(pickFirstProfile(shownPort), "LogForm");
         w->Command("Connect1")->trigger();
         QVERIFY(ui.allAnswered());
         QCOMPARE(shownPort, QString::number(server.port()));

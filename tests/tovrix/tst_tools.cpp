@@ -223,7 +223,8 @@ private slots:
     }
 
     // Each number field takes its range only: the edges ping, one beyond
-    // them (or digits beyond any number) gets a box and no echo.
+    // them (or digits beyond any number, or an emptied field) gets a box
+    // and no echo.
     void pingFieldRanges_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
@@ -236,11 +237,13 @@ private slots:
         QTest::newRow("size 65501") << "EditSize" << "65501" << size;
         QTest::newRow("size 2147483647") << "EditSize" << "2147483647" << size;
         QTest::newRow("size beyond any number") << "EditSize" << "99999999999999999999" << size;
+        QTest::newRow("size emptied") << "EditSize" << "" << size;
         QTest::newRow("time-out emptied") << "EditTime" << "" << time;
         QTest::newRow("time-out 1") << "EditTime" << "1" << "";
         QTest::newRow("time-out 3600000") << "EditTime" << "3600000" << "";
         QTest::newRow("time-out 3600001") << "EditTime" << "3600001" << time;
         QTest::newRow("time-out 2147483647") << "EditTime" << "2147483647" << time;
+        QTest::newRow("TTL emptied") << "EditTTL" << "" << ttl;
         QTest::newRow("TTL 0") << "EditTTL" << "0" << ttl;
         QTest::newRow("TTL 1") << "EditTTL" << "1" << "";
         QTest::newRow("TTL 255") << "EditTTL" << "255" << "";

@@ -138,6 +138,15 @@ class TestTransfers : public QObject {
     }
     // What the server received after connecting.
     static QStringList sent(const ScriptedFtpServer& server) { return server.commands().mid(kConnecting); }
+    // The user closes the window ms after the server got command.
+    void closeAfter(ScriptedFtpServer& server, const QString& command, int ms) {
+        TFormMain* w = window_.get();
+        server.onCommand = [record = server.onCommand, w, command, ms](const QString& got) {
+            record(got);
+            if (got == command)
+                QTimer::singleShot(ms, w, [w] { w->close(); });
+        };
+    }
 
     void selectLocal(const QStringList& names) {
         for (const QString& name : names)
@@ -252,15 +261,11 @@ private slots:
         ScriptedUi ui;
         TFormMain* w = connected(server);
         QSignalSpy closed(w, &TFormMain::closed);
-        const auto record = server.onCommand;
-        server.onCommand = [&](const QString& command) {
-            record(command);
-            if (command == "STOR f1.bin")
-                QTimer::singleShot(100, w, [w] { w->close(); });
-        };
+        closeAfter(server, "STOR f1.bin", 100);
         selectLocal({"f1.bin", "f2.bin"});
         ui.expectMessage(Ui::Yes, "\"f1.bin\"");
-        ui.expectMessage(Ui::Yes, "You are still connected. Are you sure you want to exit?");
+        ui.expectMessage(Ui::Yes, "A file transfer is running. If you exit now, it is cancelled. Are you sure you "
+                                  "want to exit?");
         QElapsedTimer clock;
         clock.start();
         w->Command("UploadFile1")->trigger();
@@ -273,6 +278,51 @@ private slots:
         QVERIFY(server.dataReceived().size() < (4 << 20));
         QTRY_VERIFY(server.dataEnded());
         QVERIFY(server.dataReset());
+    }
+
+    // Closing the window while a download runs asks above the progress
+    // window, which stays on top of the others, and says that a transfer
+    // runs. No lets it go on to its end; Yes stops it as Cancel does,
+    // keeping what arrived for a resume, and ends the program.
+    void closingDuringADownload_data() {
+        QTest::addColumn<bool>("exit");
+        QTest::newRow("No: the download goes on") << false;
+        QTest::newRow("Yes: stopped, the part kept") << true;
+    }
+    void closingDuringADownload() {
+        QFETCH(bool, exit);
+        const QByteArray first(1000, 'a'), second(1000, 'b');
+        ScriptedFtpServer server(LoggedIn(
+            QList<FtpStep>{kSyst} + listingSteps(kListing, "/www")
+            + QList<FtpStep>{kTypeOk, {Reply("213 2000\r\n")}, {PasvOk()},
+                             {Reply("150 Here it comes\r\n"), SendData(first), Pause(1500), SendData(second),
+                              CloseData(), Reply("226 Done\r\n")}}));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        QSignalSpy closed(w, &TFormMain::closed);
+        closeAfter(server, "RETR page.html", 500); // the first half has come, the server pauses
+        selectRemote({"page.html"});
+        ui.expectMessage(Ui::Yes, "saved in the directory");
+        ui.expectMessage(exit ? Ui::Yes : Ui::No, "A file transfer is running.");
+        w->Command("DownloadFile1")->trigger();
+        QVERIFY2(ui.allAnswered(), qPrintable(log()));
+        const ScriptedUi::Question& question = ui.asked().last();
+        QCOMPARE(question.owner, "SendForm");
+        QCOMPARE(question.buttons, Ui::Yes | Ui::No);
+        QVERIFY(!w->SendForm);
+        QVERIFY(!w->TransferAborted);
+        if (exit) {
+            QCOMPARE(closed.count(), 1);
+            QVERIFY(!w->isVisible());
+            QVERIFY(!w->FTPC1->Connected());
+            QCOMPARE(readFile(local("page.html")), first);
+        } else {
+            QCOMPARE(closed.count(), 0);
+            QVERIFY(w->isVisible());
+            QVERIFY(w->FTPC1->Connected());
+            QCOMPARE(readFile(local("page.html")), first + second);
+            QVERIFY2(!log().contains("Error"), qPrintable(log()));
+        }
     }
 
     // Cancel while the server has gone quiet after accepting the transfer:

@@ -1,0 +1,1011 @@
+#include "platform/Encodings.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+namespace platform::encodings {
+
+namespace {
+
+using E = Encoding;
+
+// Every label, as the Encoding Standard lists them.
+constexpr Label kLabels[] = {
+    {"unicode-1-1-utf-8", E::Utf8}, {"unicode11utf8", E::Utf8}, {"unicode20utf8", E::Utf8}, {"utf-8", E::Utf8},
+    {"utf8", E::Utf8}, {"x-unicode20utf8", E::Utf8},
+    {"866", E::Ibm866}, {"cp866", E::Ibm866}, {"csibm866", E::Ibm866}, {"ibm866", E::Ibm866},
+    {"csisolatin2", E::Iso8859_2}, {"iso-8859-2", E::Iso8859_2}, {"iso-ir-101", E::Iso8859_2},
+    {"iso8859-2", E::Iso8859_2}, {"iso88592", E::Iso8859_2}, {"iso_8859-2", E::Iso8859_2},
+    {"iso_8859-2:1987", E::Iso8859_2}, {"l2", E::Iso8859_2}, {"latin2", E::Iso8859_2},
+    {"csisolatin3", E::Iso8859_3}, {"iso-8859-3", E::Iso8859_3}, {"iso-ir-109", E::Iso8859_3},
+    {"iso8859-3", E::Iso8859_3}, {"iso88593", E::Iso8859_3}, {"iso_8859-3", E::Iso8859_3},
+    {"iso_8859-3:1988", E::Iso8859_3}, {"l3", E::Iso8859_3}, {"latin3", E::Iso8859_3},
+    {"csisolatin4", E::Iso8859_4}, {"iso-8859-4", E::Iso8859_4}, {"iso-ir-110", E::Iso8859_4},
+    {"iso8859-4", E::Iso8859_4}, {"iso88594", E::Iso8859_4}, {"iso_8859-4", E::Iso8859_4},
+    {"iso_8859-4:1988", E::Iso8859_4}, {"l4", E::Iso8859_4}, {"latin4", E::Iso8859_4},
+    {"csisolatincyrillic", E::Iso8859_5}, {"cyrillic", E::Iso8859_5}, {"iso-8859-5", E::Iso8859_5},
+    {"iso-ir-144", E::Iso8859_5}, {"iso8859-5", E::Iso8859_5}, {"iso88595", E::Iso8859_5},
+    {"iso_8859-5", E::Iso8859_5}, {"iso_8859-5:1988", E::Iso8859_5},
+    {"arabic", E::Iso8859_6}, {"asmo-708", E::Iso8859_6}, {"csiso88596e", E::Iso8859_6},
+    {"csiso88596i", E::Iso8859_6}, {"csisolatinarabic", E::Iso8859_6}, {"ecma-114", E::Iso8859_6},
+    {"iso-8859-6", E::Iso8859_6}, {"iso-8859-6-e", E::Iso8859_6}, {"iso-8859-6-i", E::Iso8859_6},
+    {"iso-ir-127", E::Iso8859_6}, {"iso8859-6", E::Iso8859_6}, {"iso88596", E::Iso8859_6},
+    {"iso_8859-6", E::Iso8859_6}, {"iso_8859-6:1987", E::Iso8859_6},
+    {"csisolatingreek", E::Iso8859_7}, {"ecma-118", E::Iso8859_7}, {"elot_928", E::Iso8859_7},
+    {"greek", E::Iso8859_7}, {"greek8", E::Iso8859_7}, {"iso-8859-7", E::Iso8859_7}, {"iso-ir-126", E::Iso8859_7},
+    {"iso8859-7", E::Iso8859_7}, {"iso88597", E::Iso8859_7}, {"iso_8859-7", E::Iso8859_7},
+    {"iso_8859-7:1987", E::Iso8859_7}, {"sun_eu_greek", E::Iso8859_7},
+    {"csiso88598e", E::Iso8859_8}, {"csisolatinhebrew", E::Iso8859_8}, {"hebrew", E::Iso8859_8},
+    {"iso-8859-8", E::Iso8859_8}, {"iso-8859-8-e", E::Iso8859_8}, {"iso-ir-138", E::Iso8859_8},
+    {"iso8859-8", E::Iso8859_8}, {"iso88598", E::Iso8859_8}, {"iso_8859-8", E::Iso8859_8},
+    {"iso_8859-8:1988", E::Iso8859_8}, {"visual", E::Iso8859_8},
+    {"csiso88598i", E::Iso8859_8I}, {"iso-8859-8-i", E::Iso8859_8I}, {"logical", E::Iso8859_8I},
+    {"csisolatin6", E::Iso8859_10}, {"iso-8859-10", E::Iso8859_10}, {"iso-ir-157", E::Iso8859_10},
+    {"iso8859-10", E::Iso8859_10}, {"iso885910", E::Iso8859_10}, {"l6", E::Iso8859_10}, {"latin6", E::Iso8859_10},
+    {"iso-8859-13", E::Iso8859_13}, {"iso8859-13", E::Iso8859_13}, {"iso885913", E::Iso8859_13},
+    {"iso-8859-14", E::Iso8859_14}, {"iso8859-14", E::Iso8859_14}, {"iso885914", E::Iso8859_14},
+    {"csisolatin9", E::Iso8859_15}, {"iso-8859-15", E::Iso8859_15}, {"iso8859-15", E::Iso8859_15},
+    {"iso885915", E::Iso8859_15}, {"iso_8859-15", E::Iso8859_15}, {"l9", E::Iso8859_15},
+    {"iso-8859-16", E::Iso8859_16},
+    {"cskoi8r", E::Koi8R}, {"koi", E::Koi8R}, {"koi8", E::Koi8R}, {"koi8-r", E::Koi8R}, {"koi8_r", E::Koi8R},
+    {"koi8-ru", E::Koi8U}, {"koi8-u", E::Koi8U},
+    {"csmacintosh", E::Macintosh}, {"mac", E::Macintosh}, {"macintosh", E::Macintosh}, {"x-mac-roman", E::Macintosh},
+    {"dos-874", E::Windows874}, {"iso-8859-11", E::Windows874}, {"iso8859-11", E::Windows874},
+    {"iso885911", E::Windows874}, {"tis-620", E::Windows874}, {"windows-874", E::Windows874},
+    {"cp1250", E::Windows1250}, {"windows-1250", E::Windows1250}, {"x-cp1250", E::Windows1250},
+    {"cp1251", E::Windows1251}, {"windows-1251", E::Windows1251}, {"x-cp1251", E::Windows1251},
+    {"ansi_x3.4-1968", E::Windows1252}, {"ascii", E::Windows1252}, {"cp1252", E::Windows1252},
+    {"cp819", E::Windows1252}, {"csisolatin1", E::Windows1252}, {"ibm819", E::Windows1252},
+    {"iso-8859-1", E::Windows1252}, {"iso-ir-100", E::Windows1252}, {"iso8859-1", E::Windows1252},
+    {"iso88591", E::Windows1252}, {"iso_8859-1", E::Windows1252}, {"iso_8859-1:1987", E::Windows1252},
+    {"l1", E::Windows1252}, {"latin1", E::Windows1252}, {"us-ascii", E::Windows1252},
+    {"windows-1252", E::Windows1252}, {"x-cp1252", E::Windows1252},
+    {"cp1253", E::Windows1253}, {"windows-1253", E::Windows1253}, {"x-cp1253", E::Windows1253},
+    {"cp1254", E::Windows1254}, {"csisolatin5", E::Windows1254}, {"iso-8859-9", E::Windows1254},
+    {"iso-ir-148", E::Windows1254}, {"iso8859-9", E::Windows1254}, {"iso88599", E::Windows1254},
+    {"iso_8859-9", E::Windows1254}, {"iso_8859-9:1989", E::Windows1254}, {"l5", E::Windows1254},
+    {"latin5", E::Windows1254}, {"windows-1254", E::Windows1254}, {"x-cp1254", E::Windows1254},
+    {"cp1255", E::Windows1255}, {"windows-1255", E::Windows1255}, {"x-cp1255", E::Windows1255},
+    {"cp1256", E::Windows1256}, {"windows-1256", E::Windows1256}, {"x-cp1256", E::Windows1256},
+    {"cp1257", E::Windows1257}, {"windows-1257", E::Windows1257}, {"x-cp1257", E::Windows1257},
+    {"cp1258", E::Windows1258}, {"windows-1258", E::Windows1258}, {"x-cp1258", E::Windows1258},
+    {"x-mac-cyrillic", E::XMacCyrillic}, {"x-mac-ukrainian", E::XMacCyrillic},
+    {"chinese", E::Gbk}, {"csgb2312", E::Gbk}, {"csiso58gb231280", E::Gbk}, {"gb2312", E::Gbk}, {"gb_2312", E::Gbk},
+    {"gb_2312-80", E::Gbk}, {"gbk", E::Gbk}, {"iso-ir-58", E::Gbk}, {"x-gbk", E::Gbk},
+    {"gb18030", E::Gb18030},
+    {"big5", E::Big5}, {"big5-hkscs", E::Big5}, {"cn-big5", E::Big5}, {"csbig5", E::Big5}, {"x-x-big5", E::Big5},
+    {"cseucpkdfmtjapanese", E::EucJp}, {"euc-jp", E::EucJp}, {"x-euc-jp", E::EucJp},
+    {"csiso2022jp", E::Iso2022Jp}, {"iso-2022-jp", E::Iso2022Jp},
+    {"csshiftjis", E::ShiftJis}, {"ms932", E::ShiftJis}, {"ms_kanji", E::ShiftJis}, {"shift-jis", E::ShiftJis},
+    {"shift_jis", E::ShiftJis}, {"sjis", E::ShiftJis}, {"windows-31j", E::ShiftJis}, {"x-sjis", E::ShiftJis},
+    {"cseuckr", E::EucKr}, {"csksc56011987", E::EucKr}, {"euc-kr", E::EucKr}, {"iso-ir-149", E::EucKr},
+    {"korean", E::EucKr}, {"ks_c_5601-1987", E::EucKr}, {"ks_c_5601-1989", E::EucKr}, {"ksc5601", E::EucKr},
+    {"ksc_5601", E::EucKr}, {"windows-949", E::EucKr},
+    {"csiso2022kr", E::Replacement}, {"hz-gb-2312", E::Replacement}, {"iso-2022-cn", E::Replacement},
+    {"iso-2022-cn-ext", E::Replacement}, {"iso-2022-kr", E::Replacement}, {"replacement", E::Replacement},
+    {"unicodefffe", E::Utf16Be}, {"utf-16be", E::Utf16Be},
+    {"csunicode", E::Utf16Le}, {"iso-10646-ucs-2", E::Utf16Le}, {"ucs-2", E::Utf16Le}, {"unicode", E::Utf16Le},
+    {"unicodefeff", E::Utf16Le}, {"utf-16", E::Utf16Le}, {"utf-16le", E::Utf16Le},
+    {"x-user-defined", E::XUserDefined},
+};
+
+constexpr QByteArrayView kNames[] = {
+    "", "utf-8", "ibm866", "iso-8859-2", "iso-8859-3", "iso-8859-4", "iso-8859-5", "iso-8859-6", "iso-8859-7",
+    "iso-8859-8", "iso-8859-8-i", "iso-8859-10", "iso-8859-13", "iso-8859-14", "iso-8859-15", "iso-8859-16",
+    "koi8-r", "koi8-u", "macintosh", "windows-874", "windows-1250", "windows-1251", "windows-1252",
+    "windows-1253", "windows-1254", "windows-1255", "windows-1256", "windows-1257", "windows-1258",
+    "x-mac-cyrillic", "gbk", "gb18030", "big5", "euc-jp", "iso-2022-jp", "shift_jis", "euc-kr", "replacement",
+    "utf-16be", "utf-16le", "x-user-defined"};
+static_assert(std::size(kNames) == std::size_t(E::XUserDefined) + 1);
+
+bool isAsciiSpace(char c) {
+    return c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20;
+}
+
+// ---- the tables ----
+
+using Index = std::vector<char32_t>; // by pointer; 0 where none
+
+struct Tables {
+    std::array<Index, 27> singleByte; // in the order of the Encoding values, ISO-8859-8-I left out
+    Index jis0208, jis0212, eucKr, big5, gb18030;
+    Index rangePointers, rangeCodePoints; // GB18030's four-byte part
+};
+
+class Reader {
+public:
+    explicit Reader(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    std::uint32_t number() {
+        std::uint32_t value = 0;
+        for (int shift = 0; at_ < bytes_.size(); shift += 7) {
+            const auto byte = static_cast<unsigned char>(bytes_[at_++]);
+            value |= std::uint32_t(byte & 0x7F) << shift;
+            if (!(byte & 0x80))
+                break;
+        }
+        return value;
+    }
+    // A table written as runs of code points that rise by one.
+    Index index() {
+        Index values(number(), 0);
+        std::size_t filled = 0;
+        char32_t previous = 0;
+        while (filled < values.size()) {
+            const std::uint32_t tag = number(), count = number();
+            if (count == 0 || filled + count > values.size())
+                break; // not the data the generator writes
+            if (tag != 0) {
+                const std::uint32_t zigzag = tag - 1;
+                const char32_t start = zigzag & 1 ? previous - (zigzag + 1) / 2 : previous + zigzag / 2;
+                for (std::uint32_t i = 0; i < count; ++i)
+                    values[filled + i] = start + i;
+                previous = start + count - 1;
+            }
+            filled += count;
+        }
+        return values;
+    }
+
+private:
+    QByteArray bytes_;
+    qsizetype at_ = 0;
+};
+
+const Tables& tables() {
+    static const Tables unpacked = [] {
+        QByteArray packed;
+        for (const char* const* line = data::kPackedIndexes; *line; ++line)
+            packed += *line;
+        Reader reader(qUncompress(QByteArray::fromBase64(packed)));
+        Tables t;
+        for (Index& table : t.singleByte)
+            table = reader.index();
+        t.jis0208 = reader.index();
+        t.jis0212 = reader.index();
+        t.eucKr = reader.index();
+        t.big5 = reader.index();
+        t.gb18030 = reader.index();
+        t.rangePointers = reader.index();
+        t.rangeCodePoints = reader.index();
+        return t;
+    }();
+    return unpacked;
+}
+
+const Index& singleByteIndex(Encoding e) {
+    if (e == E::Iso8859_8I)
+        e = E::Iso8859_8;
+    int at = int(e) - int(E::Ibm866);
+    if (e > E::Iso8859_8I)
+        --at;
+    return tables().singleByte[std::size_t(at)];
+}
+
+bool isSingleByte(Encoding e) {
+    return e >= E::Ibm866 && e <= E::XMacCyrillic;
+}
+
+char32_t at(const Index& index, std::size_t pointer) {
+    return pointer < index.size() ? index[pointer] : 0;
+}
+
+char32_t gb18030Ranges(std::uint32_t pointer) {
+    if ((pointer > 39419 && pointer < 189000) || pointer > 1237575)
+        return 0;
+    if (pointer >= 189000)
+        return 0x10000 + pointer - 189000;
+    const Tables& t = tables();
+    const auto next = std::upper_bound(t.rangePointers.begin(), t.rangePointers.end(), char32_t(pointer));
+    if (next == t.rangePointers.begin())
+        return 0;
+    const std::size_t range = std::size_t(next - t.rangePointers.begin()) - 1;
+    return t.rangeCodePoints[range] + (pointer - t.rangePointers[range]);
+}
+
+// The four-byte pointer of a code point, from the range that holds it.
+std::optional<std::uint32_t> gb18030RangesPointer(char32_t c) {
+    if (c >= 0x10000)
+        return 189000 + (c - 0x10000);
+    const Tables& t = tables();
+    for (std::size_t i = 0; i < t.rangePointers.size(); ++i) {
+        const char32_t end = i + 1 < t.rangePointers.size() ? t.rangePointers[i + 1] : 39420;
+        if (c >= t.rangeCodePoints[i] && c - t.rangeCodePoints[i] < end - t.rangePointers[i])
+            return t.rangePointers[i] + (c - t.rangeCodePoints[i]);
+    }
+    return std::nullopt;
+}
+
+// ---- reverse tables for encoding ----
+
+struct Entry {
+    char32_t codePoint;
+    std::uint16_t pointer;
+};
+using Reverse = std::vector<Entry>;
+
+// The pointer of each code point: the first one, or the last one for the
+// code points in last, among the pointers keep accepts.
+template <class Keep>
+Reverse reverseOf(const Index& index, Keep keep, std::initializer_list<char32_t> last = {}) {
+    Reverse entries;
+    for (std::size_t p = 0; p < index.size(); ++p)
+        if (index[p] && keep(p))
+            entries.push_back({index[p], std::uint16_t(p)});
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.codePoint < b.codePoint; });
+    Reverse unique;
+    for (const Entry& e : entries) {
+        if (!unique.empty() && unique.back().codePoint == e.codePoint) {
+            if (std::find(last.begin(), last.end(), e.codePoint) != last.end())
+                unique.back() = e;
+            continue;
+        }
+        unique.push_back(e);
+    }
+    return unique;
+}
+
+std::optional<std::uint16_t> pointerOf(const Reverse& reverse, char32_t c) {
+    const auto it = std::lower_bound(reverse.begin(), reverse.end(), c,
+                                     [](const Entry& e, char32_t v) { return e.codePoint < v; });
+    if (it == reverse.end() || it->codePoint != c)
+        return std::nullopt;
+    return it->pointer;
+}
+
+const Reverse& singleByteReverse(Encoding e) {
+    static const std::array<Reverse, 27> reverses = [] {
+        std::array<Reverse, 27> r;
+        for (std::size_t i = 0; i < r.size(); ++i)
+            r[i] = reverseOf(tables().singleByte[i], [](std::size_t) { return true; });
+        return r;
+    }();
+    return reverses[std::size_t(&singleByteIndex(e) - tables().singleByte.data())];
+}
+
+const Reverse& jis0208Reverse() {
+    static const Reverse r = reverseOf(tables().jis0208, [](std::size_t) { return true; });
+    return r;
+}
+
+// Shift_JIS leaves out the rows that repeat the IBM extensions.
+const Reverse& shiftJisReverse() {
+    static const Reverse r = reverseOf(tables().jis0208, [](std::size_t p) { return p < 8272 || p > 8835; });
+    return r;
+}
+
+const Reverse& eucKrReverse() {
+    static const Reverse r = reverseOf(tables().eucKr, [](std::size_t) { return true; });
+    return r;
+}
+
+// Big5 writes no Hong Kong extension, and the later of two pointers for six
+// characters.
+const Reverse& big5Reverse() {
+    static const Reverse r = reverseOf(
+        tables().big5, [](std::size_t p) { return p >= (0xA1 - 0x81) * 157; },
+        {0x2550, 0x255E, 0x2561, 0x256A, 0x5341, 0x5345});
+    return r;
+}
+
+const Reverse& gb18030Reverse() {
+    static const Reverse r = reverseOf(tables().gb18030, [](std::size_t) { return true; });
+    return r;
+}
+
+// ---- decoding ----
+
+class Out {
+public:
+    explicit Out(qsizetype size) { text.reserve(size); }
+    void put(char32_t c) {
+        if (c < 0x10000) {
+            text += QChar(char16_t(c));
+        } else {
+            text += QChar(QChar::highSurrogate(c));
+            text += QChar(QChar::lowSurrogate(c));
+        }
+    }
+    void fail() {
+        text += QChar(0xFFFD);
+        error = true;
+    }
+    QString text;
+    bool error = false;
+};
+
+bool inRange(int b, int from, int to) {
+    return b >= from && b <= to;
+}
+
+void decodeUtf8(QByteArrayView s, Out& out) {
+    char32_t c = 0;
+    int needed = 0, seen = 0, lower = 0x80, upper = 0xBF;
+    for (qsizetype i = 0; i < s.size();) {
+        const int b = static_cast<unsigned char>(s[i]);
+        if (needed == 0) {
+            if (b < 0x80) {
+                out.put(char32_t(b));
+            } else if (inRange(b, 0xC2, 0xDF)) {
+                needed = 1;
+                c = b & 0x1F;
+            } else if (inRange(b, 0xE0, 0xEF)) {
+                lower = b == 0xE0 ? 0xA0 : 0x80;
+                upper = b == 0xED ? 0x9F : 0xBF;
+                needed = 2;
+                c = b & 0xF;
+            } else if (inRange(b, 0xF0, 0xF4)) {
+                lower = b == 0xF0 ? 0x90 : 0x80;
+                upper = b == 0xF4 ? 0x8F : 0xBF;
+                needed = 3;
+                c = b & 0x7;
+            } else {
+                out.fail();
+            }
+            ++i;
+            continue;
+        }
+        if (!inRange(b, lower, upper)) {
+            c = 0;
+            needed = seen = 0;
+            lower = 0x80;
+            upper = 0xBF;
+            out.fail();
+            continue; // the byte starts afresh
+        }
+        lower = 0x80;
+        upper = 0xBF;
+        c = (c << 6) | char32_t(b & 0x3F);
+        if (++seen == needed) {
+            out.put(c);
+            c = 0;
+            needed = seen = 0;
+        }
+        ++i;
+    }
+    if (needed)
+        out.fail();
+}
+
+void decodeUtf16(QByteArrayView s, bool bigEndian, Out& out) {
+    int leadByte = -1;
+    char32_t leadSurrogate = 0;
+    for (const char ch : s) {
+        const int b = static_cast<unsigned char>(ch);
+        if (leadByte < 0) {
+            leadByte = b;
+            continue;
+        }
+        const char32_t unit = bigEndian ? char32_t((leadByte << 8) + b) : char32_t((b << 8) + leadByte);
+        leadByte = -1;
+        if (leadSurrogate) {
+            const char32_t lead = leadSurrogate;
+            leadSurrogate = 0;
+            if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                out.put(0x10000 + ((lead - 0xD800) << 10) + (unit - 0xDC00));
+                continue;
+            }
+            out.fail(); // and the unit is read on its own
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF)
+            leadSurrogate = unit;
+        else if (unit >= 0xDC00 && unit <= 0xDFFF)
+            out.fail();
+        else
+            out.put(unit);
+    }
+    if (leadByte >= 0 || leadSurrogate)
+        out.fail();
+}
+
+void decodeSingleByte(QByteArrayView s, const Index& index, Out& out) {
+    for (const char ch : s) {
+        const int b = static_cast<unsigned char>(ch);
+        if (b < 0x80)
+            out.put(char32_t(b));
+        else if (const char32_t c = index[std::size_t(b - 0x80)])
+            out.put(c);
+        else
+            out.fail();
+    }
+}
+
+void decodeGb18030(QByteArrayView s, Out& out) {
+    const Index& index = tables().gb18030;
+    int first = 0, second = 0, third = 0;
+    for (qsizetype i = 0; i < s.size();) {
+        const int b = static_cast<unsigned char>(s[i]);
+        if (third) {
+            if (!inRange(b, 0x30, 0x39)) {
+                first = second = third = 0;
+                out.fail();
+                i -= 2; // the second and third bytes are read again
+                continue;
+            }
+            const std::uint32_t pointer =
+                std::uint32_t((first - 0x81) * 12600 + (second - 0x30) * 1260 + (third - 0x81) * 10 + b - 0x30);
+            first = second = third = 0;
+            if (const char32_t c = gb18030Ranges(pointer))
+                out.put(c);
+            else
+                out.fail();
+            ++i;
+            continue;
+        }
+        if (second) {
+            if (inRange(b, 0x81, 0xFE)) {
+                third = b;
+                ++i;
+                continue;
+            }
+            first = second = 0;
+            out.fail();
+            --i; // the second byte is read again
+            continue;
+        }
+        if (first) {
+            if (inRange(b, 0x30, 0x39)) {
+                second = b;
+                ++i;
+                continue;
+            }
+            const int lead = first;
+            first = 0;
+            const int offset = b < 0x7F ? 0x40 : 0x41;
+            char32_t c = 0;
+            if (inRange(b, 0x40, 0x7E) || inRange(b, 0x80, 0xFE))
+                c = at(index, std::size_t((lead - 0x81) * 190 + b - offset));
+            if (c) {
+                out.put(c);
+                ++i;
+            } else {
+                out.fail();
+                if (b >= 0x80)
+                    ++i;
+            }
+            continue;
+        }
+        if (b < 0x80)
+            out.put(char32_t(b));
+        else if (b == 0x80)
+            out.put(0x20AC);
+        else if (b != 0xFF)
+            first = b;
+        else
+            out.fail();
+        ++i;
+    }
+    if (first || second || third)
+        out.fail();
+}
+
+void decodeBig5(QByteArrayView s, Out& out) {
+    const Index& index = tables().big5;
+    int lead = 0;
+    for (qsizetype i = 0; i < s.size();) {
+        const int b = static_cast<unsigned char>(s[i]);
+        if (lead) {
+            const int l = lead;
+            lead = 0;
+            const int offset = b < 0x7F ? 0x40 : 0x62;
+            int pointer = -1;
+            if (inRange(b, 0x40, 0x7E) || inRange(b, 0xA1, 0xFE))
+                pointer = (l - 0x81) * 157 + b - offset;
+            // Four pointers are a letter and a combining mark.
+            static constexpr struct {
+                int pointer;
+                char32_t letter, mark;
+            } kPairs[] = {{1133, 0xCA, 0x304}, {1135, 0xCA, 0x30C}, {1164, 0xEA, 0x304}, {1166, 0xEA, 0x30C}};
+            const auto pair = std::find_if(std::begin(kPairs), std::end(kPairs),
+                                           [pointer](const auto& p) { return p.pointer == pointer; });
+            if (pair != std::end(kPairs)) {
+                out.put(pair->letter);
+                out.put(pair->mark);
+                ++i;
+                continue;
+            }
+            const char32_t c = pointer < 0 ? 0 : at(index, std::size_t(pointer));
+            if (c) {
+                out.put(c);
+                ++i;
+            } else {
+                out.fail();
+                if (b >= 0x80)
+                    ++i;
+            }
+            continue;
+        }
+        if (b < 0x80)
+            out.put(char32_t(b));
+        else if (inRange(b, 0x81, 0xFE))
+            lead = b;
+        else
+            out.fail();
+        ++i;
+    }
+    if (lead)
+        out.fail();
+}
+
+void decodeEucJp(QByteArrayView s, Out& out) {
+    const Tables& t = tables();
+    int lead = 0;
+    bool jis0212 = false;
+    for (qsizetype i = 0; i < s.size();) {
+        const int b = static_cast<unsigned char>(s[i]);
+        if (lead == 0x8E && inRange(b, 0xA1, 0xDF)) {
+            lead = 0;
+            out.put(char32_t(0xFF61 - 0xA1 + b));
+            ++i;
+            continue;
+        }
+        if (lead == 0x8F && inRange(b, 0xA1, 0xFE)) {
+            jis0212 = true;
+            lead = b;
+            ++i;
+            continue;
+        }
+        if (lead) {
+            const int l = lead;
+            lead = 0;
+            char32_t c = 0;
+            if (inRange(l, 0xA1, 0xFE) && inRange(b, 0xA1, 0xFE))
+                c = at(jis0212 ? t.jis0212 : t.jis0208, std::size_t((l - 0xA1) * 94 + b - 0xA1));
+            jis0212 = false;
+            if (c) {
+                out.put(c);
+                ++i;
+            } else {
+                out.fail();
+                if (b >= 0x80)
+                    ++i;
+            }
+            continue;
+        }
+        if (b < 0x80)
+            out.put(char32_t(b));
+        else if (b == 0x8E || b == 0x8F || inRange(b, 0xA1, 0xFE))
+            lead = b;
+        else
+            out.fail();
+        ++i;
+    }
+    if (lead)
+        out.fail();
+}
+
+void decodeIso2022Jp(QByteArrayView s, Out& out) {
+    const Index& jis0208 = tables().jis0208;
+    enum State { Ascii, Roman, Katakana, LeadByte, TrailByte, EscapeStart, Escape };
+    State state = Ascii, outputState = Ascii;
+    int lead = 0;
+    bool output = false;
+    for (qsizetype i = 0;;) {
+        const int b = i < s.size() ? static_cast<unsigned char>(s[i]) : -1; // -1: the end
+        switch (state) {
+        case Ascii:
+        case Roman:
+        case Katakana:
+        case LeadByte:
+            if (b == 0x1B) {
+                state = EscapeStart;
+                ++i;
+                continue;
+            }
+            if (b < 0)
+                return;
+            output = false;
+            ++i;
+            if (state == Ascii && b <= 0x7F && b != 0x0E && b != 0x0F)
+                out.put(char32_t(b));
+            else if (state == Roman && b == 0x5C)
+                out.put(0xA5);
+            else if (state == Roman && b == 0x7E)
+                out.put(0x203E);
+            else if (state == Roman && b <= 0x7F && b != 0x0E && b != 0x0F)
+                out.put(char32_t(b));
+            else if (state == Katakana && inRange(b, 0x21, 0x5F))
+                out.put(char32_t(0xFF61 - 0x21 + b));
+            else if (state == LeadByte && inRange(b, 0x21, 0x7E)) {
+                lead = b;
+                state = TrailByte;
+            } else
+                out.fail();
+            continue;
+        case TrailByte:
+            if (b == 0x1B) {
+                state = EscapeStart;
+                out.fail();
+                ++i;
+                continue;
+            }
+            state = LeadByte;
+            if (inRange(b, 0x21, 0x7E)) {
+                if (const char32_t c = at(jis0208, std::size_t((lead - 0x21) * 94 + b - 0x21)))
+                    out.put(c);
+                else
+                    out.fail();
+                ++i;
+                continue;
+            }
+            out.fail();
+            if (b >= 0)
+                ++i;
+            continue;
+        case EscapeStart:
+            if (b == 0x24 || b == 0x28) {
+                lead = b;
+                state = Escape;
+                ++i;
+                continue;
+            }
+            output = false;
+            state = outputState;
+            out.fail(); // the byte is read again
+            continue;
+        case Escape: {
+            const int l = lead;
+            lead = 0;
+            int next = -1;
+            if (l == 0x28 && b == 0x42)
+                next = Ascii;
+            else if (l == 0x28 && b == 0x4A)
+                next = Roman;
+            else if (l == 0x28 && b == 0x49)
+                next = Katakana;
+            else if (l == 0x24 && (b == 0x40 || b == 0x42))
+                next = LeadByte;
+            if (next >= 0) {
+                state = outputState = State(next);
+                if (output)
+                    out.fail(); // two escapes in a row
+                output = true;
+                ++i;
+                continue;
+            }
+            output = false;
+            state = outputState;
+            out.fail();
+            --i; // the escape's second byte is read again
+            continue;
+        }
+        }
+    }
+}
+
+void decodeShiftJis(QByteArrayView s, Out& out) {
+    const Index& jis0208 = tables().jis0208;
+    int lead = 0;
+    for (qsizetype i = 0; i < s.size();) {
+        const int b = static_cast<unsigned char>(s[i]);
+        if (lead) {
+            const int l = lead;
+            lead = 0;
+            const int offset = b < 0x7F ? 0x40 : 0x41;
+            const int leadOffset = l < 0xA0 ? 0x81 : 0xC1;
+            int pointer = -1;
+            if (inRange(b, 0x40, 0x7E) || inRange(b, 0x80, 0xFC))
+                pointer = (l - leadOffset) * 188 + b - offset;
+            char32_t c = 0;
+            if (inRange(pointer, 8836, 10715))
+                c = char32_t(0xE000 - 8836 + pointer); // the user-defined area
+            else if (pointer >= 0)
+                c = at(jis0208, std::size_t(pointer));
+            if (c) {
+                out.put(c);
+                ++i;
+            } else {
+                out.fail();
+                if (b >= 0x80)
+                    ++i;
+            }
+            continue;
+        }
+        if (b <= 0x80)
+            out.put(char32_t(b));
+        else if (inRange(b, 0xA1, 0xDF))
+            out.put(char32_t(0xFF61 - 0xA1 + b));
+        else if (inRange(b, 0x81, 0x9F) || inRange(b, 0xE0, 0xFC))
+            lead = b;
+        else
+            out.fail();
+        ++i;
+    }
+    if (lead)
+        out.fail();
+}
+
+void decodeEucKr(QByteArrayView s, Out& out) {
+    const Index& index = tables().eucKr;
+    int lead = 0;
+    for (qsizetype i = 0; i < s.size();) {
+        const int b = static_cast<unsigned char>(s[i]);
+        if (lead) {
+            const int l = lead;
+            lead = 0;
+            const char32_t c = inRange(b, 0x41, 0xFE) ? at(index, std::size_t((l - 0x81) * 190 + b - 0x41)) : 0;
+            if (c) {
+                out.put(c);
+                ++i;
+            } else {
+                out.fail();
+                if (b >= 0x80)
+                    ++i;
+            }
+            continue;
+        }
+        if (b < 0x80)
+            out.put(char32_t(b));
+        else if (inRange(b, 0x81, 0xFE))
+            lead = b;
+        else
+            out.fail();
+        ++i;
+    }
+    if (lead)
+        out.fail();
+}
+
+// ---- encoding ----
+
+// The text's code points; nothing when it holds a lone surrogate.
+std::optional<std::vector<char32_t>> codePoints(QStringView text) {
+    std::vector<char32_t> points;
+    points.reserve(std::size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            points.push_back(QChar::surrogateToUcs4(u, text[i + 1].unicode()));
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            return std::nullopt;
+        } else {
+            points.push_back(u);
+        }
+    }
+    return points;
+}
+
+void twoBytes(QByteArray& out, int lead, int trail) {
+    out += char(lead);
+    out += char(trail);
+}
+
+bool encodeGb18030(const std::vector<char32_t>& points, bool gbk, QByteArray& out) {
+    for (const char32_t c : points) {
+        if (c < 0x80) {
+            out += char(c);
+            continue;
+        }
+        if (c == 0xE5E5)
+            return false;
+        if (gbk && c == 0x20AC) {
+            out += char(0x80);
+            continue;
+        }
+        if (const auto pointer = pointerOf(gb18030Reverse(), c)) {
+            const int trail = *pointer % 190;
+            twoBytes(out, *pointer / 190 + 0x81, trail + (trail < 0x3F ? 0x40 : 0x41));
+            continue;
+        }
+        const std::optional<std::uint32_t> four = gbk ? std::nullopt : gb18030RangesPointer(c);
+        if (!four)
+            return false;
+        std::uint32_t pointer = *four;
+        const int b1 = int(pointer / 12600);
+        pointer %= 12600;
+        const int b2 = int(pointer / 1260);
+        pointer %= 1260;
+        out += char(b1 + 0x81);
+        out += char(b2 + 0x30);
+        out += char(int(pointer / 10) + 0x81);
+        out += char(int(pointer % 10) + 0x30);
+    }
+    return true;
+}
+
+bool encodeIso2022Jp(const std::vector<char32_t>& points, QByteArray& out) {
+    enum { Ascii, Roman, Jis0208 } state = Ascii;
+    for (const char32_t c : points) {
+        if (c == 0x0E || c == 0x0F || c == 0x1B)
+            return false;
+        if (c < 0x80 && (state == Ascii || (state == Roman && c != 0x5C && c != 0x7E))) {
+            out += char(c);
+            continue;
+        }
+        if ((c == 0xA5 || c == 0x203E) && state == Roman) {
+            out += char(c == 0xA5 ? 0x5C : 0x7E);
+            continue;
+        }
+        if (c < 0x80) {
+            out += "\x1B(B";
+            out += char(c);
+            state = Ascii;
+            continue;
+        }
+        if (c == 0xA5 || c == 0x203E) {
+            out += "\x1B(J";
+            out += char(c == 0xA5 ? 0x5C : 0x7E);
+            state = Roman;
+            continue;
+        }
+        // Half-width katakana would come back as full-width ones.
+        const auto pointer = pointerOf(jis0208Reverse(), c);
+        if (!pointer)
+            return false;
+        if (state != Jis0208) {
+            out += "\x1B$B";
+            state = Jis0208;
+        }
+        twoBytes(out, *pointer / 94 + 0x21, *pointer % 94 + 0x21);
+    }
+    if (state != Ascii)
+        out += "\x1B(B";
+    return true;
+}
+
+bool encodeTo(Encoding e, const std::vector<char32_t>& points, QByteArray& out) {
+    if (e == E::Gbk || e == E::Gb18030)
+        return encodeGb18030(points, e == E::Gbk, out);
+    if (e == E::Iso2022Jp)
+        return encodeIso2022Jp(points, out);
+    for (const char32_t c : points) {
+        if (c < 0x80 || (e == E::ShiftJis && c == 0x80)) {
+            out += char(c);
+            continue;
+        }
+        std::optional<std::uint16_t> pointer;
+        switch (e) {
+        case E::XUserDefined:
+            if (c < 0xF780 || c > 0xF7FF)
+                return false;
+            out += char(c - 0xF780 + 0x80);
+            continue;
+        case E::Big5:
+            if (!(pointer = pointerOf(big5Reverse(), c)))
+                return false;
+            twoBytes(out, *pointer / 157 + 0x81, *pointer % 157 + (*pointer % 157 < 0x3F ? 0x40 : 0x62));
+            continue;
+        case E::EucJp:
+            if (c >= 0xFF61 && c <= 0xFF9F) {
+                twoBytes(out, 0x8E, int(c - 0xFF61 + 0xA1));
+                continue;
+            }
+            if (!(pointer = pointerOf(jis0208Reverse(), c)))
+                return false;
+            twoBytes(out, *pointer / 94 + 0xA1, *pointer % 94 + 0xA1);
+            continue;
+        case E::ShiftJis: {
+            if (c >= 0xFF61 && c <= 0xFF9F) {
+                out += char(c - 0xFF61 + 0xA1);
+                continue;
+            }
+            if (!(pointer = pointerOf(shiftJisReverse(), c)))
+                return false;
+            const int lead = *pointer / 188, trail = *pointer % 188;
+            twoBytes(out, lead + (lead < 0x1F ? 0x81 : 0xC1), trail + (trail < 0x3F ? 0x40 : 0x41));
+            continue;
+        }
+        case E::EucKr:
+            if (!(pointer = pointerOf(eucKrReverse(), c)))
+                return false;
+            twoBytes(out, *pointer / 190 + 0x81, *pointer % 190 + 0x41);
+            continue;
+        default:
+            if (!isSingleByte(e) || !(pointer = pointerOf(singleByteReverse(e), c)))
+                return false;
+            out += char(0x80 + *pointer);
+            continue;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+Encoding forLabel(QByteArrayView label) {
+    qsizetype from = 0, to = label.size();
+    while (from < to && isAsciiSpace(label[from]))
+        ++from;
+    while (to > from && isAsciiSpace(label[to - 1]))
+        --to;
+    const QByteArrayView trimmed = label.sliced(from, to - from);
+    for (const Label& known : kLabels) {
+        if (known.label.size() != trimmed.size())
+            continue;
+        bool same = true;
+        for (qsizetype i = 0; same && i < trimmed.size(); ++i) {
+            const char c = trimmed[i];
+            same = (c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c) == known.label[i];
+        }
+        if (same)
+            return known.encoding;
+    }
+    return E::None;
+}
+
+QByteArrayView name(Encoding encoding) {
+    return kNames[std::size_t(encoding)];
+}
+
+std::span<const Label> labels() {
+    return kLabels;
+}
+
+QString decode(Encoding e, QByteArrayView bytes, bool* errors) {
+    Out out(bytes.size());
+    switch (e) {
+    case E::Utf8:
+        decodeUtf8(bytes, out);
+        break;
+    case E::Utf16Be:
+    case E::Utf16Le:
+        decodeUtf16(bytes, e == E::Utf16Be, out);
+        break;
+    case E::XUserDefined:
+        for (const char ch : bytes) {
+            const auto b = static_cast<unsigned char>(ch);
+            out.put(b < 0x80 ? char32_t(b) : char32_t(0xF780 + b - 0x80));
+        }
+        break;
+    case E::Gbk:
+    case E::Gb18030:
+        decodeGb18030(bytes, out);
+        break;
+    case E::Big5:
+        decodeBig5(bytes, out);
+        break;
+    case E::EucJp:
+        decodeEucJp(bytes, out);
+        break;
+    case E::Iso2022Jp:
+        decodeIso2022Jp(bytes, out);
+        break;
+    case E::ShiftJis:
+        decodeShiftJis(bytes, out);
+        break;
+    case E::EucKr:
+        decodeEucKr(bytes, out);
+        break;
+    case E::None:
+    case E::Replacement:
+        if (!bytes.isEmpty())
+            out.fail();
+        break;
+    default:
+        decodeSingleByte(bytes, singleByteIndex(e), out);
+        break;
+    }
+    if (errors)
+        *errors = out.error;
+    return out.text;
+}
+
+std::optional<QByteArray> encode(Encoding encoding, QStringView text) {
+    if (encoding == E::None || encoding == E::Replacement)
+        return std::nullopt;
+    const std::optional<std::vector<char32_t>> points = codePoints(text);
+    if (!points)
+        return std::nullopt;
+    if (encoding == E::Utf8)
+        return text.toUtf8();
+    QByteArray out;
+    out.reserve(text.size());
+    if (encoding == E::Utf16Be || encoding == E::Utf16Le) {
+        for (const QChar u : text) {
+            const int high = u.unicode() >> 8, low = u.unicode() & 0xFF;
+            encoding == E::Utf16Be ? twoBytes(out, high, low) : twoBytes(out, low, high);
+        }
+        return out;
+    }
+    if (!encodeTo(encoding, *points, out))
+        return std::nullopt;
+    return out;
+}
+
+} // namespace platform::encodings

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <span>
+
+// The encodings that browsers read pages in, by the labels pages name them
+// with, decoded and encoded as browsers do it: each legacy encoding by its
+// own mapping table, not by the system's converters, which differ from
+// browsers in many places.
+namespace platform::encodings {
+
+enum class Encoding : unsigned char {
+    None, // a label no browser knows
+    Utf8,
+    // one byte a character
+    Ibm866,
+    Iso8859_2,
+    Iso8859_3,
+    Iso8859_4,
+    Iso8859_5,
+    Iso8859_6,
+    Iso8859_7,
+    Iso8859_8,
+    Iso8859_8I,
+    Iso8859_10,
+    Iso8859_13,
+    Iso8859_14,
+    Iso8859_15,
+    Iso8859_16,
+    Koi8R,
+    Koi8U,
+    Macintosh,
+    Windows874,
+    Windows1250,
+    Windows1251,
+    Windows1252,
+    Windows1253,
+    Windows1254,
+    Windows1255,
+    Windows1256,
+    Windows1257,
+    Windows1258,
+    XMacCyrillic,
+    // more bytes a character
+    Gbk,
+    Gb18030,
+    Big5,
+    EucJp,
+    Iso2022Jp,
+    ShiftJis,
+    EucKr,
+    // a label of an encoding browsers refuse to read: a page that names it
+    // shows as one replacement character
+    Replacement,
+    Utf16Be,
+    Utf16Le,
+    XUserDefined,
+};
+
+// The encoding a label names: ASCII white space around it ignored, ASCII
+// letters in either case, nothing else tolerated; None for any other text.
+Encoding forLabel(QByteArrayView label);
+// Its name in lower case, as a label that names it ("shift_jis").
+QByteArrayView name(Encoding encoding);
+
+struct Label {
+    QByteArrayView label;
+    Encoding encoding;
+};
+// Every label browsers know, with the encoding each names.
+std::span<const Label> labels();
+
+// Bytes as a browser reads them in the encoding: whatever cannot be read
+// shows as U+FFFD, and errors (when given) says whether anything could
+// not. A BOM is not looked for: it is text like any other here.
+QString decode(Encoding encoding, QByteArrayView bytes, bool* errors = nullptr);
+// Bytes that decode reads as the text again; nothing when a character has
+// no such bytes in the encoding (or the encoding is None or Replacement).
+std::optional<QByteArray> encode(Encoding encoding, QStringView text);
+
+namespace data {
+// The legacy encodings' tables, packed by EncodingIndexes.py; the last
+// line is null.
+extern const char* const kPackedIndexes[];
+} // namespace data
+
+} // namespace platform::encodings

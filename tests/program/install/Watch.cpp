@@ -1,0 +1,116 @@
+// Loaded by Qt into an installed program as a generic plugin (its key,
+// "olvwatch", in QT_QPA_GENERIC_PLUGINS, its folder in QT_PLUGIN_PATH), so
+// the program is watched from inside as it was installed, with no hook of
+// its own. Writes what it sees, a line at a time, to the file named by
+// OLV_WATCH_REPORT:
+//   Quillomatic, once its window shows:  "quillomatic <program file>",
+//     "tabs <open tabs>", "sound <module file loaded>" (or "sound failed:
+//     <reason>"); then it runs Internal FTP and closes the window.
+//   Tovrix, once its window shows: "tovrix <program file> <process id>";
+//     then it closes the window.
+//   Any message box: "box <text>", answered.
+
+#include "platform/SoundPlayer.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QThread>
+#include <QTimer>
+#include <QtGui/qgenericplugin.h>
+
+namespace {
+
+void report(const QString& line) {
+    QFile file(qEnvironmentVariable("OLV_WATCH_REPORT"));
+    if (file.open(QIODevice::Append))
+        file.write(line.toUtf8() + '\n');
+}
+
+QWidget* shownWindow(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == name && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// The sound module's file as this process has it mapped.
+QString loadedSoundModule() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (line.endsWith("/libsoundplayer.so"))
+            return QString::fromUtf8(line.mid(line.indexOf('/')));
+    return QString();
+}
+
+class Watcher : public QObject {
+public:
+    Watcher() {
+        timer_.callOnTimeout(this, &Watcher::look);
+        timer_.start(50);
+    }
+
+private:
+    void look() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            report(QStringLiteral("box ") + box->text());
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->reject();
+            return;
+        }
+        // Once the program runs its event loop: its start-up is over then.
+        if (done_ || QThread::currentThread()->loopLevel() == 0 || shownWindow(QStringLiteral("FormSplash")))
+            return;
+        if (QWidget* frame = shownWindow(QStringLiteral("FrameForm"))) {
+            done_ = true;
+            quillomatic(*frame);
+        } else if (QWidget* main = shownWindow(QStringLiteral("FormMain"))) {
+            done_ = true;
+            report(QStringLiteral("tovrix %1 %2")
+                       .arg(QCoreApplication::applicationFilePath())
+                       .arg(QCoreApplication::applicationPid()));
+            main->close();
+        }
+    }
+
+    void quillomatic(QWidget& frame) {
+        report(QStringLiteral("quillomatic ") + QCoreApplication::applicationFilePath());
+        QStringList tabs;
+        if (auto* bar = frame.findChild<QTabBar*>(QStringLiteral("OpenFilesTab")))
+            for (int i = 0; i < bar->count(); ++i)
+                tabs << bar->tabText(i);
+        report(QStringLiteral("tabs ") + tabs.join(QLatin1Char(',')));
+        // The program's own look-up, from where the program was installed.
+        QString error;
+        const bool made = platform::makeSoundPlayer(error) != nullptr;
+        report(made ? QStringLiteral("sound ") + loadedSoundModule() : QStringLiteral("sound failed: ") + error);
+        if (auto* ftp = frame.findChild<QAction*>(QStringLiteral("InternalFTP1")))
+            ftp->trigger();
+        else
+            report(QStringLiteral("no Internal FTP command"));
+        frame.close();
+    }
+
+    QTimer timer_;
+    bool done_ = false;
+};
+
+} // namespace
+
+class WatchPlugin : public QGenericPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "watch.json")
+public:
+    QObject* create(const QString& key, const QString&) override {
+        return key.compare(QLatin1String("olvwatch"), Qt::CaseInsensitive) == 0 ? new Watcher : nullptr;
+    }
+};
+
+#include "Watch.moc"

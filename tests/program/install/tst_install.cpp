@@ -1,0 +1,350 @@
+#include "tests/support/Files.h"
+#include "tests/support/Requirements.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <csignal>
+
+// The kit installed as a package stages it (DESTDIR) and as a user installs
+// it (straight into a prefix), then run from there: what lands where, what
+// the desktop's validators and look-ups make of it, and the installed
+// programs finding their page, their module and each other.
+
+namespace {
+
+// A prefix with a blank in it, as a desktop entry's Exec line must quote.
+const QString kPrefix = QStringLiteral("/opt/Olvendra Kit");
+const QString kBuild = QStringLiteral(OLV_BUILD_ROOT);
+const QString kShare = QStringLiteral(OLV_INSTALL_DATADIR);
+
+struct Run {
+    int code = -1;
+    QString output;
+};
+
+Run run(const QString& program, const QStringList& arguments,
+        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), const QString& folder = {}) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        result.output = QStringLiteral("%1 did not finish: %2").arg(program, process.errorString());
+        return result;
+    }
+    result.output = QString::fromUtf8(process.readAll());
+    result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
+}
+
+bool have(const QString& tool) {
+    return !QStandardPaths::findExecutable(tool).isEmpty();
+}
+
+// `cmake --install` of the build into prefix, staged under destdir unless
+// it is empty. The component named is everything the kit installs; naming
+// it keeps the user's own install_manifest.txt in the build folder.
+Run install(const QString& prefix, const QString& destdir) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DESTDIR"));
+    if (!destdir.isEmpty())
+        env.insert(QStringLiteral("DESTDIR"), destdir);
+    return run(QStringLiteral(OLV_CMAKE_COMMAND),
+               {"--install", kBuild, "--prefix", prefix, "--component", OLV_INSTALL_COMPONENT}, env);
+}
+
+QStringList filesUnder(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QStringList iconSizes() {
+    return QStringLiteral(OLV_ICON_SIZES).split(QLatin1Char(' '));
+}
+
+QString desktopId(const QString& name) {
+    return QStringLiteral(OLV_DESKTOP_ID_ROOT ".") + name;
+}
+
+// The text of the first element named name (with the attribute type=type,
+// when given) in an XML file.
+QString xmlText(const QString& path, const QString& name, const QString& type = {}) {
+    QXmlStreamReader xml(testsupport::readFile(path));
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == name
+            && (type.isEmpty() || xml.attributes().value(QLatin1String("type")) == type))
+            return xml.readElementText();
+    return QString();
+}
+
+QString canonical(const QString& path) {
+    return QFileInfo(path).canonicalFilePath();
+}
+
+// Processes running the program file (those this suite started, through a
+// program it started).
+QList<int> processesOf(const QString& program) {
+    QList<int> found;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const int id = pid.toInt(&number);
+        if (number && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() == program)
+            found << id;
+    }
+    return found;
+}
+
+} // namespace
+
+class TestInstall : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString stage_; // DESTDIR
+    QString root_;  // the prefix inside it
+
+    QString desktopEntry(const QString& name) const {
+        return QStringLiteral("%1/%2/applications/%3.desktop").arg(root_, kShare, desktopId(name));
+    }
+    QString metainfo(const QString& name) const {
+        return QStringLiteral("%1/%2/metainfo/%3.metainfo.xml").arg(root_, kShare, desktopId(name));
+    }
+    QString program(const QString& name) const {
+        return QStringLiteral("%1/" OLV_INSTALL_BINDIR "/%2").arg(root_, name);
+    }
+    QString icon(const QString& name, const QString& size) const {
+        return QStringLiteral("%1/%2/icons/hicolor/%3x%3/apps/%4.png").arg(root_, kShare, size, name);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        stage_ = dir_.filePath(QStringLiteral("stage"));
+        root_ = stage_ + kPrefix;
+        const Run installed = install(kPrefix, stage_);
+        QVERIFY2(installed.code == 0, qPrintable(installed.output));
+    }
+
+    void cleanupTestCase() {
+        // A Tovrix left by a failed run.
+        for (int pid : processesOf(canonical(program(QStringLiteral("tovrix")))))
+            ::kill(pid, SIGKILL);
+    }
+
+    // Everything lands under the prefix in its place, and nothing else: no
+    // suite, benchmark, fuzz target or build tool, and no desktop look-up
+    // files in a package's staging (its installation makes those).
+    void layout() {
+        QStringList expected{
+            QStringLiteral(OLV_INSTALL_BINDIR "/quillomatic"),
+            QStringLiteral(OLV_INSTALL_BINDIR "/tovrix"),
+            QStringLiteral(OLV_SOUND_MODULE_INSTALL_DIR "/libsoundplayer.so"),
+            kShare + QStringLiteral("/mime/packages/%1.xml").arg(desktopId(QStringLiteral("Quillomatic"))),
+        };
+        for (const QString& name : {QStringLiteral("Quillomatic"), QStringLiteral("Tovrix")}) {
+            expected << kShare + QStringLiteral("/applications/%1.desktop").arg(desktopId(name));
+            expected << kShare + QStringLiteral("/metainfo/%1.metainfo.xml").arg(desktopId(name));
+            for (const QString& size : iconSizes())
+                expected << kShare + QStringLiteral("/icons/hicolor/%1x%1/apps/%2.png").arg(size, name.toLower());
+        }
+        for (QString& file : expected)
+            file = kPrefix.mid(1) + QLatin1Char('/') + file;
+        expected.sort();
+        QCOMPARE(filesUnder(stage_), expected);
+        for (const QString& name : {QStringLiteral("quillomatic"), QStringLiteral("tovrix")})
+            QVERIFY(QFileInfo(program(name)).isExecutable());
+    }
+
+    // Each program's mark at each size: a square of its folder's size, a
+    // rounded tile (clear corners, a solid middle), the two programs' not
+    // alike.
+    void icons() {
+        for (const QString& size : iconSizes()) {
+            const QImage quillomatic(icon(QStringLiteral("quillomatic"), size));
+            const QImage tovrix(icon(QStringLiteral("tovrix"), size));
+            for (const QImage& image : {quillomatic, tovrix}) {
+                QCOMPARE(image.size(), QSize(size.toInt(), size.toInt()));
+                QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+                QCOMPARE(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255);
+            }
+            QVERIFY(quillomatic != tovrix);
+        }
+    }
+
+    // What was installed leans on nothing in the build: no run path into it
+    // and, outside the sanitized build (whose checks carry the names of the
+    // files they were built from), no path to it in what is loaded.
+    void nothingFromTheBuild_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("quillomatic") << QStringLiteral(OLV_INSTALL_BINDIR "/quillomatic");
+        QTest::newRow("tovrix") << QStringLiteral(OLV_INSTALL_BINDIR "/tovrix");
+        QTest::newRow("sound module") << QStringLiteral(OLV_SOUND_MODULE_INSTALL_DIR "/libsoundplayer.so");
+    }
+    void nothingFromTheBuild() {
+        QFETCH(QString, file);
+        const QString path = root_ + QLatin1Char('/') + file;
+        const QString source = qEnvironmentVariable("OLV_SOURCE_DIR");
+        const Run dynamic = run(QStringLiteral("readelf"), {"--dynamic", path});
+        QVERIFY2(dynamic.code == 0, qPrintable(dynamic.output));
+        QVERIFY2(!dynamic.output.contains(kBuild) && !dynamic.output.contains(source), qPrintable(dynamic.output));
+        if (OLV_SANITIZED)
+            return;
+        const QString loaded = dir_.filePath(QStringLiteral("loaded"));
+        const Run strip = run(QStringLiteral("objcopy"), {"--strip-debug", path, loaded});
+        QVERIFY2(strip.code == 0, qPrintable(strip.output));
+        QVERIFY(!testsupport::readFile(loaded).contains(kBuild.toUtf8()));
+    }
+
+    // Each desktop entry and metainfo file passes its validator and names
+    // what was installed: the program by its whole path (quoted: the prefix
+    // holds a blank), with a file for Quillomatic, the icon installed, the
+    // entry as the metainfo's launchable, the program it provides.
+    void desktopFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("arguments");
+        QTest::newRow("Quillomatic") << QStringLiteral("Quillomatic") << QStringLiteral(" %f");
+        QTest::newRow("Tovrix") << QStringLiteral("Tovrix") << QString();
+    }
+    void desktopFiles() {
+        QFETCH(QString, name);
+        QFETCH(QString, arguments);
+        OLV_REQUIRE_INSTALLED(have(QStringLiteral("desktop-file-validate")),
+                              "desktop-file-validate (desktop-file-utils) is missing");
+        OLV_REQUIRE_INSTALLED(have(QStringLiteral("appstreamcli")), "appstreamcli (appstream) is missing");
+        const QString binary = name.toLower();
+        const QString entry = desktopEntry(name);
+        const Run valid = run(QStringLiteral("desktop-file-validate"), {entry});
+        QVERIFY2(valid.code == 0 && valid.output.trimmed().isEmpty(), qPrintable(valid.output));
+        const QStringList lines = QString::fromUtf8(testsupport::readFile(entry)).split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral("Exec=\"%1/bin/%2\"%3").arg(kPrefix, binary, arguments)),
+                 qPrintable(lines.join('\n')));
+        const QStringList icons = lines.filter(QRegularExpression(QStringLiteral("^Icon=")));
+        QCOMPARE(icons.size(), 1);
+        for (const QString& size : iconSizes())
+            QVERIFY(QFile::exists(icon(icons[0].mid(5), size)));
+
+        const Run metainfoValid = run(QStringLiteral("appstreamcli"), {"validate", "--no-net", metainfo(name)});
+        QVERIFY2(metainfoValid.code == 0, qPrintable(metainfoValid.output));
+        QCOMPARE(xmlText(metainfo(name), QStringLiteral("id")), desktopId(name));
+        QCOMPARE(xmlText(metainfo(name), QStringLiteral("launchable"), QStringLiteral("desktop-id")),
+                 QFileInfo(entry).fileName());
+        QCOMPARE(xmlText(metainfo(name), QStringLiteral("binary")), binary);
+    }
+
+    // Site projects as a file type: its definition is well formed; a user's
+    // install (straight into a prefix) refreshes the desktop's look-ups, so a
+    // file manager (here GIO, which the common ones use) takes a *.qpj, in
+    // either case, for a project with the program's icon and opens it with
+    // Quillomatic, which says it opens the type; and the README's removal
+    // takes away every file the install wrote, leaving only those look-ups.
+    void projectFileType() {
+        for (const char* tool : {"xmllint", "gio", "update-mime-database", "update-desktop-database"})
+            OLV_REQUIRE_INSTALLED(have(QLatin1String(tool)),
+                                  qPrintable(QStringLiteral("%1 is missing").arg(QLatin1String(tool))));
+        const QString type = QStringLiteral("application/x-quillomatic-project");
+        const QString definition =
+            QStringLiteral("%1/%2/mime/packages/%3.xml").arg(root_, kShare, desktopId(QStringLiteral("Quillomatic")));
+        const Run wellFormed = run(QStringLiteral("xmllint"), {"--noout", definition});
+        QVERIFY2(wellFormed.code == 0, qPrintable(wellFormed.output));
+        QVERIFY(QString::fromUtf8(testsupport::readFile(desktopEntry(QStringLiteral("Quillomatic"))))
+                    .contains(QRegularExpression(QStringLiteral("\nMimeType=([^\n]*;)?%1;").arg(type))));
+
+        QTemporaryDir user;
+        const QString prefix = user.filePath(QStringLiteral("local"));
+        const Run installed = install(prefix, QString());
+        QVERIFY2(installed.code == 0, qPrintable(installed.output));
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+        env.insert(QStringLiteral("HOME"), user.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), user.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), user.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_DATA_DIRS"), prefix + QStringLiteral("/share:/usr/share"));
+        // Files on this machine only: no desktop services started for them.
+        env.insert(QStringLiteral("GIO_USE_VFS"), QStringLiteral("local"));
+        for (const QString& file : {QStringLiteral("Shop.qpj"), QStringLiteral("SHOP.QPJ")}) {
+            testsupport::writeFile(user.filePath(file), "[Main Directory]\r\nDirectory=/tmp\r\n");
+            const Run info = run(QStringLiteral("gio"), {"info", "-a", "standard::content-type,standard::icon",
+                                                         user.filePath(file)}, env);
+            QVERIFY2(info.output.contains(QStringLiteral("standard::content-type: ") + type), qPrintable(info.output));
+            QVERIFY2(info.output.contains(QStringLiteral("standard::icon: quillomatic,")), qPrintable(info.output));
+        }
+        const Run opener = run(QStringLiteral("gio"), {"mime", type}, env);
+        QVERIFY2(opener.output.section(QLatin1Char('\n'), 0, 0).endsWith(
+                     QStringLiteral(": %1.desktop").arg(desktopId(QStringLiteral("Quillomatic")))),
+                 qPrintable(opener.output));
+
+        const QString manifest = QStringLiteral("%1/install_manifest_%2.txt").arg(kBuild, OLV_INSTALL_COMPONENT);
+        const Run removed = run(QStringLiteral("sh"), {"-c", "xargs -d '\\n' rm < \"$0\"", manifest});
+        QVERIFY2(removed.code == 0, qPrintable(removed.output));
+        for (const QString& left : filesUnder(prefix))
+            QVERIFY2(left == QStringLiteral("share/applications/mimeinfo.cache")
+                         || (left.startsWith(QStringLiteral("share/mime/")) && !left.contains(QStringLiteral("packages"))),
+                     qPrintable(left));
+    }
+
+    // The installed Quillomatic, started from a folder outside the build
+    // with a page on its command line, opens the page and loads its sound
+    // module from where it was installed; its Internal FTP command starts
+    // the installed Tovrix beside it.
+    void installedProgramsRun() {
+        QTemporaryDir place; // outside the build; private, as a runtime folder must be
+        const QString page = place.filePath(QStringLiteral("page.html"));
+        testsupport::writeFile(page, "<HTML>\r\n<BODY>\r\n</BODY>\r\n</HTML>\r\n");
+        const QString report = place.filePath(QStringLiteral("report"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"OLV_BIN_DIR", "OLV_SOURCE_DIR", "LD_LIBRARY_PATH"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), place.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), place.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), place.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), place.path());
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(OLV_WATCH_PLUGINS));
+        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("olvwatch"));
+        env.insert(QStringLiteral("OLV_WATCH_REPORT"), report);
+
+        const Run quillomatic = run(program(QStringLiteral("quillomatic")), {page}, env, place.path());
+        QVERIFY2(quillomatic.code == 0, qPrintable(quillomatic.output));
+        auto lines = [&] { return QString::fromUtf8(testsupport::readFile(report)).split('\n', Qt::SkipEmptyParts); };
+        QVERIFY2(QTest::qWaitFor([&] { return !lines().filter(QRegularExpression("^tovrix ")).isEmpty(); }, 30000),
+                 qPrintable(lines().join('\n') + '\n' + quillomatic.output));
+        const QStringList seen = lines();
+        QVERIFY2(seen.filter(QRegularExpression("^box ")).isEmpty(), qPrintable(seen.join('\n')));
+        QCOMPARE(seen.filter(QRegularExpression("^quillomatic ")),
+                 QStringList{QStringLiteral("quillomatic ") + canonical(program(QStringLiteral("quillomatic")))});
+        QCOMPARE(seen.filter(QRegularExpression("^tabs ")), QStringList{QStringLiteral("tabs page.html")});
+        QCOMPARE(seen.filter(QRegularExpression("^sound ")),
+                 QStringList{QStringLiteral("sound ")
+                             + canonical(root_ + QStringLiteral("/" OLV_SOUND_MODULE_INSTALL_DIR "/libsoundplayer.so"))});
+        const QStringList tovrix = seen.filter(QRegularExpression("^tovrix ")).first().split(QLatin1Char(' '));
+        QCOMPARE(tovrix.mid(0, tovrix.size() - 1).join(QLatin1Char(' ')),
+                 QStringLiteral("tovrix ") + canonical(program(QStringLiteral("tovrix"))));
+        // Tovrix ends with its window.
+        const QString process = QStringLiteral("/proc/") + tovrix.last();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QByteArray stat = testsupport::readFile(process + QStringLiteral("/stat"));
+                return stat == "<unreadable>" || stat.contains(") Z ");
+            },
+            30000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstall)
+#include "tst_install.moc"
