@@ -483,6 +483,16 @@ void SyntaxMemo::setRightMargin(int column) {
     placeRightMargin();
 }
 
+// QScintilla keeps the layout of the caret's line alone when lines are not
+// wrapped: the lines shown are kept too, so that a paint that moves the
+// selection or the caret (a search, a click) measures no line again whose
+// text and styles stayed the same.
+void SyntaxMemo::setWrapMode(WrapMode mode) {
+    QsciScintilla::setWrapMode(mode);
+    if (mode == WrapNone)
+        sci(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+}
+
 void SyntaxMemo::setLexer(QsciLexer* lexer) {
     QsciScintilla::setLexer(lexer);
     if (lexer)

@@ -225,6 +225,8 @@ public:
     int rightMargin() const { return rightMargin_; }
     // Also places the margin again whenever the lexer's fonts change.
     void setLexer(QsciLexer* lexer = nullptr) override;
+    // Unwrapped, the layouts of all the lines shown are kept between paints.
+    void setWrapMode(WrapMode mode) override;
 
     // ---- other ----
 
