@@ -1,6 +1,7 @@
 // Times Quillomatic's editor (SyntaxMemo with HtmlLexer) against the stock
-// QScintilla control with its own HTML lexer, in one process, the two taking
-// turns, best of several rounds. See the README's Benchmark section.
+// QScintilla control with its own HTML lexer, each side in processes of its
+// own, the two taking turns; each measure is the median over the rounds.
+// See bench/README.md.
 
 #include "FirstPaint.h"
 #include "Timing.h"
@@ -25,17 +26,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 #include <cstring>
-#include <limits>
 #include <malloc.h>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
 using Sci = QsciScintillaBase;
-using bench::childNumber;
-using bench::median;
 
 // ---- pages ----
 
@@ -73,24 +72,8 @@ QByteArray generateOneLinePage(qint64 bytes) {
 
 // ---- timing ----
 
-double msSince(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-struct Best {
-    double ours = std::numeric_limits<double>::infinity();
-    double stock = std::numeric_limits<double>::infinity();
-    void take(bool isOurs, double value) {
-        double& slot = isOurs ? ours : stock;
-        slot = std::min(slot, value);
-    }
-};
-
-void print(const char* measure, const Best& best, const char* unit = "ms") {
-    std::printf("%s: ours %.1f %s, stock %.1f %s, ratio %.2f\n", measure, best.ours, unit, best.stock,
-                unit, best.ours / best.stock);
-    std::fflush(stdout);
-}
+using bench::msSince;
+using bench::untilIdle;
 
 // Resident memory now and at its peak since the last reset, in MB.
 double statusMb(const char* field) {
@@ -129,6 +112,7 @@ public:
         window().show();
         if (!QTest::qWaitForWindowExposed(&window()))
             qFatal("the editor window was not shown");
+        untilIdle();
     }
     long sci(unsigned int msg, unsigned long w = 0, long l = 0) { return editor().SendScintilla(msg, w, l); }
     void styleAll() { editor().recolor(0, -1); }
@@ -139,6 +123,23 @@ public:
         return line < sci(Sci::SCI_GETLINECOUNT) ? sci(Sci::SCI_POSITIONFROMLINE, line) : sci(Sci::SCI_GETLENGTH);
     }
     bool windowStyled() { return sci(Sci::SCI_GETENDSTYLED) >= endOfWindow(); }
+    // The caret at offset, as a click would put it there, its line in the
+    // middle of the window, the editor with the focus; all of it painted.
+    void placeCaret(long offset) {
+        sci(Sci::SCI_GOTOPOS, static_cast<unsigned long>(offset));
+        sci(Sci::SCI_VERTICALCENTRECARET);
+        editor().setFocus();
+        untilIdle();
+    }
+    // A key typed, until the editor has painted and nothing is left to do.
+    // Never inlined, so that a profiler can pick it out.
+    Q_NEVER_INLINE double key(char c) {
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(&editor(), c);
+        untilIdle();
+        return msSince(t);
+    }
 };
 
 // Through the program's real open path: the main window's OpenFileInTab,
@@ -215,215 +216,246 @@ public:
     }
 };
 
-void settle() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+// A child's measures, one "name value" line each; the end of a child
+// that printed them, its teardown left to the system.
+void report(const char* measure, double value) {
+    std::printf("%s %.3f\n", measure, value);
+    std::fflush(stdout);
 }
 
-struct Results {
-    Best open, firstScreen, wholeStyle, wholeStyleNoFolding, openAndStyle, typing, comment, commentPaints, save,
-        memory;
-    Best keystroke[3]; // at the start, in the middle, at the end
-    Best oneLineOpen, oneLineKeystroke;
-    std::vector<double> firstKeystroke[2]; // stock's, ours
-};
+[[noreturn]] void endChild() {
+    std::_Exit(0);
+}
 
-// The median time of 20 keys typed at offset, each painted before the next.
-double keystrokesAt(Contender& c, long offset) {
-    c.sci(Sci::SCI_GOTOPOS, static_cast<unsigned long>(offset));
-    c.sci(Sci::SCI_VERTICALCENTRECARET);
-    c.editor().setFocus();
-    settle();
+// The median time of `keys` keys typed at offset.
+double keystrokesAt(Contender& c, long offset, int keys) {
+    c.placeCaret(offset);
     std::vector<double> times;
-    QElapsedTimer t;
-    for (int i = 0; i < 20; ++i) {
-        t.start();
-        QTest::keyClick(&c.editor(), char('a' + i % 26));
-        QCoreApplication::processEvents();
-        times.push_back(msSince(t));
-    }
-    return median(times);
+    for (int i = 0; i < keys; ++i)
+        times.push_back(c.key(char('a' + i % 26)));
+    return bench::median(times);
 }
 
-void round(bool ours, const QString& page, const QString& saved, Results& r) {
+// One side's round, in a process of its own: the page opened, styled,
+// typed in at its start, middle and end, "<!--" typed, and saved.
+int roundChild(bool ours, const QString& page, const QString& saved) {
     QElapsedTimer t;
-    {
-        auto c = make(ours);
-        t.start();
-        c->open(page);
-        r.open.take(ours, msSince(t));
-        t.start();
-        c->editor().viewport()->repaint();
-        r.firstScreen.take(ours, msSince(t));
-        t.start();
-        c->styleAll();
-        r.wholeStyle.take(ours, msSince(t));
+    auto c = make(ours);
+    t.start();
+    c->open(page);
+    untilIdle();
+    report("open", msSince(t));
+    t.start();
+    c->editor().viewport()->repaint();
+    report("first-screen", msSince(t));
+    t.start();
+    c->styleAll();
+    report("whole-page-style", msSince(t));
 
-        // Keystrokes at 0.1 %, 50 % and 99.9 % of the page.
-        const long length = c->sci(Sci::SCI_GETLENGTH);
-        const double at[3] = {0.001, 0.5, 0.999};
-        for (int i = 0; i < 3; ++i)
-            r.keystroke[i].take(ours, keystrokesAt(*c, long(double(length) * at[i])));
+    // Keystrokes at 0.1 %, 50 % and 99.9 % of the page.
+    const long length = c->sci(Sci::SCI_GETLENGTH);
+    const char* names[3] = {"keystroke-start", "keystroke-middle", "keystroke-end"};
+    const double at[3] = {0.001, 0.5, 0.999};
+    for (int i = 0; i < 3; ++i)
+        report(names[i], keystrokesAt(*c, long(double(length) * at[i]), 20));
 
-        // Keystrokes in the middle of the page, each shown before the next.
-        c->editor().setFocus();
-        const long middle = c->sci(Sci::SCI_GETLINECOUNT) / 2;
-        c->sci(Sci::SCI_GOTOLINE, middle);
-        c->sci(Sci::SCI_VERTICALCENTRECARET);
-        settle();
-        t.start();
-        for (int i = 0; i < 200; ++i) {
-            QTest::keyClick(&c->editor(), char('a' + i % 26));
-            QCoreApplication::processEvents();
-        }
-        r.typing.take(ours, msSince(t));
-
-        // "<!--" on the third line makes the rest of the window a comment.
-        c->sci(Sci::SCI_GOTOLINE, 2);
-        c->sci(Sci::SCI_SETFIRSTVISIBLELINE, 0);
-        c->editor().viewport()->repaint();
-        c->editor().setFocus();
-        settle();
-        PaintCounter counter;
-        c->editor().viewport()->installEventFilter(&counter);
-        t.start();
-        for (const char key : {'<', '!', '-', '-'}) {
-            counter.paints = 0;
-            QTest::keyClick(&c->editor(), key);
-            QCoreApplication::processEvents();
-        }
-        // The paints after the last key until none is pending; a window
-        // left inconsistent with none pending gets one more, as the next
-        // caret blink would give it.
-        for (int i = 0; i < 10; ++i) {
-            const int before = counter.paints;
-            QCoreApplication::processEvents();
-            if (counter.paints > before)
-                continue;
-            if (c->windowStyled())
-                break;
-            c->editor().viewport()->update();
-        }
-        const int paints = counter.paints;
-        r.comment.take(ours, msSince(t));
-        r.commentPaints.take(ours, c->windowStyled() ? paints : 99);
-        c->editor().viewport()->removeEventFilter(&counter);
-
-        t.start();
-        c->save(saved);
-        r.save.take(ours, msSince(t));
+    // Keystrokes in the middle of the page, each shown before the next.
+    c->placeCaret(c->sci(Sci::SCI_POSITIONFROMLINE, c->sci(Sci::SCI_GETLINECOUNT) / 2));
+    t.start();
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(&c->editor(), char('a' + i % 26));
+        untilIdle();
     }
+    report("200-keystrokes", msSince(t));
+
+    // "<!--" on the third line makes the rest of the window a comment.
+    c->sci(Sci::SCI_GOTOLINE, 2);
+    c->sci(Sci::SCI_SETFIRSTVISIBLELINE, 0);
+    c->editor().setFocus();
+    untilIdle();
+    PaintCounter counter;
+    c->editor().viewport()->installEventFilter(&counter);
+    t.start();
+    for (const char key : {'<', '!', '-', '-'}) {
+        counter.paints = 0;
+        QTest::keyClick(&c->editor(), key);
+        untilIdle();
+    }
+    // A window left inconsistent with nothing pending gets more paints, as
+    // the next caret blink would give it.
+    for (int i = 0; i < 10 && !c->windowStyled(); ++i) {
+        c->editor().viewport()->update();
+        untilIdle();
+    }
+    report("comment", msSince(t));
+    report("comment-paints", c->windowStyled() ? counter.paints : 99);
+    c->editor().viewport()->removeEventFilter(&counter);
+
+    t.start();
+    c->save(saved);
+    untilIdle();
+    report("save", msSince(t));
+
     // The stock lexer without folding, which ours does not do.
     if (!ours) {
-        auto c = make(false, false);
+        c.reset();
+        c = make(false, false);
         c->open(page);
-        c->editor().viewport()->repaint();
+        untilIdle();
         t.start();
         c->styleAll();
-        r.wholeStyleNoFolding.take(false, msSince(t));
-    } else {
-        r.wholeStyleNoFolding.take(true, r.wholeStyle.ours);
+        report("whole-page-style-no-folding", msSince(t));
     }
-    // Memory: opening, styling and saving in a fresh editor.
-    settle();
+    endChild();
+}
+
+// Memory, in a process of its own: a fresh editor opens, styles and saves
+// the page.
+int memoryChild(bool ours, const QString& page, const QString& saved) {
+    QElapsedTimer t;
+    untilIdle();
     resetPeakMemory();
     const double base = statusMb("VmRSS:");
-    {
-        auto c = make(ours);
-        t.start();
-        c->open(page);
-        c->styleAll();
-        r.openAndStyle.take(ours, msSince(t));
-        c->save(saved);
-        r.memory.take(ours, statusMb("VmHWM:") - base);
-    }
+    auto c = make(ours);
+    t.start();
+    c->open(page);
+    c->styleAll();
+    untilIdle();
+    report("open-and-style", msSince(t));
+    c->save(saved);
+    report("memory", statusMb("VmHWM:") - base);
+    endChild();
 }
 
 // The first key typed after an open, in the middle of the page, in a
 // process of its own, so that no earlier round has left memory or
 // indexes behind: a fresh window opens the page and paints its first
 // screen, the caret goes to the middle as a click would put it, and the
-// key is timed until it is painted. Prints the milliseconds.
+// key is timed until it is painted and nothing is left to do.
 int firstKeystrokeChild(bool ours, const QString& page) {
     auto c = make(ours);
     c->open(page);
-    c->editor().viewport()->repaint();
-    c->sci(Sci::SCI_GOTOPOS, static_cast<unsigned long>(c->sci(Sci::SCI_GETLENGTH) / 2));
-    c->sci(Sci::SCI_VERTICALCENTRECARET);
-    c->editor().setFocus();
-    settle();
-    QElapsedTimer t;
-    t.start();
-    QTest::keyClick(&c->editor(), 'a');
-    QCoreApplication::processEvents();
-    std::printf("%.3f\n", msSince(t));
-    std::fflush(stdout);
-    // The editors' teardown is not timed: it is left to the system.
-    std::_Exit(0);
+    untilIdle();
+    c->placeCaret(c->sci(Sci::SCI_GETLENGTH) / 2);
+    report("first-keystroke", c->key('a'));
+    endChild();
 }
 
-// A page on one line: open until its first screen is painted, then keys
-// typed in the middle of a 0.5 MB line.
-void oneLineRound(bool ours, const QString& oneLine, const QString& halfMegabyteLine, Results& r) {
-    QElapsedTimer t;
-    {
-        auto c = make(ours);
-        t.start();
-        c->open(oneLine);
-        c->editor().viewport()->repaint();
-        r.oneLineOpen.take(ours, msSince(t));
-    }
+// A generated page on one line, in a process of its own: opened in a
+// fresh window until its first screen is painted.
+int oneLineOpenChild(bool ours, const QString& oneLine) {
     auto c = make(ours);
-    c->open(halfMegabyteLine);
-    c->editor().viewport()->repaint();
-    r.oneLineKeystroke.take(ours, keystrokesAt(*c, c->sci(Sci::SCI_GETLENGTH) / 2));
+    QElapsedTimer t;
+    t.start();
+    c->open(oneLine);
+    untilIdle();
+    report("one-line-open", msSince(t));
+    endChild();
+}
+
+// Keys typed in the middle of a page on one line, in a process of its
+// own, each timed until painted and nothing is left to do.
+int longLineChild(bool ours, const QString& page, int keys) {
+    auto c = make(ours);
+    c->open(page);
+    untilIdle();
+    c->placeCaret(c->sci(Sci::SCI_GETLENGTH) / 2);
+    for (int i = 0; i < keys; ++i)
+        std::printf("%.3f ", c->key(char('a' + i % 26)));
+    std::printf("\n");
+    std::fflush(stdout);
+    endChild();
+}
+
+QString side(bool ours) {
+    return ours ? QStringLiteral("ours") : QStringLiteral("stock");
+}
+
+// Runs a child and adds the measures it printed to what each measure has.
+void runChild(const QStringList& arguments, bool ours, std::map<QByteArray, bench::Rounds>& measures) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(arguments.join(QLatin1Char(' '))), child.readAllStandardError().constData());
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() == 2)
+            measures[words[0]].add(ours, words[1].toDouble());
+    }
 }
 
 int benchPage(const QString& page, int rounds) {
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("saved.html"));
     const QString oneLine = dir.filePath(QStringLiteral("one-line.html"));
-    const QString halfMegabyteLine = dir.filePath(QStringLiteral("half-megabyte-line.html"));
-    for (const auto& [path, bytes] : {std::pair{oneLine, qint64(5'000'000)}, std::pair{halfMegabyteLine, qint64(500'000)}}) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !file.write(generateOneLinePage(bytes)) || !file.commit())
-            qFatal("cannot write %s", qPrintable(path));
+    {
+        QSaveFile file(oneLine);
+        if (!file.open(QIODevice::WriteOnly) || !file.write(generateOneLinePage(5'000'000)) || !file.commit())
+            qFatal("cannot write %s", qPrintable(oneLine));
     }
-    std::printf("page: %s, %lld bytes, best of %d\n", qPrintable(page), QFileInfo(page).size(), rounds);
-    Results r;
+    std::printf("page: %s, %lld bytes, platform %s, each measure over %d processes of each side\n", qPrintable(page),
+                QFileInfo(page).size(), qPrintable(QGuiApplication::platformName()), rounds);
+    bench::printLoad("at the start");
+    std::map<QByteArray, bench::Rounds> m;
     for (int i = 0; i < rounds; ++i) {
         // Who goes first changes from round to round.
-        round(i % 2 == 0, page, saved, r);
-        round(i % 2 != 0, page, saved, r);
-        oneLineRound(i % 2 == 0, oneLine, halfMegabyteLine, r);
-        oneLineRound(i % 2 != 0, oneLine, halfMegabyteLine, r);
-        for (const bool ours : {i % 2 == 0, i % 2 != 0})
-            r.firstKeystroke[ours].push_back(childNumber(
-                {QStringLiteral("--first-keystroke-child"), ours ? QStringLiteral("ours") : QStringLiteral("stock"), page}));
+        for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
+            runChild({QStringLiteral("--round-child"), side(ours), page, saved}, ours, m);
+            runChild({QStringLiteral("--memory-child"), side(ours), page, saved}, ours, m);
+            runChild({QStringLiteral("--one-line-open-child"), side(ours), oneLine}, ours, m);
+            runChild({QStringLiteral("--first-keystroke-child"), side(ours), page}, ours, m);
+        }
     }
-    print("open", r.open);
-    print("first screen", r.firstScreen);
-    print("whole-page style", r.wholeStyle);
-    print("whole-page style (stock, no folding)", r.wholeStyleNoFolding);
-    print("open and whole-page style", r.openAndStyle);
-    print("200 keystrokes", r.typing);
-    print("keystroke at start", r.keystroke[0]);
-    print("keystroke at middle", r.keystroke[1]);
-    print("keystroke at end", r.keystroke[2]);
-    Best firstKeystroke, firstKeystrokeMedian;
-    for (const bool ours : {false, true}) {
-        const std::vector<double>& times = r.firstKeystroke[ours];
-        firstKeystroke.take(ours, *std::min_element(times.begin(), times.end()));
-        firstKeystrokeMedian.take(ours, median(times));
+    m["whole-page-style-no-folding"].ours = m["whole-page-style"].ours;
+    const std::pair<const char*, const char*> lines[] = {
+        {"open", "open"},
+        {"first-screen", "first screen"},
+        {"whole-page-style", "whole-page style"},
+        {"whole-page-style-no-folding", "whole-page style (stock, no folding)"},
+        {"open-and-style", "open and whole-page style"},
+        {"200-keystrokes", "200 keystrokes"},
+        {"keystroke-start", "keystroke at start"},
+        {"keystroke-middle", "keystroke at middle"},
+        {"keystroke-end", "keystroke at end"},
+        {"first-keystroke", "first keystroke after open"},
+        {"one-line-open", "one-line open to first screen"},
+        {"comment", "<!-- consistent"},
+        {"save", "save"}};
+    for (const auto& [key, name] : lines)
+        m[key].print(name);
+    m["comment-paints"].print("<!-- paints", "paints");
+    m["memory"].print("peak memory", "MB");
+    bench::printLoad("at the end");
+    return 0;
+}
+
+// Keys in the middle of a page on one line of 0.5, 2 and 5 MB, each side
+// in processes of its own, under an X server: the offscreen platform does
+// not lay text out as a real one does.
+int benchLongLines(int rounds, int keys) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        qFatal("--long-lines runs under an X server (DISPLAY set, QT_QPA_PLATFORM unset or xcb), "
+               "for instance: xvfb-run -a -s \"-screen 0 1280x1024x24\" editor_bench --long-lines");
+    QTemporaryDir dir;
+    std::printf("keys in the middle of a page on one line, %d keys in each of %d processes of each side, platform %s\n",
+                keys, rounds, qPrintable(QGuiApplication::platformName()));
+    bench::printLoad("at the start");
+    for (const auto& [megabytes, name] :
+         {std::pair{0.5, "keystroke in a 0.5 MB line"}, std::pair{2.0, "keystroke in a 2 MB line"},
+          std::pair{5.0, "keystroke in a 5 MB line"}}) {
+        const QString path = dir.filePath(QStringLiteral("line-%1.html").arg(megabytes));
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !file.write(generateOneLinePage(qint64(megabytes * 1e6)))
+            || !file.commit())
+            qFatal("cannot write %s", qPrintable(path));
+        bench::Rounds r;
+        for (int i = 0; i < rounds; ++i)
+            for (const bool ours : {i % 2 == 0, i % 2 != 0})
+                r.add(ours, bench::childNumbers({QStringLiteral("--long-line-child"), side(ours), path,
+                                                 QString::number(keys)}));
+        r.print(name);
     }
-    print("first keystroke after open", firstKeystroke);
-    print("first keystroke after open (median)", firstKeystrokeMedian);
-    print("one-line open to first screen", r.oneLineOpen);
-    print("keystroke in a 0.5 MB line", r.oneLineKeystroke);
-    print("<!-- consistent", r.comment);
-    print("<!-- paints", r.commentPaints, "paints");
-    print("save", r.save);
-    print("peak memory", r.memory, "MB");
+    bench::printLoad("at the end");
     return 0;
 }
 
@@ -500,8 +532,9 @@ int benchStartup(const QString& self, int rounds) {
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert(QLatin1String(var), dir);
     }
-    std::printf("start-up to the main window, best of %d\n", rounds);
-    Best firstPaint, complete;
+    std::printf("start-up to the main window, %d runs of each\n", rounds);
+    bench::printLoad("at the start");
+    bench::Rounds firstPaint, complete;
     // One run of each first, not counted: it fills the file system's caches.
     for (int i = -1; i < rounds; ++i) {
         for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
@@ -509,27 +542,29 @@ int benchStartup(const QString& self, int rounds) {
                 const double painted = timeChild(self, {QStringLiteral("--startup-child")}, env, "shown");
                 const double whole = timeChild(self, {QStringLiteral("--startup-complete-child")}, env, "complete");
                 if (i >= 0) {
-                    firstPaint.take(true, painted);
-                    complete.take(true, whole - startup::kSplashHoldMs);
+                    firstPaint.add(true, painted);
+                    complete.add(true, whole - startup::kSplashHoldMs);
                 }
             } else {
                 const double painted = timeChild(minimalWindow, {}, env, "shown");
                 if (i >= 0) {
-                    firstPaint.take(false, painted);
-                    complete.take(false, painted);
+                    firstPaint.add(false, painted);
+                    complete.add(false, painted);
                 }
             }
         }
     }
-    print("start-up", firstPaint);
-    print("start-up complete", complete);
+    firstPaint.print("start-up");
+    complete.print("start-up complete");
     std::printf("splash hold (designed, left out of start-up complete): %d ms\n", startup::kSplashHoldMs);
+    bench::printLoad("at the end");
     return 0;
 }
 
 int usage() {
     std::fputs("usage: editor_bench [--rounds N] PAGE\n"
                "       editor_bench [--rounds N] --startup\n"
+               "       editor_bench [--rounds N] [--keys K] --long-lines     (under an X server)\n"
                "       editor_bench --generate MEGABYTES FILE [one-line]\n",
                stderr);
     return 2;
@@ -557,20 +592,43 @@ int main(int argc, char** argv) {
         return 0;
     }
     int rounds = 3;
-    if (args.size() >= 2 && args[0] == QLatin1String("--rounds")) {
-        rounds = std::max(1, args[1].toInt());
+    int keys = 5;
+    for (;;) {
+        if (args.size() >= 2 && args[0] == QLatin1String("--rounds"))
+            rounds = std::max(1, args[1].toInt());
+        else if (args.size() >= 2 && args[0] == QLatin1String("--keys"))
+            keys = std::max(1, args[1].toInt());
+        else
+            break;
         args = args.mid(2);
     }
-    if (args.size() != 1 && !(args.size() == 3 && args[0] == QLatin1String("--first-keystroke-child")))
+    // Children: a side, then a page (and where to save it, or how many keys).
+    const QStringList children2 = {QStringLiteral("--first-keystroke-child"), QStringLiteral("--one-line-open-child")};
+    const QStringList children3 = {QStringLiteral("--round-child"), QStringLiteral("--memory-child"),
+                                   QStringLiteral("--long-line-child")};
+    const bool child = (args.size() == 3 && children2.contains(args[0])) || (args.size() == 4 && children3.contains(args[0]));
+    if (args.size() != 1 && !child)
         return usage();
     // The main window's settings go to a folder of its own, not the user's.
     QTemporaryDir config;
     if (args[0] != QLatin1String("--startup"))
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
-    if (args.size() == 3 && args[0] == QLatin1String("--first-keystroke-child"))
-        return firstKeystrokeChild(args[1] == QLatin1String("ours"), args[2]);
+    if (child) {
+        const bool ours = args[1] == QLatin1String("ours");
+        if (args[0] == QLatin1String("--first-keystroke-child"))
+            return firstKeystrokeChild(ours, args[2]);
+        if (args[0] == QLatin1String("--one-line-open-child"))
+            return oneLineOpenChild(ours, args[2]);
+        if (args[0] == QLatin1String("--round-child"))
+            return roundChild(ours, args[2], args[3]);
+        if (args[0] == QLatin1String("--memory-child"))
+            return memoryChild(ours, args[2], args[3]);
+        return longLineChild(ours, args[2], args[3].toInt());
+    }
     if (args[0] == QLatin1String("--startup"))
         return benchStartup(QCoreApplication::applicationFilePath(), rounds);
+    if (args[0] == QLatin1String("--long-lines"))
+        return benchLongLines(rounds, keys);
     return benchPage(args[0], rounds);
 }

@@ -12,6 +12,9 @@ namespace {
 // The bytes of a block, about: a conversion counts at most this many, an
 // edit this many again on either side of it.
 constexpr long kBlock = 8192;
+// Counting on from where it stopped goes this far at least: the blocks
+// of a stretch are counted in one go.
+constexpr long kStretch = 1 << 16;
 
 // The characters that byte c adds after byte before: a byte that starts a
 // character adds one, or two beyond U+FFFF (four bytes); the LF of a CR LF
@@ -91,16 +94,42 @@ void CharacterIndex::cut(long from, long to, const Reader& read, std::vector<Blo
     }
 }
 
-void CharacterIndex::build(long length, const Reader& read) {
+void CharacterIndex::build(long length) {
     blocks_.clear();
-    cut(0, length, read, blocks_);
     bytes_ = length;
-    characters_ = 0;
-    for (const Block& block : blocks_)
-        characters_ += block.characters;
-    starts_.assign(blocks_.size() + 1, Block{});
+    counted_ = 0;
+    countedCharacters_ = 0;
+    starts_.assign(1, Block{});
     valid_ = 1;
     built_ = true;
+}
+
+void CharacterIndex::countTo(long value, long Block::*field, const Reader& read) const {
+    auto known = [&] { return field == &Block::bytes ? counted_ : countedCharacters_; };
+    if (counted_ == bytes_ || value < known())
+        return;
+    // A small last block is counted again with what follows, so that
+    // counting on a little at a time leaves no trail of small blocks.
+    if (!blocks_.empty() && blocks_.back().bytes < kBlock) {
+        counted_ -= blocks_.back().bytes;
+        countedCharacters_ -= blocks_.back().characters;
+        blocks_.pop_back();
+        valid_ = std::min(valid_, blocks_.size() + 1);
+    }
+    while (counted_ < bytes_ && known() <= value) {
+        const std::size_t first = blocks_.size();
+        cut(counted_, std::min(bytes_, counted_ + kStretch), read, blocks_);
+        for (std::size_t i = first; i < blocks_.size(); ++i) {
+            counted_ += blocks_[i].bytes;
+            countedCharacters_ += blocks_[i].characters;
+        }
+    }
+    starts_.resize(blocks_.size() + 1);
+}
+
+long CharacterIndex::characters(const Reader& read) const {
+    countTo(bytes_, &Block::bytes, read);
+    return countedCharacters_;
 }
 
 void CharacterIndex::extend(std::size_t n) const {
@@ -125,15 +154,25 @@ void CharacterIndex::replace(long at, long removed, long added, const Reader& re
     if (!built_)
         return;
     const long length = bytes_ - removed + added;
-    if (blocks_.empty() || length == 0) {
-        build(length, read);
+    bytes_ = length;
+    // Nothing counted is touched.
+    if (at >= counted_)
+        return;
+    const std::size_t first = blockOf(at, &Block::bytes);
+    // The edit, or the byte after it (which counts after the edit's last
+    // byte), lies beyond what is counted: counting stops before the edit.
+    if (at + removed >= counted_) {
+        counted_ = starts_[first].bytes;
+        countedCharacters_ = starts_[first].characters;
+        blocks_.resize(first);
+        starts_.resize(first + 1);
+        valid_ = std::min(valid_, first + 1);
         return;
     }
     // The blocks whose bytes may count otherwise now: from the one holding
     // the first byte edited to the one holding the byte after the edit (an
     // LF that a CR now stands before).
-    const std::size_t first = blockOf(at, &Block::bytes);
-    std::size_t last = blockOf(std::min(at + removed, bytes_ - 1), &Block::bytes);
+    std::size_t last = blockOf(at + removed, &Block::bytes);
     const long start = starts_[first].bytes;
     long end = starts_[last].bytes + blocks_[last].bytes - removed + added;
     // What is left small takes in the block after it.
@@ -149,8 +188,8 @@ void CharacterIndex::replace(long at, long removed, long added, const Reader& re
         after += block.characters;
     const auto from = blocks_.begin() + std::ptrdiff_t(first);
     blocks_.insert(blocks_.erase(from, from + std::ptrdiff_t(last - first + 1)), fresh.begin(), fresh.end());
-    bytes_ = length;
-    characters_ += after - before;
+    counted_ += added - removed;
+    countedCharacters_ += after - before;
     starts_.resize(blocks_.size() + 1);
     valid_ = std::min(valid_, first + 1);
 }
@@ -159,7 +198,8 @@ long CharacterIndex::toCharacter(long byte, const Reader& read) const {
     if (byte <= 0)
         return 0;
     if (byte >= bytes_)
-        return characters_;
+        return characters(read);
+    countTo(byte, &Block::bytes, read);
     const std::size_t k = blockOf(byte, &Block::bytes);
     const long start = starts_[k].bytes;
     const Span span = readSpan(read, start, byte + 1);
@@ -175,7 +215,8 @@ long CharacterIndex::toCharacter(long byte, const Reader& read) const {
 long CharacterIndex::toByte(long character, const Reader& read) const {
     if (character <= 0)
         return 0;
-    if (character >= characters_)
+    countTo(character, &Block::characters, read);
+    if (character >= countedCharacters_)
         return bytes_;
     const std::size_t k = blockOf(character, &Block::characters);
     const long start = starts_[k].bytes;

@@ -16,11 +16,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStringDecoder>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -439,14 +442,15 @@ int SyntaxMemo::newLineMode() const {
 
 // ---- positions ----
 
-// Positions are converted through the document's character index, built
-// from the whole text at the first conversion and kept up to date by each
-// edit, so that a conversion counts at most a block of bytes.
+// Positions are converted through the document's character index, made
+// at the first conversion, counted from the start as far as conversions
+// need it and kept up to date by each edit, so that a conversion counts at
+// most a block of bytes once the blocks before it are counted.
 const CharacterIndex& SyntaxMemo::index() const {
     settle();
     CharacterIndex& index = *file_.index_;
     if (!index.isBuilt())
-        index.build(sci(SCI_GETLENGTH), reader());
+        index.build(sci(SCI_GETLENGTH));
     return index;
 }
 
@@ -477,6 +481,16 @@ void SyntaxMemo::updateLineNumberWidth() {
 void SyntaxMemo::setRightMargin(int column) {
     rightMargin_ = std::max(column, 0);
     placeRightMargin();
+}
+
+// QScintilla keeps the layout of the caret's line alone when lines are not
+// wrapped: the lines shown are kept too, so that a paint that moves the
+// selection or the caret (a search, a click) measures no line again whose
+// text and styles stayed the same.
+void SyntaxMemo::setWrapMode(WrapMode mode) {
+    QsciScintilla::setWrapMode(mode);
+    if (mode == WrapNone)
+        sci(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
 }
 
 void SyntaxMemo::setLexer(QsciLexer* lexer) {
@@ -654,11 +668,20 @@ void SyntaxMemo::setText(const QString& text) {
 }
 
 int SyntaxMemo::textLength() const {
-    return int(index().characters());
+    return int(index().characters(reader()));
 }
 
+// Units, as text().mid(start, length) has them: a range that starts or
+// ends between the halves of a surrogate pair holds the half within it.
 QString SyntaxMemo::textRange(int start, int length) const {
-    return textOf(toByte(start), toByte(start + std::max(length, 0)));
+    start = std::max(start, 0);
+    const long end = start + std::max<long>(length, 0);
+    const long from = toByte(start);
+    long to = toByte(int(std::min<long>(end, std::numeric_limits<int>::max())));
+    // Within a pair (four bytes): decoded to its end, its second half cut off.
+    if (toChar(to) < end && to < sci(SCI_GETLENGTH))
+        to = std::min(to + 4, sci(SCI_GETLENGTH));
+    return textOf(from, to).mid(start - toChar(from), end - start);
 }
 
 void SyntaxMemo::replaceBytes(long from, long to, const QByteArray& utf8) {
@@ -729,6 +752,56 @@ void SyntaxMemo::deleteRange(int start, int length) {
     replaceBytes(from, toByte(start + std::max(length, 0)), QByteArray());
 }
 
+// The ranges (ascending, in the text as it stands) as the edits that
+// replace them, each from its first range to its last: ranges close
+// together go in one edit, up to a size. An edit that takes line breaks
+// away and puts them back costs the control, for each break, about half
+// as much as an edit, and once about as much again: ranges on lines of
+// their own are joined only where that saves more edits than it costs.
+std::vector<std::pair<std::size_t, std::size_t>> SyntaxMemo::editsOf(
+    const std::vector<FileObject::RangesReplaced::Range>& ranges) const {
+    const long start = ranges.front().oldStart;
+    const QByteArrayView all = bytes(start, ranges.back().oldEnd);
+    // The line breaks between range i - 1 and range i, a CR LF as one (a
+    // range never starts between them).
+    auto breaks = [&](std::size_t i) {
+        const char* const end = all.data() + (ranges[i].oldStart - start);
+        const char* const from = all.data() + (ranges[i - 1].oldEnd - start);
+        long n = 0;
+        for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))); ++p)
+            ++n;
+        for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '\r', std::size_t(end - p)))); ++p)
+            n += p + 1 == end || p[1] != '\n';
+        return n;
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> edits;
+    std::vector<long> gapBreaks; // of the ranges first + 1 .. last
+    for (std::size_t first = 0; first < ranges.size();) {
+        std::size_t last = first;
+        long lines = 0;
+        gapBreaks.clear();
+        while (last + 1 < ranges.size() && ranges[last + 1].oldStart - ranges[last].oldEnd < kJoinedGap
+               && ranges[last + 1].oldEnd - ranges[first].oldStart <= kLongestEdit) {
+            gapBreaks.push_back(breaks(++last));
+            lines += gapBreaks.back();
+        }
+        if (lines == 0 || 2 * long(last - first) > lines + 2) {
+            edits.emplace_back(first, last);
+        } else {
+            // Too few for the lines they cross: joined within each line.
+            edits.emplace_back(first, first);
+            for (std::size_t i = first + 1; i <= last; ++i) {
+                if (gapBreaks[i - first - 1] == 0)
+                    edits.back().second = i;
+                else
+                    edits.emplace_back(i, i);
+            }
+        }
+        first = last + 1;
+    }
+    return edits;
+}
+
 // The ranges are replaced in edits of a few at a time, each with the text
 // between them copied as it is (with its own line breaks), between undo
 // markers that let the bookmarks follow when the step is undone or redone.
@@ -770,32 +843,41 @@ void SyntaxMemo::replaceRanges(const std::vector<int>& starts, int length, const
     sci(SCI_BEGINUNDOACTION);
     sci(SCI_ADDUNDOACTION, static_cast<unsigned long>(2 * number), 0);
     beginQuietly(ranges.front().oldStart, ranges.back().oldEnd);
-    QByteArray edited;
-    shift = 0;
-    for (std::size_t first = 0; first < ranges.size();) {
-        // Ranges close together go in one edit, up to a size.
-        std::size_t last = first;
-        while (last + 1 < ranges.size() && ranges[last + 1].oldStart - ranges[last].oldEnd < kJoinedGap
-               && ranges[last + 1].oldEnd - ranges[first].oldStart <= kLongestEdit)
-            ++last;
-        const long from = ranges[first].oldStart;
-        const QByteArrayView old = bytes(from + shift, ranges[last].oldEnd + shift);
-        long removed = 0;
-        for (std::size_t i = first; i <= last; ++i)
-            removed += ranges[i].oldEnd - ranges[i].oldStart;
-        edited.resize(old.size() - removed + long(last - first + 1) * utf8.size());
-        char* out = edited.data();
-        for (std::size_t i = first; i <= last; ++i) {
-            if (i > first) {
-                const QByteArrayView between = old.sliced(ranges[i - 1].oldEnd - from, ranges[i].oldStart - ranges[i - 1].oldEnd);
-                out = std::copy(between.begin(), between.end(), out);
+    // The control's scroll bars are left alone while the edits change its
+    // lines: each change of their range would have the window lay itself
+    // out again, once for each, after the edits.
+    const std::pair<int, int> rangesBefore[] = {{verticalScrollBar()->minimum(), verticalScrollBar()->maximum()},
+                                                {horizontalScrollBar()->minimum(), horizontalScrollBar()->maximum()}};
+    {
+        const QSignalBlocker vertical(verticalScrollBar());
+        const QSignalBlocker horizontal(horizontalScrollBar());
+        QByteArray edited;
+        shift = 0;
+        for (const auto& [first, last] : editsOf(ranges)) {
+            const long from = ranges[first].oldStart;
+            const QByteArrayView old = bytes(from + shift, ranges[last].oldEnd + shift);
+            long removed = 0;
+            for (std::size_t i = first; i <= last; ++i)
+                removed += ranges[i].oldEnd - ranges[i].oldStart;
+            edited.resize(old.size() - removed + long(last - first + 1) * utf8.size());
+            char* out = edited.data();
+            for (std::size_t i = first; i <= last; ++i) {
+                if (i > first) {
+                    const QByteArrayView between =
+                        old.sliced(ranges[i - 1].oldEnd - from, ranges[i].oldStart - ranges[i - 1].oldEnd);
+                    out = std::copy(between.begin(), between.end(), out);
+                }
+                out = std::copy(utf8.begin(), utf8.end(), out);
             }
-            out = std::copy(utf8.begin(), utf8.end(), out);
+            sci(SCI_SETTARGETRANGE, from + shift, ranges[last].oldEnd + shift);
+            sci(SCI_REPLACETARGET, edited.size(), reinterpret_cast<long>(edited.constData()));
+            shift += edited.size() - old.size();
         }
-        sci(SCI_SETTARGETRANGE, from + shift, ranges[last].oldEnd + shift);
-        sci(SCI_REPLACETARGET, edited.size(), reinterpret_cast<long>(edited.constData()));
-        shift += edited.size() - old.size();
-        first = last + 1;
+    }
+    // Once, where the edits changed a range.
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        if (rangesBefore[bar == verticalScrollBar() ? 0 : 1] != std::pair(bar->minimum(), bar->maximum()))
+            emit bar->rangeChanged(bar->minimum(), bar->maximum());
     }
     endQuietly(SC_PERFORMED_USER);
     sci(SCI_ADDUNDOACTION, static_cast<unsigned long>(2 * number + 1), 0);

@@ -160,6 +160,7 @@ public:
     // Replaces the whole text as one undoable step.
     void setText(const QString& text) override;
     int textLength() const;
+    // As text().mid(start, length), reading only what it asks for.
     QString textRange(int start, int length) const;
 
     // ---- caret and selection ----
@@ -224,6 +225,8 @@ public:
     int rightMargin() const { return rightMargin_; }
     // Also places the margin again whenever the lexer's fonts change.
     void setLexer(QsciLexer* lexer = nullptr) override;
+    // Unwrapped, the layouts of all the lines shown are kept between paints.
+    void setWrapMode(WrapMode mode) override;
 
     // ---- other ----
 
@@ -296,6 +299,8 @@ private:
     void finishEdit();
     void settle() const { const_cast<SyntaxMemo*>(this)->finishEdit(); }
     void undoneOrRedone(int token, bool undone);
+    std::vector<std::pair<std::size_t, std::size_t>> editsOf(
+        const std::vector<FileObject::RangesReplaced::Range>& ranges) const;
     void beginQuietly(long from, long to);
     void endQuietly(int flags);
     static bool accessibilityListens();

@@ -149,8 +149,14 @@ void TFrameForm::UpdateCaretStatus() {
         SetStatusText(2, QString());
     else if (Editor->wrapMode() != QsciScintilla::WrapNone)
         SetStatusText(2, QStringLiteral("WordWrap Enabled!"));
-    else
-        SetStatusText(2, QStringLiteral("Line: %1 Char: %2").arg(Editor->caretLine() + 1).arg(Editor->caretColumn() + 1));
+    else {
+        // The panel is as wide from the start as any line's number needs
+        // (and a column of as many digits): a caret moved further down or
+        // along, by a click or a search, leaves the window's layout alone.
+        const QString digits(QString::number(Editor->lines()).size(), QLatin1Char('0'));
+        SetStatusText(2, QStringLiteral("Line: %1 Char: %2").arg(Editor->caretLine() + 1).arg(Editor->caretColumn() + 1),
+                      QStringLiteral("Line: %1 Char: %1").arg(digits));
+    }
 }
 
 // Up to 10 characters of the selection are shown whole; more are cut to 9.

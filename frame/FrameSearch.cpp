@@ -77,30 +77,30 @@ void TFrameForm::searchDocuments(SearchAction action, const QString& findText, c
     const int inserted = int(put.size());
     const int grown = inserted - int(needle.size());
     while (!watch.gone() && documentOpen()) {
-        const QString text = Editor->text();
+        // Read a stretch at a time: a large page is not decoded whole for
+        // an occurrence near the caret.
+        const search::Reader read = [editor = Editor.get()](int from, int to) { return editor->textRange(from, to - from); };
         const int start = Editor->selectionStart();
         const int length = Editor->selectionLength();
-        int at = search::searchFrom(text, needle, options, start, length); // where the search starts
+        int at = search::searchFrom(read, needle, options, start, length); // where the search starts
         int found = -1;
         switch (action) {
         case SearchAction::Find:
-            found = search::find(text, needle, options, at);
+            found = search::find(read, needle, options, at);
             break;
         case SearchAction::Replace:
             // Only an occurrence that the author sees selected is replaced.
-            if (search::isMatch(text, needle, options, start, length)) {
+            if (search::isMatch(read, needle, options, start, length)) {
                 Editor->replaceSelection(put);
                 at = options.up ? start : start + inserted;
-                found = search::find(Editor->text(), needle, options, at);
-            } else {
-                found = search::find(text, needle, options, at);
             }
+            found = search::find(read, needle, options, at);
             break;
         case SearchAction::ReplaceAll: {
             // From the selection's start down, or its end up, so that an
             // occurrence it holds is replaced too.
             at = options.up ? start + length : start;
-            const std::vector<int> targets = search::replaceAllTargets(text, needle, put, options, at);
+            const std::vector<int> targets = search::replaceAllTargets(read, needle, put, options, at);
             if (!targets.empty()) {
                 Editor->replaceRanges(targets, int(needle.size()), put);
                 // After the last one replaced: downward the end of the

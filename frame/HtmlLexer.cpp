@@ -11,12 +11,15 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-bool isClass(int style) {
-    return style >= 0 && style < HtmlClassCount;
+// The class of a style number (a class's own or its twin's), or -1.
+int classOf(int style) {
+    if (style >= HtmlTwinStyles)
+        style -= HtmlTwinStyles;
+    return style >= 0 && style < HtmlClassCount ? style : -1;
 }
 
 const HtmlClassStyle& classStyle(int style) {
-    return defaultHtmlStyles()[std::size_t(isClass(style) ? style : 0)];
+    return defaultHtmlStyles()[std::size_t(std::max(classOf(style), 0))];
 }
 
 } // namespace
@@ -28,7 +31,7 @@ const char* HtmlLexer::language() const {
 }
 
 QString HtmlLexer::description(int style) const {
-    return isClass(style) ? htmlClassName(HtmlClass(style)) : QString();
+    return classOf(style) >= 0 ? htmlClassName(HtmlClass(classOf(style))) : QString();
 }
 
 QColor HtmlLexer::defaultColor(int style) const {
@@ -56,51 +59,99 @@ HtmlStyles HtmlLexer::styles() const {
 }
 
 // Only what changes is set: each setting makes the editor drop the layout
-// of its lines, which costs a long line its whole layout again.
+// of its lines, which costs a long line its whole layout again. A class's
+// twin looks as it does.
 void HtmlLexer::setStyles(const HtmlStyles& styles) {
     for (int s = 0; s < HtmlClassCount; ++s) {
         const HtmlClassStyle& style = styles[std::size_t(s)];
-        QFont f = font(s);
-        if (color(s) != style.text)
-            setColor(style.text, s);
-        if (paper(s) != style.background)
-            setPaper(style.background, s);
-        if (f.bold() != style.bold || f.italic() != style.italic) {
-            f.setBold(style.bold);
-            f.setItalic(style.italic);
-            setFont(f, s);
+        for (const int number : {s, s + HtmlTwinStyles}) {
+            QFont f = font(number);
+            if (color(number) != style.text)
+                setColor(style.text, number);
+            if (paper(number) != style.background)
+                setPaper(style.background, number);
+            if (f.bold() != style.bold || f.italic() != style.italic) {
+                f.setBold(style.bold);
+                f.setItalic(style.italic);
+                setFont(f, number);
+            }
         }
     }
 }
 
 namespace {
 
+// The control lays a line out whole at every change to it, measuring each
+// stretch of one style with the font engine unless its cache of measured
+// stretches holds it, and it keeps only stretches shorter than
+// kCachedStretch bytes. In a line of kLongLine bytes or more, runs are
+// written in pieces shorter than that, each in the other of two styles
+// that look alike (a class and its twin) from the piece before it: the
+// line's layout after a key then measures little more than the pieces
+// the key changed, the rest coming from the cache, which is grown to hold
+// them all.
+constexpr int kCachedStretch = 30;
+constexpr long kLongLine = 4096;
+// The cache entries a long line's pieces take, about, for each byte.
+constexpr long kCacheEntriesPerByte = 4;
+
 // Writes runs as styles in blocks (one message for many runs) and line
 // states as lines end.
 class StyleWriter : public HtmlRunSink {
 public:
-    StyleWriter(QsciScintilla& editor, long firstLine) : editor_(editor), line_(firstLine) {}
+    StyleWriter(QsciScintilla& editor, long firstLine) : editor_(editor), line_(firstLine) { startLine(); }
     ~StyleWriter() override { flush(); }
 
+    // The bytes that the runs to come cover, from their start.
+    void setText(QByteArrayView text) {
+        text_ = text;
+        at_ = 0;
+    }
+
     void run(int length, HtmlClass cls) override {
+        if (!longLine_) {
+            write(length, int(cls));
+            return;
+        }
         while (length > 0) {
-            const int take = std::min(length, int(block_.size()) - used_);
-            std::memset(block_.data() + used_, int(cls), std::size_t(take));
-            used_ += take;
-            length -= take;
-            if (used_ == int(block_.size()))
-                flush();
+            int piece = std::min(length, kCachedStretch - 1);
+            // Pieces end where characters do.
+            while (piece < length && piece > 1 && (static_cast<unsigned char>(text_[at_ + piece]) & 0xC0) == 0x80)
+                --piece;
+            const int style = lastStyle_ == int(cls) ? int(cls) + HtmlTwinStyles : int(cls);
+            write(piece, style);
+            length -= piece;
         }
     }
     void lineEnd(int state) override {
         lastState_ = state;
         editor_.SendScintilla(Sci::SCI_SETLINESTATE, line_++, state);
+        startLine();
     }
 
     // The state that the last line ended in.
     int lastState() const { return lastState_; }
 
 private:
+    void startLine() {
+        const long length = editor_.SendScintilla(Sci::SCI_LINELENGTH, line_);
+        longLine_ = length >= kLongLine;
+        lastStyle_ = -1;
+        if (longLine_ && editor_.SendScintilla(Sci::SCI_GETPOSITIONCACHE) < length * kCacheEntriesPerByte / kCachedStretch)
+            editor_.SendScintilla(Sci::SCI_SETPOSITIONCACHE, static_cast<unsigned long>(length * kCacheEntriesPerByte / kCachedStretch));
+    }
+    void write(int length, int style) {
+        lastStyle_ = style;
+        at_ += length;
+        while (length > 0) {
+            const int take = std::min(length, int(block_.size()) - used_);
+            std::memset(block_.data() + used_, style, std::size_t(take));
+            used_ += take;
+            length -= take;
+            if (used_ == int(block_.size()))
+                flush();
+        }
+    }
     void flush() {
         if (used_ > 0)
             editor_.SendScintilla(Sci::SCI_SETSTYLINGEX, used_, block_.data());
@@ -110,6 +161,10 @@ private:
     QsciScintilla& editor_;
     long line_;
     int lastState_ = HtmlStartState;
+    bool longLine_ = false;
+    int lastStyle_ = -1;
+    QByteArrayView text_;
+    qsizetype at_ = 0; // into text_
     std::array<char, 1 << 16> block_;
     int used_ = 0;
 };
@@ -178,6 +233,7 @@ void HtmlLexer::styleText(int start, int end) {
     StyleWriter writer(*ed, firstLine);
     auto style = [&](long begin, long finish) {
         const auto* text = reinterpret_cast<const char*>(sci(Sci::SCI_GETRANGEPOINTER, begin, finish - begin));
+        writer.setText(QByteArrayView(text, finish - begin));
         state = tokenizeHtml(QByteArrayView(text, finish - begin), state, writer);
         bytesStyled_ += finish - begin;
     };

@@ -4,10 +4,16 @@
 
 #include <Qsci/qscilexercustom.h>
 
+// A class's twin style: it looks as the class does, and breaks a long
+// line's runs into pieces (see StyleWriter).
+constexpr int HtmlTwinStyles = 64;
+
 // The editor's highlighter for HTML pages with their style sheets and
 // scripts. Styling is incremental: QScintilla asks for the lines from the
 // first changed one to the end of what it shows, and each line starts from
-// the state stored at the end of the line before it.
+// the state stored at the end of the line before it. In a long line, a
+// class's text is styled in pieces, alternately the class's style and its
+// twin's (style number + HtmlTwinStyles), which look alike.
 class HtmlLexer : public QsciLexerCustom {
     Q_OBJECT
 public:

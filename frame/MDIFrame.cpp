@@ -211,6 +211,7 @@ try : QMainWindow(parent), launchers_(launchers) {
                   QStringLiteral("*.html")};
 
     platform::Application::setExceptionHandler([this](const QString& message) { AppException(message); });
+    watchClipboard();
     UpdateEditCommands(); // the no-document state
 
     restorePlacement();
@@ -622,8 +623,22 @@ QString TFrameForm::StatusText(int panel) const {
     return statusPanels_[panel]->text();
 }
 
-void TFrameForm::SetStatusText(int panel, const QString& text) {
-    statusPanels_[panel]->setText(text);
+void TFrameForm::SetStatusText(int panel, const QString& text, const QString& widest) {
+    QLabel* label = statusPanels_[panel];
+    label->setText(text);
+    // The caret's place only ever widens its panel, and a panel of a fixed
+    // size takes new text without the window being laid out again: one
+    // that followed each text would have the window laid out and the
+    // status bar painted anew at every key.
+    if (panel == 2) {
+        // Its hint grows to the size it was fixed at: the text's own width
+        // is measured.
+        const QFontMetrics metrics = label->fontMetrics();
+        const QMargins margins = label->contentsMargins();
+        const int extra = margins.left() + margins.right() + 2 * label->margin();
+        const int width = extra + std::max(metrics.horizontalAdvance(text), metrics.horizontalAdvance(widest));
+        label->setFixedSize(std::max(label->minimumWidth(), width), label->sizeHint().height());
+    }
 }
 
 void TFrameForm::setCaption(const QString& caption) {

@@ -176,7 +176,9 @@ public:
 
     // Status bar panels 0 to 2.
     QString StatusText(int panel) const;
-    void SetStatusText(int panel, const QString& text);
+    // The caret's panel (2) keeps a width that only grows, at least as wide
+    // as `widest` would make it.
+    void SetStatusText(int panel, const QString& text, const QString& widest = QString());
 
     // Recent files, URL history and outside-program captions, through the
     // settings store.
@@ -494,6 +496,8 @@ private:
                          const search::Options& options, bool allDocuments);
     bool noMoreInstances(const QString& findText, bool allDocuments);
     void setUpEditCommands();
+    // Keeps clipboardText_ as the clipboard changes, the commands with it.
+    void watchClipboard();
     editor::MemoPrinter& memoPrinter();
 
     const commands::Registry& launchers_;
@@ -504,6 +508,7 @@ private:
     std::vector<std::function<void()>> whenComplete_;
     FolderFiles* fileModel_ = nullptr;
     QLabel* statusPanels_[3] = {};
+    bool clipboardText_ = false;  // whether the clipboard holds text
     bool dockRulePending_ = false;
     QColor colorD1_ = Qt::black; // the colour dialog's last choice
     QString ofdFolder_;          // where the open dialog was last left

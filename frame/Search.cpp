@@ -2,6 +2,8 @@
 
 #include <QStringMatcher>
 #include <algorithm>
+#include <climits>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -10,6 +12,14 @@ namespace search {
 namespace {
 
 using Char = std::optional<char32_t>; // none: the start or end of the text
+
+// A search through a text read a stretch at a time reads this many units
+// first, twice as many each time it finds nothing, up to the longest.
+constexpr qint64 kFirstStretch = 4096;
+constexpr qint64 kLongestStretch = 1 << 20;
+// Units read beyond the starts a stretch looks at: an occurrence's
+// neighbours, a surrogate pair each.
+constexpr qint64 kNeighbours = 2;
 
 bool isWordChar(const Char& c) {
     return c && (*c == U'_' || QChar::isLetterOrNumber(*c));
@@ -86,82 +96,136 @@ private:
     qsizetype skip_[0x80];
 };
 
-// Walks the occurrences in one direction. The neighbours of an occurrence
-// are the text's, except next to one already replaced (Replace All), where
-// they are what the replacement put there.
+// Walks the occurrences in one direction through the text it is shown, a
+// stretch of the whole text at a time, positions counting in the whole. The
+// neighbours of an occurrence are the text's, except next to one already
+// replaced (Replace All), where they are what the replacement put there.
 class Walker {
 public:
-    Walker(const QString& text, const QString& needle, const Options& options)
-        : text_(text), needle_(needle), options_(options), matcher_(needle, caseOf(options)) {
+    Walker(const QString& needle, const Options& options)
+        : needle_(needle), options_(options), matcher_(needle, caseOf(options)) {
         if (!options.matchCase && !needle.isEmpty() && AsciiMatcher::fits(needle))
             ascii_.emplace(needle);
     }
 
-    // The next occurrence from the walk's position; -1 when none is left.
+    // Looks at text, which begins at position offset of the whole.
+    void look(QStringView text, qint64 offset) {
+        text_ = text;
+        offset_ = offset;
+    }
+
+    // The next occurrence in the text looked at; -1 when none is left.
     // Downward it begins at or after `from`, upward it ends at or before.
-    int next(int from) {
+    qint64 next(qint64 from) const {
         const qsizetype n = needle_.size();
         if (n == 0)
             return -1;
         if (!options_.up) {
-            for (qsizetype pos = forward(std::max(from, 0)); pos >= 0; pos = forward(pos + 1)) {
-                const Char left = pos == replacedEnd_ ? leftOfReplacedEnd_ : before(text_, pos);
+            for (qsizetype pos = forward(std::max<qsizetype>(from - offset_, 0)); pos >= 0; pos = forward(pos + 1)) {
+                const Char left = pos + offset_ == replacedEnd_ ? leftOfReplacedEnd_ : before(text_, pos);
                 if (!options_.wholeWord || (!isWordChar(left) && !isWordChar(after(text_, pos + n))))
-                    return int(pos);
+                    return pos + offset_;
             }
             return -1;
         }
-        for (qsizetype start = std::min<qsizetype>(from, text_.size()) - n; start >= 0; --start) {
+        for (qsizetype start = std::min<qsizetype>(from - offset_, text_.size()) - n; start >= 0; --start) {
             const qsizetype pos = text_.lastIndexOf(needle_, start, caseOf(options_));
             if (pos < 0)
                 return -1;
-            const Char right = pos + n == replacedStart_ ? rightOfReplacedStart_ : after(text_, pos + n);
+            const Char right = pos + n + offset_ == replacedStart_ ? rightOfReplacedStart_ : after(text_, pos + n);
             if (!options_.wholeWord || (!isWordChar(before(text_, pos)) && !isWordChar(right)))
-                return int(pos);
+                return pos + offset_;
             start = pos;
         }
         return -1;
     }
 
-    qsizetype forward(qsizetype from) const {
-        return ascii_ ? ascii_->indexIn(text_, from) : matcher_.indexIn(QStringView(text_), from);
-    }
-
-    // The occurrence at pos is replaced by replacement: what then stands
-    // next to it, for the occurrence found after it.
-    void replaced(int pos, const QString& replacement) {
+    // The occurrence at pos (in the text looked at) is replaced by
+    // replacement: what then stands next to it, for the occurrence found
+    // after it.
+    void replaced(qint64 pos, const QString& replacement) {
         const qsizetype n = needle_.size();
         if (!options_.up) {
             if (!replacement.isEmpty())
                 leftOfReplacedEnd_ = before(replacement, replacement.size());
             else if (pos != replacedEnd_)
-                leftOfReplacedEnd_ = before(text_, pos);
+                leftOfReplacedEnd_ = before(text_, pos - offset_);
             replacedEnd_ = pos + n;
         } else {
             if (!replacement.isEmpty())
                 rightOfReplacedStart_ = after(replacement, 0);
             else if (pos + n != replacedStart_)
-                rightOfReplacedStart_ = after(text_, pos + n);
+                rightOfReplacedStart_ = after(text_, pos + n - offset_);
             replacedStart_ = pos;
         }
     }
 
 private:
-    const QString& text_;
+    qsizetype forward(qsizetype from) const {
+        return ascii_ ? ascii_->indexIn(text_, from) : matcher_.indexIn(text_, from);
+    }
+
     const QString& needle_;
     Options options_;
     QStringMatcher matcher_;
     std::optional<AsciiMatcher> ascii_;
-    qsizetype replacedEnd_ = -1;   // downward: the end of the last occurrence replaced
+    QStringView text_;
+    qint64 offset_ = 0;
+    qint64 replacedEnd_ = -1;   // downward: the end of the last occurrence replaced
     Char leftOfReplacedEnd_;
-    qsizetype replacedStart_ = -1; // upward: the start of the last occurrence replaced
+    qint64 replacedStart_ = -1; // upward: the start of the last occurrence replaced
     Char rightOfReplacedStart_;
 };
+
+// Hands the walker's occurrences from `from` on (downward) or before it
+// (upward) to found, reading the text a stretch at a time, until found
+// returns false; after each the walk goes on past it, as Replace All does.
+template <typename Found>
+void walk(const Reader& read, Walker& walker, qint64 n, bool up, qint64 from, Found&& found) {
+    // Down: the first start looked at; up: where occurrences end at the latest.
+    qint64 at = std::max<qint64>(from, 0);
+    for (qint64 span = kFirstStretch;; span = std::min(span * 2, kLongestStretch)) {
+        if (!up) {
+            // Occurrences that start in at..at + span, or anywhere in the
+            // stretch when the text ends in it.
+            const qint64 lo = std::max<qint64>(at - kNeighbours, 0);
+            const qint64 hi = std::min<qint64>(at + span + n + kNeighbours, INT_MAX);
+            const QString stretch = read(int(lo), int(hi));
+            const bool last = stretch.size() < hi - lo || hi == INT_MAX;
+            const qint64 limit = last ? std::numeric_limits<qint64>::max() : at + span;
+            walker.look(stretch, lo);
+            for (qint64 pos = walker.next(at); pos >= 0 && pos < limit; pos = walker.next(at)) {
+                if (!found(pos))
+                    return;
+                at = pos + n;
+            }
+            if (last)
+                return;
+            at = std::max(at, limit);
+        } else {
+            // Occurrences that start from first on.
+            const qint64 first = std::max<qint64>(at - n - span + 1, 0);
+            const qint64 lo = std::max<qint64>(first - kNeighbours, 0);
+            const QString stretch = read(int(lo), int(std::min<qint64>(at + kNeighbours, INT_MAX)));
+            walker.look(stretch, lo);
+            for (qint64 pos = walker.next(at); pos >= first; pos = walker.next(at)) {
+                if (!found(pos))
+                    return;
+                at = pos;
+            }
+            if (first == 0)
+                return;
+            at = std::min(at, first - 1 + n);
+        }
+    }
+}
 
 } // namespace
 
 int find(const QString& text, const QString& needle, const Options& options, int from) {
-    return Walker(text, needle, options).next(from);
+    Walker walker(needle, options);
+    walker.look(text, 0);
+    return int(walker.next(from));
 }
 
 bool isMatch(const QString& text, const QString& needle, const Options& options, int start, int length) {
@@ -173,24 +237,57 @@ bool isMatch(const QString& text, const QString& needle, const Options& options,
 }
 
 int searchFrom(const QString& text, const QString& needle, const Options& options, int start, int length) {
+    return searchFrom([&text](int from, int to) { return text.mid(from, to - from); }, needle, options, start, length);
+}
+
+int find(const Reader& read, const QString& needle, const Options& options, int from) {
+    if (needle.isEmpty())
+        return -1;
+    Walker walker(needle, options);
+    int result = -1;
+    walk(read, walker, needle.size(), options.up, from, [&result](qint64 pos) {
+        result = int(pos);
+        return false;
+    });
+    return result;
+}
+
+bool isMatch(const Reader& read, const QString& needle, const Options& options, int start, int length) {
+    if (needle.isEmpty() || length != needle.size() || start < 0)
+        return false;
+    const qint64 lo = std::max<qint64>(start - kNeighbours, 0);
+    const QString around = read(int(lo), int(std::min<qint64>(qint64(start) + length + kNeighbours, INT_MAX)));
+    return isMatch(around, needle, options, int(start - lo), length);
+}
+
+int searchFrom(const Reader& read, const QString& needle, const Options& options, int start, int length) {
     if (length <= 0)
         return start;
-    if (isMatch(text, needle, options, start, length))
+    if (isMatch(read, needle, options, start, length))
         return options.up ? start + length - 1 : start + length;
     return options.up ? start + length : start;
 }
 
-std::vector<int> replaceAllTargets(const QString& text, const QString& needle, const QString& replacement,
+std::vector<int> replaceAllTargets(const Reader& read, const QString& needle, const QString& replacement,
                                    const Options& options, int from) {
     std::vector<int> targets;
-    Walker walker(text, needle, options);
-    for (int pos = walker.next(from); pos >= 0; pos = walker.next(options.up ? pos : pos + int(needle.size()))) {
-        targets.push_back(pos);
+    if (needle.isEmpty())
+        return targets;
+    Walker walker(needle, options);
+    walk(read, walker, needle.size(), options.up, from, [&](qint64 pos) {
+        targets.push_back(int(pos));
         walker.replaced(pos, replacement);
-    }
+        return true;
+    });
     if (options.up)
         std::reverse(targets.begin(), targets.end());
     return targets;
+}
+
+std::vector<int> replaceAllTargets(const QString& text, const QString& needle, const QString& replacement,
+                                   const Options& options, int from) {
+    return replaceAllTargets([&text](int start, int end) { return text.mid(start, end - start); }, needle,
+                             replacement, options, from);
 }
 
 } // namespace search

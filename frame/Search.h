@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 // The search of the Find and Replace windows as plain functions over a
@@ -34,6 +35,20 @@ int searchFrom(const QString& text, const QString& needle, const Options& option
 // next is looked for; in text order, each needle.size() long. Empty for an
 // empty needle.
 std::vector<int> replaceAllTargets(const QString& text, const QString& needle, const QString& replacement,
+                                   const Options& options, int from);
+
+// A text read a stretch at a time (the editor's, which a search need not
+// decode whole): read(from, to) gives its units from..to, fewer when it
+// ends before to.
+using Reader = std::function<QString(int from, int to)>;
+
+// As those above, reading the text a stretch at a time from `from`: an
+// occurrence near it is found without reading the rest, and Replace All
+// reads the text once without holding all of it.
+int find(const Reader& read, const QString& needle, const Options& options, int from);
+bool isMatch(const Reader& read, const QString& needle, const Options& options, int start, int length);
+int searchFrom(const Reader& read, const QString& needle, const Options& options, int start, int length);
+std::vector<int> replaceAllTargets(const Reader& read, const QString& needle, const QString& replacement,
                                    const Options& options, int from);
 
 } // namespace search

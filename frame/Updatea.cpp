@@ -108,6 +108,22 @@ void CommandStateUpdater::UpdateCommands(TFrameForm& form, const CommandInputs& 
         form.SetCommandCaption(it.key(), it.value());
 }
 
+// The clipboard is read when it changes, not at each key or selection:
+// under X every reading waits for the server, and what it holds is asked
+// of the program that owns it.
+void TFrameForm::watchClipboard() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    auto read = [this, clipboard] {
+        const QMimeData* clip = clipboard->mimeData();
+        clipboardText_ = clip && clip->hasText();
+    };
+    read();
+    connect(clipboard, &QClipboard::dataChanged, this, [this, read] {
+        read();
+        UpdateEditCommands();
+    });
+}
+
 void TFrameForm::UpdateEditCommands() {
     CommandInputs in;
     in.noDocument = OpenFilesTab->count() == 0;
@@ -118,8 +134,7 @@ void TFrameForm::UpdateEditCommands() {
         in.canUndo = Editor->isUndoAvailable();
         in.canRedo = Editor->isRedoAvailable();
     }
-    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-    in.clipboardText = clip && clip->hasText();
+    in.clipboardText = clipboardText_;
     in.projectOpen = !ProjectFile.isEmpty();
     CommandStateUpdater().UpdateCommands(*this, in);
 }

@@ -20,6 +20,7 @@ PACKAGES=(
 TEST_PACKAGES=(
   python3 python3-pyftpdlib python3-aiosmtpd openssl
   curl
+  xvfb xauth
   chromium
   clang libclang-rt-dev llvm
   nodejs

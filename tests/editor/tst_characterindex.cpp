@@ -39,8 +39,8 @@ class TestCharacterIndex : public QObject {
         // A byte order mark at the start is a character too.
         QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
         QCOMPARE(characters, QString(decoder(text)).replace(QLatin1String("\r\n"), QLatin1String("\n")).size());
-        QCOMPARE(index.characters(), characters);
         const auto read = reader(text);
+        QCOMPARE(index.characters(read), characters);
         auto check = [&](long c) {
             // A character's bytes after the first, and the LF of a CR LF,
             // belong to it; half a surrogate pair is the pair's start.
@@ -106,7 +106,7 @@ private slots:
     void builtFromText() {
         QFETCH(QByteArray, text);
         CharacterIndex index;
-        index.build(text.size(), reader(text));
+        index.build(text.size());
         QVERIFY(index.isBuilt());
         compare(index, text);
     }
@@ -152,10 +152,38 @@ private slots:
         QFETCH(long, removed);
         QFETCH(QByteArray, put);
         CharacterIndex index;
-        index.build(text.size(), reader(text));
+        index.build(text.size());
+        QCOMPARE(index.characters(reader(text)), long(characterStarts(text).size()) - 1);
         text.replace(at, removed, put);
         index.replace(at, removed, put.size(), reader(text));
         compare(index, text);
+    }
+
+    // Counted only as far as conversions reach, a stretch of some
+    // kilobytes at a time: edits before, across and after where the
+    // counting stopped, each followed by a conversion somewhere, keep it as
+    // a fresh one would be.
+    void partlyCountedFollowsEdits() {
+        QRandomGenerator random(2718);
+        QByteArray text = randomText(random, 2'500'000);
+        CharacterIndex index;
+        index.build(text.size());
+        const QByteArray inserted[] = {"\n", "\r", "\r\n", "y", "\xf0\x9f\x98\x80", "z\r"};
+        for (int edit = 0; edit < 60 && !QTest::currentTestFailed(); ++edit) {
+            const std::vector<long> starts = characterStarts(text);
+            const long character = long(random.bounded(quint64(starts.size())));
+            QCOMPARE(index.toByte(character, reader(text)), starts[std::size_t(character)]);
+            if (character == 0 || starts[std::size_t(character)] != starts[std::size_t(character) - 1])
+                QCOMPARE(index.toCharacter(starts[std::size_t(character)], reader(text)), character);
+            const long at = boundaryFrom(text, long(random.bounded(quint64(text.size() + 1))));
+            const int kind = random.bounded(3);
+            const long removed = kind == 0 ? boundaryFrom(text, at + random.bounded(300'000)) - at : 0;
+            const QByteArray put = kind == 1 ? randomText(random, random.bounded(300'000))
+                                             : inserted[random.bounded(int(std::size(inserted)))];
+            text.replace(at, removed, put);
+            index.replace(at, removed, put.size(), reader(text));
+        }
+        compare(index, text, 2000);
     }
 
     // Edits keep the index as a fresh one would be.
@@ -163,7 +191,7 @@ private slots:
         QRandomGenerator random(4669);
         QByteArray text = randomText(random, 40000);
         CharacterIndex index;
-        index.build(text.size(), reader(text));
+        index.build(text.size());
         const QByteArray inserted[] = {"\n", "\r", "\r\n", "y", "\xf0\x9f\x98\x80", "z\r"};
         for (int edit = 0; edit < 400 && !QTest::currentTestFailed(); ++edit) {
             const long at = boundaryFrom(text, long(random.bounded(quint64(text.size() + 1))));
@@ -187,7 +215,7 @@ private slots:
         }
         // Down to nothing and back.
         index.replace(0, text.size(), 0, reader(QByteArray()));
-        QCOMPARE(index.characters(), 0L);
+        QCOMPARE(index.characters(reader(QByteArray())), 0L);
         text = "a\r\nb";
         index.replace(0, 0, text.size(), reader(text));
         compare(index, text);

@@ -114,6 +114,11 @@ private slots:
             const int end = pos + 3 < mixed.size() && mixed[pos + 3].isLowSurrogate() ? pos + 4 : pos + 3;
             QCOMPARE(memo.textRange(pos, end - pos), mixed.mid(pos, end - pos));
         }
+        // A range is the units mid() gives, a pair's half at an end too;
+        // the document is one of CR LF breaks.
+        for (int pos = 0; pos <= mixed.size() + 1; ++pos)
+            for (const int width : {0, 1, 2, 5, 100})
+                QCOMPARE(memo.textRange(pos, width), mixed.mid(pos, width));
         memo.selectRange(1, 5);
         QCOMPARE(memo.selectionStart(), 1);
         QCOMPARE(memo.selectionLength(), 5);
@@ -726,6 +731,10 @@ private slots:
                                           << "c\nd"
                                           << ("c\r\nd" + apart.mid(2) + "\r\nc\r\nd" + apart.mid(2) + "\nc\r\nd"
                                               + apart.mid(2) + "\r\n").repeated(20);
+        // Close ranges with more line breaks between them than they are
+        // worth joining across are joined within each line only.
+        QTest::newRow("lines of their own") << QByteArray("ab\r\n\r\n\rab-ab\nab\r\n") << "ab" << "c\nd"
+                                            << QByteArray("c\r\nd\r\n\r\n\rc\r\nd-c\r\nd\nc\r\nd\r\n");
         QTest::newRow("more than one edit's worth")
             << QByteArray("ab-\xc3\xa9").repeated(40000) << "ab" << "x" << QByteArray("x-\xc3\xa9").repeated(40000);
     }

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
@@ -116,6 +117,24 @@ private slots:
         QCOMPARE(w_->StatusText(2), "");
     }
 
+    // The caret's panel is as wide from the open on as the page's lines
+    // need: a caret moved far down and along changes its text, not the
+    // window's layout, and the text stays whole.
+    void caretPanelKeepsItsWidth() {
+        QByteArray page;
+        for (int line = 0; line < 150; ++line)
+            page += "<p>some words here</p>\r\n";
+        open("lines.html", page);
+        QTRY_COMPARE(w_->StatusText(2), "Line: 1 Char: 1");
+        auto* panel = w_->findChild<QLabel*>("StatusPanel2");
+        QVERIFY(panel);
+        const int width = panel->width();
+        w_->Editor->setCaretPosition(119 * 23 + 15); // 22 characters and a break a line
+        QTRY_COMPARE(w_->StatusText(2), "Line: 120 Char: 16");
+        QCOMPARE(panel->width(), width);
+        QVERIFY(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width());
+    }
+
     // After a mouse release: up to 10 characters of the selection whole,
     // more cut to 9; an edit puts the menus' captions back, not the
     // context menu's.
@@ -173,6 +192,12 @@ private slots:
         QTRY_VERIFY(w_->Command("Redo1")->isEnabled());
         w_->Command("TbRedo")->trigger();
         QCOMPARE(w_->Editor->text(), "");
+        // Paste follows the clipboard as it changes, with the caret still.
+        QApplication::clipboard()->clear();
+        QTRY_VERIFY(!w_->Command("Paste1")->isEnabled());
+        QApplication::clipboard()->setText("three");
+        QTRY_VERIFY(w_->Command("Paste1")->isEnabled());
+        QVERIFY(w_->Command("TbPaste")->isEnabled());
     }
 
     // Numbered bookmarks: the ticks show the current document's, they

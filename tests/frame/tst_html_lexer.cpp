@@ -15,13 +15,29 @@ class TestHtmlLexer : public QObject {
     Q_OBJECT
     QTemporaryDir config_;
 
-    // The class of every byte as the editor holds it.
+    // The class of every byte as the editor holds it, a twin's as its class's.
     static std::vector<HtmlClass> editorClasses(const SyntaxMemo& memo) {
         const long length = memo.SendScintilla(Sci::SCI_GETLENGTH);
         std::vector<HtmlClass> classes;
-        for (long i = 0; i < length; ++i)
-            classes.push_back(HtmlClass(memo.SendScintilla(Sci::SCI_GETSTYLEAT, i)));
+        for (long i = 0; i < length; ++i) {
+            const long style = memo.SendScintilla(Sci::SCI_GETSTYLEAT, i);
+            classes.push_back(HtmlClass(style >= HtmlTwinStyles ? style - HtmlTwinStyles : style));
+        }
         return classes;
+    }
+
+    // Each class's twin looks as the class does in the editor.
+    static void twinsLookAlike(const SyntaxMemo& memo) {
+        for (int style = 0; style < HtmlClassCount; ++style) {
+            for (const unsigned int get : {Sci::SCI_STYLEGETFORE, Sci::SCI_STYLEGETBACK, Sci::SCI_STYLEGETWEIGHT,
+                                           Sci::SCI_STYLEGETITALIC, Sci::SCI_STYLEGETSIZEFRACTIONAL,
+                                           Sci::SCI_STYLEGETEOLFILLED})
+                QCOMPARE(memo.SendScintilla(get, style + HtmlTwinStyles), memo.SendScintilla(get, style));
+            QByteArray font(256, '\0'), twinFont(256, '\0');
+            memo.SendScintilla(Sci::SCI_STYLEGETFONT, style, font.data());
+            memo.SendScintilla(Sci::SCI_STYLEGETFONT, style + HtmlTwinStyles, twinFont.data());
+            QCOMPARE(twinFont, font);
+        }
     }
 
     // The class of every byte when the whole text, as the editor holds it
@@ -128,6 +144,37 @@ private slots:
         QCOMPARE(shown[shownEnd - 3], HtmlClass::Comments);
     }
 
+    // In a long line a class's text comes in pieces shorter than the
+    // control keeps measured (30 bytes), ending where characters do, in the
+    // class's style and its twin's by turns; other lines keep their classes.
+    void longLinesStyledInPieces() {
+        QByteArray line;
+        for (int i = 0; line.size() < 10000; ++i)
+            line += "<p class=\"n" + QByteArray::number(i) + "\">Plain text of a caf\xc3\xa9 paragraph, with a run of "
+                    "words long enough to be cut</p><script>var s = 'a string that goes on and on'; // note</script>";
+        SyntaxMemo memo;
+        HtmlLexer lexer;
+        memo.setLexer(&lexer);
+        memo.setText(QString::fromUtf8(line + "\n<p>a short line with a run of text longer than a piece</p>\n"));
+        styleRest(memo);
+        QVERIFY(editorClasses(memo) == wholeClasses(memo));
+        const long lineEnd = memo.SendScintilla(Sci::SCI_GETLINEENDPOSITION, 0);
+        long piece = 1;
+        bool twins = false;
+        for (long i = 1; i < lineEnd; ++i) {
+            const long style = memo.SendScintilla(Sci::SCI_GETSTYLEAT, i);
+            twins = twins || style >= HtmlTwinStyles;
+            piece = style == memo.SendScintilla(Sci::SCI_GETSTYLEAT, i - 1) ? piece + 1 : 1;
+            QVERIFY2(piece < 30, qPrintable(QString::number(i)));
+            if (piece == 1)
+                QVERIFY((static_cast<unsigned char>(line[qsizetype(i)]) & 0xC0) != 0x80);
+        }
+        QVERIFY(twins);
+        for (long i = lineEnd; i < memo.SendScintilla(Sci::SCI_GETLENGTH); ++i)
+            QVERIFY(memo.SendScintilla(Sci::SCI_GETSTYLEAT, i) < HtmlTwinStyles);
+        twinsLookAlike(memo);
+    }
+
     void editsRestyleFromStoredStates() {
         struct Edit {
             const char* what;
@@ -206,6 +253,7 @@ private slots:
         QCOMPARE(memo.SendScintilla(Sci::SCI_STYLEGETFORE, style), 0x030201L);
         QCOMPARE(memo.SendScintilla(Sci::SCI_STYLEGETBACK, style), 0x060504L);
         QCOMPARE(memo.SendScintilla(Sci::SCI_STYLEGETITALIC, style), 0L);
+        twinsLookAlike(memo);
     }
 
     void storedForm() {

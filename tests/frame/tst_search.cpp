@@ -57,6 +57,75 @@ private slots:
         QCOMPARE(search::find(text, needle, opts(options), from), found);
     }
 
+    // Read a stretch at a time, the search finds what it finds in the whole
+    // text, also where occurrences, their neighbours and surrogate pairs lie
+    // across the ends of the stretches it reads (4096 units first, then
+    // twice as many each time); near where it starts it reads little.
+    void searchInStretches() {
+        // Occurrences of "ab" far apart, in a whole word or not, next to a
+        // letter of two units or in another case.
+        const QString kinds[] = {" ab ", "xab ", "ab\U0001D400", "\U0001D400ab", " AB ", "\U0001D400 ab"};
+        QString text;
+        QList<int> at;
+        for (int i = 0; i < 24; ++i) {
+            text += QString(3000 + 977 * (i % 7), QLatin1Char('.'));
+            const QString& kind = kinds[i % std::size(kinds)];
+            at << int(text.size() + kind.indexOf("ab", 0, Qt::CaseInsensitive));
+            text += kind;
+        }
+        QList<int> froms = {0, int(text.size()), int(text.size()) + 10};
+        for (const int p : at)
+            for (const int edge : {p - 4096, p - 4096 - 8192, p + 2 + 4095, p + 2 + 4095 + 8192})
+                for (int d = -3; d <= 3; ++d)
+                    froms << edge + d;
+        qint64 read = 0;
+        const search::Reader reader = [&](int from, int to) {
+            const QString stretch = text.mid(from, to - from);
+            read += stretch.size();
+            return stretch;
+        };
+        for (const QString options : {"", "c", "w", "cw", "u", "uc", "uw", "ucw"})
+            for (const int from : froms)
+                QVERIFY2(search::find(reader, "ab", opts(options), from) == search::find(text, "ab", opts(options), from),
+                         qPrintable(QStringLiteral("%1 from %2").arg(options).arg(from)));
+        // Replace All finds them all, one after another; the occurrences
+        // lie far apart, so that no replacement changes the next one's
+        // neighbours.
+        for (const QString options : {"", "w", "u", "uw"})
+            for (const int from : {0, 4100, 70000, int(text.size())}) {
+                std::vector<int> each;
+                const bool up = options.contains('u');
+                for (int p = search::find(text, "ab", opts(options), from); p >= 0;
+                     p = search::find(text, "ab", opts(options), up ? p : p + 2))
+                    each.insert(up ? each.begin() : each.end(), p);
+                QCOMPARE(search::replaceAllTargets(reader, "ab", "xy", opts(options), from), each);
+            }
+        // Next to each other across the stretches: a replacement with
+        // letters makes the dashes beside it no whole word, so every third
+        // pair goes; one without letters takes every pair.
+        text = QString(20000, QLatin1Char('-'));
+        std::vector<int> pairs, thirds;
+        for (int p = 0; p + 2 <= text.size(); p += 2)
+            pairs.push_back(p);
+        for (int p = 0; p + 2 <= text.size(); p += 3)
+            thirds.push_back(p);
+        QCOMPARE(search::replaceAllTargets(reader, "--", "ab", opts("w"), 0), thirds);
+        QCOMPARE(search::replaceAllTargets(reader, "--", "ab", opts("uw"), int(text.size())), thirds);
+        QCOMPARE(search::replaceAllTargets(reader, "--", "=", opts("w"), 0), pairs);
+        QCOMPARE(search::replaceAllTargets(reader, "--", "=", opts("uw"), int(text.size())), pairs);
+
+        QString large(1'000'000, QLatin1Char('.'));
+        large.replace(10, 2, "ab");
+        large.replace(999'980, 2, "ab");
+        read = 0;
+        text = large;
+        QCOMPARE(search::find(reader, "ab", opts(""), 0), 10);
+        QCOMPARE(search::find(reader, "ab", opts("u"), int(large.size())), 999'980);
+        QVERIFY2(read < 20'000, qPrintable(QString::number(read)));
+        QCOMPARE(search::find(reader, "ab", opts("w"), 12), 999'980);
+        QCOMPARE(search::find(reader, "ab", opts("u"), 999'981), 10);
+    }
+
     // Where Find Next starts from the selection (start, length).
     void searchFrom_data() {
         QTest::addColumn<QString>("options");
