@@ -105,6 +105,15 @@ private:
 
     // Runs the picker as a caller does, through the Ui; act works the shown
     // form. message, when given, is expected while the form shows.
+    // Enter in the name box as the user presses it there: the box has the
+    // focus, so the key goes to OK whichever button had the focus before.
+    static void enterInName(TImageForm& form)
+    {
+        auto* name = control<QLineEdit>(form, "Editname");
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_Return);
+    }
+
     static void pick(ScriptedUi& ui, TImageForm& form, std::function<void(TImageForm&)> act,
                      const QString& message = QString())
     {
@@ -602,7 +611,7 @@ private slots:
         pick(ui, form, [](TImageForm& f) {
             QCOMPARE(text(f, "Editwidth"), QStringLiteral("100"));
             control<QLineEdit>(f, "Editname")->setText(QStringLiteral("dot.gif"));
-            QTest::keyClick(control<QLineEdit>(f, "Editname"), Qt::Key_Return);
+            enterInName(f);
         });
         QCOMPARE(form.ImageRef, QStringLiteral("dot.gif"));
         QCOMPARE(form.ImagePath, pic("dot.gif"));
@@ -669,7 +678,7 @@ private slots:
             if (!decodes)
                 ui.expectMessage(platform::Ui::Ok, kFileError);
             if (enter)
-                QTest::keyClick(control<QLineEdit>(f, "Editname"), Qt::Key_Return);
+                enterInName(f);
             else
                 QTest::mouseClick(control<QPushButton>(f, "ButtonOK"), Qt::LeftButton);
             if (decodes) {
