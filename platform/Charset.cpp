@@ -320,6 +320,18 @@ bool metaAfterPrescan(QByteArrayView bytes) {
     return false;
 }
 
+// The encoding a BOM at the start names, which browsers heed before all
+// else; None without one.
+Encoding bomEncoding(QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return Encoding::Utf8;
+    if (bytes.startsWith("\xFE\xFF"))
+        return Encoding::Utf16Be;
+    if (bytes.startsWith("\xFF\xFE"))
+        return Encoding::Utf16Le;
+    return Encoding::None;
+}
+
 } // namespace
 
 QByteArray declaredLabel(QByteArrayView bytes, FileKind kind) {
@@ -340,35 +352,36 @@ Encoding declaredEncoding(QByteArrayView bytes, FileKind kind) {
     return readAs(declaredLabel(bytes, kind), kind);
 }
 
-Readings browserReadings(QByteArrayView bytes, FileKind kind) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return {Encoding::Utf8};
-    if (bytes.startsWith("\xFE\xFF"))
-        return {Encoding::Utf16Be};
-    if (bytes.startsWith("\xFF\xFE"))
-        return {Encoding::Utf16Le};
+Encoding firstBrowserReading(QByteArrayView bytes, FileKind kind) {
+    if (const Encoding bom = bomEncoding(bytes); bom != Encoding::None)
+        return bom;
     const Encoding declared = declaredEncoding(bytes, kind);
     switch (kind) {
-    case FileKind::Page: {
-        Readings readings{declared == Encoding::None ? Encoding::Windows1252 : declared};
-        // Some browsers heed an XML declaration in a page too, and a page
-        // read without a declaration changes to one met further on.
-        if (const Encoding xml = readAs(xmlDeclaration(bytes), kind); xml != Encoding::None)
-            readings.push_back(xml);
-        if (declared == Encoding::None && metaAfterPrescan(bytes))
-            if (const Encoding later = readAs(Prescan(bytes, bytes.size()).declaration(), kind);
-                later != Encoding::None)
-                readings.push_back(later);
-        return readings;
-    }
+    case FileKind::Page:
+        return declared == Encoding::None ? Encoding::Windows1252 : declared;
     case FileKind::Xml:
-        return {declared == Encoding::None ? Encoding::Utf8 : declared};
+        return declared == Encoding::None ? Encoding::Utf8 : declared;
     case FileKind::StyleSheet:
     case FileKind::Script:
         break;
     }
     // Without a declaration, in the encoding of the page that uses it.
-    return {declared};
+    return declared;
+}
+
+Readings browserReadings(QByteArrayView bytes, FileKind kind) {
+    Readings readings{firstBrowserReading(bytes, kind)};
+    if (kind != FileKind::Page || bomEncoding(bytes) != Encoding::None)
+        return readings;
+    // Some browsers heed an XML declaration in a page too, and a page read
+    // without a declaration changes to one met further on.
+    if (const Encoding xml = readAs(xmlDeclaration(bytes), kind); xml != Encoding::None)
+        readings.push_back(xml);
+    if (declaredEncoding(bytes, kind) == Encoding::None && metaAfterPrescan(bytes))
+        if (const Encoding later = readAs(Prescan(bytes, bytes.size()).declaration(), kind);
+            later != Encoding::None)
+            readings.push_back(later);
+    return readings;
 }
 
 QByteArray windows1252ToUtf8(QByteArrayView bytes) {

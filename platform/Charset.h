@@ -33,6 +33,8 @@ encodings::Encoding declaredEncoding(QByteArrayView bytes, FileKind kind);
 // uses it, whatever that is.
 using Readings = QVarLengthArray<encodings::Encoding, 3>;
 Readings browserReadings(QByteArrayView bytes, FileKind kind);
+// The first of them, without looking further into the bytes.
+encodings::Encoding firstBrowserReading(QByteArrayView bytes, FileKind kind);
 
 // windows-1252 as the WHATWG maps it: 0x80 is the euro sign and the five
 // bytes it leaves unassigned are U+0081, U+008D, U+008F, U+0090 and U+009D,

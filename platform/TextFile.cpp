@@ -282,14 +282,17 @@ bool browserReadsAsWritten(QByteArrayView bytes, const Reading& reading, FileKin
         return false;
     const Encoding written = browserEncoding(reading);
     const bool plain = isPlainAscii(bytes);
-    for (const Encoding e : charset::browserReadings(bytes, kind)) {
+    const auto readsAsWritten = [&](Encoding e) {
         const bool same = e == written && e != Encoding::None;
         const bool asAscii = plain && e != Encoding::Utf16Be && e != Encoding::Utf16Le
                              && (e != Encoding::Replacement || bytes.isEmpty());
-        if (!same && !asAscii)
-            return false;
-    }
-    return true;
+        return same || asAscii;
+    };
+    // The others cost a look through the whole page: only when the first holds.
+    if (!readsAsWritten(charset::firstBrowserReading(bytes, kind)))
+        return false;
+    const charset::Readings readings = charset::browserReadings(bytes, kind);
+    return std::all_of(readings.begin(), readings.end(), readsAsWritten);
 }
 
 // Whether the editor reads the bytes, written as wanted, that way again.
@@ -315,6 +318,8 @@ std::size_t hashOf(QByteArrayView bytes) {
 QByteArray writtenDocument(QByteArrayView utf8, const Reading& wanted, const TextFileContent& format) {
     const Reading candidates[] = {wanted, Reading{TextEncoding::Utf8}};
     for (const Reading& reading : candidates) {
+        if (&reading != candidates && reading == wanted)
+            break; // tried already
         const std::optional<QByteArray> bytes = encodeAs(utf8, reading);
         if (!bytes)
             continue;
