@@ -136,10 +136,7 @@ TFormEditorOptions::TFormEditorOptions(const EditorOptions& options, QWidget* pa
         okCancelHelp(this, QStringLiteral("&OK"), {.ok = "ButtonOK", .cancel = "ButtonCancel", .help = nullptr});
     connect(made.ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(made.cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(made.ok);
-    buttons->addWidget(made.cancel);
+    QHBoxLayout* buttons = okCancelRow(made);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl);

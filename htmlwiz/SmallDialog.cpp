@@ -17,11 +17,7 @@ QHBoxLayout* okCancelButtons(const QString& ok, QPushButton*& button1, QPushButt
     const OkCancelHelp made = okCancelHelp(nullptr, ok, {.help = nullptr});
     button1 = made.ok;
     button2 = made.cancel;
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(button1);
-    buttons->addWidget(button2);
-    return buttons;
+    return okCancelRow(made);
 }
 
 void AnswerDialog::reject() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace platform::encodings {
@@ -490,45 +491,60 @@ void decodeGb18030(QByteArrayView s, Out& out) {
         out.fail();
 }
 
-void decodeBig5(QByteArrayView s, Out& out) {
-    const Index& index = tables().big5;
+// The loop of Big5, EUC-KR and Shift_JIS: a byte that is no lead goes
+// through single, which puts it (or an error) and says whether it was one;
+// a lead and the byte after it through pair, which gives the code point
+// they name (with a combining mark after it, or 0), or 0 for an error.
+template <class Single, class Pair>
+void decodeLeadAndTrail(QByteArrayView s, Out& out, Single single, Pair pair) {
     int lead = 0;
     for (qsizetype i = 0; i < s.size();) {
         const int b = static_cast<unsigned char>(s[i]);
         if (lead) {
-            const int l = lead;
-            lead = 0;
-            const int offset = b < 0x7F ? 0x40 : 0x62;
-            int pointer = -1;
-            if (inRange(b, 0x40, 0x7E) || inRange(b, 0xA1, 0xFE))
-                pointer = (l - 0x81) * 157 + b - offset;
-            // Four pointers are a letter and a combining mark.
-            static constexpr struct {
-                int pointer;
-                char32_t letter, mark;
-            } kPairs[] = {{1133, 0xCA, 0x304}, {1135, 0xCA, 0x30C}, {1164, 0xEA, 0x304}, {1166, 0xEA, 0x30C}};
-            const auto pair = std::find_if(std::begin(kPairs), std::end(kPairs),
-                                           [pointer](const auto& p) { return p.pointer == pointer; });
-            if (pair != std::end(kPairs)) {
-                out.put(pair->letter);
-                out.put(pair->mark);
-                ++i;
-                continue;
-            }
-            const char32_t c = pointer < 0 ? 0 : at(index, std::size_t(pointer));
+            const auto [c, mark] = pair(std::exchange(lead, 0), b);
             takeTrail(out, c, b, i);
+            if (c && mark)
+                out.put(mark);
             continue;
         }
-        if (b < 0x80)
-            out.put(char32_t(b));
-        else if (inRange(b, 0x81, 0xFE))
+        if (!single(b))
             lead = b;
-        else
-            out.fail();
         ++i;
     }
     if (lead)
         out.fail();
+}
+
+// Big5's and EUC-KR's single bytes: ASCII, or an error for a byte that
+// is no lead either; false for a lead.
+bool asciiOrError(int b, Out& out) {
+    if (b < 0x80)
+        out.put(char32_t(b));
+    else if (!inRange(b, 0x81, 0xFE))
+        out.fail();
+    else
+        return false;
+    return true;
+}
+
+using Named = std::pair<char32_t, char32_t>; // a code point and a mark after it, or 0
+
+void decodeBig5(QByteArrayView s, Out& out) {
+    const Index& index = tables().big5;
+    decodeLeadAndTrail(s, out, [&out](int b) { return asciiOrError(b, out); }, [&index](int lead, int b) -> Named {
+        if (!inRange(b, 0x40, 0x7E) && !inRange(b, 0xA1, 0xFE))
+            return {0, 0};
+        const int pointer = (lead - 0x81) * 157 + b - (b < 0x7F ? 0x40 : 0x62);
+        // Four pointers are a letter and a combining mark.
+        static constexpr struct {
+            int pointer;
+            char32_t letter, mark;
+        } kPairs[] = {{1133, 0xCA, 0x304}, {1135, 0xCA, 0x30C}, {1164, 0xEA, 0x304}, {1166, 0xEA, 0x30C}};
+        for (const auto& pair : kPairs)
+            if (pair.pointer == pointer)
+                return {pair.letter, pair.mark};
+        return {at(index, std::size_t(pointer)), 0};
+    });
 }
 
 void decodeEucJp(QByteArrayView s, Out& out) {
@@ -672,61 +688,34 @@ void decodeIso2022Jp(QByteArrayView s, Out& out) {
 
 void decodeShiftJis(QByteArrayView s, Out& out) {
     const Index& jis0208 = tables().jis0208;
-    int lead = 0;
-    for (qsizetype i = 0; i < s.size();) {
-        const int b = static_cast<unsigned char>(s[i]);
-        if (lead) {
-            const int l = lead;
-            lead = 0;
-            const int offset = b < 0x7F ? 0x40 : 0x41;
-            const int leadOffset = l < 0xA0 ? 0x81 : 0xC1;
-            int pointer = -1;
-            if (inRange(b, 0x40, 0x7E) || inRange(b, 0x80, 0xFC))
-                pointer = (l - leadOffset) * 188 + b - offset;
-            char32_t c = 0;
-            if (inRange(pointer, 8836, 10715))
-                c = char32_t(0xE000 - 8836 + pointer); // the user-defined area
-            else if (pointer >= 0)
-                c = at(jis0208, std::size_t(pointer));
-            takeTrail(out, c, b, i);
-            continue;
-        }
+    const auto single = [&out](int b) {
         if (b <= 0x80)
             out.put(char32_t(b));
         else if (inRange(b, 0xA1, 0xDF))
             out.put(char32_t(0xFF61 - 0xA1 + b));
-        else if (inRange(b, 0x81, 0x9F) || inRange(b, 0xE0, 0xFC))
-            lead = b;
-        else
+        else if (!inRange(b, 0x81, 0x9F) && !inRange(b, 0xE0, 0xFC))
             out.fail();
-        ++i;
-    }
-    if (lead)
-        out.fail();
+        else
+            return false;
+        return true;
+    };
+    decodeLeadAndTrail(s, out, single, [&jis0208](int lead, int b) -> Named {
+        if (!inRange(b, 0x40, 0x7E) && !inRange(b, 0x80, 0xFC))
+            return {0, 0};
+        const int pointer = (lead - (lead < 0xA0 ? 0x81 : 0xC1)) * 188 + b - (b < 0x7F ? 0x40 : 0x41);
+        if (inRange(pointer, 8836, 10715))
+            return {char32_t(0xE000 - 8836 + pointer), 0}; // the user-defined area
+        return {at(jis0208, std::size_t(pointer)), 0};
+    });
 }
 
 void decodeEucKr(QByteArrayView s, Out& out) {
     const Index& index = tables().eucKr;
-    int lead = 0;
-    for (qsizetype i = 0; i < s.size();) {
-        const int b = static_cast<unsigned char>(s[i]);
-        if (lead) {
-            const int l = lead;
-            lead = 0;
-            const char32_t c = inRange(b, 0x41, 0xFE) ? at(index, std::size_t((l - 0x81) * 190 + b - 0x41)) : 0;
-            takeTrail(out, c, b, i);
-            continue;
-        }
-        if (b < 0x80)
-            out.put(char32_t(b));
-        else if (inRange(b, 0x81, 0xFE))
-            lead = b;
-        else
-            out.fail();
-        ++i;
-    }
-    if (lead)
-        out.fail();
+    decodeLeadAndTrail(s, out, [&out](int b) { return asciiOrError(b, out); }, [&index](int lead, int b) -> Named {
+        if (!inRange(b, 0x41, 0xFE))
+            return {0, 0};
+        return {at(index, std::size_t((lead - 0x81) * 190 + b - 0x41)), 0};
+    });
 }
 
 // ---- encoding ----

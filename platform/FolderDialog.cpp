@@ -21,10 +21,7 @@ FolderDialog::FolderDialog(const QString& caption, const QString& dir, QWidget* 
     ok_ = made.ok;
     connect(made.ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(made.cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(made.ok);
-    buttons->addWidget(made.cancel);
+    QHBoxLayout* buttons = okCancelRow(made);
 
     auto* label = new QLabel(QStringLiteral("&Directory:"), this);
     label->setTextFormat(Qt::PlainText);

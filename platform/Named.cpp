@@ -1,5 +1,6 @@
 #include "platform/Named.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 
 OkCancelHelp okCancelHelp(QWidget* parent, const QString& okText, const ButtonNames& names) {
@@ -15,4 +16,12 @@ OkCancelHelp okCancelHelp(QWidget* parent, const QString& okText, const ButtonNa
         buttons.help = button(QStringLiteral("&Help"), names.help);
     buttons.ok->setDefault(true);
     return buttons;
+}
+
+QHBoxLayout* okCancelRow(const OkCancelHelp& buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(buttons.ok);
+    row->addWidget(buttons.cancel);
+    return row;
 }

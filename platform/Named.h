@@ -20,6 +20,7 @@ inline QLabel* namedLabel(QWidget* parent, const char* name, const QString& text
     return l;
 }
 
+class QHBoxLayout;
 class QPushButton;
 
 // A dialog's OK, Cancel and Help buttons, however OK is captioned (Apply,
@@ -41,3 +42,5 @@ struct ButtonNames {
 };
 // parent may be null when a layout takes the buttons in later.
 OkCancelHelp okCancelHelp(QWidget* parent, const QString& okText, const ButtonNames& names = {});
+// OK and Cancel at the right of a row of their own, for a row without Help.
+QHBoxLayout* okCancelRow(const OkCancelHelp& buttons);

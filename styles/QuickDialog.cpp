@@ -37,10 +37,7 @@ QuickDialog::QuickDialog(EditorServices& editor, const QuickDialogDesc& desc, QW
     const OkCancelHelp made = okCancelHelp(nullptr, QStringLiteral("&OK"), {.help = nullptr});
     Button1 = made.ok;
     Button2 = made.cancel;
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    QHBoxLayout* buttons = okCancelRow(made);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(rows);
