@@ -166,6 +166,8 @@ private slots:
         const Row rows[] = {
             {"new page", {}, QString::fromUtf8("<p>café €5 Ω</p>"), kBom + "<p>caf\xC3\xA9 \xE2\x82\xAC" "5 \xCE\xA9</p>"},
             {"new page in windows-1252", {}, QString::fromUtf8("<p>café €5</p>"), "<p>caf\xE9 \x80" "5</p>"},
+            {"new page, Japanese and beyond the first 65,536", {}, QString::fromUtf8("<p>日本 😀</p>"),
+             kBom + "<p>\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80</p>"},
             {"windows-1252 page", "<html><body><p>price \x80 5 caf\xE9</p>\r\n</body></html>\r\n", QString::fromUtf8(" Ω"),
              kBom + "<html><body><p>price \xE2\x82\xAC 5 caf\xC3\xA9 \xCE\xA9</p>"},
             {"UTF-8 page that declares nothing", "<html><body><p>na\xC3\xAFve \xE2\x80\x9Cq\xE2\x80\x9D</p></body></html>",
