@@ -1,0 +1,97 @@
+# Run last of all the install rules, once every file is in place: the
+# folders the install made get mode 0755, whatever the umask; an install
+# straight into a prefix (not staged through DESTDIR) then refreshes the
+# desktop's look-up files and writes its record, which the uninstall target
+# (cmake/Uninstall.cmake) reads. In: OLV_KIT_FOLDERS and
+# OLV_MISSING_FOLDERS (from InstallStart.cmake), OLV_DATADIR (relative to
+# the prefix, or whole), OLV_INSTALL_RECORD (relative to the prefix),
+# OLV_BUILD (the build folder, whose manifest names the install before).
+include(${CMAKE_CURRENT_LIST_DIR}/DesktopCaches.cmake)
+
+set(readable OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(made "")
+foreach(folder IN LISTS OLV_MISSING_FOLDERS)
+  if(IS_DIRECTORY "${folder}")
+    list(APPEND made "${folder}")
+    file(CHMOD "${folder}" PERMISSIONS ${readable})
+  endif()
+endforeach()
+# A folder outside the kit's list would be left behind by the uninstall.
+foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+  cmake_path(GET file PARENT_PATH folder)
+  if(NOT folder IN_LIST OLV_KIT_FOLDERS)
+    message(WARNING "${file} is installed into a folder that the uninstall target does not know: "
+                    "name it with olv_install_folder()")
+  endif()
+endforeach()
+if(NOT "$ENV{DESTDIR}" STREQUAL "")
+  return()
+endif()
+
+cmake_path(ABSOLUTE_PATH OLV_DATADIR BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE OUTPUT_VARIABLE share)
+olv_look_up_files("${share}" before)
+olv_refresh_mime("${share}")
+olv_refresh_applications("${share}")
+olv_refresh_icons("${share}")
+olv_look_up_files("${share}" after)
+set(caches "${after}")
+list(REMOVE_ITEM caches ${before})
+
+# The record, one "<kind> <path>" a line. The install before it into the
+# same build (its manifest is still the one of that install) is named as
+# "previous", so that removing this one leaves that one to be removed next.
+# An earlier install into this prefix, whose record this one replaces,
+# carries on: what it added and made is removed with this one.
+set(record "${CMAKE_INSTALL_PREFIX}/${OLV_INSTALL_RECORD}")
+if(CMAKE_INSTALL_COMPONENT)
+  set(manifest "${OLV_BUILD}/install_manifest_${CMAKE_INSTALL_COMPONENT}.txt")
+else()
+  set(manifest "${OLV_BUILD}/install_manifest.txt")
+endif()
+set(files "${CMAKE_INSTALL_MANIFEST_FILES}")
+set(folders "${made}")
+set(previous "")
+if(EXISTS "${manifest}")
+  cmake_path(GET OLV_INSTALL_RECORD FILENAME name)
+  file(STRINGS "${manifest}" listed REGEX "/quillomatic/${name}$")
+  if(listed)
+    list(GET listed 0 previous)
+  endif()
+endif()
+if(EXISTS "${record}")
+  file(STRINGS "${record}" lines)
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^(file|folder|cache|previous) (.*)$")
+      continue()
+    endif()
+    set(kind "${CMAKE_MATCH_1}")
+    set(path "${CMAKE_MATCH_2}")
+    if(NOT EXISTS "${path}")
+      continue()
+    elseif(kind STREQUAL "previous")
+      if(previous STREQUAL record)
+        set(previous "${path}")
+      endif()
+    else()
+      list(APPEND ${kind}s "${path}")
+    endif()
+  endforeach()
+endif()
+list(REMOVE_DUPLICATES files)
+list(REMOVE_DUPLICATES folders)
+list(REMOVE_DUPLICATES caches)
+string(TIMESTAMP now "%s%f" UTC)
+set(text "# What the install of the kit into ${CMAKE_INSTALL_PREFIX} added; read by its uninstall target.\n")
+string(APPEND text "prefix ${CMAKE_INSTALL_PREFIX}\ndata ${share}\ninstalled ${now}\n")
+if(previous AND NOT previous STREQUAL record)
+  string(APPEND text "previous ${previous}\n")
+endif()
+foreach(kind file folder cache)
+  foreach(path IN LISTS ${kind}s)
+    string(APPEND text "${kind} ${path}\n")
+  endforeach()
+endforeach()
+message(STATUS "Recording: ${record}")
+file(WRITE "${record}" "${text}")
+file(CHMOD "${record}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${record}")
