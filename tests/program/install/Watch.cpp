@@ -5,9 +5,10 @@
 // OLV_WATCH_REPORT:
 //   Quillomatic, once its window shows:  "quillomatic <program file>",
 //     "tabs <open tabs>", "sound <module file loaded>" (or "sound failed:
-//     <reason>"); then it runs Internal FTP and closes the window.
-//   Tovrix, once its window shows: "tovrix <program file> <process id>";
-//     then it closes the window.
+//     <reason>"); then it opens Help, runs Internal FTP and closes the
+//     window.
+//   Tovrix, once its window shows: it opens Help, then says "tovrix
+//     <program file> <process id>" and closes the window.
 //   Any message box: "box <text>", answered.
 
 #include "platform/SoundPlayer.h"
@@ -73,6 +74,7 @@ private:
             quillomatic(*frame);
         } else if (QWidget* main = shownWindow(QStringLiteral("FormMain"))) {
             done_ = true;
+            openHelp(*main);
             report(QStringLiteral("tovrix %1 %2")
                        .arg(QCoreApplication::applicationFilePath())
                        .arg(QCoreApplication::applicationPid()));
@@ -91,11 +93,20 @@ private:
         QString error;
         const bool made = platform::makeSoundPlayer(error) != nullptr;
         report(made ? QStringLiteral("sound ") + loadedSoundModule() : QStringLiteral("sound failed: ") + error);
+        openHelp(frame);
         if (auto* ftp = frame.findChild<QAction*>(QStringLiteral("InternalFTP1")))
             ftp->trigger();
         else
             report(QStringLiteral("no Internal FTP command"));
         frame.close();
+    }
+
+    // The program's Help command; what it says is reported as a box.
+    static void openHelp(QWidget& window) {
+        if (auto* help = window.findChild<QAction*>(QStringLiteral("HelpContents1")))
+            help->trigger();
+        else
+            report(QStringLiteral("no Help command"));
     }
 
     QTimer timer_;

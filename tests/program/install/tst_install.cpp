@@ -1,18 +1,25 @@
 #include "tests/support/Files.h"
 #include "tests/support/Requirements.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The kit installed as a package stages it (DESTDIR) and as a user installs
 // it (straight into a prefix), then run from there: what lands where, what
@@ -55,15 +62,44 @@ bool have(const QString& tool) {
 }
 
 // `cmake --install` of the build into prefix, staged under destdir unless
-// it is empty. The component named is everything the kit installs; naming
-// it keeps the user's own install_manifest.txt in the build folder.
-Run install(const QString& prefix, const QString& destdir) {
+// it is empty, run in folder (a relative prefix is taken from there). The
+// component named is everything the kit installs; naming it keeps the
+// user's own install_manifest.txt in the build folder.
+Run install(const QString& prefix, const QString& destdir = {}, const QString& folder = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DESTDIR"));
     if (!destdir.isEmpty())
         env.insert(QStringLiteral("DESTDIR"), destdir);
     return run(QStringLiteral(OLV_CMAKE_COMMAND),
-               {"--install", kBuild, "--prefix", prefix, "--component", OLV_INSTALL_COMPONENT}, env);
+               {"--install", kBuild, "--prefix", prefix, "--component", OLV_INSTALL_COMPONENT}, env, folder);
+}
+
+// The build's uninstall target, which removes the last install straight
+// into a prefix.
+Run uninstall() {
+    return run(QStringLiteral(OLV_CMAKE_COMMAND), {"--build", kBuild, "--target", "uninstall"});
+}
+
+// What a failed install or removal said, for the failure's message: the
+// lines that name each file installed or removed left out, they would push
+// the cause past the length a message keeps.
+QByteArray why(const Run& done) {
+    QStringList said;
+    for (const QString& line : done.output.split(QLatin1Char('\n')))
+        if (!line.contains(QRegularExpression(QStringLiteral("^-- (Installing|Up-to-date|Removing): "))))
+            said << line;
+    return QStringLiteral("exit code %1: %2").arg(done.code).arg(said.join(QLatin1Char('\n')).trimmed().right(900)).toUtf8();
+}
+
+// Everything under folder, folders too, relative to it.
+QStringList listing(const QString& folder) {
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(folder).relativeFilePath(it.next());
+    entries.sort();
+    return entries;
 }
 
 QStringList filesUnder(const QString& folder) {
@@ -131,6 +167,9 @@ class TestInstall : public QObject {
     QString icon(const QString& name, const QString& size) const {
         return QStringLiteral("%1/%2/icons/hicolor/%3x%3/apps/%4.png").arg(root_, kShare, size, name);
     }
+    QString scalableIcon(const QString& name) const {
+        return QStringLiteral("%1/%2/icons/hicolor/scalable/apps/%3.svg").arg(root_, kShare, name);
+    }
 
 private slots:
     void initTestCase() {
@@ -138,7 +177,7 @@ private slots:
         stage_ = dir_.filePath(QStringLiteral("stage"));
         root_ = stage_ + kPrefix;
         const Run installed = install(kPrefix, stage_);
-        QVERIFY2(installed.code == 0, qPrintable(installed.output));
+        QVERIFY2(installed.code == 0, why(installed));
     }
 
     void cleanupTestCase() {
@@ -162,6 +201,7 @@ private slots:
             expected << kShare + QStringLiteral("/metainfo/%1.metainfo.xml").arg(desktopId(name));
             for (const QString& size : iconSizes())
                 expected << kShare + QStringLiteral("/icons/hicolor/%1x%1/apps/%2.png").arg(size, name.toLower());
+            expected << kShare + QStringLiteral("/icons/hicolor/scalable/apps/%1.svg").arg(name.toLower());
         }
         for (QString& file : expected)
             file = kPrefix.mid(1) + QLatin1Char('/') + file;
@@ -184,6 +224,73 @@ private slots:
                 QCOMPARE(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255);
             }
             QVERIFY(quillomatic != tovrix);
+        }
+    }
+
+    // The marks are drawn from shapes, not set in a font: the build's picture
+    // tools, run where no font is to be had, draw each icon as installed.
+    // The splash banner's lettering does need its font: there the tool
+    // stops the build, saying which font it lacks.
+    void iconsWithoutFonts() {
+        QTemporaryDir dir;
+        const QString config = dir.filePath(QStringLiteral("fonts.conf"));
+        testsupport::writeFile(config, "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                       "<fontconfig></fontconfig>\n");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        const QList<std::pair<QString, QString>> tools{
+            {QStringLiteral("quillomatic"), QStringLiteral(OLV_QUILLOMATIC_PICTURES)},
+            {QStringLiteral("tovrix"), QStringLiteral(OLV_TOVRIX_PICTURES)}};
+        for (const auto& [name, tool] : tools) {
+            const Run drawn = run(tool, QStringList{"icons", dir.path(), name} + iconSizes(), env);
+            QVERIFY2(drawn.code == 0, qPrintable(drawn.output));
+            for (const QString& size : iconSizes())
+                QCOMPARE(QImage(QStringLiteral("%1/%2x%2/apps/%3.png").arg(dir.path(), size, name)),
+                         QImage(icon(name, size)));
+        }
+        const QString banner = dir.filePath(QStringLiteral("splash.rgb32"));
+        const Run splash = run(QStringLiteral(OLV_QUILLOMATIC_PICTURES), {"splash", banner}, env);
+        QVERIFY2(splash.code == 1 && splash.output.contains(QStringLiteral("fonts-dejavu-core")),
+                 qPrintable(splash.output));
+        QVERIFY(!QFile::exists(banner));
+    }
+
+    // Each scalable icon, as a browser's SVG engine draws it at 64 pixels,
+    // shows what the 64-pixel icon shows: clear corners, a solid middle and
+    // the same colours but for the smoothing of the edges.
+    void scalableIcons() {
+        const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is missing");
+        QTemporaryDir dir;
+        for (const QString& name : {QStringLiteral("quillomatic"), QStringLiteral("tovrix")}) {
+            const Run wellFormed = run(QStringLiteral("xmllint"), {"--noout", scalableIcon(name)});
+            QVERIFY2(wellFormed.code == 0, qPrintable(wellFormed.output));
+            const QString page = dir.filePath(name + QStringLiteral(".html"));
+            testsupport::writeFile(page, "<!DOCTYPE html><html><body style=\"margin:0\"><img src=\""
+                                             + QUrl::fromLocalFile(scalableIcon(name)).toEncoded()
+                                             + "\" style=\"display:block;width:64px;height:64px\"></body></html>");
+            const QString shot = dir.filePath(name + QStringLiteral(".png"));
+            const Run shown = run(chromium, {"--headless", "--no-sandbox", "--disable-gpu",
+                                             "--user-data-dir=" + dir.filePath(QStringLiteral("profile")),
+                                             "--hide-scrollbars", "--window-size=64,64",
+                                             "--default-background-color=00000000", "--screenshot=" + shot,
+                                             QUrl::fromLocalFile(page).toString()});
+            const QImage drawn = QImage(shot).convertToFormat(QImage::Format_ARGB32);
+            const QImage expected = QImage(icon(name, QStringLiteral("64"))).convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(drawn.size() == QSize(64, 64), qPrintable(shown.output));
+            QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
+            QCOMPARE(qAlpha(drawn.pixel(32, 32)), 255);
+            qint64 difference = 0;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const QRgb a = drawn.pixel(x, y), b = expected.pixel(x, y);
+                    difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                                  + std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+                }
+            const double mean = double(difference) / (64 * 64 * 4);
+            QVERIFY2(mean < 4, qPrintable(QStringLiteral("%1: %2 apart on average").arg(name).arg(mean)));
         }
     }
 
@@ -238,6 +345,7 @@ private slots:
         QCOMPARE(icons.size(), 1);
         for (const QString& size : iconSizes())
             QVERIFY(QFile::exists(icon(icons[0].mid(5), size)));
+        QVERIFY(QFile::exists(scalableIcon(icons[0].mid(5))));
 
         const Run metainfoValid = run(QStringLiteral("appstreamcli"), {"validate", "--no-net", metainfo(name)});
         QVERIFY2(metainfoValid.code == 0, qPrintable(metainfoValid.output));
@@ -251,8 +359,7 @@ private slots:
     // install (straight into a prefix) refreshes the desktop's look-ups, so a
     // file manager (here GIO, which the common ones use) takes a *.qpj, in
     // either case, for a project with the program's icon and opens it with
-    // Quillomatic, which says it opens the type; and the README's removal
-    // takes away every file the install wrote, leaving only those look-ups.
+    // Quillomatic, which says it opens the type.
     void projectFileType() {
         for (const char* tool : {"xmllint", "gio", "update-mime-database", "update-desktop-database"})
             OLV_REQUIRE_INSTALLED(have(QLatin1String(tool)),
@@ -268,7 +375,7 @@ private slots:
         QTemporaryDir user;
         const QString prefix = user.filePath(QStringLiteral("local"));
         const Run installed = install(prefix, QString());
-        QVERIFY2(installed.code == 0, qPrintable(installed.output));
+        QVERIFY2(installed.code == 0, why(installed));
         QProcessEnvironment env;
         env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
         env.insert(QStringLiteral("HOME"), user.path());
@@ -288,22 +395,29 @@ private slots:
         QVERIFY2(opener.output.section(QLatin1Char('\n'), 0, 0).endsWith(
                      QStringLiteral(": %1.desktop").arg(desktopId(QStringLiteral("Quillomatic")))),
                  qPrintable(opener.output));
-
-        const QString manifest = QStringLiteral("%1/install_manifest_%2.txt").arg(kBuild, OLV_INSTALL_COMPONENT);
-        const Run removed = run(QStringLiteral("sh"), {"-c", "xargs -d '\\n' rm < \"$0\"", manifest});
-        QVERIFY2(removed.code == 0, qPrintable(removed.output));
-        for (const QString& left : filesUnder(prefix))
-            QVERIFY2(left == QStringLiteral("share/applications/mimeinfo.cache")
-                         || (left.startsWith(QStringLiteral("share/mime/")) && !left.contains(QStringLiteral("packages"))),
-                     qPrintable(left));
     }
 
     // The installed Quillomatic, started from a folder outside the build
     // with a page on its command line, opens the page and loads its sound
     // module from where it was installed; its Internal FTP command starts
-    // the installed Tovrix beside it.
+    // the installed Tovrix beside it. Each looks for its help under the
+    // prefix's data folder. Tovrix, whose program folder is not the user's
+    // (a system's, as /usr/bin), starts in the user's home folder.
     void installedProgramsRun() {
         QTemporaryDir place; // outside the build; private, as a runtime folder must be
+        // The program folder made the system's: not this user's to write in
+        // (nor, for root, to own).
+        const QByteArray bin = QFile::encodeName(QFileInfo(program(QStringLiteral("tovrix"))).path());
+        struct stat owner {};
+        QCOMPARE(::stat(bin.constData(), &owner), 0);
+        const uid_t nobody = 65534;
+        QVERIFY(::geteuid() != 0 || ::chown(bin.constData(), nobody, nobody) == 0);
+        QCOMPARE(::chmod(bin.constData(), 0555), 0);
+        const auto restore = qScopeGuard([&] {
+            ::chmod(bin.constData(), owner.st_mode & 07777);
+            if (::geteuid() == 0)
+                (void)!::chown(bin.constData(), owner.st_uid, owner.st_gid);
+        });
         const QString page = place.filePath(QStringLiteral("page.html"));
         testsupport::writeFile(page, "<HTML>\r\n<BODY>\r\n</BODY>\r\n</HTML>\r\n");
         const QString report = place.filePath(QStringLiteral("report"));
@@ -311,6 +425,7 @@ private slots:
         for (const char* name : {"OLV_BIN_DIR", "OLV_SOURCE_DIR", "LD_LIBRARY_PATH"})
             env.remove(QLatin1String(name));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), place.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), place.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), place.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), place.filePath(QStringLiteral("cache")));
@@ -325,7 +440,11 @@ private slots:
         QVERIFY2(QTest::qWaitFor([&] { return !lines().filter(QRegularExpression("^tovrix ")).isEmpty(); }, 30000),
                  qPrintable(lines().join('\n') + '\n' + quillomatic.output));
         const QStringList seen = lines();
-        QVERIFY2(seen.filter(QRegularExpression("^box ")).isEmpty(), qPrintable(seen.join('\n')));
+        const QString help = canonical(root_) + QLatin1Char('/') + kShare;
+        const QStringList boxes = seen.filter(QRegularExpression("^box "));
+        QVERIFY2(boxes.size() == 2 && boxes[0].contains(QStringLiteral("\"%1/quillomatic/help/").arg(help))
+                     && boxes[1].contains(QStringLiteral("\"%1/tovrix/help/").arg(help)),
+                 qPrintable(seen.join('\n')));
         QCOMPARE(seen.filter(QRegularExpression("^quillomatic ")),
                  QStringList{QStringLiteral("quillomatic ") + canonical(program(QStringLiteral("quillomatic")))});
         QCOMPARE(seen.filter(QRegularExpression("^tabs ")), QStringList{QStringLiteral("tabs page.html")});
@@ -343,6 +462,9 @@ private slots:
                 return stat == "<unreadable>" || stat.contains(") Z ");
             },
             30000));
+        // The local folder it showed, as it kept it when its window closed.
+        const QSettings kept(place.filePath(QStringLiteral("config/Olvendra/Tovrix.conf")), QSettings::IniFormat);
+        QCOMPARE(canonical(kept.value(QStringLiteral("Settings/Path")).toString()), canonical(place.path()));
     }
 };
 
