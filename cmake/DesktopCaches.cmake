@@ -3,6 +3,7 @@
 # refreshed when the kit is installed straight into a prefix and when it is
 # removed again (a package staged through DESTDIR is left alone: its
 # installation does this on the system it goes to).
+cmake_policy(VERSION 3.25)
 
 # olv_refresh(<tool> <folder> [<argument>...]): runs <tool> on <folder>,
 # under a umask that leaves what it writes readable by everyone; a missing

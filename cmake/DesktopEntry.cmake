@@ -5,6 +5,7 @@
 # own, never in the build folder: an install run as root would leave that
 # folder root's. In: OLV_ENTRY_TEMPLATE, OLV_ENTRY_PROGRAM and
 # OLV_ENTRY_FOLDER (relative to the prefix, or whole).
+cmake_policy(VERSION 3.25)
 cmake_path(ABSOLUTE_PATH OLV_ENTRY_PROGRAM BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE
            OUTPUT_VARIABLE program)
 cmake_path(ABSOLUTE_PATH OLV_ENTRY_FOLDER BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE

@@ -6,6 +6,7 @@
 # OLV_MISSING_FOLDERS (from InstallStart.cmake), OLV_DATADIR (relative to
 # the prefix, or whole), OLV_INSTALL_RECORD (relative to the prefix),
 # OLV_BUILD (the build folder, whose manifest names the install before).
+cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/DesktopCaches.cmake)
 
 set(readable OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -34,8 +35,12 @@ olv_refresh_mime("${share}")
 olv_refresh_applications("${share}")
 olv_refresh_icons("${share}")
 olv_look_up_files("${share}" after)
-set(caches "${after}")
-list(REMOVE_ITEM caches ${before})
+set(caches "")
+foreach(path IN LISTS after)
+  if(NOT path IN_LIST before)
+    list(APPEND caches "${path}")
+  endif()
+endforeach()
 
 # The record, one "<kind> <path>" a line. The install before it into the
 # same build (its manifest is still the one of that install) is named as

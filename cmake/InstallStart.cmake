@@ -4,6 +4,7 @@
 # Notes the kit's folders that are not there yet, with each missing folder
 # above them: InstallFinish.cmake tells from these which ones the install
 # made. In: OLV_INSTALL_FOLDERS (relative to the prefix, or whole).
+cmake_policy(VERSION 3.25)
 cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_PREFIX NORMALIZE)
 if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/")
   string(REGEX REPLACE "/$" "" CMAKE_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")

@@ -6,6 +6,7 @@
 # the folders it made, once empty. The build's manifest then names the
 # install before it, if that is still there, which the next run removes.
 # An install staged through DESTDIR has no record: its package removes it.
+cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/DesktopCaches.cmake)
 
 # The last install: of the records that the build's manifests name and that
@@ -85,6 +86,13 @@ elseif(EXISTS "${share}/applications/mimeinfo.cache")
   olv_refresh_applications("${share}")
 endif()
 olv_refresh_icons("${share}")
+# A refresh leaves the folders of the kit's types behind, empty.
+foreach(cache IN LISTS caches)
+  file(GLOB inside LIST_DIRECTORIES true "${cache}/*")
+  if(IS_DIRECTORY "${cache}" AND NOT inside)
+    file(REMOVE_RECURSE "${cache}")
+  endif()
+endforeach()
 
 file(REMOVE "${record}")
 # Deepest first: a folder sorts after the folders above it.

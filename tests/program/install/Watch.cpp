@@ -54,18 +54,26 @@ public:
     Watcher() {
         timer_.callOnTimeout(this, &Watcher::look);
         timer_.start(50);
+        // A timer of its own: a box may show while look() runs a command,
+        // and a timer does not fire again until its last call has returned.
+        boxes_.callOnTimeout(this, &Watcher::answer);
+        boxes_.start(50);
     }
 
 private:
-    void look() {
+    static void answer() {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             report(QStringLiteral("box ") + box->text());
             if (QAbstractButton* ok = box->button(QMessageBox::Ok))
                 ok->click();
             else
                 box->reject();
-            return;
         }
+    }
+
+    void look() {
+        if (QApplication::activeModalWidget())
+            return;
         // Once the program runs its event loop: its start-up is over then.
         if (done_ || QThread::currentThread()->loopLevel() == 0 || shownWindow(QStringLiteral("FormSplash")))
             return;
@@ -110,6 +118,7 @@ private:
     }
 
     QTimer timer_;
+    QTimer boxes_;
     bool done_ = false;
 };
 

@@ -38,11 +38,17 @@ struct Run {
     QString output;
 };
 
+// log: a file for the program's output, in place of a pipe, where a
+// program it starts outlives it and writes on (a closed pipe would end that
+// program).
 Run run(const QString& program, const QStringList& arguments,
-        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), const QString& folder = {}) {
+        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), const QString& folder = {},
+        const QString& log = {}) {
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    if (!log.isEmpty())
+        process.setStandardOutputFile(log);
     process.setWorkingDirectory(folder);
     process.start(program, arguments);
     Run result;
@@ -52,7 +58,7 @@ Run run(const QString& program, const QStringList& arguments,
         result.output = QStringLiteral("%1 did not finish: %2").arg(program, process.errorString());
         return result;
     }
-    result.output = QString::fromUtf8(process.readAll());
+    result.output = QString::fromUtf8(log.isEmpty() ? process.readAll() : testsupport::readFile(log));
     result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return result;
 }
@@ -397,6 +403,133 @@ private slots:
                  qPrintable(opener.output));
     }
 
+    // An install writes nothing into the build folder but CMake's own
+    // manifest: whatever an install run as root wrote there would be root's,
+    // and the build's owner locked out of it.
+    void nothingWrittenIntoTheBuild() {
+        QTemporaryDir user;
+        const QString probe = user.filePath(QStringLiteral("probe"));
+        testsupport::writeFile(probe, "");
+        const QDateTime start = QFileInfo(probe).lastModified();
+        const Run installed = install(user.filePath(QStringLiteral("local")));
+        QVERIFY2(installed.code == 0, why(installed));
+        // Where the other suites, running meanwhile, write.
+        const QRegularExpression theirs(
+            QStringLiteral("^(test-home|Testing|tests|bench|fuzz)/|^install_manifest[^/]*\\.txt$"));
+        QStringList written;
+        QDirIterator it(kBuild, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString relative = QDir(kBuild).relativeFilePath(it.next());
+            if (!relative.contains(theirs) && it.fileInfo().lastModified() > start)
+                written << relative;
+        }
+        QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char('\n'))));
+    }
+
+    // Installed under a umask that keeps others out (027), every folder and
+    // file the install made, look-up files too, is everyone's to read.
+    void readableWhateverTheUmask() {
+        QTemporaryDir user;
+        const QString prefix = user.filePath(QStringLiteral("local"));
+        const mode_t mask = ::umask(027);
+        const Run installed = install(prefix);
+        ::umask(mask);
+        QVERIFY2(installed.code == 0, why(installed));
+        QStringList closed;
+        QDirIterator it(prefix, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo entry(it.next());
+            const QFileDevice::Permissions open = entry.isDir() ? QFileDevice::ReadOther | QFileDevice::ExeOther
+                                                                : QFileDevice::Permissions(QFileDevice::ReadOther);
+            if ((entry.permissions() & open) != open)
+                closed << QDir(prefix).relativeFilePath(entry.filePath());
+        }
+        QVERIFY(!listing(prefix).isEmpty());
+        QVERIFY2(closed.isEmpty(), qPrintable(closed.join(QLatin1Char('\n'))));
+    }
+
+    // A relative prefix is taken from the folder the install runs in: the
+    // desktop entry's Exec line names the program by its whole path.
+    void relativePrefix() {
+        QTemporaryDir place;
+        const Run installed = install(QStringLiteral("rel/pfx"), QString(), place.path());
+        QVERIFY2(installed.code == 0, why(installed));
+        const QString prefix = canonical(place.path()) + QStringLiteral("/rel/pfx");
+        const QString entry = QStringLiteral("%1/%2/applications/%3.desktop")
+                                  .arg(prefix, kShare, desktopId(QStringLiteral("Quillomatic")));
+        const QStringList lines = QString::fromUtf8(testsupport::readFile(entry)).split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral("Exec=%1/" OLV_INSTALL_BINDIR "/quillomatic %f").arg(prefix)),
+                 qPrintable(lines.join('\n')));
+    }
+
+    // The uninstall target removes the last install straight into a prefix
+    // and leaves the prefix as it was: into a prefix that was not there; into
+    // one where another program's file type and menu entry were (whose
+    // look-up files are made again without the kit's); and after a second
+    // install into another prefix, each removed in turn, the last first.
+    void uninstallLeavesThePrefixAsItWas_data() {
+        QTest::addColumn<bool>("others");
+        QTest::addColumn<bool>("second");
+        QTest::newRow("prefix made by the install") << false << false;
+        QTest::newRow("prefix with another program's look-ups") << true << false;
+        QTest::newRow("second install into another prefix") << false << true;
+    }
+    void uninstallLeavesThePrefixAsItWas() {
+        QFETCH(bool, others);
+        QFETCH(bool, second);
+        for (const char* tool : {"update-mime-database", "update-desktop-database"})
+            OLV_REQUIRE_INSTALLED(have(QLatin1String(tool)),
+                                  qPrintable(QStringLiteral("%1 is missing").arg(QLatin1String(tool))));
+        QTemporaryDir user;
+        const QString prefix = user.filePath(QStringLiteral("local"));
+        const QString share = prefix + QLatin1Char('/') + kShare;
+        if (others) {
+            QVERIFY(QDir().mkpath(share + QStringLiteral("/mime/packages")));
+            QVERIFY(QDir().mkpath(share + QStringLiteral("/applications")));
+            testsupport::writeFile(share + QStringLiteral("/mime/packages/other.xml"),
+                                   "<?xml version=\"1.0\"?>\n"
+                                   "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                                   "<mime-type type=\"text/x-other-kind\"><comment>Other</comment>"
+                                   "<glob pattern=\"*.otherkind\"/></mime-type>\n</mime-info>\n");
+            testsupport::writeFile(share + QStringLiteral("/applications/other.desktop"),
+                                   "[Desktop Entry]\nType=Application\nName=Other\nExec=other %f\n"
+                                   "MimeType=text/x-other-kind;\n");
+            QCOMPARE(run(QStringLiteral("update-mime-database"), {share + QStringLiteral("/mime")}).code, 0);
+            QCOMPARE(run(QStringLiteral("update-desktop-database"), {share + QStringLiteral("/applications")}).code, 0);
+        }
+        const QStringList before = listing(prefix);
+        const QString record = prefix + QStringLiteral("/" OLV_INSTALL_RECORD);
+        Run done = install(prefix);
+        QVERIFY2(done.code == 0, why(done));
+        QVERIFY(QFile::exists(record));
+        QVERIFY(listing(prefix) != before);
+
+        if (second) {
+            const QString other = user.filePath(QStringLiteral("other"));
+            done = install(other);
+            QVERIFY2(done.code == 0, why(done));
+            done = uninstall();
+            QVERIFY2(done.code == 0, why(done));
+            QVERIFY2(!QFileInfo::exists(other), qPrintable(listing(other).join('\n')));
+            QVERIFY(QFile::exists(record));
+        }
+        done = uninstall();
+        QVERIFY2(done.code == 0, why(done));
+        QCOMPARE(listing(prefix), before);
+        QCOMPARE(QFileInfo::exists(prefix), others);
+        if (others) {
+            const QString globs = QString::fromUtf8(testsupport::readFile(share + QStringLiteral("/mime/globs2")));
+            QVERIFY2(globs.contains(QStringLiteral("*.otherkind")) && !globs.contains(QStringLiteral("*.qpj")),
+                     qPrintable(globs));
+            const QString programs =
+                QString::fromUtf8(testsupport::readFile(share + QStringLiteral("/applications/mimeinfo.cache")));
+            QVERIFY2(programs.contains(QStringLiteral("other.desktop"))
+                         && !programs.contains(QStringLiteral(OLV_DESKTOP_ID_ROOT)),
+                     qPrintable(programs));
+        }
+    }
+
     // The installed Quillomatic, started from a folder outside the build
     // with a page on its command line, opens the page and loads its sound
     // module from where it was installed; its Internal FTP command starts
@@ -425,7 +558,9 @@ private slots:
         for (const char* name : {"OLV_BIN_DIR", "OLV_SOURCE_DIR", "LD_LIBRARY_PATH"})
             env.remove(QLatin1String(name));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), place.path());
+        const QString home = place.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
+        env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), place.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), place.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), place.filePath(QStringLiteral("cache")));
@@ -434,14 +569,16 @@ private slots:
         env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("olvwatch"));
         env.insert(QStringLiteral("OLV_WATCH_REPORT"), report);
 
-        const Run quillomatic = run(program(QStringLiteral("quillomatic")), {page}, env, place.path());
+        const Run quillomatic =
+            run(program(QStringLiteral("quillomatic")), {page}, env, place.path(), place.filePath(QStringLiteral("log")));
         QVERIFY2(quillomatic.code == 0, qPrintable(quillomatic.output));
         auto lines = [&] { return QString::fromUtf8(testsupport::readFile(report)).split('\n', Qt::SkipEmptyParts); };
         QVERIFY2(QTest::qWaitFor([&] { return !lines().filter(QRegularExpression("^tovrix ")).isEmpty(); }, 30000),
                  qPrintable(lines().join('\n') + '\n' + quillomatic.output));
         const QStringList seen = lines();
         const QString help = canonical(root_) + QLatin1Char('/') + kShare;
-        const QStringList boxes = seen.filter(QRegularExpression("^box "));
+        // A message shows a path with word joiners after its hyphens.
+        const QStringList boxes = seen.filter(QRegularExpression("^box ")).replaceInStrings(QChar(0x2060), QString());
         QVERIFY2(boxes.size() == 2 && boxes[0].contains(QStringLiteral("\"%1/quillomatic/help/").arg(help))
                      && boxes[1].contains(QStringLiteral("\"%1/tovrix/help/").arg(help)),
                  qPrintable(seen.join('\n')));
@@ -462,9 +599,15 @@ private slots:
                 return stat == "<unreadable>" || stat.contains(") Z ");
             },
             30000));
-        // The local folder it showed, as it kept it when its window closed.
-        const QSettings kept(place.filePath(QStringLiteral("config/Olvendra/Tovrix.conf")), QSettings::IniFormat);
-        QCOMPARE(canonical(kept.value(QStringLiteral("Settings/Path")).toString()), canonical(place.path()));
+
+        // Tovrix's own first start (Quillomatic hands it its folder): the
+        // local folder it showed, as it kept it when its window closed.
+        const QString config = place.filePath(QStringLiteral("first-start"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        const Run first = run(program(QStringLiteral("tovrix")), {}, env, place.path());
+        QVERIFY2(first.code == 0, qPrintable(first.output));
+        const QSettings kept(config + QStringLiteral("/Olvendra/Tovrix.conf"), QSettings::IniFormat);
+        QCOMPARE(kept.value(QStringLiteral("Settings/Path")).toString(), home);
     }
 };
 
