@@ -3,7 +3,8 @@
 # that every path written from it (a desktop entry's Exec line) is whole.
 # Notes the kit's folders that are not there yet, with each missing folder
 # above them: InstallFinish.cmake tells from these which ones the install
-# made. In: OLV_INSTALL_FOLDERS (relative to the prefix, or whole).
+# made (under DESTDIR, when one is given). In: OLV_INSTALL_FOLDERS (relative
+# to the prefix, or whole).
 cmake_policy(VERSION 3.25)
 cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_PREFIX NORMALIZE)
 if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/")
@@ -15,8 +16,8 @@ set(OLV_MISSING_FOLDERS "")
 foreach(folder IN LISTS OLV_INSTALL_FOLDERS)
   cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE)
   string(REGEX REPLACE "(.)/$" "\\1" folder "${folder}")
-  set(folder "$ENV{DESTDIR}${folder}")
   list(APPEND OLV_KIT_FOLDERS "${folder}")
+  set(folder "$ENV{DESTDIR}${folder}")
   while(NOT EXISTS "${folder}" AND NOT folder IN_LIST OLV_MISSING_FOLDERS)
     list(APPEND OLV_MISSING_FOLDERS "${folder}")
     cmake_path(GET folder PARENT_PATH folder)

@@ -184,6 +184,7 @@ private slots:
         root_ = stage_ + kPrefix;
         const Run installed = install(kPrefix, stage_);
         QVERIFY2(installed.code == 0, why(installed));
+        QVERIFY2(!installed.output.contains(QStringLiteral("Warning")), qPrintable(installed.output));
     }
 
     void cleanupTestCase() {
