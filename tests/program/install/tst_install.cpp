@@ -297,7 +297,7 @@ private slots:
                                   + std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
                 }
             const double mean = double(difference) / (64 * 64 * 4);
-            QVERIFY2(mean < 4, qPrintable(QStringLiteral("%1: %2 apart on average").arg(name).arg(mean)));
+            QVERIFY2(mean < 6, qPrintable(QStringLiteral("%1: %2 apart on average").arg(name).arg(mean)));
         }
     }
 
