@@ -1,30 +1,51 @@
-# Run at the end of an install: an installation straight into a prefix
-# refreshes the desktop's look-up files under it, so that file managers know
-# the project type and the programs that open it at once. A package staged
-# through DESTDIR is left alone: its installation does this on the system it
-# goes to. In: OLV_DATADIR (relative to the prefix, or whole).
-if(NOT "$ENV{DESTDIR}" STREQUAL "")
-  return()
-endif()
-cmake_path(ABSOLUTE_PATH OLV_DATADIR BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE OUTPUT_VARIABLE share)
+# The desktop's look-up files under a prefix's data folder, which file
+# managers read to know the project type and the programs that open it:
+# refreshed when the kit is installed straight into a prefix and when it is
+# removed again (a package staged through DESTDIR is left alone: its
+# installation does this on the system it goes to).
+cmake_policy(VERSION 3.25)
 
-function(refresh tool)
+# olv_refresh(<tool> <folder> [<argument>...]): runs <tool> on <folder>,
+# under a umask that leaves what it writes readable by everyone; a missing
+# tool or a failure is said, not fatal.
+function(olv_refresh tool folder)
   find_program(found ${tool} NO_CACHE)
   if(NOT found)
-    message(STATUS "${tool} not found: ${ARGV1} not refreshed")
+    message(STATUS "${tool} not found: ${folder} not refreshed")
     return()
   endif()
-  message(STATUS "Refreshing: ${ARGV1}")
-  execute_process(COMMAND ${found} ${ARGN} RESULT_VARIABLE result)
+  message(STATUS "Refreshing: ${folder}")
+  execute_process(COMMAND sh -c "umask 022 && exec \"$@\"" sh ${found} ${ARGN} ${folder}
+                  RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
-    message(WARNING "${tool} ${ARGN} failed: ${result}")
+    message(WARNING "${tool} ${ARGN} ${folder} failed: ${result}")
   endif()
 endfunction()
 
-refresh(update-mime-database "${share}/mime")
-refresh(update-desktop-database "${share}/applications" -q)
+# olv_refresh_mime(<share>), olv_refresh_applications(<share>),
+# olv_refresh_icons(<share>): each look-up under the data folder <share>.
+function(olv_refresh_mime share)
+  olv_refresh(update-mime-database "${share}/mime")
+endfunction()
+function(olv_refresh_applications share)
+  olv_refresh(update-desktop-database "${share}/applications" -q)
+endfunction()
 # An icon cache hides the icons added after it was made, so one is refreshed
 # where it exists but never made.
-if(EXISTS "${share}/icons/hicolor/icon-theme.cache")
-  refresh(gtk-update-icon-cache "${share}/icons/hicolor" -q -t)
-endif()
+function(olv_refresh_icons share)
+  if(EXISTS "${share}/icons/hicolor/icon-theme.cache")
+    olv_refresh(gtk-update-icon-cache "${share}/icons/hicolor" -q -t)
+  endif()
+endfunction()
+
+# olv_look_up_files(<share> <var>): the look-up files and folders that are
+# under <share> now, whole paths: what update-mime-database writes beside
+# the packages folder, and the programs' cache of file types.
+function(olv_look_up_files share var)
+  file(GLOB mime LIST_DIRECTORIES true "${share}/mime/*")
+  list(REMOVE_ITEM mime "${share}/mime/packages")
+  if(EXISTS "${share}/applications/mimeinfo.cache")
+    list(APPEND mime "${share}/applications/mimeinfo.cache")
+  endif()
+  set(${var} "${mime}" PARENT_SCOPE)
+endfunction()

@@ -1,38 +1,77 @@
 # Installing the kit: `cmake --install build [--prefix PREFIX]`, with
-# DESTDIR for a package. Both programs go side by side into one program
-# folder, where Quillomatic finds Tovrix by its file name; what else a
-# program needs it finds from its own folder by a relative path fixed here,
-# so any prefix works.
+# DESTDIR for a package, and removing it again:
+# `cmake --build build --target uninstall`. Both programs go side by side
+# into one program folder, where Quillomatic finds Tovrix by its file name;
+# what else a program needs it finds from its own folder by a relative path
+# fixed here, so any prefix works.
 include(GNUInstallDirs)
 
 # Every install rule is of this one component: the install test installs it
-# by name, which leaves the build folder's install_manifest.txt (the list an
-# installation is removed by) to the user's own installs.
+# by name, which leaves the build folder's install_manifest.txt (the list of
+# the user's own last install) alone.
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME kit)
+# Folders an install makes are everyone's to read, whatever the umask of
+# whoever installs. CMake's own mkdir still takes the umask off, so the
+# install's last step sets them again (cmake/InstallFinish.cmake).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The sound player module, in a folder of Quillomatic's own under the
-# library folder, and the path from the program folder to it.
-set(OLV_SOUND_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/quillomatic)
+# The kit's own folder under the library folder: the sound player module,
+# and the record of an install straight into a prefix, which the uninstall
+# target reads. The paths from the program folder to it and to the data
+# folder are compiled into the programs.
+set(OLV_PRIVATE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/quillomatic)
+set(OLV_SOUND_MODULE_INSTALL_DIR ${OLV_PRIVATE_INSTALL_DIR})
+set(OLV_INSTALL_RECORD ${OLV_PRIVATE_INSTALL_DIR}/install-record.txt)
 file(RELATIVE_PATH OLV_SOUND_MODULE_DIR ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_FULL_LIBDIR}/quillomatic)
+file(RELATIVE_PATH OLV_DATA_DIR ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR})
 
 # The programs' desktop ids: reverse-DNS names under the domain of the
 # maker's web site, example.com, which claims no one's real domain.
 set(OLV_DESKTOP_ID_ROOT com.example.olvendra)
 set(OLV_ICON_SIZES 16 22 24 32 48 64 128 256)
 
+# Removes the last install straight into a prefix (cmake/Uninstall.cmake).
+# Each folder the kit installs into is named on it (olv_install_folder), so
+# that an install knows which of them it made.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DOLV_BUILD=${CMAKE_BINARY_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/Uninstall.cmake
+  USES_TERMINAL
+  VERBATIM)
+
+# olv_install_folder(<folder>...): folders (relative to the prefix) that
+# install rules put files into.
+function(olv_install_folder)
+  set_property(TARGET uninstall APPEND PROPERTY OLV_INSTALL_FOLDERS ${ARGN})
+endfunction()
+
+# The first install rule of all, before any file is in place: the prefix made
+# whole, and which of the kit's folders are there already.
+install(CODE "
+  set(OLV_INSTALL_FOLDERS [[$<TARGET_PROPERTY:uninstall,OLV_INSTALL_FOLDERS>]])
+  include([[${CMAKE_SOURCE_DIR}/cmake/InstallStart.cmake]])")
+
 # olv_program_icons(<name> TOOL <tool> [ARGS <arg>...]): the icon <name> at
-# each size of the icon theme, drawn when the kit is built by <tool>, which
-# links the program's own drawing code (run offscreen as
-# `<tool> <arg>... FOLDER NAME SIZE...`), and installed into the theme.
+# each size of the icon theme and as a scalable picture, drawn when the kit
+# is built by <tool>, which links the program's own drawing code (run
+# offscreen as `<tool> <arg>... FOLDER NAME SIZE...`, writing
+# FOLDER/scalable/apps/NAME.svg too), and installed into the theme.
 function(olv_program_icons name)
   cmake_parse_arguments(ARG "" "TOOL" "ARGS" ${ARGN})
   set(folder ${CMAKE_BINARY_DIR}/icons)
   set(files "")
-  foreach(size ${OLV_ICON_SIZES})
-    set(file ${folder}/${size}x${size}/apps/${name}.png)
+  foreach(size ${OLV_ICON_SIZES} scalable)
+    if(size STREQUAL "scalable")
+      set(theme scalable/apps)
+      set(file ${folder}/${theme}/${name}.svg)
+    else()
+      set(theme ${size}x${size}/apps)
+      set(file ${folder}/${theme}/${name}.png)
+    endif()
     list(APPEND files ${file})
-    install(FILES ${file} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    install(FILES ${file} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${theme})
+    olv_install_folder(${CMAKE_INSTALL_DATADIR}/icons/hicolor/${theme})
   endforeach()
   add_custom_command(OUTPUT ${files}
     # A sanitized build draws under the sanitizers too; leaks at the tool's
@@ -58,13 +97,18 @@ function(olv_install_program program)
     set(OLV_ENTRY_TEMPLATE [[${folder}/${ARG_ID}.desktop.in]])
     set(OLV_ENTRY_PROGRAM [[${CMAKE_INSTALL_BINDIR}/${program}]])
     set(OLV_ENTRY_FOLDER [[${CMAKE_INSTALL_DATADIR}/applications]])
-    set(OLV_ENTRY_STAGE [[${CMAKE_BINARY_DIR}/desktop-entries]])
     include([[${CMAKE_SOURCE_DIR}/cmake/DesktopEntry.cmake]])")
+  olv_install_folder(${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/metainfo
+                     ${CMAKE_INSTALL_DATADIR}/applications)
 endfunction()
 
-# olv_install_desktop_caches(): last of all the install rules.
-function(olv_install_desktop_caches)
+# olv_install_finish(): last of all the install rules, once every file is in
+# place: the folders made readable, the desktop's look-ups refreshed, and
+# the install recorded for the uninstall target.
+function(olv_install_finish)
   install(CODE "
     set(OLV_DATADIR [[${CMAKE_INSTALL_DATADIR}]])
-    include([[${CMAKE_SOURCE_DIR}/cmake/DesktopCaches.cmake]])")
+    set(OLV_INSTALL_RECORD [[${OLV_INSTALL_RECORD}]])
+    set(OLV_BUILD [[${CMAKE_BINARY_DIR}]])
+    include([[${CMAKE_SOURCE_DIR}/cmake/InstallFinish.cmake]])")
 endfunction()

@@ -9,7 +9,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   list(APPEND OLV_WARNINGS -Wshadow)
 endif()
-option(OLV_WERROR "Treat warnings as errors" ON)
+# Warnings stop the build in the test command and in CI (scripts/common.sh
+# turns this on), not in a plain configure: a newer compiler's new warning
+# must not fail a distribution's build.
+option(OLV_WERROR "Treat warnings as errors" OFF)
 if(OLV_WERROR)
   list(APPEND OLV_WARNINGS -Werror)
 endif()

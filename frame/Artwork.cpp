@@ -79,17 +79,6 @@ QFont fittedFont(const QString& text, const QRectF& box, int maxPixels) {
 
 namespace {
 
-QPixmap glyphPixmap(const QString& glyph, const QColor& color, int size) {
-    QPixmap pm = platform::roundedTile(size, color.lighter(135), color.darker(115), color.darker(160));
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(2.5, 2.5, size - 5.0, size - 5.0); // two pixels inside the edge
-    p.setFont(fittedFont(glyph, box, size * 3 / 5));
-    p.setPen(Qt::white);
-    p.drawText(box, Qt::AlignCenter, glyph);
-    return pm;
-}
-
 // ------------------------------------------------- the command pictures
 //
 // Drawn on a grid of 16 units, one unit a pixel at 16 pixels: strokes of a
@@ -476,8 +465,24 @@ QIcon commandIcon(const QString& name) {
     return platform::commandIcon(name, kDrawn);
 }
 
+// A Q drawn from shapes, a ring and its tail, not set in a font: the icon
+// comes out the same on every machine that builds it, fonts or none.
+void paintProgramIcon(QPainter& p, int size) {
+    const QColor navy(0, 0, 128);
+    platform::paintRoundedTile(p, size, navy.lighter(135), navy.darker(115), navy.darker(160));
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal u = size / 16.0;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::white, 1.9 * u));
+    p.drawEllipse(QPointF(8 * u, 7.6 * u), 4.1 * u, 4.5 * u);
+    p.setPen(QPen(Qt::white, 2 * u, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(9.2 * u, 9.4 * u), QPointF(12.4 * u, 13.2 * u));
+    p.restore();
+}
+
 QPixmap programIcon(int size) {
-    return glyphPixmap(QStringLiteral("Q"), QColor(0, 0, 128), size);
+    return platform::paintedSquare(size, paintProgramIcon);
 }
 
 QPixmap banner(int width, int height) {

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+class QPainter;
 class QRectF;
 
 // The program's pictures: the toolbar buttons' pictures, the program's
@@ -19,6 +20,9 @@ namespace artwork {
 // else the icon theme's picture of that name. Null for a name that neither
 // knows.
 QIcon commandIcon(const QString& name);
+// The program's icon, a size-pixel square: painted with p (on a pixmap, or
+// into a scalable picture), or as a pixmap.
+void paintProgramIcon(QPainter& p, int size);
 QPixmap programIcon(int size);
 QPixmap banner(int width, int height);
 // The splash form's banner. Drawn when the program is built and carried as

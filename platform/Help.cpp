@@ -19,7 +19,9 @@ namespace {
 
 Help* installedHelp = nullptr;
 
-QString defaultRoot() { return QCoreApplication::applicationDirPath() + QLatin1String("/help"); }
+QString defaultRoot() {
+    return Help::helpFolder(QCoreApplication::applicationDirPath(), QCoreApplication::applicationName().toLower());
+}
 
 // "C:\Program\Quil3help.hlp" or "Quil3help.hlp" -> "Quil3help".
 QString helpBaseName(const QString& helpFile) {
@@ -39,6 +41,13 @@ Help& Help::instance() {
 }
 
 void Help::install(Help* help) { installedHelp = help; }
+
+QString Help::helpFolder(const QString& programFolder, const QString& program) {
+    const QString beside = programFolder + QLatin1String("/help");
+    if (QFileInfo(beside).isDir())
+        return beside;
+    return QDir::cleanPath(programFolder + QLatin1String("/" OLV_DATA_DIR "/") + program + QLatin1String("/help"));
+}
 
 QString Help::contentFolder(const QString& helpFile) {
     return joinPath(defaultRoot(), helpBaseName(helpFile));

@@ -5,7 +5,7 @@
 namespace platform {
 
 // Help in place of WinHelp. A help file name such as "Quil3help.hlp" names
-// a folder of HTML pages, <program folder>/help/<file base name>/, holding
+// a folder of HTML pages, <help folder>/<file base name>/, holding
 // <topic>.html per topic and index.html; pages open in the desktop's
 // browser. Missing content gives a clear message instead.
 class Help {
@@ -21,11 +21,17 @@ public:
     // where the page supports it.
     virtual void searchKeyword(const QString& helpFile, const QString& keyword) = 0;
 
-    // <program folder>/help/<base name of helpFile>
+    // <help folder>/<base name of helpFile>, the help folder being
+    // helpFolder(<program folder>, <program's name in lower case>).
     static QString contentFolder(const QString& helpFile);
+    // help/ beside the program where there is one (the build makes it in
+    // the build tree); else, installed, <data folder>/<program>/help under
+    // the prefix (share/quillomatic/help), found from the program's folder
+    // by a relative path, as the install lays it out under any prefix.
+    static QString helpFolder(const QString& programFolder, const QString& program);
 };
 
-// The default Help: pages under helpRoot (<program folder>/help unless
+// The default Help: pages under helpRoot (the program's help folder unless
 // given) open through Shell; a missing page is reported through Ui.
 // "Help on help" is helpRoot/helponhelp.html, shared by both programs.
 class DesktopHelp : public Help {

@@ -235,6 +235,20 @@ QPixmap roundedTile(int size, const QColor& top, const QColor& bottom, const QCo
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
+    paintRoundedTile(p, size, top, bottom, edge);
+    return pm;
+}
+
+QPixmap paintedSquare(int size, void (*paint)(QPainter& p, int size)) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    paint(p, size);
+    return pm;
+}
+
+void paintRoundedTile(QPainter& p, int size, const QColor& top, const QColor& bottom, const QColor& edge) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(0.5, 0.5, size - 1.0, size - 1.0);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
@@ -243,7 +257,7 @@ QPixmap roundedTile(int size, const QColor& top, const QColor& bottom, const QCo
     p.setPen(QPen(edge, 1));
     p.setBrush(g);
     p.drawRoundedRect(r, size / 5.0, size / 5.0);
-    return pm;
+    p.restore();
 }
 
 } // namespace platform

@@ -55,6 +55,11 @@ QIcon commandIcon(const QString& name, std::span<const DrawnPicture> drawn);
 // corners on a transparent ground, shaded from top to bottom and edged
 // with a pixel of edge. Each program draws its own mark on it.
 QPixmap roundedTile(int size, const QColor& top, const QColor& bottom, const QColor& edge);
+// The same tile painted with p, on whatever it paints (a scalable icon).
+void paintRoundedTile(QPainter& p, int size, const QColor& top, const QColor& bottom, const QColor& edge);
+// A size-pixel square on a transparent ground, painted by paint (a
+// program's icon, say).
+QPixmap paintedSquare(int size, void (*paint)(QPainter& p, int size));
 
 // An icon that make makes when something first asks it for a picture:
 // a window's icon, say, which the window system may ask for only later,

@@ -9,7 +9,7 @@ JOBS=${OLV_JOBS:-$(nproc)}
 # What building and running both programs need: scripts/run installs these.
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-multimedia-dev libqscintilla2-qt6-dev gnome-icon-theme
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqscintilla2-qt6-dev gnome-icon-theme
   libjpeg62-turbo-dev libcurl4-openssl-dev libfontconfig-dev fonts-dejavu-core
   iputils-ping
   xdg-utils
@@ -42,8 +42,10 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# Warnings count as errors in every build these commands make (a plain
+# configure leaves them warnings).
 build_all() {
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_WERROR=ON
   cmake --build "$BUILD" --parallel "$JOBS"
 }
 
@@ -51,6 +53,6 @@ build_all() {
 # LeakSanitizer, in a build folder of their own.
 SANITIZE_BUILD=$BUILD-sanitize
 build_sanitized() {
-  cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON
+  cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON -DOLV_WERROR=ON
   cmake --build "$SANITIZE_BUILD" --parallel "$JOBS"
 }

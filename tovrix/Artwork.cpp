@@ -90,8 +90,12 @@ QIcon commandIcon(const QString& name) {
 }
 
 QPixmap programIcon(int size) {
-    QPixmap pm = platform::roundedTile(size, kLight, kDeep, kDeep.darker(150));
-    QPainter p(&pm);
+    return platform::paintedSquare(size, paintProgramIcon);
+}
+
+void paintProgramIcon(QPainter& p, int size) {
+    platform::paintRoundedTile(p, size, kLight, kDeep, kDeep.darker(150));
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     // Two arrows, up and down: the program moves files both ways.
     p.setPen(Qt::NoPen);
@@ -103,7 +107,7 @@ QPixmap programIcon(int size) {
     p.drawRect(QRectF(5.5 * u, 7 * u, 2 * u, 6 * u));
     p.drawPolygon(down, 3);
     p.drawRect(QRectF(8.5 * u, 3 * u, 2 * u, 6 * u));
-    return pm;
+    p.restore();
 }
 
 QPixmap banner(int width, int height) {

@@ -3,9 +3,14 @@
 #include <QIcon>
 #include <QPixmap>
 
+class QPainter;
+
 // Tovrix's pictures, drawn at run time or taken from the icon theme.
 namespace tovrix::artwork {
 
+// The program's icon, a size-pixel square: painted with p (on a pixmap, or
+// into a scalable picture), or as a pixmap.
+void paintProgramIcon(QPainter& p, int size);
 QPixmap programIcon(int size);
 // The splash form's picture: the program's name over a gradient.
 QPixmap banner(int width, int height);

@@ -26,6 +26,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -38,6 +39,8 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <unistd.h>
 
 namespace tovrix {
 
@@ -184,7 +187,11 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     buildStatusBar();
     buildCommands();
 
-    Dir1->selectFolder(QCoreApplication::applicationDirPath());
+    // The program folder, where it is the user's own; a program installed
+    // for everyone (/usr/bin, not the user's) starts in the user's home.
+    const QFileInfo program(QCoreApplication::applicationDirPath());
+    Dir1->selectFolder(program.isWritable() && program.ownerId() == ::geteuid() ? program.filePath()
+                                                                                : QDir::homePath());
     restoreSettings();
     // The local list follows the tree from here on; filled once for the
     // folder chosen above.

@@ -6,7 +6,9 @@
 #include "frame/Artwork.h"
 #include "platform/pictures/PictureTool.h"
 
+#include <QFontInfo>
 #include <QImage>
+#include <QRectF>
 
 namespace {
 
@@ -19,6 +21,22 @@ QByteArray rgb32Pixels(const QPixmap& picture) {
     return pixels;
 }
 
+// The banner's lettering is set in the font fittedFont names, which the
+// build needs (Debian's fonts-dejavu-core): drawn in whatever face stands in
+// for it, or in none, the banner would differ from machine to machine, or
+// carry empty boxes, without a word.
+bool letteringFontFound() {
+    const QFont wanted = artwork::fittedFont(QStringLiteral("Quillomatic"), QRectF(0, 0, 400, 100), 40);
+    const QString found = QFontInfo(wanted).family();
+    if (found == wanted.family())
+        return true;
+    std::fprintf(stderr,
+                 "The splash banner's lettering needs the font \"%s\" (Debian package fonts-dejavu-core), "
+                 "which this machine does not have (found in its place: \"%s\")\n",
+                 qPrintable(wanted.family()), qPrintable(found));
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -26,11 +44,12 @@ int main(int argc, char** argv) {
     return picturetool::run(argc, argv, "quillomatic_pictures splash FILE | icons FOLDER NAME SIZE...",
                             [](const QStringList& args) {
                                 if (args.value(0) == QLatin1String("splash") && args.size() == 2)
-                                    return picturetool::saveFile(args[1], rgb32Pixels(artwork::splashBanner()))
+                                    return letteringFontFound() && picturetool::saveFile(
+                                                                       args[1], rgb32Pixels(artwork::splashBanner()))
                                                ? Outcome::Done
                                                : Outcome::Failed;
                                 if (args.value(0) == QLatin1String("icons"))
-                                    return picturetool::saveIcons(args.mid(1), artwork::programIcon);
+                                    return picturetool::saveIcons(args.mid(1), artwork::paintProgramIcon);
                                 return Outcome::Usage;
                             });
 }

@@ -4,13 +4,18 @@
 // pictures with the program's own drawing code, offscreen, into files that
 // the program carries or that are installed with it.
 
+#include "platform/Icons.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QStringList>
+#include <QSvgGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -29,25 +34,48 @@ inline bool saveFile(const QString& path, const QByteArray& bytes) {
     return true;
 }
 
-// args: FOLDER NAME SIZE...; the icon drawn at each size, as the icon
-// theme lays it out: FOLDER/<size>x<size>/apps/NAME.png.
-inline Outcome saveIcons(const QStringList& args, QPixmap (*draw)(int size)) {
+// args: FOLDER NAME SIZE...; the icon painted at each size, and as a
+// scalable picture, as the icon theme lays them out:
+// FOLDER/<size>x<size>/apps/NAME.png and FOLDER/scalable/apps/NAME.svg.
+inline Outcome saveIcons(const QStringList& args, void (*paint)(QPainter& p, int size)) {
     if (args.size() < 3)
         return Outcome::Usage;
+    QList<int> sizes;
     for (const QString& number : args.mid(2)) {
         bool ok = false;
-        const int size = number.toInt(&ok);
-        if (!ok || size <= 0)
+        sizes << number.toInt(&ok);
+        if (!ok || sizes.last() <= 0)
             return Outcome::Usage;
-        const QString folder = QStringLiteral("%1/%2x%2/apps").arg(args[0]).arg(size);
-        QSaveFile file(folder + QLatin1Char('/') + args[1] + QStringLiteral(".png"));
-        if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly)
-            || !draw(size).toImage().save(&file, "PNG") || !file.commit()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-            return Outcome::Failed;
-        }
     }
-    return Outcome::Done;
+    auto folder = [&](const QString& theme) {
+        const QString path = QStringLiteral("%1/%2/apps").arg(args[0], theme);
+        QDir().mkpath(path);
+        return path + QLatin1Char('/') + args[1];
+    };
+    for (int size : sizes) {
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        const QString path = folder(QStringLiteral("%1x%1").arg(size)) + QStringLiteral(".png");
+        if (!platform::paintedSquare(size, paint).toImage().save(&png, "PNG") || !saveFile(path, png.data()))
+            return Outcome::Failed;
+    }
+    // The scalable picture: the same painting as the largest size's, whose
+    // lines the desktop draws at whatever size it shows.
+    const int size = 256;
+    QBuffer svg;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&svg);
+    generator.setSize(QSize(size, size));
+    generator.setViewBox(QRect(0, 0, size, size));
+    generator.setResolution(96); // the CSS pixel: the picture's width is size pixels
+    generator.setTitle(args[1]);
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return Outcome::Failed;
+    paint(painter, size);
+    painter.end();
+    return saveFile(folder(QStringLiteral("scalable")) + QStringLiteral(".svg"), svg.data()) ? Outcome::Done
+                                                                                             : Outcome::Failed;
 }
 
 // A tool's main: the offscreen application that the drawing needs, then

@@ -73,9 +73,18 @@ private slots:
         }
     }
 
-    void helpFolderIsBesideTheProgram() {
-        QCOMPARE(platform::Help::contentFolder("Tovrix.hlp"),
-                 QCoreApplication::applicationDirPath() + "/help/Tovrix");
+    // Beside the program where it has a help folder (the build tree);
+    // else, installed, the program's own under the prefix's data folder.
+    void helpFolderBesideOrInstalled() {
+        QTemporaryDir prefix;
+        const QString bin = prefix.filePath("bin");
+        QVERIFY(QDir().mkpath(bin));
+        const QString installed = platform::Help::helpFolder(bin, "tovrix");
+        QVERIFY2(installed.startsWith(prefix.path() + "/") && !installed.startsWith(bin + "/")
+                     && installed.endsWith("/tovrix/help"),
+                 qPrintable(installed));
+        QVERIFY(QDir().mkpath(bin + "/help"));
+        QCOMPARE(platform::Help::helpFolder(bin, "tovrix"), bin + "/help");
     }
 
     void shellReportsFailures() {

@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
     return picturetool::run(argc, argv, "tovrix_pictures icons FOLDER NAME SIZE...", [](const QStringList& args) {
-        return args.value(0) == QLatin1String("icons") ? picturetool::saveIcons(args.mid(1), tovrix::artwork::programIcon)
+        return args.value(0) == QLatin1String("icons") ? picturetool::saveIcons(args.mid(1), tovrix::artwork::paintProgramIcon)
                                                        : picturetool::Outcome::Usage;
     });
 }

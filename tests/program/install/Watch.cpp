@@ -5,9 +5,10 @@
 // OLV_WATCH_REPORT:
 //   Quillomatic, once its window shows:  "quillomatic <program file>",
 //     "tabs <open tabs>", "sound <module file loaded>" (or "sound failed:
-//     <reason>"); then it runs Internal FTP and closes the window.
-//   Tovrix, once its window shows: "tovrix <program file> <process id>";
-//     then it closes the window.
+//     <reason>"); then it opens Help, runs Internal FTP and closes the
+//     window.
+//   Tovrix, once its window shows: it opens Help, then says "tovrix
+//     <program file> <process id>" and closes the window.
 //   Any message box: "box <text>", answered.
 
 #include "platform/SoundPlayer.h"
@@ -53,18 +54,26 @@ public:
     Watcher() {
         timer_.callOnTimeout(this, &Watcher::look);
         timer_.start(50);
+        // A timer of its own: a box may show while look() runs a command,
+        // and a timer does not fire again until its last call has returned.
+        boxes_.callOnTimeout(this, &Watcher::answer);
+        boxes_.start(50);
     }
 
 private:
-    void look() {
+    static void answer() {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             report(QStringLiteral("box ") + box->text());
             if (QAbstractButton* ok = box->button(QMessageBox::Ok))
                 ok->click();
             else
                 box->reject();
-            return;
         }
+    }
+
+    void look() {
+        if (QApplication::activeModalWidget())
+            return;
         // Once the program runs its event loop: its start-up is over then.
         if (done_ || QThread::currentThread()->loopLevel() == 0 || shownWindow(QStringLiteral("FormSplash")))
             return;
@@ -73,6 +82,7 @@ private:
             quillomatic(*frame);
         } else if (QWidget* main = shownWindow(QStringLiteral("FormMain"))) {
             done_ = true;
+            openHelp(*main);
             report(QStringLiteral("tovrix %1 %2")
                        .arg(QCoreApplication::applicationFilePath())
                        .arg(QCoreApplication::applicationPid()));
@@ -91,6 +101,7 @@ private:
         QString error;
         const bool made = platform::makeSoundPlayer(error) != nullptr;
         report(made ? QStringLiteral("sound ") + loadedSoundModule() : QStringLiteral("sound failed: ") + error);
+        openHelp(frame);
         if (auto* ftp = frame.findChild<QAction*>(QStringLiteral("InternalFTP1")))
             ftp->trigger();
         else
@@ -98,7 +109,16 @@ private:
         frame.close();
     }
 
+    // The program's Help command; what it says is reported as a box.
+    static void openHelp(QWidget& window) {
+        if (auto* help = window.findChild<QAction*>(QStringLiteral("HelpContents1")))
+            help->trigger();
+        else
+            report(QStringLiteral("no Help command"));
+    }
+
     QTimer timer_;
+    QTimer boxes_;
     bool done_ = false;
 };
 

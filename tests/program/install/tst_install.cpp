@@ -1,18 +1,25 @@
 #include "tests/support/Files.h"
 #include "tests/support/Requirements.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The kit installed as a package stages it (DESTDIR) and as a user installs
 // it (straight into a prefix), then run from there: what lands where, what
@@ -31,11 +38,17 @@ struct Run {
     QString output;
 };
 
+// log: a file for the program's output, in place of a pipe, where a
+// program it starts outlives it and writes on (a closed pipe would end that
+// program).
 Run run(const QString& program, const QStringList& arguments,
-        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), const QString& folder = {}) {
+        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), const QString& folder = {},
+        const QString& log = {}) {
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    if (!log.isEmpty())
+        process.setStandardOutputFile(log);
     process.setWorkingDirectory(folder);
     process.start(program, arguments);
     Run result;
@@ -45,7 +58,7 @@ Run run(const QString& program, const QStringList& arguments,
         result.output = QStringLiteral("%1 did not finish: %2").arg(program, process.errorString());
         return result;
     }
-    result.output = QString::fromUtf8(process.readAll());
+    result.output = QString::fromUtf8(log.isEmpty() ? process.readAll() : testsupport::readFile(log));
     result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return result;
 }
@@ -55,15 +68,44 @@ bool have(const QString& tool) {
 }
 
 // `cmake --install` of the build into prefix, staged under destdir unless
-// it is empty. The component named is everything the kit installs; naming
-// it keeps the user's own install_manifest.txt in the build folder.
-Run install(const QString& prefix, const QString& destdir) {
+// it is empty, run in folder (a relative prefix is taken from there). The
+// component named is everything the kit installs; naming it keeps the
+// user's own install_manifest.txt in the build folder.
+Run install(const QString& prefix, const QString& destdir = {}, const QString& folder = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DESTDIR"));
     if (!destdir.isEmpty())
         env.insert(QStringLiteral("DESTDIR"), destdir);
     return run(QStringLiteral(OLV_CMAKE_COMMAND),
-               {"--install", kBuild, "--prefix", prefix, "--component", OLV_INSTALL_COMPONENT}, env);
+               {"--install", kBuild, "--prefix", prefix, "--component", OLV_INSTALL_COMPONENT}, env, folder);
+}
+
+// The build's uninstall target, which removes the last install straight
+// into a prefix.
+Run uninstall() {
+    return run(QStringLiteral(OLV_CMAKE_COMMAND), {"--build", kBuild, "--target", "uninstall"});
+}
+
+// What a failed install or removal said, for the failure's message: the
+// lines that name each file installed or removed left out, they would push
+// the cause past the length a message keeps.
+QByteArray why(const Run& done) {
+    QStringList said;
+    for (const QString& line : done.output.split(QLatin1Char('\n')))
+        if (!line.contains(QRegularExpression(QStringLiteral("^-- (Installing|Up-to-date|Removing): "))))
+            said << line;
+    return QStringLiteral("exit code %1: %2").arg(done.code).arg(said.join(QLatin1Char('\n')).trimmed().right(900)).toUtf8();
+}
+
+// Everything under folder, folders too, relative to it.
+QStringList listing(const QString& folder) {
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(folder).relativeFilePath(it.next());
+    entries.sort();
+    return entries;
 }
 
 QStringList filesUnder(const QString& folder) {
@@ -131,6 +173,9 @@ class TestInstall : public QObject {
     QString icon(const QString& name, const QString& size) const {
         return QStringLiteral("%1/%2/icons/hicolor/%3x%3/apps/%4.png").arg(root_, kShare, size, name);
     }
+    QString scalableIcon(const QString& name) const {
+        return QStringLiteral("%1/%2/icons/hicolor/scalable/apps/%3.svg").arg(root_, kShare, name);
+    }
 
 private slots:
     void initTestCase() {
@@ -138,7 +183,8 @@ private slots:
         stage_ = dir_.filePath(QStringLiteral("stage"));
         root_ = stage_ + kPrefix;
         const Run installed = install(kPrefix, stage_);
-        QVERIFY2(installed.code == 0, qPrintable(installed.output));
+        QVERIFY2(installed.code == 0, why(installed));
+        QVERIFY2(!installed.output.contains(QStringLiteral("Warning")), qPrintable(installed.output));
     }
 
     void cleanupTestCase() {
@@ -162,6 +208,7 @@ private slots:
             expected << kShare + QStringLiteral("/metainfo/%1.metainfo.xml").arg(desktopId(name));
             for (const QString& size : iconSizes())
                 expected << kShare + QStringLiteral("/icons/hicolor/%1x%1/apps/%2.png").arg(size, name.toLower());
+            expected << kShare + QStringLiteral("/icons/hicolor/scalable/apps/%1.svg").arg(name.toLower());
         }
         for (QString& file : expected)
             file = kPrefix.mid(1) + QLatin1Char('/') + file;
@@ -184,6 +231,73 @@ private slots:
                 QCOMPARE(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255);
             }
             QVERIFY(quillomatic != tovrix);
+        }
+    }
+
+    // The marks are drawn from shapes, not set in a font: the build's picture
+    // tools, run where no font is to be had, draw each icon as installed.
+    // The splash banner's lettering does need its font: there the tool
+    // stops the build, saying which font it lacks.
+    void iconsWithoutFonts() {
+        QTemporaryDir dir;
+        const QString config = dir.filePath(QStringLiteral("fonts.conf"));
+        testsupport::writeFile(config, "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                       "<fontconfig></fontconfig>\n");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        const QList<std::pair<QString, QString>> tools{
+            {QStringLiteral("quillomatic"), QStringLiteral(OLV_QUILLOMATIC_PICTURES)},
+            {QStringLiteral("tovrix"), QStringLiteral(OLV_TOVRIX_PICTURES)}};
+        for (const auto& [name, tool] : tools) {
+            const Run drawn = run(tool, QStringList{"icons", dir.path(), name} + iconSizes(), env);
+            QVERIFY2(drawn.code == 0, qPrintable(drawn.output));
+            for (const QString& size : iconSizes())
+                QCOMPARE(QImage(QStringLiteral("%1/%2x%2/apps/%3.png").arg(dir.path(), size, name)),
+                         QImage(icon(name, size)));
+        }
+        const QString banner = dir.filePath(QStringLiteral("splash.rgb32"));
+        const Run splash = run(QStringLiteral(OLV_QUILLOMATIC_PICTURES), {"splash", banner}, env);
+        QVERIFY2(splash.code == 1 && splash.output.contains(QStringLiteral("fonts-dejavu-core")),
+                 qPrintable(splash.output));
+        QVERIFY(!QFile::exists(banner));
+    }
+
+    // Each scalable icon, as a browser's SVG engine draws it at 64 pixels,
+    // shows what the 64-pixel icon shows: clear corners, a solid middle and
+    // the same colours but for the smoothing of the edges.
+    void scalableIcons() {
+        const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is missing");
+        QTemporaryDir dir;
+        for (const QString& name : {QStringLiteral("quillomatic"), QStringLiteral("tovrix")}) {
+            const Run wellFormed = run(QStringLiteral("xmllint"), {"--noout", scalableIcon(name)});
+            QVERIFY2(wellFormed.code == 0, qPrintable(wellFormed.output));
+            const QString page = dir.filePath(name + QStringLiteral(".html"));
+            testsupport::writeFile(page, "<!DOCTYPE html><html><body style=\"margin:0\"><img src=\""
+                                             + QUrl::fromLocalFile(scalableIcon(name)).toEncoded()
+                                             + "\" style=\"display:block;width:64px;height:64px\"></body></html>");
+            const QString shot = dir.filePath(name + QStringLiteral(".png"));
+            const Run shown = run(chromium, {"--headless", "--no-sandbox", "--disable-gpu",
+                                             "--user-data-dir=" + dir.filePath(QStringLiteral("profile")),
+                                             "--hide-scrollbars", "--window-size=64,64",
+                                             "--default-background-color=00000000", "--screenshot=" + shot,
+                                             QUrl::fromLocalFile(page).toString()});
+            const QImage drawn = QImage(shot).convertToFormat(QImage::Format_ARGB32);
+            const QImage expected = QImage(icon(name, QStringLiteral("64"))).convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(drawn.size() == QSize(64, 64), qPrintable(shown.output));
+            QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
+            QCOMPARE(qAlpha(drawn.pixel(32, 32)), 255);
+            qint64 difference = 0;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const QRgb a = drawn.pixel(x, y), b = expected.pixel(x, y);
+                    difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                                  + std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+                }
+            const double mean = double(difference) / (64 * 64 * 4);
+            QVERIFY2(mean < 6, qPrintable(QStringLiteral("%1: %2 apart on average").arg(name).arg(mean)));
         }
     }
 
@@ -238,6 +352,7 @@ private slots:
         QCOMPARE(icons.size(), 1);
         for (const QString& size : iconSizes())
             QVERIFY(QFile::exists(icon(icons[0].mid(5), size)));
+        QVERIFY(QFile::exists(scalableIcon(icons[0].mid(5))));
 
         const Run metainfoValid = run(QStringLiteral("appstreamcli"), {"validate", "--no-net", metainfo(name)});
         QVERIFY2(metainfoValid.code == 0, qPrintable(metainfoValid.output));
@@ -251,8 +366,7 @@ private slots:
     // install (straight into a prefix) refreshes the desktop's look-ups, so a
     // file manager (here GIO, which the common ones use) takes a *.qpj, in
     // either case, for a project with the program's icon and opens it with
-    // Quillomatic, which says it opens the type; and the README's removal
-    // takes away every file the install wrote, leaving only those look-ups.
+    // Quillomatic, which says it opens the type.
     void projectFileType() {
         for (const char* tool : {"xmllint", "gio", "update-mime-database", "update-desktop-database"})
             OLV_REQUIRE_INSTALLED(have(QLatin1String(tool)),
@@ -268,7 +382,7 @@ private slots:
         QTemporaryDir user;
         const QString prefix = user.filePath(QStringLiteral("local"));
         const Run installed = install(prefix, QString());
-        QVERIFY2(installed.code == 0, qPrintable(installed.output));
+        QVERIFY2(installed.code == 0, why(installed));
         QProcessEnvironment env;
         env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
         env.insert(QStringLiteral("HOME"), user.path());
@@ -288,22 +402,156 @@ private slots:
         QVERIFY2(opener.output.section(QLatin1Char('\n'), 0, 0).endsWith(
                      QStringLiteral(": %1.desktop").arg(desktopId(QStringLiteral("Quillomatic")))),
                  qPrintable(opener.output));
+    }
 
-        const QString manifest = QStringLiteral("%1/install_manifest_%2.txt").arg(kBuild, OLV_INSTALL_COMPONENT);
-        const Run removed = run(QStringLiteral("sh"), {"-c", "xargs -d '\\n' rm < \"$0\"", manifest});
-        QVERIFY2(removed.code == 0, qPrintable(removed.output));
-        for (const QString& left : filesUnder(prefix))
-            QVERIFY2(left == QStringLiteral("share/applications/mimeinfo.cache")
-                         || (left.startsWith(QStringLiteral("share/mime/")) && !left.contains(QStringLiteral("packages"))),
-                     qPrintable(left));
+    // An install writes nothing into the build folder but CMake's own
+    // manifest: whatever an install run as root wrote there would be root's,
+    // and the build's owner locked out of it.
+    void nothingWrittenIntoTheBuild() {
+        QTemporaryDir user;
+        const QString probe = user.filePath(QStringLiteral("probe"));
+        testsupport::writeFile(probe, "");
+        const QDateTime start = QFileInfo(probe).lastModified();
+        const Run installed = install(user.filePath(QStringLiteral("local")));
+        QVERIFY2(installed.code == 0, why(installed));
+        // Where the other suites, running meanwhile, write.
+        const QRegularExpression theirs(
+            QStringLiteral("^(test-home|Testing|tests|bench|fuzz)/|^install_manifest[^/]*\\.txt$"));
+        QStringList written;
+        QDirIterator it(kBuild, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString relative = QDir(kBuild).relativeFilePath(it.next());
+            if (!relative.contains(theirs) && it.fileInfo().lastModified() > start)
+                written << relative;
+        }
+        QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char('\n'))));
+    }
+
+    // Installed under a umask that keeps others out (027), every folder and
+    // file the install made, look-up files too, is everyone's to read.
+    void readableWhateverTheUmask() {
+        QTemporaryDir user;
+        const QString prefix = user.filePath(QStringLiteral("local"));
+        const mode_t mask = ::umask(027);
+        const Run installed = install(prefix);
+        ::umask(mask);
+        QVERIFY2(installed.code == 0, why(installed));
+        QStringList closed;
+        QDirIterator it(prefix, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo entry(it.next());
+            const QFileDevice::Permissions open = entry.isDir() ? QFileDevice::ReadOther | QFileDevice::ExeOther
+                                                                : QFileDevice::Permissions(QFileDevice::ReadOther);
+            if ((entry.permissions() & open) != open)
+                closed << QDir(prefix).relativeFilePath(entry.filePath());
+        }
+        QVERIFY(!listing(prefix).isEmpty());
+        QVERIFY2(closed.isEmpty(), qPrintable(closed.join(QLatin1Char('\n'))));
+    }
+
+    // A relative prefix is taken from the folder the install runs in: the
+    // desktop entry's Exec line names the program by its whole path.
+    void relativePrefix() {
+        QTemporaryDir place;
+        const Run installed = install(QStringLiteral("rel/pfx"), QString(), place.path());
+        QVERIFY2(installed.code == 0, why(installed));
+        const QString prefix = canonical(place.path()) + QStringLiteral("/rel/pfx");
+        const QString entry = QStringLiteral("%1/%2/applications/%3.desktop")
+                                  .arg(prefix, kShare, desktopId(QStringLiteral("Quillomatic")));
+        const QStringList lines = QString::fromUtf8(testsupport::readFile(entry)).split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral("Exec=%1/" OLV_INSTALL_BINDIR "/quillomatic %f").arg(prefix)),
+                 qPrintable(lines.join('\n')));
+    }
+
+    // The uninstall target removes the last install straight into a prefix
+    // and leaves the prefix as it was: into a prefix that was not there; into
+    // one where another program's file type and menu entry were (whose
+    // look-up files are made again without the kit's); and after a second
+    // install into another prefix, each removed in turn, the last first.
+    void uninstallLeavesThePrefixAsItWas_data() {
+        QTest::addColumn<bool>("others");
+        QTest::addColumn<bool>("second");
+        QTest::newRow("prefix made by the install") << false << false;
+        QTest::newRow("prefix with another program's look-ups") << true << false;
+        QTest::newRow("second install into another prefix") << false << true;
+    }
+    void uninstallLeavesThePrefixAsItWas() {
+        QFETCH(bool, others);
+        QFETCH(bool, second);
+        for (const char* tool : {"update-mime-database", "update-desktop-database"})
+            OLV_REQUIRE_INSTALLED(have(QLatin1String(tool)),
+                                  qPrintable(QStringLiteral("%1 is missing").arg(QLatin1String(tool))));
+        QTemporaryDir user;
+        const QString prefix = user.filePath(QStringLiteral("local"));
+        const QString share = prefix + QLatin1Char('/') + kShare;
+        if (others) {
+            QVERIFY(QDir().mkpath(share + QStringLiteral("/mime/packages")));
+            QVERIFY(QDir().mkpath(share + QStringLiteral("/applications")));
+            testsupport::writeFile(share + QStringLiteral("/mime/packages/other.xml"),
+                                   "<?xml version=\"1.0\"?>\n"
+                                   "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                                   "<mime-type type=\"text/x-other-kind\"><comment>Other</comment>"
+                                   "<glob pattern=\"*.otherkind\"/></mime-type>\n</mime-info>\n");
+            testsupport::writeFile(share + QStringLiteral("/applications/other.desktop"),
+                                   "[Desktop Entry]\nType=Application\nName=Other\nExec=other %f\n"
+                                   "MimeType=text/x-other-kind;\n");
+            QCOMPARE(run(QStringLiteral("update-mime-database"), {share + QStringLiteral("/mime")}).code, 0);
+            QCOMPARE(run(QStringLiteral("update-desktop-database"), {share + QStringLiteral("/applications")}).code, 0);
+        }
+        const QStringList before = listing(prefix);
+        const QString record = prefix + QStringLiteral("/" OLV_INSTALL_RECORD);
+        Run done = install(prefix);
+        QVERIFY2(done.code == 0, why(done));
+        QVERIFY(QFile::exists(record));
+        QVERIFY(listing(prefix) != before);
+
+        if (second) {
+            const QString other = user.filePath(QStringLiteral("other"));
+            done = install(other);
+            QVERIFY2(done.code == 0, why(done));
+            done = uninstall();
+            QVERIFY2(done.code == 0, why(done));
+            QVERIFY2(!QFileInfo::exists(other), qPrintable(listing(other).join('\n')));
+            QVERIFY(QFile::exists(record));
+        }
+        done = uninstall();
+        QVERIFY2(done.code == 0, why(done));
+        QCOMPARE(listing(prefix), before);
+        QCOMPARE(QFileInfo::exists(prefix), others);
+        if (others) {
+            const QString globs = QString::fromUtf8(testsupport::readFile(share + QStringLiteral("/mime/globs2")));
+            QVERIFY2(globs.contains(QStringLiteral("*.otherkind")) && !globs.contains(QStringLiteral("*.qpj")),
+                     qPrintable(globs));
+            const QString programs =
+                QString::fromUtf8(testsupport::readFile(share + QStringLiteral("/applications/mimeinfo.cache")));
+            QVERIFY2(programs.contains(QStringLiteral("other.desktop"))
+                         && !programs.contains(QStringLiteral(OLV_DESKTOP_ID_ROOT)),
+                     qPrintable(programs));
+        }
     }
 
     // The installed Quillomatic, started from a folder outside the build
     // with a page on its command line, opens the page and loads its sound
     // module from where it was installed; its Internal FTP command starts
-    // the installed Tovrix beside it.
+    // the installed Tovrix beside it. Each looks for its help under the
+    // prefix's data folder. Tovrix, whose program folder is not the user's
+    // (a system's, as /usr/bin), starts in the user's home folder.
     void installedProgramsRun() {
         QTemporaryDir place; // outside the build; private, as a runtime folder must be
+        // The program folder made the system's: not this user's to write in
+        // (nor, for root, to own).
+        const QByteArray bin = QFile::encodeName(QFileInfo(program(QStringLiteral("tovrix"))).path());
+        struct stat owner {};
+        QCOMPARE(::stat(bin.constData(), &owner), 0);
+        const uid_t nobody = 65534;
+        QVERIFY(::geteuid() != 0 || ::chown(bin.constData(), nobody, nobody) == 0);
+        QCOMPARE(::chmod(bin.constData(), 0555), 0);
+        const auto restore = qScopeGuard([&] {
+            ::chmod(bin.constData(), owner.st_mode & 07777);
+            if (::geteuid() == 0)
+                (void)!::chown(bin.constData(), owner.st_uid, owner.st_gid);
+        });
         const QString page = place.filePath(QStringLiteral("page.html"));
         testsupport::writeFile(page, "<HTML>\r\n<BODY>\r\n</BODY>\r\n</HTML>\r\n");
         const QString report = place.filePath(QStringLiteral("report"));
@@ -311,6 +559,9 @@ private slots:
         for (const char* name : {"OLV_BIN_DIR", "OLV_SOURCE_DIR", "LD_LIBRARY_PATH"})
             env.remove(QLatin1String(name));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QString home = place.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
+        env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), place.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), place.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), place.filePath(QStringLiteral("cache")));
@@ -319,13 +570,19 @@ private slots:
         env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("olvwatch"));
         env.insert(QStringLiteral("OLV_WATCH_REPORT"), report);
 
-        const Run quillomatic = run(program(QStringLiteral("quillomatic")), {page}, env, place.path());
+        const Run quillomatic =
+            run(program(QStringLiteral("quillomatic")), {page}, env, place.path(), place.filePath(QStringLiteral("log")));
         QVERIFY2(quillomatic.code == 0, qPrintable(quillomatic.output));
         auto lines = [&] { return QString::fromUtf8(testsupport::readFile(report)).split('\n', Qt::SkipEmptyParts); };
         QVERIFY2(QTest::qWaitFor([&] { return !lines().filter(QRegularExpression("^tovrix ")).isEmpty(); }, 30000),
                  qPrintable(lines().join('\n') + '\n' + quillomatic.output));
         const QStringList seen = lines();
-        QVERIFY2(seen.filter(QRegularExpression("^box ")).isEmpty(), qPrintable(seen.join('\n')));
+        const QString help = canonical(root_) + QLatin1Char('/') + kShare;
+        // A message shows a path with word joiners after its hyphens.
+        const QStringList boxes = seen.filter(QRegularExpression("^box ")).replaceInStrings(QChar(0x2060), QString());
+        QVERIFY2(boxes.size() == 2 && boxes[0].contains(QStringLiteral("\"%1/quillomatic/help/").arg(help))
+                     && boxes[1].contains(QStringLiteral("\"%1/tovrix/help/").arg(help)),
+                 qPrintable(seen.join('\n')));
         QCOMPARE(seen.filter(QRegularExpression("^quillomatic ")),
                  QStringList{QStringLiteral("quillomatic ") + canonical(program(QStringLiteral("quillomatic")))});
         QCOMPARE(seen.filter(QRegularExpression("^tabs ")), QStringList{QStringLiteral("tabs page.html")});
@@ -343,6 +600,15 @@ private slots:
                 return stat == "<unreadable>" || stat.contains(") Z ");
             },
             30000));
+
+        // Tovrix's own first start (Quillomatic hands it its folder): the
+        // local folder it showed, as it kept it when its window closed.
+        const QString config = place.filePath(QStringLiteral("first-start"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        const Run first = run(program(QStringLiteral("tovrix")), {}, env, place.path());
+        QVERIFY2(first.code == 0, qPrintable(first.output));
+        const QSettings kept(config + QStringLiteral("/Olvendra/Tovrix.conf"), QSettings::IniFormat);
+        QCOMPARE(kept.value(QStringLiteral("Settings/Path")).toString(), home);
     }
 };
 
