@@ -307,6 +307,7 @@ private:
     void report(QAccessibleEvent& event);
     void reportChange(long from, const QString& before, long to);
     void reportCaret();
+    void drawRightToLeftOver(const QRect& area);
     QRect characterRect(int pos) const;
     int offsetAt(const QPoint& point) const;
     void scrollToRange(int start, int end);

@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -92,15 +96,52 @@ namespace {
 // them all.
 constexpr int kCachedStretch = 30;
 constexpr long kLongLine = 4096;
-// The cache entries a long line's pieces take, about, for each byte.
-constexpr long kCacheEntriesPerByte = 4;
+// The cache holds each stretch in one of two places: it is kept at least
+// twice as large as the different pieces of the line (a page's pieces
+// repeat: 5 MB of generated markup make 1.8 million pieces, 67,000 of them
+// different). Each resize of the cache empties it, and the next layout of
+// the line measures all of it again (seconds for some megabytes), so it
+// grows to twice that, and typing on in the line finds room.
+constexpr long kCacheRoom = 2;
+constexpr long kCacheGrowth = 2;
+
+// Counts about how many different values it is given, by the share of
+// bits their hashes leave unset (linear counting).
+class DistinctCounter {
+public:
+    void clear() { std::fill(bits_.begin(), bits_.end(), 0); }
+    void add(std::uint64_t hash) {
+        hash &= kBits - 1;
+        bits_[hash / 64] |= std::uint64_t(1) << (hash % 64);
+    }
+    long estimate() const {
+        long unset = 0;
+        for (const std::uint64_t word : bits_)
+            unset += 64 - std::popcount(word);
+        return unset == 0 ? kBits * 8 : long(std::ceil(-double(kBits) * std::log(double(unset) / kBits)));
+    }
+
+private:
+    static constexpr long kBits = 1 << 21;
+    std::vector<std::uint64_t> bits_ = std::vector<std::uint64_t>(kBits / 64);
+};
+
+std::uint64_t pieceHash(QByteArrayView bytes, int style) {
+    std::uint64_t hash = 14695981039346656037ULL ^ std::uint64_t(style);
+    for (const char c : bytes)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    return hash ^ (hash >> 29);
+}
 
 // Writes runs as styles in blocks (one message for many runs) and line
 // states as lines end.
 class StyleWriter : public HtmlRunSink {
 public:
     StyleWriter(QsciScintilla& editor, long firstLine) : editor_(editor), line_(firstLine) { startLine(); }
-    ~StyleWriter() override { flush(); }
+    ~StyleWriter() override {
+        flush();
+        finishLine();
+    }
 
     // The bytes that the runs to come cover, from their start.
     void setText(QByteArrayView text) {
@@ -119,6 +160,7 @@ public:
             while (piece < length && piece > 1 && (static_cast<unsigned char>(text_[at_ + piece]) & 0xC0) == 0x80)
                 --piece;
             const int style = lastStyle_ == int(cls) ? int(cls) + HtmlTwinStyles : int(cls);
+            pieces_.add(pieceHash(text_.sliced(at_, piece), style));
             write(piece, style);
             length -= piece;
         }
@@ -126,6 +168,7 @@ public:
     void lineEnd(int state) override {
         lastState_ = state;
         editor_.SendScintilla(Sci::SCI_SETLINESTATE, line_++, state);
+        finishLine();
         startLine();
     }
 
@@ -134,11 +177,19 @@ public:
 
 private:
     void startLine() {
-        const long length = editor_.SendScintilla(Sci::SCI_LINELENGTH, line_);
-        longLine_ = length >= kLongLine;
+        longLine_ = editor_.SendScintilla(Sci::SCI_LINELENGTH, line_) >= kLongLine;
         lastStyle_ = -1;
-        if (longLine_ && editor_.SendScintilla(Sci::SCI_GETPOSITIONCACHE) < length * kCacheEntriesPerByte / kCachedStretch)
-            editor_.SendScintilla(Sci::SCI_SETPOSITIONCACHE, static_cast<unsigned long>(length * kCacheEntriesPerByte / kCachedStretch));
+        if (longLine_)
+            pieces_.clear();
+    }
+    // Room in the cache for a long line's pieces, before it is laid out.
+    void finishLine() {
+        if (!longLine_)
+            return;
+        longLine_ = false;
+        const long room = pieces_.estimate() * kCacheRoom;
+        if (editor_.SendScintilla(Sci::SCI_GETPOSITIONCACHE) < room)
+            editor_.SendScintilla(Sci::SCI_SETPOSITIONCACHE, static_cast<unsigned long>(room * kCacheGrowth));
     }
     void write(int length, int style) {
         lastStyle_ = style;
@@ -163,6 +214,8 @@ private:
     int lastState_ = HtmlStartState;
     bool longLine_ = false;
     int lastStyle_ = -1;
+    // The line's pieces (the same counter for every line: it is large).
+    static inline DistinctCounter pieces_;
     QByteArrayView text_;
     qsizetype at_ = 0; // into text_
     std::array<char, 1 << 16> block_;
