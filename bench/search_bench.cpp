@@ -16,7 +16,8 @@
 // - a page of as many bytes with paragraphs, links and tables in which
 //   "text" is a common word, to "words";
 // - prose of as many bytes, hard-wrapped paragraphs in which "text" stands
-//   in words of several kinds (Text, TEXT, texts, context), to "words";
+//   in words of several kinds (Text, TEXT, texts, context), to "words",
+//   to "TEXT" and to "txt" (longer, as long, shorter);
 // - the same prose, S megabytes of it, for Find Next of "text".
 // Every time is taken from the action until the editor has painted and
 // no event is left, each side in processes of its own, N of each; the
@@ -468,9 +469,12 @@ int main(int argc, char** argv) {
                 qPrintable(QGuiApplication::platformName()), rounds);
     bench::printLoad("at the start");
     const QByteArray cells = cellsPage(matches);
+    const QByteArray prose = prosePage(cells.size());
     Page pages[] = {{"table cells", "cell", "table-cell", cells, {}, 0},
                     {"common word", "text", "words", commonWordPage(cells.size()), {}, 0},
-                    {"prose page", "text", "words", prosePage(cells.size()), {}, 0}};
+                    {"prose page, longer", "text", "words", prose, {}, 0},
+                    {"prose page, same length", "text", "TEXT", prose, {}, 0},
+                    {"prose page, shorter", "text", "txt", prose, {}, 0}};
     for (Page& page : pages) {
         writePage(page, home.path());
         benchReplace(page, rounds, 3);
