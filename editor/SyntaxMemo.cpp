@@ -88,6 +88,9 @@ int sciEolMode(platform::LineBreak lineBreak) {
 
 constexpr int kAnnounced = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
 
+// Longer lines are read for right-to-left letters only where shown.
+constexpr long kReadWholeLine = 65536;
+
 // replaceRanges puts ranges closer than this in one edit, with the text
 // between them: an edit of the control costs about as much as copying that
 // many bytes of text in and out of its undo history.
@@ -404,8 +407,6 @@ bool SyntaxMemo::viewportEvent(QEvent* event) {
 // column at the box's right edge is left as the control drew it while the
 // caret stands after the letter, since that is where the caret is drawn.
 void SyntaxMemo::drawRightToLeftOver(const QRect& area) {
-    const long firstLine = sci(SCI_DOCLINEFROMVISIBLE, sci(SCI_GETFIRSTVISIBLELINE));
-    const long lastLine = std::min(firstLine + sci(SCI_LINESONSCREEN) + 1, sci(SCI_GETLINECOUNT) - 1);
     // Within the text, not over the margins.
     long textLeft = sci(SCI_GETMARGINLEFT);
     for (unsigned long margin = 0; margin < 5; ++margin)
@@ -413,61 +414,69 @@ void SyntaxMemo::drawRightToLeftOver(const QRect& area) {
     const QRect clip = area.intersected(QRect(int(textLeft), 0, viewport()->width(), viewport()->height()));
     if (clip.isEmpty())
         return;
+    const long firstVisible = sci(SCI_GETFIRSTVISIBLELINE);
+    const long firstLine = sci(SCI_DOCLINEFROMVISIBLE, firstVisible);
+    const long lastLine = std::min(firstLine + sci(SCI_LINESONSCREEN) + 1, sci(SCI_GETLINECOUNT) - 1);
     const long caret = hasFocus() ? sci(SCI_GETCURRENTPOS) : -1;
-    const long selectionStart = sci(SCI_GETSELECTIONSTART);
-    const long selectionEnd = sci(SCI_GETSELECTIONEND);
     std::optional<QPainter> painter;
     for (long line = firstLine; line <= lastLine; ++line) {
-        const long start = sci(SCI_POSITIONFROMLINE, line);
-        const int top = int(sci(SCI_POINTYFROMPOSITION, 0, start));
+        long from = sci(SCI_POSITIONFROMLINE, line);
+        long to = sci(SCI_GETLINEENDPOSITION, line);
         const int height = int(sci(SCI_TEXTHEIGHT, line));
-        if (top >= area.bottom() + 1 || top + height <= area.top())
+        const int top = int((sci(SCI_VISIBLEFROMDOCLINE, line) - firstVisible) * height);
+        if (top > clip.bottom() || top + height <= clip.top())
             continue;
-        const long end = sci(SCI_GETLINEENDPOSITION, line);
-        // The bytes drawn within area, a character more on either side.
-        const long from = std::max(start, sci(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(std::max(area.left() - 1, 0)), top) - 4);
-        const long to = std::min(end, sci(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(area.right() + 1), top) + 4);
+        // Of a long line, the bytes shown, a character more on either side;
+        // a line of ordinary length is read whole, without laying it out.
+        if (to - from > kReadWholeLine) {
+            from = std::max(from, sci(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(clip.left()), top) - 4);
+            to = std::min(to, sci(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(clip.right() + 1), top) + 4);
+        }
         const QByteArrayView shown = bytes(from, to);
         const auto* p = reinterpret_cast<const unsigned char*>(shown.data());
         for (long i = 0; i < shown.size();) {
+            // Right-to-left letters begin with 0xD6 or above.
             if (p[i] < 0xD6) {
                 ++i;
                 continue;
             }
             const auto [c, n] = decodeUtf8(p + i, shown.size() - i);
-            if (n == 0) {
-                ++i;
-                continue;
-            }
             const long at = from + i;
-            i += n;
-            if (!isRightToLeftLetter(c))
+            i += std::max(n, 1);
+            if (n == 0 || !isRightToLeftLetter(c))
                 continue;
             const int left = int(sci(SCI_POINTXFROMPOSITION, 0, at));
             const int right = int(sci(SCI_POINTXFROMPOSITION, 0, at + n));
-            if (right <= left + 1)
+            if (right <= left + 1 || right <= clip.left() || left > clip.right())
                 continue;
             if (!painter) {
                 painter.emplace(viewport());
                 painter->setClipRect(clip);
             }
-            const int style = int(sci(SCI_GETSTYLEAT, static_cast<unsigned long>(at)));
-            const bool selected = at >= selectionStart && at < selectionEnd;
-            auto colour = [](long bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); };
-            const QColor paper = selected ? kNavy : colour(sci(SCI_STYLEGETBACK, static_cast<unsigned long>(style)));
-            const QColor ink = selected ? QColor(Qt::white) : colour(sci(SCI_STYLEGETFORE, static_cast<unsigned long>(style)));
-            QFont font = lexer() ? lexer()->font(style) : this->font();
-            if (const long zoom = sci(SCI_GETZOOM); zoom != 0 && font.pointSizeF() > 0)
-                font.setPointSizeF(std::max(2.0, font.pointSizeF() + double(zoom)));
-            const QFontMetricsF metrics(font);
-            const QString letter = QString::fromUcs4(&c, 1);
-            painter->fillRect(QRect(left + 1, top, right - left - 1 - (at + n == caret ? 1 : 0), height), paper);
-            painter->setFont(font);
-            painter->setPen(ink);
-            const double baseline = top + height - std::floor(metrics.descent() + 1);
-            painter->drawText(QPointF(left + (right - left - metrics.horizontalAdvance(letter)) / 2, baseline), letter);
+            drawLetter(*painter, c, at, QRect(left, top, right - left, height), at + n == caret);
         }
     }
+}
+
+// A right-to-left letter at byte `at`, drawn whole over its box in room,
+// but for the room's last column when the caret stands there.
+void SyntaxMemo::drawLetter(QPainter& painter, char32_t letter, long at, const QRect& room, bool caretAfter) {
+    const int style = int(sci(SCI_GETSTYLEAT, static_cast<unsigned long>(at)));
+    const bool selected = at >= sci(SCI_GETSELECTIONSTART) && at < sci(SCI_GETSELECTIONEND);
+    auto colour = [](long bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); };
+    const QColor paper = selected ? kNavy : colour(sci(SCI_STYLEGETBACK, static_cast<unsigned long>(style)));
+    const QColor ink = selected ? QColor(Qt::white) : colour(sci(SCI_STYLEGETFORE, static_cast<unsigned long>(style)));
+    QFont font = lexer() ? lexer()->font(style) : this->font();
+    if (const long zoom = sci(SCI_GETZOOM); zoom != 0 && font.pointSizeF() > 0)
+        font.setPointSizeF(std::max(2.0, font.pointSizeF() + double(zoom)));
+    const QFontMetricsF metrics(font);
+    const QString text = QString::fromUcs4(&letter, 1);
+    painter.fillRect(room.adjusted(1, 0, caretAfter ? -1 : 0, 0), paper);
+    painter.setFont(font);
+    painter.setPen(ink);
+    // On the line's base, where the control puts it.
+    const double baseline = room.bottom() + 1 - std::floor(metrics.descent() + 1);
+    painter.drawText(QPointF(room.left() + (room.width() - metrics.horizontalAdvance(text)) / 2, baseline), text);
 }
 
 // ---- keys ----

@@ -106,25 +106,35 @@ constexpr long kCacheRoom = 2;
 constexpr long kCacheGrowth = 2;
 
 // Counts about how many different values it is given, by the share of
-// bits their hashes leave unset (linear counting).
+// bits their hashes leave unset (linear counting), in as many bits as a
+// line of `length` bytes can have pieces, within bounds.
 class DistinctCounter {
 public:
-    void clear() { std::fill(bits_.begin(), bits_.end(), 0); }
+    void start(long length) {
+        bits_ = std::clamp<long>(long(std::bit_ceil(static_cast<unsigned long>(std::max(length, 1L)))), 1 << 12, 1 << 21);
+        words_.assign(std::size_t(bits_ / 64), 0);
+    }
     void add(std::uint64_t hash) {
-        hash &= kBits - 1;
-        bits_[hash / 64] |= std::uint64_t(1) << (hash % 64);
+        hash &= std::uint64_t(bits_ - 1);
+        words_[hash / 64] |= std::uint64_t(1) << (hash % 64);
     }
     long estimate() const {
         long unset = 0;
-        for (const std::uint64_t word : bits_)
+        for (const std::uint64_t word : words_)
             unset += 64 - std::popcount(word);
-        return unset == 0 ? kBits * 8 : long(std::ceil(-double(kBits) * std::log(double(unset) / kBits)));
+        return long(std::ceil(-double(bits_) * std::log(double(std::max(unset, 1L)) / double(bits_))));
     }
 
 private:
-    static constexpr long kBits = 1 << 21;
-    std::vector<std::uint64_t> bits_ = std::vector<std::uint64_t>(kBits / 64);
+    long bits_ = 0;
+    std::vector<std::uint64_t> words_;
 };
+
+// The one counter, kept for the next long line.
+DistinctCounter& lineCounter() {
+    static DistinctCounter counter;
+    return counter;
+}
 
 std::uint64_t pieceHash(QByteArrayView bytes, int style) {
     std::uint64_t hash = 14695981039346656037ULL ^ std::uint64_t(style);
@@ -160,7 +170,7 @@ public:
             while (piece < length && piece > 1 && (static_cast<unsigned char>(text_[at_ + piece]) & 0xC0) == 0x80)
                 --piece;
             const int style = lastStyle_ == int(cls) ? int(cls) + HtmlTwinStyles : int(cls);
-            pieces_.add(pieceHash(text_.sliced(at_, piece), style));
+            lineCounter().add(pieceHash(text_.sliced(at_, piece), style));
             write(piece, style);
             length -= piece;
         }
@@ -177,17 +187,18 @@ public:
 
 private:
     void startLine() {
-        longLine_ = editor_.SendScintilla(Sci::SCI_LINELENGTH, line_) >= kLongLine;
+        const long length = editor_.SendScintilla(Sci::SCI_LINELENGTH, line_);
+        longLine_ = length >= kLongLine;
         lastStyle_ = -1;
         if (longLine_)
-            pieces_.clear();
+            lineCounter().start(length);
     }
     // Room in the cache for a long line's pieces, before it is laid out.
     void finishLine() {
         if (!longLine_)
             return;
         longLine_ = false;
-        const long room = pieces_.estimate() * kCacheRoom;
+        const long room = lineCounter().estimate() * kCacheRoom;
         if (editor_.SendScintilla(Sci::SCI_GETPOSITIONCACHE) < room)
             editor_.SendScintilla(Sci::SCI_SETPOSITIONCACHE, static_cast<unsigned long>(room * kCacheGrowth));
     }
@@ -214,8 +225,6 @@ private:
     int lastState_ = HtmlStartState;
     bool longLine_ = false;
     int lastStyle_ = -1;
-    // The line's pieces (the same counter for every line: it is large).
-    static inline DistinctCounter pieces_;
     QByteArrayView text_;
     qsizetype at_ = 0; // into text_
     std::array<char, 1 << 16> block_;
