@@ -328,28 +328,18 @@ int memoryChild(bool ours, const QString& page, const QString& saved) {
     endChild();
 }
 
-// The first key typed after an open, in the middle of the page, in a
-// process of its own, so that no earlier round has left memory or
-// indexes behind: a fresh window opens the page and paints its first
-// screen, the caret goes to the middle as a click would put it, and the
-// key is timed until it is painted and nothing is left to do.
-int firstKeystrokeChild(bool ours, const QString& page) {
+// The first key typed after an open, in a process of its own, so that no
+// earlier round has left memory or indexes behind: a fresh window opens
+// the page and paints its first screen, the caret goes to `at` of the page
+// (its middle, as a click would put it there, or 99.9 %, as a jump to its
+// end would), and the key is timed until it is painted and nothing is left
+// to do.
+int firstKeystrokeChild(bool ours, const QString& page, double at, const char* measure) {
     auto c = make(ours);
     c->open(page);
     untilIdle();
-    c->placeCaret(c->sci(Sci::SCI_GETLENGTH) / 2);
-    report("first-keystroke", c->key('a'));
-    endChild();
-}
-
-// The same with the caret put at 99.9 % of the page, as a jump to its end
-// would put it there, then one key timed.
-int keystrokeAfterJumpChild(bool ours, const QString& page) {
-    auto c = make(ours);
-    c->open(page);
-    untilIdle();
-    c->placeCaret(long(double(c->sci(Sci::SCI_GETLENGTH)) * 0.999));
-    report("keystroke-after-jump", c->key('a'));
+    c->placeCaret(long(double(c->sci(Sci::SCI_GETLENGTH)) * at));
+    report(measure, c->key('a'));
     endChild();
 }
 
@@ -662,9 +652,9 @@ int main(int argc, char** argv) {
     if (child) {
         const bool ours = args[1] == QLatin1String("ours");
         if (args[0] == QLatin1String("--first-keystroke-child"))
-            return firstKeystrokeChild(ours, args[2]);
+            return firstKeystrokeChild(ours, args[2], 0.5, "first-keystroke");
         if (args[0] == QLatin1String("--keystroke-after-jump-child"))
-            return keystrokeAfterJumpChild(ours, args[2]);
+            return firstKeystrokeChild(ours, args[2], 0.999, "keystroke-after-jump");
         if (args[0] == QLatin1String("--one-line-open-child"))
             return oneLineOpenChild(ours, args[2]);
         if (args[0] == QLatin1String("--round-child"))
