@@ -31,6 +31,7 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -644,10 +645,13 @@ int main(int argc, char** argv) {
     const bool child = (args.size() == 3 && children2.contains(args[0])) || (args.size() == 4 && children3.contains(args[0]));
     if (args.size() != 1 && !child)
         return usage();
-    // The main window's settings go to a folder of its own, not the user's.
-    QTemporaryDir config;
-    if (args[0] != QLatin1String("--startup"))
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    // The main window's settings go to a folder of its own, not the user's;
+    // children, which end without tearing down, use their parent's.
+    std::optional<QTemporaryDir> config;
+    if (!child && args[0] != QLatin1String("--startup")) {
+        config.emplace();
+        qputenv("XDG_CONFIG_HOME", config->path().toLocal8Bit());
+    }
     QApplication app(argc, argv);
     if (child) {
         const bool ours = args[1] == QLatin1String("ours");

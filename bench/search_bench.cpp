@@ -49,6 +49,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -441,14 +442,20 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.process(app);
 
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    // Pages and settings go to a folder of the parent's, which its
+    // children (ending without tearing down) use too.
+    const bool replacing = parser.isSet("child-replace");
+    const bool child = replacing || parser.isSet("child-find");
+    std::optional<QTemporaryDir> home;
+    if (!child) {
+        home.emplace();
+        qputenv("XDG_CONFIG_HOME", home->path().toLocal8Bit());
+    }
     // Takes the message that ends Replace All.
     bench::AnsweringUi ui(platform::Ui::No);
     platform::Ui::install(&ui);
 
-    const bool replacing = parser.isSet("child-replace");
-    if (replacing || parser.isSet("child-find")) {
+    if (child) {
         if (parser.positionalArguments().size() != 1)
             qFatal("a child takes one page");
         const QString path = parser.positionalArguments().constFirst();
@@ -476,11 +483,11 @@ int main(int argc, char** argv) {
                     {"prose page, same length", "text", "TEXT", prose, {}, 0},
                     {"prose page, shorter", "text", "txt", prose, {}, 0}};
     for (Page& page : pages) {
-        writePage(page, home.path());
+        writePage(page, home->path());
         benchReplace(page, rounds, 3);
     }
     Page large{"prose", "text", {}, prosePage(qsizetype(megabytes) * 1000000), {}, 0};
-    writePage(large, home.path());
+    writePage(large, home->path());
     benchFind(large, megabytes, rounds, 20);
     bench::printLoad("at the end");
     platform::Ui::install(nullptr);
