@@ -25,11 +25,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -327,17 +329,18 @@ int memoryChild(bool ours, const QString& page, const QString& saved) {
     endChild();
 }
 
-// The first key typed after an open, in the middle of the page, in a
-// process of its own, so that no earlier round has left memory or
-// indexes behind: a fresh window opens the page and paints its first
-// screen, the caret goes to the middle as a click would put it, and the
-// key is timed until it is painted and nothing is left to do.
-int firstKeystrokeChild(bool ours, const QString& page) {
+// The first key typed after an open, in a process of its own, so that no
+// earlier round has left memory or indexes behind: a fresh window opens
+// the page and paints its first screen, the caret goes to `at` of the page
+// (its middle, as a click would put it there, or 99.9 %, as a jump to its
+// end would), and the key is timed until it is painted and nothing is left
+// to do.
+int firstKeystrokeChild(bool ours, const QString& page, double at, const char* measure) {
     auto c = make(ours);
     c->open(page);
     untilIdle();
-    c->placeCaret(c->sci(Sci::SCI_GETLENGTH) / 2);
-    report("first-keystroke", c->key('a'));
+    c->placeCaret(long(double(c->sci(Sci::SCI_GETLENGTH)) * at));
+    report(measure, c->key('a'));
     endChild();
 }
 
@@ -353,17 +356,31 @@ int oneLineOpenChild(bool ours, const QString& oneLine) {
     endChild();
 }
 
-// Keys typed in the middle of a page on one line, in a process of its
-// own, each timed until painted and nothing is left to do.
+// Keys typed in a row in the middle of a page's longest line, in a process
+// of its own, each timed until painted and nothing is left to do: the
+// slowest and the median; and what the page cost in memory, the resident
+// memory at its peak from its open to the last key over what the process
+// held with its window shown.
 int longLineChild(bool ours, const QString& page, int keys) {
     auto c = make(ours);
+    untilIdle();
+    resetPeakMemory();
+    const double base = statusMb("VmRSS:");
     c->open(page);
     untilIdle();
-    c->placeCaret(c->sci(Sci::SCI_GETLENGTH) / 2);
+    long longest = 0;
+    for (long line = 0, lines = c->sci(Sci::SCI_GETLINECOUNT); line < lines; ++line)
+        if (c->sci(Sci::SCI_LINELENGTH, static_cast<unsigned long>(line))
+            > c->sci(Sci::SCI_LINELENGTH, static_cast<unsigned long>(longest)))
+            longest = line;
+    c->placeCaret(c->sci(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(longest))
+                  + c->sci(Sci::SCI_LINELENGTH, static_cast<unsigned long>(longest)) / 2);
+    std::vector<double> times;
     for (int i = 0; i < keys; ++i)
-        std::printf("%.3f ", c->key(char('a' + i % 26)));
-    std::printf("\n");
-    std::fflush(stdout);
+        times.push_back(c->key(char('a' + i % 26)));
+    report("slowest", *std::max_element(times.begin(), times.end()));
+    report("median", bench::median(times));
+    report("memory", statusMb("VmHWM:") - base);
     endChild();
 }
 
@@ -387,12 +404,6 @@ void runChild(const QStringList& arguments, bool ours, std::map<QByteArray, benc
 int benchPage(const QString& page, int rounds) {
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("saved.html"));
-    const QString oneLine = dir.filePath(QStringLiteral("one-line.html"));
-    {
-        QSaveFile file(oneLine);
-        if (!file.open(QIODevice::WriteOnly) || !file.write(generateOneLinePage(5'000'000)) || !file.commit())
-            qFatal("cannot write %s", qPrintable(oneLine));
-    }
     std::printf("page: %s, %lld bytes, platform %s, each measure over %d processes of each side\n", qPrintable(page),
                 QFileInfo(page).size(), qPrintable(QGuiApplication::platformName()), rounds);
     bench::printLoad("at the start");
@@ -402,8 +413,8 @@ int benchPage(const QString& page, int rounds) {
         for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
             runChild({QStringLiteral("--round-child"), side(ours), page, saved}, ours, m);
             runChild({QStringLiteral("--memory-child"), side(ours), page, saved}, ours, m);
-            runChild({QStringLiteral("--one-line-open-child"), side(ours), oneLine}, ours, m);
             runChild({QStringLiteral("--first-keystroke-child"), side(ours), page}, ours, m);
+            runChild({QStringLiteral("--keystroke-after-jump-child"), side(ours), page}, ours, m);
         }
     }
     m["whole-page-style-no-folding"].ours = m["whole-page-style"].ours;
@@ -418,42 +429,65 @@ int benchPage(const QString& page, int rounds) {
         {"keystroke-middle", "keystroke at middle"},
         {"keystroke-end", "keystroke at end"},
         {"first-keystroke", "first keystroke after open"},
-        {"one-line-open", "one-line open to first screen"},
         {"comment", "<!-- consistent"},
         {"save", "save"}};
     for (const auto& [key, name] : lines)
         m[key].print(name);
+    m["keystroke-after-jump"].print(
+        qPrintable(QStringLiteral("keystroke after a jump to 99.9 % (%1 MB, first)")
+                       .arg(std::lround(double(QFileInfo(page).size()) / 1e6))));
     m["comment-paints"].print("<!-- paints", "paints");
     m["memory"].print("peak memory", "MB");
     bench::printLoad("at the end");
     return 0;
 }
 
-// Keys in the middle of a page on one line of 0.5, 2 and 5 MB, each side
-// in processes of its own, under an X server: the offscreen platform does
-// not lay text out as a real one does.
+// Long lines of 0.5, 2 and 5 MB, each side in processes of its own, the
+// two taking turns, under an X server (the offscreen platform does not lay
+// text out as a real one does): a page on one line opened until its first
+// screen is painted; keys typed in a row in the middle of that line, and in
+// the middle of a page of a megabyte of ordinary lines with that line in
+// its middle; the resident memory at its peak in the first.
 int benchLongLines(int rounds, int keys) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         qFatal("--long-lines runs under an X server (DISPLAY set, QT_QPA_PLATFORM unset or xcb), "
                "for instance: xvfb-run -a -s \"-screen 0 1280x1024x24\" editor_bench --long-lines");
     QTemporaryDir dir;
-    std::printf("keys in the middle of a page on one line, %d keys in each of %d processes of each side, platform %s\n",
-                keys, rounds, qPrintable(QGuiApplication::platformName()));
+    std::printf("long lines: %d keys in a row in each of %d processes of each side, platform %s\n", keys, rounds,
+                qPrintable(QGuiApplication::platformName()));
     bench::printLoad("at the start");
-    for (const auto& [megabytes, name] :
-         {std::pair{0.5, "keystroke in a 0.5 MB line"}, std::pair{2.0, "keystroke in a 2 MB line"},
-          std::pair{5.0, "keystroke in a 5 MB line"}}) {
-        const QString path = dir.filePath(QStringLiteral("line-%1.html").arg(megabytes));
+    auto write = [&dir](const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !file.write(generateOneLinePage(qint64(megabytes * 1e6)))
-            || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || !file.write(bytes) || !file.commit())
             qFatal("cannot write %s", qPrintable(path));
-        bench::Rounds r;
+        return path;
+    };
+    const QByteArray ordinary = generatePage(1'000'000);
+    const qsizetype middle = ordinary.indexOf("\r\n", ordinary.size() / 2) + 2;
+    for (const double megabytes : {0.5, 2.0, 5.0}) {
+        const QByteArray line = generateOneLinePage(qint64(megabytes * 1e6));
+        const QString oneLine = write(QStringLiteral("line-%1.html").arg(megabytes), line);
+        const QString inPage = write(QStringLiteral("page-%1.html").arg(megabytes),
+                                     ordinary.left(middle) + line + "\r\n" + ordinary.mid(middle));
+        std::map<QByteArray, bench::Rounds> alone, within;
         for (int i = 0; i < rounds; ++i)
-            for (const bool ours : {i % 2 == 0, i % 2 != 0})
-                r.add(ours, bench::childNumbers({QStringLiteral("--long-line-child"), side(ours), path,
-                                                 QString::number(keys)}));
-        r.print(name);
+            for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
+                runChild({QStringLiteral("--one-line-open-child"), side(ours), oneLine}, ours, alone);
+                runChild({QStringLiteral("--long-line-child"), side(ours), oneLine, QString::number(keys)}, ours, alone);
+                runChild({QStringLiteral("--long-line-child"), side(ours), inPage, QString::number(keys)}, ours, within);
+            }
+        const QString mb = QString::number(megabytes);
+        auto print = [](bench::Rounds& r, const QString& name, const char* unit = "ms") {
+            r.print(qPrintable(name), unit);
+        };
+        print(alone["one-line-open"], QStringLiteral("open a one-line page (%1 MB)").arg(mb));
+        print(alone["slowest"], QStringLiteral("keystroke in a %1 MB line (slowest of %2)").arg(mb).arg(keys));
+        print(alone["median"], QStringLiteral("keystroke in a %1 MB line (median of %2)").arg(mb).arg(keys));
+        print(within["slowest"],
+              QStringLiteral("keystroke in a %1 MB line of a 1 MB page (slowest of %2)").arg(mb).arg(keys));
+        print(alone["memory"], QStringLiteral("peak memory (one-line page, %1 MB)").arg(mb), "MB");
+        print(within["memory"], QStringLiteral("peak memory (%1 MB line in a 1 MB page)").arg(mb), "MB");
     }
     bench::printLoad("at the end");
     return 0;
@@ -592,7 +626,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     int rounds = 3;
-    int keys = 5;
+    int keys = 30;
     for (;;) {
         if (args.size() >= 2 && args[0] == QLatin1String("--rounds"))
             rounds = std::max(1, args[1].toInt());
@@ -603,21 +637,28 @@ int main(int argc, char** argv) {
         args = args.mid(2);
     }
     // Children: a side, then a page (and where to save it, or how many keys).
-    const QStringList children2 = {QStringLiteral("--first-keystroke-child"), QStringLiteral("--one-line-open-child")};
+    const QStringList children2 = {QStringLiteral("--first-keystroke-child"),
+                                   QStringLiteral("--keystroke-after-jump-child"),
+                                   QStringLiteral("--one-line-open-child")};
     const QStringList children3 = {QStringLiteral("--round-child"), QStringLiteral("--memory-child"),
                                    QStringLiteral("--long-line-child")};
     const bool child = (args.size() == 3 && children2.contains(args[0])) || (args.size() == 4 && children3.contains(args[0]));
     if (args.size() != 1 && !child)
         return usage();
-    // The main window's settings go to a folder of its own, not the user's.
-    QTemporaryDir config;
-    if (args[0] != QLatin1String("--startup"))
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    // The main window's settings go to a folder of its own, not the user's;
+    // children, which end without tearing down, use their parent's.
+    std::optional<QTemporaryDir> config;
+    if (!child && args[0] != QLatin1String("--startup")) {
+        config.emplace();
+        qputenv("XDG_CONFIG_HOME", config->path().toLocal8Bit());
+    }
     QApplication app(argc, argv);
     if (child) {
         const bool ours = args[1] == QLatin1String("ours");
         if (args[0] == QLatin1String("--first-keystroke-child"))
-            return firstKeystrokeChild(ours, args[2]);
+            return firstKeystrokeChild(ours, args[2], 0.5, "first-keystroke");
+        if (args[0] == QLatin1String("--keystroke-after-jump-child"))
+            return firstKeystrokeChild(ours, args[2], 0.999, "keystroke-after-jump");
         if (args[0] == QLatin1String("--one-line-open-child"))
             return oneLineOpenChild(ours, args[2]);
         if (args[0] == QLatin1String("--round-child"))

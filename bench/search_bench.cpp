@@ -16,7 +16,8 @@
 // - a page of as many bytes with paragraphs, links and tables in which
 //   "text" is a common word, to "words";
 // - prose of as many bytes, hard-wrapped paragraphs in which "text" stands
-//   in words of several kinds (Text, TEXT, texts, context), to "words";
+//   in words of several kinds (Text, TEXT, texts, context), to "words",
+//   to "TEXT" and to "txt" (longer, as long, shorter);
 // - the same prose, S megabytes of it, for Find Next of "text".
 // Every time is taken from the action until the editor has painted and
 // no event is left, each side in processes of its own, N of each; the
@@ -48,6 +49,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -440,14 +442,20 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.process(app);
 
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    // Pages and settings go to a folder of the parent's, which its
+    // children (ending without tearing down) use too.
+    const bool replacing = parser.isSet("child-replace");
+    const bool child = replacing || parser.isSet("child-find");
+    std::optional<QTemporaryDir> home;
+    if (!child) {
+        home.emplace();
+        qputenv("XDG_CONFIG_HOME", home->path().toLocal8Bit());
+    }
     // Takes the message that ends Replace All.
     bench::AnsweringUi ui(platform::Ui::No);
     platform::Ui::install(&ui);
 
-    const bool replacing = parser.isSet("child-replace");
-    if (replacing || parser.isSet("child-find")) {
+    if (child) {
         if (parser.positionalArguments().size() != 1)
             qFatal("a child takes one page");
         const QString path = parser.positionalArguments().constFirst();
@@ -468,15 +476,18 @@ int main(int argc, char** argv) {
                 qPrintable(QGuiApplication::platformName()), rounds);
     bench::printLoad("at the start");
     const QByteArray cells = cellsPage(matches);
+    const QByteArray prose = prosePage(cells.size());
     Page pages[] = {{"table cells", "cell", "table-cell", cells, {}, 0},
                     {"common word", "text", "words", commonWordPage(cells.size()), {}, 0},
-                    {"prose page", "text", "words", prosePage(cells.size()), {}, 0}};
+                    {"prose page, longer", "text", "words", prose, {}, 0},
+                    {"prose page, same length", "text", "TEXT", prose, {}, 0},
+                    {"prose page, shorter", "text", "txt", prose, {}, 0}};
     for (Page& page : pages) {
-        writePage(page, home.path());
+        writePage(page, home->path());
         benchReplace(page, rounds, 3);
     }
     Page large{"prose", "text", {}, prosePage(qsizetype(megabytes) * 1000000), {}, 0};
-    writePage(large, home.path());
+    writePage(large, home->path());
     benchFind(large, megabytes, rounds, 20);
     bench::printLoad("at the end");
     platform::Ui::install(nullptr);

@@ -88,12 +88,67 @@ int sciEolMode(platform::LineBreak lineBreak) {
 
 constexpr int kAnnounced = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
 
+// Longer lines are read for right-to-left letters only where shown.
+constexpr long kReadWholeLine = 65536;
+
 // replaceRanges puts ranges closer than this in one edit, with the text
 // between them: an edit of the control costs about as much as copying that
 // many bytes of text in and out of its undo history.
 constexpr long kJoinedGap = 256;
 // and no more than this many bytes in one edit.
 constexpr long kLongestEdit = 65536;
+
+// The control measures a stretch of text of one style as a paragraph of
+// its own, whose direction its first strong character decides, and takes
+// the cursor's place after its last character for the stretch's width:
+// for a stretch that begins right-to-left that is its left edge, so what
+// follows was drawn over it. Right-to-left characters are shown apart
+// instead, each in room of its own width in the order they are stored:
+// the control lays each out as it lays out a control character, whose
+// text is kept left-to-right by marks around it, and draws it in a box cut
+// at the line's base, over which the editor draws the letter whole
+// (drawRightToLeftOver). The marks that make text right-to-left are shown
+// by their names, as control characters are.
+const std::pair<char32_t, const char*> kRightToLeftMarks[] = {
+    {0x061C, "ALM"}, {0x200F, "RLM"}, {0x202B, "RLE"}, {0x202E, "RLO"}, {0x2067, "RLI"}, {0x2068, "FSI"}};
+
+// The letters and signs of the right-to-left scripts' blocks.
+bool isRightToLeftLetter(char32_t c) {
+    const bool inBlock = (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE)
+                         || (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+    return inBlock && c != 0x061C && QChar::category(c) != QChar::Other_NotAssigned;
+}
+
+void showRightToLeftApart(QsciScintillaBase& control) {
+    static const std::vector<std::pair<QByteArray, QByteArray>> shown = [] {
+        std::vector<std::pair<QByteArray, QByteArray>> all;
+        auto utf8 = [](char32_t c) { return QString::fromUcs4(&c, 1).toUtf8(); };
+        const QByteArray ltrMark = utf8(0x200E);
+        for (const auto& [c, name] : kRightToLeftMarks)
+            all.emplace_back(utf8(c), QByteArray(name));
+        for (char32_t c = 0x0590; c <= 0x1EFFF; ++c)
+            if (isRightToLeftLetter(c))
+                all.emplace_back(utf8(c), ltrMark + utf8(c) + ltrMark);
+        return all;
+    }();
+    for (const auto& [character, text] : shown)
+        control.SendScintilla(QsciScintillaBase::SCI_SETREPRESENTATION, character.constData(), text.constData());
+}
+
+// The character that the UTF-8 bytes at p (n of them) begin with, and its
+// length in bytes; length 0 when they begin with none.
+std::pair<char32_t, int> decodeUtf8(const unsigned char* p, long n) {
+    const int length = p[0] < 0x80 ? 1 : p[0] < 0xC2 ? 0 : p[0] < 0xE0 ? 2 : p[0] < 0xF0 ? 3 : p[0] < 0xF5 ? 4 : 0;
+    if (length == 0 || length > n)
+        return {0, 0};
+    char32_t c = length == 1 ? p[0] : p[0] & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return {0, 0};
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    return {c, length};
+}
 
 QStringList localFiles(const QMimeData* data) {
     QStringList paths;
@@ -155,6 +210,8 @@ SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
     setMarginWidth(1, 0);
     updateLineNumberWidth();
     connect(this, &QsciScintilla::linesChanged, this, &SyntaxMemo::updateLineNumberWidth);
+
+    showRightToLeftApart(*this);
 
     setWrapMode(WrapNone);
     sci(SCI_SETHSCROLLBAR, 1);
@@ -334,12 +391,92 @@ bool SyntaxMemo::viewportEvent(QEvent* event) {
     const bool mouse = released || event->type() == QEvent::MouseButtonPress
                        || event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove;
     const bool handled = QsciScintilla::viewportEvent(event);
+    if (event->type() == QEvent::Paint)
+        drawRightToLeftOver(static_cast<QPaintEvent*>(event)->rect());
     if (mouse)
         keepOutsideNonchars(std::nullopt);
     finishEdit();
     if (released)
         emit mouseReleased();
     return handled;
+}
+
+// The control has drawn each right-to-left letter shown in area as a box
+// cut at the line's base (see showRightToLeftApart): the letter is drawn
+// whole in its place, in its style's or the selection's colours. The
+// column at the box's right edge is left as the control drew it while the
+// caret stands after the letter, since that is where the caret is drawn.
+void SyntaxMemo::drawRightToLeftOver(const QRect& area) {
+    // Within the text, not over the margins.
+    long textLeft = sci(SCI_GETMARGINLEFT);
+    for (unsigned long margin = 0; margin < 5; ++margin)
+        textLeft += sci(SCI_GETMARGINWIDTHN, margin);
+    const QRect clip = area.intersected(QRect(int(textLeft), 0, viewport()->width(), viewport()->height()));
+    if (clip.isEmpty())
+        return;
+    const long firstVisible = sci(SCI_GETFIRSTVISIBLELINE);
+    const long firstLine = sci(SCI_DOCLINEFROMVISIBLE, firstVisible);
+    const long lastLine = std::min(firstLine + sci(SCI_LINESONSCREEN) + 1, sci(SCI_GETLINECOUNT) - 1);
+    const long caret = hasFocus() ? sci(SCI_GETCURRENTPOS) : -1;
+    std::optional<QPainter> painter;
+    for (long line = firstLine; line <= lastLine; ++line) {
+        long from = sci(SCI_POSITIONFROMLINE, line);
+        long to = sci(SCI_GETLINEENDPOSITION, line);
+        const int height = int(sci(SCI_TEXTHEIGHT, line));
+        const int top = int((sci(SCI_VISIBLEFROMDOCLINE, line) - firstVisible) * height);
+        if (top > clip.bottom() || top + height <= clip.top())
+            continue;
+        // Of a long line, the bytes shown, a character more on either side;
+        // a line of ordinary length is read whole, without laying it out.
+        if (to - from > kReadWholeLine) {
+            from = std::max(from, sci(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(clip.left()), top) - 4);
+            to = std::min(to, sci(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(clip.right() + 1), top) + 4);
+        }
+        const QByteArrayView shown = bytes(from, to);
+        const auto* p = reinterpret_cast<const unsigned char*>(shown.data());
+        for (long i = 0; i < shown.size();) {
+            // Right-to-left letters begin with 0xD6 or above.
+            if (p[i] < 0xD6) {
+                ++i;
+                continue;
+            }
+            const auto [c, n] = decodeUtf8(p + i, shown.size() - i);
+            const long at = from + i;
+            i += std::max(n, 1);
+            if (n == 0 || !isRightToLeftLetter(c))
+                continue;
+            const int left = int(sci(SCI_POINTXFROMPOSITION, 0, at));
+            const int right = int(sci(SCI_POINTXFROMPOSITION, 0, at + n));
+            if (right <= left + 1 || right <= clip.left() || left > clip.right())
+                continue;
+            if (!painter) {
+                painter.emplace(viewport());
+                painter->setClipRect(clip);
+            }
+            drawLetter(*painter, c, at, QRect(left, top, right - left, height), at + n == caret);
+        }
+    }
+}
+
+// A right-to-left letter at byte `at`, drawn whole over its box in room,
+// but for the room's last column when the caret stands there.
+void SyntaxMemo::drawLetter(QPainter& painter, char32_t letter, long at, const QRect& room, bool caretAfter) {
+    const int style = int(sci(SCI_GETSTYLEAT, static_cast<unsigned long>(at)));
+    const bool selected = at >= sci(SCI_GETSELECTIONSTART) && at < sci(SCI_GETSELECTIONEND);
+    auto colour = [](long bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); };
+    const QColor paper = selected ? kNavy : colour(sci(SCI_STYLEGETBACK, static_cast<unsigned long>(style)));
+    const QColor ink = selected ? QColor(Qt::white) : colour(sci(SCI_STYLEGETFORE, static_cast<unsigned long>(style)));
+    QFont font = lexer() ? lexer()->font(style) : this->font();
+    if (const long zoom = sci(SCI_GETZOOM); zoom != 0 && font.pointSizeF() > 0)
+        font.setPointSizeF(std::max(2.0, font.pointSizeF() + double(zoom)));
+    const QFontMetricsF metrics(font);
+    const QString text = QString::fromUcs4(&letter, 1);
+    painter.fillRect(room.adjusted(1, 0, caretAfter ? -1 : 0, 0), paper);
+    painter.setFont(font);
+    painter.setPen(ink);
+    // On the line's base, where the control puts it.
+    const double baseline = room.bottom() + 1 - std::floor(metrics.descent() + 1);
+    painter.drawText(QPointF(room.left() + (room.width() - metrics.horizontalAdvance(text)) / 2, baseline), text);
 }
 
 // ---- keys ----
@@ -1161,6 +1298,7 @@ bool SyntaxMemo::print(MemoPrinter& printer, bool selectionOnly) {
         return scratch.SendScintilla(msg, wParam, lParam);
     };
     put(SCI_SETCODEPAGE, SC_CP_UTF8);
+    showRightToLeftApart(scratch);
     put(SCI_SETTABWIDTH, static_cast<unsigned long>(sci(SCI_GETTABWIDTH)));
     for (unsigned long style = 0; style <= STYLE_MAX; ++style) {
         QByteArray font(256, '\0');

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QMenu;
+class QPainter;
 
 namespace editor {
 
@@ -307,6 +308,8 @@ private:
     void report(QAccessibleEvent& event);
     void reportChange(long from, const QString& before, long to);
     void reportCaret();
+    void drawRightToLeftOver(const QRect& area);
+    void drawLetter(QPainter& painter, char32_t letter, long at, const QRect& room, bool caretAfter);
     QRect characterRect(int pos) const;
     int offsetAt(const QPoint& point) const;
     void scrollToRange(int start, int end);

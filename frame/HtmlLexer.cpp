@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -92,15 +96,62 @@ namespace {
 // them all.
 constexpr int kCachedStretch = 30;
 constexpr long kLongLine = 4096;
-// The cache entries a long line's pieces take, about, for each byte.
-constexpr long kCacheEntriesPerByte = 4;
+// The cache holds each stretch in one of two places: it is kept at least
+// twice as large as the different pieces of the line (a page's pieces
+// repeat: 5 MB of generated markup make 1.8 million pieces, 67,000 of them
+// different). Each resize of the cache empties it, and the next layout of
+// the line measures all of it again (seconds for some megabytes), so it
+// grows to twice that, and typing on in the line finds room.
+constexpr long kCacheRoom = 2;
+constexpr long kCacheGrowth = 2;
+
+// Counts about how many different values it is given, by the share of
+// bits their hashes leave unset (linear counting), in as many bits as a
+// line of `length` bytes can have pieces, within bounds.
+class DistinctCounter {
+public:
+    void start(long length) {
+        bits_ = std::clamp<long>(long(std::bit_ceil(static_cast<unsigned long>(std::max(length, 1L)))), 1 << 12, 1 << 21);
+        words_.assign(std::size_t(bits_ / 64), 0);
+    }
+    void add(std::uint64_t hash) {
+        hash &= std::uint64_t(bits_ - 1);
+        words_[hash / 64] |= std::uint64_t(1) << (hash % 64);
+    }
+    long estimate() const {
+        long unset = 0;
+        for (const std::uint64_t word : words_)
+            unset += 64 - std::popcount(word);
+        return long(std::ceil(-double(bits_) * std::log(double(std::max(unset, 1L)) / double(bits_))));
+    }
+
+private:
+    long bits_ = 0;
+    std::vector<std::uint64_t> words_;
+};
+
+// The one counter, kept for the next long line.
+DistinctCounter& lineCounter() {
+    static DistinctCounter counter;
+    return counter;
+}
+
+std::uint64_t pieceHash(QByteArrayView bytes, int style) {
+    std::uint64_t hash = 14695981039346656037ULL ^ std::uint64_t(style);
+    for (const char c : bytes)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    return hash ^ (hash >> 29);
+}
 
 // Writes runs as styles in blocks (one message for many runs) and line
 // states as lines end.
 class StyleWriter : public HtmlRunSink {
 public:
     StyleWriter(QsciScintilla& editor, long firstLine) : editor_(editor), line_(firstLine) { startLine(); }
-    ~StyleWriter() override { flush(); }
+    ~StyleWriter() override {
+        flush();
+        finishLine();
+    }
 
     // The bytes that the runs to come cover, from their start.
     void setText(QByteArrayView text) {
@@ -119,6 +170,7 @@ public:
             while (piece < length && piece > 1 && (static_cast<unsigned char>(text_[at_ + piece]) & 0xC0) == 0x80)
                 --piece;
             const int style = lastStyle_ == int(cls) ? int(cls) + HtmlTwinStyles : int(cls);
+            lineCounter().add(pieceHash(text_.sliced(at_, piece), style));
             write(piece, style);
             length -= piece;
         }
@@ -126,6 +178,7 @@ public:
     void lineEnd(int state) override {
         lastState_ = state;
         editor_.SendScintilla(Sci::SCI_SETLINESTATE, line_++, state);
+        finishLine();
         startLine();
     }
 
@@ -137,8 +190,17 @@ private:
         const long length = editor_.SendScintilla(Sci::SCI_LINELENGTH, line_);
         longLine_ = length >= kLongLine;
         lastStyle_ = -1;
-        if (longLine_ && editor_.SendScintilla(Sci::SCI_GETPOSITIONCACHE) < length * kCacheEntriesPerByte / kCachedStretch)
-            editor_.SendScintilla(Sci::SCI_SETPOSITIONCACHE, static_cast<unsigned long>(length * kCacheEntriesPerByte / kCachedStretch));
+        if (longLine_)
+            lineCounter().start(length);
+    }
+    // Room in the cache for a long line's pieces, before it is laid out.
+    void finishLine() {
+        if (!longLine_)
+            return;
+        longLine_ = false;
+        const long room = lineCounter().estimate() * kCacheRoom;
+        if (editor_.SendScintilla(Sci::SCI_GETPOSITIONCACHE) < room)
+            editor_.SendScintilla(Sci::SCI_SETPOSITIONCACHE, static_cast<unsigned long>(room * kCacheGrowth));
     }
     void write(int length, int style) {
         lastStyle_ = style;

@@ -175,6 +175,112 @@ private slots:
         twinsLookAlike(memo);
     }
 
+    // Keys typed on in a long line leave the control's cache of measured
+    // pieces as it is: each resize of it empties it, and the next layout
+    // would measure the whole line again.
+    void typingInALongLineKeepsTheMeasuredPieces() {
+        QByteArray line;
+        for (int i = 0; line.size() < 40000; ++i)
+            line += "<td class=\"n" + QByteArray::number(i) + "\">Cell text, with <b>bold</b> words</td>";
+        SyntaxMemo memo;
+        HtmlLexer lexer;
+        memo.setLexer(&lexer);
+        memo.resize(600, 300);
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        memo.setText(QString::fromLatin1(line + "\n"));
+        memo.viewport()->repaint();
+        const long cache = memo.SendScintilla(Sci::SCI_GETPOSITIONCACHE);
+        QVERIFY(cache > line.size() / 30);
+        memo.setCaretPosition(int(line.size() / 2));
+        for (int i = 0; i < 300; ++i) {
+            QTest::keyClick(&memo, char('a' + i % 26));
+            memo.viewport()->repaint();
+            QCOMPARE(memo.SendScintilla(Sci::SCI_GETPOSITIONCACHE), cache);
+        }
+    }
+
+    // Right-to-left text after markup or first on its line, in a short
+    // line and at the start of a line styled in pieces: each character
+    // takes room of its own, in the order the caret goes, its glyph drawn
+    // as text within that room and nothing beyond the line's last one; a
+    // click on a character puts the caret before it.
+    void rightToLeftTextDrawnApart_data() {
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<bool>("longLine");
+        const QString hebrew = QStringLiteral("<p id=\"t\">\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"
+                                              "\u05EA\u05D5\u05D3\u05D4</p>");
+        const QString arabic = QStringLiteral("<p id=\"t\">\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639"
+                                              "\u0627\u0644\u0645\u0634\u0643\u0631\u0627</p>");
+        QTest::newRow("Hebrew") << hebrew << false;
+        QTest::newRow("Arabic") << arabic << false;
+        QTest::newRow("Hebrew, long line") << hebrew << true;
+        QTest::newRow("Arabic, long line") << arabic << true;
+        QTest::newRow("Hebrew first on its line") << hebrew.mid(10) << false;
+    }
+    void rightToLeftTextDrawnApart() {
+        QFETCH(QString, sample);
+        QFETCH(bool, longLine);
+        QString text = sample;
+        while (longLine && text.toUtf8().size() < 6000)
+            text += QStringLiteral("<td class=\"c\">cell</td>");
+        SyntaxMemo memo;
+        HtmlLexer lexer;
+        memo.setLexer(&lexer);
+        memo.setRightMargin(0);
+        memo.SendScintilla(Sci::SCI_SETCARETSTYLE, Sci::CARETSTYLE_INVISIBLE);
+        memo.resize(900, 200);
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        memo.setText(text + QLatin1Char('\n'));
+        memo.setCaretPosition(0);
+        memo.viewport()->repaint();
+        const QImage image = memo.viewport()->grab().toImage();
+
+        // Where the caret stands before each character of the sample, and after it.
+        const QByteArray utf8 = sample.toUtf8();
+        std::vector<int> x;
+        for (long byte = 0;; byte = memo.SendScintilla(Sci::SCI_POSITIONAFTER, static_cast<unsigned long>(byte))) {
+            x.push_back(int(memo.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, byte)));
+            if (byte >= utf8.size())
+                break;
+        }
+        QCOMPARE(qsizetype(x.size()), sample.size() + 1);
+        const int top = int(memo.SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, 0L));
+        const int height = int(memo.SendScintilla(Sci::SCI_TEXTHEIGHT, 0UL));
+        // Below the text's two lines.
+        const QRgb paper = image.pixel(image.width() / 2, top + 3 * height);
+        auto inkAt = [&](int column) {
+            for (int y = top; y < top + height; ++y)
+                if (qGray(image.pixel(column, y)) < qGray(paper) - 30)
+                    return true;
+            return false;
+        };
+        for (qsizetype i = 0; i < sample.size(); ++i) {
+            const QString what = QStringLiteral("character %1 (U+%2)").arg(i).arg(sample[i].unicode(), 4, 16, QLatin1Char('0'));
+            QVERIFY2(x[std::size_t(i) + 1] > x[std::size_t(i)], qPrintable(what + QStringLiteral(" takes no room")));
+            if (sample[i] == QLatin1Char(' '))
+                continue;
+            bool ink = false;
+            for (int column = x[std::size_t(i)]; column < x[std::size_t(i) + 1]; ++column)
+                ink = ink || inkAt(column);
+            QVERIFY2(ink, qPrintable(what + QStringLiteral(" is not drawn in its room")));
+            // As text is drawn, dark on the paper, not as a dark box.
+            int dark = 0, all = 0;
+            for (int column = x[std::size_t(i)]; column < x[std::size_t(i) + 1]; ++column)
+                for (int y = top; y < top + height; ++y, ++all)
+                    dark += qGray(image.pixel(column, y)) < qGray(paper) / 2;
+            QVERIFY2(dark * 3 < all, qPrintable(what + QStringLiteral(" is drawn as a box")));
+            // A click on its room's first third puts the caret before it.
+            const int third = x[std::size_t(i)] + std::max(1, (x[std::size_t(i) + 1] - x[std::size_t(i)]) / 3);
+            QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, QPoint(third, top + height / 2));
+            QVERIFY2(memo.caretPosition() == i, qPrintable(what + QStringLiteral(": the caret went to %1").arg(memo.caretPosition())));
+        }
+        if (!longLine)
+            for (int column = x.back() + 1; column < x.back() + 200 && column < image.width(); ++column)
+                QVERIFY2(!inkAt(column), qPrintable(QStringLiteral("ink at %1, after the line's end at %2").arg(column).arg(x.back())));
+    }
+
     void editsRestyleFromStoredStates() {
         struct Edit {
             const char* what;
