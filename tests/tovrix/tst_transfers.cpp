@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -76,6 +77,16 @@ QStringList downloadCommands(const QString& name, bool firstOfSession, qint64 re
     if (restAt > 0)
         commands << QString("REST %1").arg(restAt);
     return commands << "RETR " + name;
+}
+
+// A connection, then the download of page.html: its first bytes, a pause,
+// the rest.
+QList<FtpStep> pausedDownload(const QByteArray& first, const QByteArray& second, int pauseMs) {
+    return LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www")
+                    + QList<FtpStep>{kTypeOk, {Reply("213 " + QByteArray::number(first.size() + second.size()) + "\r\n")},
+                                     {PasvOk()},
+                                     {Reply("150 Here it comes\r\n"), SendData(first), Pause(pauseMs), SendData(second),
+                                      CloseData(), Reply("226 Done\r\n")}});
 }
 
 // The progress window as a transfer command reached the server.
@@ -292,11 +303,7 @@ private slots:
     void closingDuringADownload() {
         QFETCH(bool, exit);
         const QByteArray first(1000, 'a'), second(1000, 'b');
-        ScriptedFtpServer server(LoggedIn(
-            QList<FtpStep>{kSyst} + listingSteps(kListing, "/www")
-            + QList<FtpStep>{kTypeOk, {Reply("213 2000\r\n")}, {PasvOk()},
-                             {Reply("150 Here it comes\r\n"), SendData(first), Pause(1500), SendData(second),
-                              CloseData(), Reply("226 Done\r\n")}}));
+        ScriptedFtpServer server(pausedDownload(first, second, 1500));
         ScriptedUi ui;
         TFormMain* w = connected(server);
         QSignalSpy closed(w, &TFormMain::closed);
@@ -323,6 +330,49 @@ private slots:
             QCOMPARE(readFile(local("page.html")), first + second);
             QVERIFY2(!log().contains("Error"), qPrintable(log()));
         }
+    }
+
+    // The download ends while the exit question is up: its progress window
+    // closes then, as at the end of any transfer, and the answer applies
+    // to what is true when it is given: Yes exits, nothing left to cancel
+    // (the file whole, QUIT sent), No stays with the session.
+    void transferEndsUnderTheExitQuestion_data() {
+        QTest::addColumn<bool>("exit");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+    void transferEndsUnderTheExitQuestion() {
+        QFETCH(bool, exit);
+        const QByteArray first(1000, 'a'), second(1000, 'b');
+        ScriptedFtpServer server(pausedDownload(first, second, 300));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        QSignalSpy closed(w, &TFormMain::closed);
+        closeAfter(server, "RETR page.html", 100); // the first half has come
+        selectRemote({"page.html"});
+        ui.expectMessage(Ui::Yes, "saved in the directory");
+        bool shownAtFirst = false, goneAtTheEnd = false;
+        ui.expectMessage(exit ? Ui::Yes : Ui::No, "A file transfer is running.", [&] {
+            const QPointer<tovrix::TSendForm> progress = w->SendForm;
+            shownAtFirst = progress && progress->isVisible();
+            QTRY_VERIFY_WITH_TIMEOUT(w->FTPC1->State() == ftpReady, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!progress || !progress->isVisible(), 2000);
+            goneAtTheEnd = !w->SendForm;
+        });
+        w->Command("DownloadFile1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QVERIFY(shownAtFirst);
+        QVERIFY(goneAtTheEnd);
+        QVERIFY(!w->SendForm);
+        QVERIFY(!w->TransferAborted);
+        QCOMPARE(readFile(local("page.html")), first + second);
+        QVERIFY2(!log().contains("Error"), qPrintable(log()));
+        QCOMPARE(closed.count(), exit ? 1 : 0);
+        QCOMPARE(w->isVisible(), !exit);
+        if (exit)
+            QTRY_COMPARE(server.commands().last(), "QUIT");
+        else
+            QVERIFY(w->FTPC1->Connected());
     }
 
     // Cancel while the server has gone quiet after accepting the transfer:
