@@ -294,85 +294,60 @@ private slots:
     // Closing the window while a download runs asks above the progress
     // window, which stays on top of the others, and says that a transfer
     // runs. No lets it go on to its end; Yes stops it as Cancel does,
-    // keeping what arrived for a resume, and ends the program.
+    // keeping what arrived for a resume, and ends the program. When the
+    // download ends while the question is up, its progress window closes
+    // then, as at the end of any transfer, and the answer applies to what
+    // is true when it is given: Yes exits with nothing left to cancel (the
+    // file whole, QUIT sent), No stays with the session.
     void closingDuringADownload_data() {
         QTest::addColumn<bool>("exit");
-        QTest::newRow("No: the download goes on") << false;
-        QTest::newRow("Yes: stopped, the part kept") << true;
+        QTest::addColumn<bool>("endsMeanwhile");
+        QTest::newRow("No: the download goes on") << false << false;
+        QTest::newRow("Yes: stopped, the part kept") << true << false;
+        QTest::newRow("ends under the question, No") << false << true;
+        QTest::newRow("ends under the question, Yes") << true << true;
     }
     void closingDuringADownload() {
         QFETCH(bool, exit);
+        QFETCH(bool, endsMeanwhile);
         const QByteArray first(1000, 'a'), second(1000, 'b');
-        ScriptedFtpServer server(pausedDownload(first, second, 1500));
+        ScriptedFtpServer server(pausedDownload(first, second, endsMeanwhile ? 1000 : 1500));
         ScriptedUi ui;
         TFormMain* w = connected(server);
         QSignalSpy closed(w, &TFormMain::closed);
-        closeAfter(server, "RETR page.html", 500); // the first half has come, the server pauses
-        selectRemote({"page.html"});
-        ui.expectMessage(Ui::Yes, "saved in the directory");
-        ui.expectMessage(exit ? Ui::Yes : Ui::No, "A file transfer is running.");
-        w->Command("DownloadFile1")->trigger();
-        QVERIFY2(ui.allAnswered(), qPrintable(log()));
-        const ScriptedUi::Question& question = ui.asked().last();
-        QCOMPARE(question.owner, "SendForm");
-        QCOMPARE(question.buttons, Ui::Yes | Ui::No);
-        QVERIFY(!w->SendForm);
-        QVERIFY(!w->TransferAborted);
-        if (exit) {
-            QCOMPARE(closed.count(), 1);
-            QVERIFY(!w->isVisible());
-            QVERIFY(!w->FTPC1->Connected());
-            QCOMPARE(readFile(local("page.html")), first);
-        } else {
-            QCOMPARE(closed.count(), 0);
-            QVERIFY(w->isVisible());
-            QVERIFY(w->FTPC1->Connected());
-            QCOMPARE(readFile(local("page.html")), first + second);
-            QVERIFY2(!log().contains("Error"), qPrintable(log()));
-        }
-    }
-
-    // The download ends while the exit question is up: its progress window
-    // closes then, as at the end of any transfer, and the answer applies
-    // to what is true when it is given: Yes exits, nothing left to cancel
-    // (the file whole, QUIT sent), No stays with the session.
-    void transferEndsUnderTheExitQuestion_data() {
-        QTest::addColumn<bool>("exit");
-        QTest::newRow("No") << false;
-        QTest::newRow("Yes") << true;
-    }
-    void transferEndsUnderTheExitQuestion() {
-        QFETCH(bool, exit);
-        const QByteArray first(1000, 'a'), second(1000, 'b');
-        ScriptedFtpServer server(pausedDownload(first, second, 300));
-        ScriptedUi ui;
-        TFormMain* w = connected(server);
-        QSignalSpy closed(w, &TFormMain::closed);
-        closeAfter(server, "RETR page.html", 100); // the first half has come
+        closeAfter(server, "RETR page.html", endsMeanwhile ? 100 : 500); // the first half has come
         selectRemote({"page.html"});
         ui.expectMessage(Ui::Yes, "saved in the directory");
         bool shownAtFirst = false, goneAtTheEnd = false;
         ui.expectMessage(exit ? Ui::Yes : Ui::No, "A file transfer is running.", [&] {
             const QPointer<tovrix::TSendForm> progress = w->SendForm;
             shownAtFirst = progress && progress->isVisible();
+            if (!endsMeanwhile)
+                return;
             QTRY_VERIFY_WITH_TIMEOUT(w->FTPC1->State() == ftpReady, 5000);
             QTRY_VERIFY_WITH_TIMEOUT(!progress || !progress->isVisible(), 2000);
             goneAtTheEnd = !w->SendForm;
         });
         w->Command("DownloadFile1")->trigger();
-        QVERIFY(ui.allAnswered());
+        QVERIFY2(ui.allAnswered(), qPrintable(log()));
+        const ScriptedUi::Question& question = ui.asked().last();
+        QCOMPARE(question.owner, "SendForm");
+        QCOMPARE(question.buttons, Ui::Yes | Ui::No);
         QVERIFY(shownAtFirst);
-        QVERIFY(goneAtTheEnd);
+        QCOMPARE(goneAtTheEnd, endsMeanwhile);
         QVERIFY(!w->SendForm);
         QVERIFY(!w->TransferAborted);
-        QCOMPARE(readFile(local("page.html")), first + second);
-        QVERIFY2(!log().contains("Error"), qPrintable(log()));
         QCOMPARE(closed.count(), exit ? 1 : 0);
         QCOMPARE(w->isVisible(), !exit);
-        if (exit)
+        QCOMPARE(readFile(local("page.html")), exit && !endsMeanwhile ? first : first + second);
+        if (!exit || endsMeanwhile)
+            QVERIFY2(!log().contains("Error"), qPrintable(log()));
+        if (!exit)
+            QVERIFY(w->FTPC1->Connected());
+        else if (endsMeanwhile)
             QTRY_COMPARE(server.commands().last(), "QUIT");
         else
-            QVERIFY(w->FTPC1->Connected());
+            QVERIFY(!w->FTPC1->Connected());
     }
 
     // Cancel while the server has gone quiet after accepting the transfer:
