@@ -28,6 +28,15 @@ quint16 ResolvePort(const QString& text)
     return port.compare(QLatin1String("ftp"), Qt::CaseInsensitive) == 0 ? 21 : 0;
 }
 
+// What a long reply's log says in place of the lines it does not show.
+QString LeftOutNote(qint64 lines)
+{
+    return QStringLiteral("! %1 more line%2 of the reply %3 read and left out")
+        .arg(lines)
+        .arg(lines == 1 ? QString() : QStringLiteral("s"))
+        .arg(lines == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+}
+
 QString SocketFailure(const QString& description, int error)
 {
     return QStringLiteral("500 %1 (Winsock error #%2)").arg(description).arg(error);
@@ -102,6 +111,16 @@ TCustomFtpCli::TCustomFtpCli(QObject* parent) : QObject(parent)
     });
     connect(ControlSocket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         Guarded([this, e] { ControlSocketError(int(e)); });
+    });
+    ReplyClock = new QTimer(this);
+    ReplyClock->setSingleShot(true);
+    connect(ReplyClock, &QTimer::timeout, this, [this] {
+        Guarded([this] {
+            const QString what = FState == ftpWaitingBanner ? QStringLiteral("greeting") : QStringLiteral("reply");
+            RefuseReply(QStringLiteral("The server's %1 did not end within %2 seconds")
+                            .arg(what)
+                            .arg(Limits.replyMs / 1000.0));
+        });
     });
 }
 
@@ -359,6 +378,7 @@ void TCustomFtpCli::OpenAsync()
     Splitter.Clear();
     Tracker.Reset();
     Bound.Reset();
+    ReplyClock->stop();
     RequestResult = 0;
     ControlError = 0;
     FDnsResult.clear();
@@ -436,17 +456,9 @@ void TCustomFtpCli::ControlSessionConnected(int Error)
 {
     if (Error == 0) {
         ControlConnected = true;
-        // The silence time-out does not end a greeting that trickles on.
-        if (Rq) {
-            const QPointer<Request> rq = Rq.get();
-            QTimer::singleShot(Limits.greetingMs, rq, [this] {
-                if (FState == ftpWaitingBanner)
-                    Guarded([this] {
-                        RefuseReply(QStringLiteral("The server's greeting did not end within %1 seconds")
-                                        .arg(Limits.greetingMs / 1000.0));
-                    });
-            });
-        }
+        // The greeting's time runs from the connection: the silence time-out
+        // does not end one that trickles on.
+        ReplyClock->start(Limits.replyMs);
         return;
     }
     FLastResponse = SocketFailure(ControlSocket->errorString(), Error);
@@ -473,29 +485,43 @@ void TCustomFtpCli::ControlDataAvailable()
     Splitter.Append(bytes);
     while (self && ControlConnected) {
         const auto line = Splitter.Next(Options.Contains(ftpAcceptLF));
-        if (!WithinLimits(line.has_value()) || !line)
+        if (!line)
             break;
         if (FState == ftpWaitingBanner && !Tracker.InReply() && !ftp::IsReplyStart(line->text)) {
             RefuseGreeting(line->text);
             return;
         }
-        if (line->cut) {
+        FLastResponse = ftp::DecodeText(line->text);
+        int code = 0;
+        const bool final = Tracker.IsFinal(FLastResponse, &code);
+        // Outside the greeting and a command's reply, a line that is no part
+        // of a multi-line reply is one of its own.
+        const bool awaited = FState == ftpWaitingBanner || FState == ftpWaitingResponse;
+        const bool last = final || (!awaited && !Tracker.InReply());
+        // Of a reply the first lines are shown, within Limits, and its last
+        // one; while a command waits, its handler shows the last alone.
+        const bool shown = final || (FState != ftpWaitingResponse && Bound.Shows(line->text.size(), Limits));
+        const qint64 leftOut = last ? Bound.TakeLeftOut() : 0;
+        Bound.Took(Splitter.Taken(), last);
+        if (leftOut > 0) {
+            TriggerDisplay(LeftOutNote(leftOut));
+            if (!self)
+                return;
+        }
+        if (shown && line->cut) {
             TriggerDisplay(QStringLiteral("! Reply line longer than %1 bytes cut off").arg(ftp::LineSplitter::MaxLine));
             if (!self)
                 return;
         }
-        FLastResponse = ftp::DecodeText(line->text);
         if (OnResponse) {
             OnResponse(this);
             if (!self)
                 return;
         }
-        int code = 0;
-        const bool final = Tracker.IsFinal(FLastResponse, &code);
-        Bound.Took(Splitter.Taken(), final);
         switch (FState) {
         case ftpWaitingBanner:
-            DisplayLastResponse();
+            if (shown)
+                DisplayLastResponse();
             if (!self || !final)
                 break;
             FStatusCode = code;
@@ -521,10 +547,21 @@ void TCustomFtpCli::ControlDataAvailable()
             (this->*Rq->ReplyHandler)();
             break;
         default:
-            DisplayLastResponse();
+            if (shown)
+                DisplayLastResponse();
             break;
         }
     }
+    if (self)
+        TimeReply();
+}
+
+void TCustomFtpCli::TimeReply()
+{
+    if (!ControlConnected || !Bound.Open(Splitter.Received()))
+        ReplyClock->stop();
+    else if (!ReplyClock->isActive())
+        ReplyClock->start(Limits.replyMs);
 }
 
 void TCustomFtpCli::RefuseGreeting(const QByteArray& line)
@@ -547,22 +584,18 @@ void TCustomFtpCli::RefuseGreeting(const QByteArray& line)
     ControlSocket->abort();
 }
 
-bool TCustomFtpCli::WithinLimits(bool lineTaken)
+void TCustomFtpCli::DisplayLeftOut()
 {
-    const bool within = lineTaken ? Bound.Admits(Splitter.Taken(), Limits) : Bound.Holds(Splitter.Received(), Limits);
-    if (within)
-        return true;
-    const QString what = FState == ftpWaitingBanner ? QStringLiteral("greeting") : QStringLiteral("reply");
-    if (lineTaken && !Bound.LineLeft(Limits))
-        RefuseReply(QStringLiteral("The server's %1 runs past %2 lines").arg(what).arg(Limits.lines));
-    else
-        RefuseReply(QStringLiteral("The server's %1 runs past %2 bytes").arg(what).arg(Limits.bytes));
-    return false;
+    if (const qint64 leftOut = Bound.TakeLeftOut())
+        TriggerDisplay(LeftOutNote(leftOut));
 }
 
 void TCustomFtpCli::RefuseReply(const QString& why)
 {
     const QPointer<TCustomFtpCli> self(this);
+    DisplayLeftOut();
+    if (!self)
+        return;
     TriggerDisplay(QStringLiteral("! ") + why);
     if (!self)
         return;
@@ -581,6 +614,11 @@ void TCustomFtpCli::ControlSessionClosed(int Error)
     const bool aborting = FState == ftpAbort;
     ServerType = QChar(); // a new session starts in the server's own type
     SizedFile.clear();
+    ReplyClock->stop();
+    // A reply cut short by the closing: what of it was not shown is told.
+    DisplayLeftOut();
+    if (!self)
+        return;
     if (ControlConnected) {
         ControlConnected = false;
         if (!aborting)

@@ -22,6 +22,7 @@ class QFile;
 class QHostInfo;
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 enum TFtpState {
     ftpNotConnected, ftpReady, ftpInternalReady, ftpDnsLookup, ftpConnected, ftpAbort,
@@ -122,8 +123,8 @@ public:
     bool DisplayFileFlag = false;
     bool Passive = false;
     TFtpOptions Options{ftpAcceptLF};
-    // How much a reply may hold, and how long the greeting may take: past
-    // them the request fails and the connection is dropped.
+    // How much of a reply is shown, and how long one may take to come in
+    // whole: past that the request fails and the connection is dropped.
     ftp::ReplyLimits Limits;
     // Where a transfer starts in the file. RestGetAsync takes it from the
     // local file's size unless ftpNoAutoResumeAt is set; the put requests
@@ -297,12 +298,13 @@ private:
     void ControlSocketError(int qtError);
     // The greeting is no FTP reply: some other service answers there.
     void RefuseGreeting(const QByteArray& line);
-    // The server's reply runs past Limits: the connection is dropped, and
-    // the request in progress fails with "500 " + why.
+    // The server's reply did not end in time: the connection is dropped,
+    // and the request in progress fails with "500 " + why.
     void RefuseReply(const QString& why);
-    // Whether the line just split off, or the bytes of one not yet ended,
-    // keep the reply within Limits; refuses it when not.
-    bool WithinLimits(bool lineTaken);
+    // Shows how many lines of the reply were read and not shown, if any.
+    void DisplayLeftOut();
+    // The reply clock runs while a reply has begun and not ended.
+    void TimeReply();
     void QuitAfterCheck();
     // Starts a request of this type unless one (a sequence) is running.
     void BeginRequest(TFtpRequest RqType);
@@ -392,6 +394,7 @@ private:
     ftp::LineSplitter Splitter;
     ftp::ReplyTracker Tracker;
     ftp::ReplyBound Bound;
+    QTimer* ReplyClock = nullptr; // Limits.replyMs for the reply coming in
     QString PassiveReply;
 
     // The request in progress, or none.

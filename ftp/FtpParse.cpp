@@ -21,14 +21,24 @@ void LineSplitter::Append(const QByteArray& bytes)
     received_ += bytes.size();
 }
 
-void ReplyBound::Took(qint64 end, bool final)
+bool ReplyBound::Shows(qsizetype bytes, const ReplyLimits& limits)
 {
-    if (final) {
-        start_ = end;
-        lines_ = 0;
-    } else {
-        ++lines_;
+    if (!full_ && shownLines_ < limits.lines && shownBytes_ + bytes <= limits.bytes) {
+        ++shownLines_;
+        shownBytes_ += bytes;
+        return true;
     }
+    full_ = true;
+    ++leftOut_;
+    return false;
+}
+
+void ReplyBound::Took(qint64 end, bool last)
+{
+    if (!last)
+        return;
+    Reset();
+    start_ = end;
 }
 
 static bool IsLineEndChar(char c)

@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <utility>
 
 namespace ftp {
 
@@ -58,35 +59,43 @@ private:
     QString openCode_; // digits of the open multi-line reply, or empty
 };
 
-// How much the engine takes as one reply of a server, and how long it waits
-// for the greeting. An FTP server's replies are a few lines; one that runs
-// past these is a server sending without end, and the attempt fails
-// instead of waiting as long as it talks.
+// How much of one reply of the server the engine shows, and how long it
+// waits for it. A reply that ends is taken whatever its length: of a long
+// one the first lines are shown, then how many more there were, then its
+// last line. A reply that does not end within its time fails, and the
+// connection is dropped.
 struct ReplyLimits {
-    int lines = 10000;        // lines of one reply, its last one included
-    qint64 bytes = 1 << 20;   // bytes of one reply, line ends included
-    int greetingMs = 60000;   // from the connection to the greeting's last line
+    int lines = 100;          // lines shown of one reply, its last line apart
+    qint64 bytes = 64 * 1024; // bytes of those lines, their line ends apart
+    // From a reply's first byte (the greeting's: from the connection) to
+    // its last line. The wait for a reply to start is the owner's.
+    int replyMs = 60000;
 };
 
-// Counts one reply against ReplyLimits: the lines and the bytes since the
-// end of the reply before it (or the start of the connection). Offsets are
-// those of LineSplitter (Taken, Received).
+// Follows one reply as it comes in: where it started (offsets of
+// LineSplitter: Taken, Received) and which of its lines are shown.
 class ReplyBound {
 public:
-    void Reset() { start_ = 0; lines_ = 0; }
-    // Whether one more line may be part of the reply, and whether one
-    // ending at offset end may.
-    bool LineLeft(const ReplyLimits& limits) const { return lines_ < limits.lines; }
-    bool Admits(qint64 end, const ReplyLimits& limits) const { return LineLeft(limits) && end - start_ <= limits.bytes; }
-    // The line ending at offset end was taken; a final one ends the reply.
-    void Took(qint64 end, bool final);
-    // Whether the bytes received up to offset received, a line not yet
-    // ended included, may still be part of the reply.
-    bool Holds(qint64 received, const ReplyLimits& limits) const { return received - start_ <= limits.bytes; }
+    void Reset() { *this = ReplyBound(); }
+    // Bytes of a reply that has not ended have come in, up to offset
+    // received.
+    bool Open(qint64 received) const { return received > start_; }
+    // Whether the next line of the reply, of this many bytes, is shown: the
+    // first ones are, within limits; from the first that is not on, each
+    // is counted as left out.
+    bool Shows(qsizetype bytes, const ReplyLimits& limits);
+    // The lines left out of the reply so far; the count starts again at 0.
+    qint64 TakeLeftOut() { return std::exchange(leftOut_, 0); }
+    // The line ending at offset end was taken; the last one of a reply
+    // ends it.
+    void Took(qint64 end, bool last);
 
 private:
     qint64 start_ = 0;
-    int lines_ = 0;
+    int shownLines_ = 0;
+    qint64 shownBytes_ = 0;
+    bool full_ = false;
+    qint64 leftOut_ = 0;
 };
 
 // True when the line can start a reply: three digits, then a blank, a

@@ -28,8 +28,10 @@ struct Rule {
 const Rule kRules[] = {
     {When::NotConnected, true, "Connect1 TBConnect TBQuickConnect"},
     {When::Always, true, "QuickConnect1"},
+    // Disconnecting drops a session whatever it waits for.
+    {When::Connected, false, "Disconnect1 TBDisconnect"},
     {When::Connected, true,
-     "Disconnect1 TBDisconnect DirectoryInformation1 TBGetDir RefreshRemoteListing1 SendDirectory1 "
+     "DirectoryInformation1 TBGetDir RefreshRemoteListing1 SendDirectory1 "
      "ChangeDirectory1 ChangeDirectory2 Remote1 CreateRemoteDirectory1 CreateDirectory2 "
      "UpDirectory1 UpDirectory2 SendCommand1"},
     {When::LocalSelected, true, "UploadFile1 TBUpload UploadFile2"},

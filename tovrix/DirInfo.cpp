@@ -55,7 +55,7 @@ TFormDir::TFormDir(const QByteArray& listing, QWidget* parent) : QDialog(parent)
 
 void TFormDir::Button1Click() {
     saveBytesAs(listing_, QStringLiteral("Save Directory Information"), QStringLiteral("Text Files (*.txt)|*.txt"),
-                QString());
+                QString(), QStringLiteral("txt"));
 }
 
 } // namespace tovrix

@@ -227,6 +227,14 @@ QList<bool> FileListView::selectedLinks() const {
     return links;
 }
 
+QStringList FileListView::selectedUnreadable() const {
+    QStringList captions;
+    for (const int row : selectedRows())
+        if (model_->item(row).unreadable)
+            captions << model_->item(row).caption;
+    return captions;
+}
+
 QStringList FileListView::selectedCaptions() const {
     return selectedTexts(&Item::caption);
 }

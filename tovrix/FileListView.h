@@ -39,6 +39,7 @@ public:
         QString value = {};   // what the owner keeps with the item, not shown
         QString name = {};    // what commands call the item, where that is not its caption
         bool link = false;    // a link, which goes as a file does, whatever it leads to
+        bool unreadable = false; // its name is not known: no command may act on it
     };
 
     FileListView(const QList<Column>& columns, QWidget* parent = nullptr);
@@ -63,6 +64,8 @@ public:
     QStringList selectedNames() const;
     // Whether each selected item is a link, in the same order.
     QList<bool> selectedLinks() const;
+    // The captions of the selected items whose names are not known.
+    QStringList selectedUnreadable() const;
     void selectRow(int row, bool selected = true);
 
     // Items can be dragged out, onto the lists of this run only:

@@ -99,6 +99,10 @@ QFormLayout* makeProfileForm(const ProfileForm& c, const std::array<ProfileTextR
 }
 
 void showProfile(const SiteProfile& p, const ProfileForm& f) {
+    // The boxes' handlers run as for a profile shown first, whatever the
+    // fields showed before.
+    f.proxy->setChecked(false);
+    f.anonymous->setChecked(false);
     f.name->setText(p.name);
     f.proxy->setChecked(p.proxy);
     f.proxyName->setText(p.proxyName);

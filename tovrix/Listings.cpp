@@ -178,6 +178,7 @@ bool readEntry(View line, RemoteEntry& entry, bool& directory, QString& previous
     // line is not what it claims to be.
     View own = name;
     View target = name;
+    bool unreadable = false;
     if (kind == 'l') {
         // An arrow with nothing after it leads nowhere: it is part of the name.
         for (qsizetype i = 0; i + 4 < name.size(); ++i) {
@@ -187,11 +188,17 @@ bool readEntry(View line, RemoteEntry& entry, bool& directory, QString& previous
                 break;
             }
         }
+        // A second arrow may belong to the name or to the target.
+        for (qsizetype i = own.size() + 1; !unreadable && i + 4 <= name.size(); ++i)
+            unreadable = equals(name.sliced(i, 4), " -> ");
     }
     if (own.isEmpty() || contains(own, '/'))
         return false;
     if (!directory && (equals(own, ".") || equals(own, "..")))
         return false;
+    // Nothing guessed is kept: what is listed names no entry by itself.
+    if (unreadable)
+        own = target = name;
 
     entry.caption = text(name);
     entry.name = own.size() == name.size() ? entry.caption : text(own);
@@ -209,6 +216,7 @@ bool readEntry(View line, RemoteEntry& entry, bool& directory, QString& previous
     entry.attributes = previousMode;
     entry.webFile = !directory && IsWebFile(entry.caption);
     entry.link = kind == 'l';
+    entry.unreadable = unreadable;
     return true;
 }
 

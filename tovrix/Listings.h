@@ -21,6 +21,10 @@ struct RemoteEntry {
     QString attributes; // the permissions, with one trailing blank
     bool webFile = false;
     bool link = false; // listed as a link: commands that remove it remove the link itself
+    // A link listed with " -> " more than once: its name, or its target,
+    // holds one, and where the one ends and the other starts cannot be
+    // told. No command may act on it.
+    bool unreadable = false;
     bool operator==(const RemoteEntry&) const = default;
 };
 

@@ -319,6 +319,7 @@ void TFormMain::buildPanes() {
 
     Memo1 = named(new QPlainTextEdit, "Memo1");
     Memo1->setReadOnly(true);
+    Memo1->setMaximumBlockCount(LogHistory);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFocusPolicy(Qt::ClickFocus);
     Memo1->setMinimumHeight(20);
@@ -406,7 +407,7 @@ QMenu* TFormMain::Menu(const QString& name) const {
 
 void TFormMain::SetControls() {
     ControlInputs in;
-    in.connected = FTPC1->Connected();
+    in.connected = HasSession();
     in.busy = BlockingCallRunning();
     in.localSelected = List1->selectedCount();
     in.remoteFiles = RemoteFiles->selectedCount();
@@ -415,6 +416,10 @@ void TFormMain::SetControls() {
     for (auto it = states.cbegin(); it != states.cend(); ++it)
         commands_.setEnabled(it.key(), it.value());
     syncToolbarTicks();
+}
+
+bool TFormMain::HasSession() const {
+    return FTPC1->Connected() || FTPC1->State() == ftpDnsLookup || FTPC1->State() == ftpWaitingBanner;
 }
 
 void TFormMain::syncToolbarTicks() {

@@ -79,6 +79,8 @@ public:
     FileListView* RemoteDirs = nullptr;
     FileListView* RemoteFiles = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
+    // Lines the log keeps: the last ones, the older going as new come.
+    static constexpr int LogHistory = 5000;
 
     // A menu item, sub-menu (its menu action) or toolbar button by name.
     QAction* Command(const QString& name) const;
@@ -97,6 +99,8 @@ public:
     // Enables the commands by connection, selection and whether a blocking
     // call runs.
     void SetControls();
+    // A session stands, or is being opened: Disconnect ends it.
+    bool HasSession() const;
     // Runs one blocking call of FTPC1 with the hourglass cursor; meanwhile
     // the commands that use the client are disabled. The result is the
     // call's; failures reach the request-done handler, or, for a call that
@@ -211,6 +215,10 @@ public:
     void DnsLookup1Click();
     void URLValidation1Click();
 
+    // Refuses a command for the items selected in list whose names the
+    // listing does not tell, with a box under caption that shows them as
+    // listed; true when refused.
+    bool RefuseUnreadable(FileListView* list, const QString& caption);
     // Where a remote name lies in the current remote folder.
     QString RemotePath(const QString& name) const;
     // The folder the first remote directory selected leads to (a link's
@@ -264,6 +272,8 @@ private:
     // The progress window for one file, shown until the pointer goes.
     std::unique_ptr<TSendForm> OpenProgress(const QString& caption, const QString& remoteName,
                                             const QString& localPath, qint64 start);
+    // The transfer has ended: its progress window goes.
+    void CloseProgress();
     // Sends TYPE for the mode of the transfer mode bar.
     void SetTransferType();
     // The two sides and the log share the window's height.

@@ -77,6 +77,21 @@ const QString kNameRefused = QStringLiteral("The new name can not hold \"/\", a 
 
 } // namespace
 
+bool TFormMain::RefuseUnreadable(FileListView* list, const QString& caption) {
+    const QStringList unreadable = list->selectedUnreadable();
+    if (unreadable.isEmpty())
+        return false;
+    QStringList quoted;
+    for (const QString& entry : unreadable)
+        quoted << u'"' + entry + u'"';
+    ShowMessageBox(caption,
+                   QStringLiteral("The name of the link listed as %1 can not be read from the server's listing: "
+                                  "its name or its target holds \" -> \". Tovrix sends no command for it.")
+                       .arg(quoted.join(QStringLiteral(", "))),
+                   0);
+    return true;
+}
+
 // ---------------------------------------------------------------- remote
 
 void TFormMain::RemoteFile1Click() {
@@ -118,6 +133,8 @@ void TFormMain::RenameRemote(FileListView* list, const RenameTexts& texts) {
         ShowMessageBox(caption, QLatin1String(texts.many), 0);
         return;
     }
+    if (RefuseUnreadable(list, caption))
+        return;
     const QString& name = selected.first();
     const QString newName = Ui::instance().inputBox(
         QLatin1String(texts.input), QLatin1String(texts.prompt) + platform::visibleText(name) + QStringLiteral("\":"), QString());
@@ -151,6 +168,8 @@ void TFormMain::ChangeDirectory1Click() {
                        QStringLiteral("You can only select one remote directory as a root!"), 0);
         return;
     }
+    if (RefuseUnreadable(RemoteDirs, QStringLiteral("Change Directory Error")))
+        return;
     // Cancel gives the default back: the folder shown, or the one selected.
     const platform::WindowWatch watch(this);
     const QString folder = Ui::instance().inputBox(
@@ -173,6 +192,8 @@ void TFormMain::RemoteDirectory1Click() {
                        QStringLiteral("You can not delete the current working directory!"), 0);
         return;
     }
+    if (RefuseUnreadable(RemoteDirs, QStringLiteral("Delete Directory Error")))
+        return;
     if (!askYesNo(QStringLiteral("Are you sure you want to delete the selected directories?")))
         return;
     // A link is listed among the folders, but RMD refuses it (and must never
@@ -274,6 +295,8 @@ void TFormMain::SetPermissions(FileListView* list, bool listAfterEach) {
         ShowMessageBox(QStringLiteral("CHMOD Error"), QStringLiteral("You didn't select a file to CHMOD!"), 0);
         return;
     }
+    if (RefuseUnreadable(list, QStringLiteral("CHMOD Error")))
+        return;
     platform::ModalDialog<TFormMod> form(this);
     form.run();
     if (!form || form->Cancelled || form->ModeText.isEmpty())

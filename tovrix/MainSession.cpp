@@ -61,11 +61,13 @@ void TFormMain::ConnectToHost() {
     if (!FTPC1->Connected())
         return;
     Blocking(&TFtpClient::Syst);
-    ListRemoteDirectory();
+    // Disconnected meanwhile, by the user or the server.
+    if (FTPC1->Connected())
+        ListRemoteDirectory();
 }
 
 void TFormMain::Disconnect1Click() {
-    if (!FTPC1->Connected()) {
+    if (!HasSession()) {
         ShowMessageBox(QStringLiteral("Cannot Execute command"), QStringLiteral("You are already diconnected!"),
                        0);
         return;
@@ -108,6 +110,10 @@ void TFormMain::AskLoginAgain() {
 
 void TFormMain::FTPC1RequestDone(TFtpRequest rqType, quint16 error) {
     ++requestsDone_;
+    // A transfer that ended, also under a question, takes its progress
+    // window away at once.
+    if (rqType == ftpGetAsync || rqType == ftpRestGetAsync || rqType == ftpPutAsync)
+        CloseProgress();
     if (error != 0) {
         if (error == 530) {
             AskLoginAgain();
@@ -205,6 +211,7 @@ void TFormMain::FTPC1StateChange() {
     case ftpInternalAbort:
         break;
     }
+    SetControls();
 }
 
 void TFormMain::FTPC1SessionConnected(quint16 error) {
@@ -261,12 +268,13 @@ void TFormMain::FillRemoteLists(const RemoteListing& listing, FileListView& dirs
     QList<FileListView::Item> items;
     items.reserve(listing.directories.size());
     for (const RemoteEntry& e : listing.directories)
-        items.append({e.caption, folder, {}, e.target, e.name, e.link});
+        items.append({e.caption, folder, {}, e.target, e.name, e.link, e.unreadable});
     dirs.setItems(std::move(items));
     items.clear();
     items.reserve(listing.files.size());
     for (const RemoteEntry& e : listing.files)
-        items.append({e.caption, e.webFile ? webFile : plainFile, {e.size, e.date, e.attributes}, {}, e.name, e.link});
+        items.append({e.caption, e.webFile ? webFile : plainFile, {e.size, e.date, e.attributes}, {}, e.name, e.link,
+                      e.unreadable});
     files.setItems(std::move(items));
 }
 
@@ -276,6 +284,8 @@ void TFormMain::RemoteDirsDblClick() {
         platform::Ui::instance().showMessage(QStringLiteral("You must click on the folder to change directories."));
         return;
     }
+    if (RefuseUnreadable(RemoteDirs, QStringLiteral("Change Directory Error")))
+        return;
     FTPC1->HostDirName = SelectedRemoteFolder();
     Blocking(&TFtpClient::Cwd);
 }

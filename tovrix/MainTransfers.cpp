@@ -60,6 +60,13 @@ std::unique_ptr<TSendForm> TFormMain::OpenProgress(const QString& caption, const
     return form;
 }
 
+void TFormMain::CloseProgress() {
+    // The transfer code deletes the window when its call returns.
+    if (SendForm)
+        SendForm->hide();
+    SendForm = nullptr;
+}
+
 void TFormMain::SetTransferType() {
     Blocking(Radio1->isChecked() ? &TFtpClient::TypeBinary : &TFtpClient::TypeAscii);
     Blocking(&TFtpClient::TypeSet);

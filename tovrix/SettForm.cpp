@@ -63,7 +63,8 @@ TSettForm::TSettForm(QWidget* parent) : QDialog(parent) {
             [] { platform::Help::instance().showTopic(kHelpFile, QStringLiteral("IDH_settings")); });
     // Cancel, Esc and the close box all end the dialog with Cancel.
     connect(ButCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(List_Prof, &QListWidget::itemClicked, this, &TSettForm::List_ProfClick);
+    // The fields follow the profile selected, by mouse or keys alike.
+    connect(List_Prof, &QListWidget::itemSelectionChanged, this, &TSettForm::List_ProfClick);
 
     FillProfileList();
 }
@@ -110,7 +111,8 @@ void TSettForm::ButSaveClick() {
 }
 
 void TSettForm::ButDelClick() {
-    const QString name = SelectedProfile();
+    // The profile the fields show, never another one highlighted.
+    const QString name = shown_;
     if (name.isEmpty()) {
         TFormMain::ShowMessageBox(QStringLiteral("Delete Error"),
                                   QStringLiteral("You need to select a profile to delete!"), 0);
@@ -135,10 +137,19 @@ void TSettForm::List_ProfClick() {
     const std::optional<SiteProfile> p = FtpSettingsStore().LoadProfile(name);
     if (!p)
         return;
+    // Moving through the list with the keys keeps the focus there, though
+    // "Use Proxy" takes it to its field.
+    const bool inList = List_Prof->hasFocus();
     showProfile(*p, form_);
+    shown_ = name;
+    if (inList)
+        List_Prof->setFocus();
 }
 
 void TSettForm::ClearEntries() {
+    // The fields show no profile, and none is selected.
+    shown_.clear();
+    List_Prof->clearSelection();
     for (QLineEdit* edit : {Edit_Name, Edit_User, Edit_Pass, Edit_Host, Proxy_Edit})
         edit->clear();
     Port_Edit->setText(QStringLiteral("21"));

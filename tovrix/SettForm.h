@@ -34,8 +34,11 @@ public:
     QPushButton* ButCancel = nullptr;
 
     void ButSaveClick();
+    // Deletes the profile the fields show.
     void ButDelClick();
     void ButNewClick();
+    // Shows the selected profile in the fields; it runs whenever the
+    // selection changes.
     void List_ProfClick();
     void FillProfileList();
 
@@ -44,6 +47,7 @@ private:
                       AnonBox, CheckProxy, Proxy_Edit, Port_Edit, List_Prof};
     void ClearEntries();
     QString SelectedProfile() const;
+    QString shown_; // the profile the fields show, or empty
 };
 
 } // namespace tovrix

@@ -48,8 +48,10 @@ QByteArray memoBytes(const QPlainTextEdit* memo) {
     return bytes;
 }
 
-bool saveBytesAs(const QByteArray& bytes, const QString& caption, const QString& filter, const QString& proposed) {
-    const QString path = platform::Ui::instance().saveFileName(caption, proposed, platform::qtFilter(filter));
+bool saveBytesAs(const QByteArray& bytes, const QString& caption, const QString& filter, const QString& proposed,
+                 const QString& defaultSuffix) {
+    const QString path = platform::Ui::instance().saveFileName(caption, proposed, platform::qtFilter(filter), nullptr,
+                                                               true, defaultSuffix);
     if (path.isEmpty())
         return false;
     QSaveFile file(path);

@@ -29,8 +29,9 @@ QString stars(int count);
 QByteArray memoBytes(const QPlainTextEdit* memo);
 
 // Asks for a file (caption and "Desc|*.x|..." filter, the name proposed
-// first) and writes bytes to it at once and whole; a failure is reported.
-// False when nothing was written.
-bool saveBytesAs(const QByteArray& bytes, const QString& caption, const QString& filter, const QString& proposed);
+// first, the dialog's default extension) and writes bytes to it at once
+// and whole; a failure is reported. False when nothing was written.
+bool saveBytesAs(const QByteArray& bytes, const QString& caption, const QString& filter, const QString& proposed,
+                 const QString& defaultSuffix);
 
 } // namespace tovrix

@@ -230,7 +230,8 @@ void TFormHttp::ButCanClick() {
 void TFormHttp::ButSavClick() {
     // The document as it came; otherwise what the memo shows.
     saveBytesAs(document_.isEmpty() ? memoBytes(Memo1) : document_, QStringLiteral("Save Document As"),
-                QStringLiteral("Html Files (*.html)|*.html|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"), DocName);
+                QStringLiteral("Html Files (*.html)|*.html|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"), DocName,
+                QStringLiteral("html"));
 }
 
 void TFormHttp::done(int result) {

@@ -1,8 +1,9 @@
 // Deleting the client while its own code is still on the stack: from each
 // of its handlers, at every time that handler runs in a session that logs
-// in, transfers in both modes and logs out; and while a blocking call waits
-// in its event loop. Run under AddressSanitizer, any touch of the deleted
-// client fails the suite.
+// in, transfers in both modes, loses a reply that does not end, logs in
+// again and logs out; and while a blocking call waits in its event loop.
+// Run under AddressSanitizer, any touch of the deleted client fails the
+// suite.
 
 #include "tests/support/ProtocolRunner.h"
 
@@ -41,6 +42,13 @@ QList<FtpStep> SessionScript()
         // Get, passive, cancelled while the server holds the data connection.
         {PasvOk()},
         {Reply("150 Opening\r\n"), SendData("some"), HoldData(), Reply("426 Transfer aborted\r\n")},
+        // SYST answered a byte at a time without end: the reply's time
+        // runs out and the connection goes.
+        {EndlessLines("2", 10)},
+        // Connected again, and logged out.
+        {Reply("220 Again\r\n")},
+        {Reply("331 Password required\r\n")},
+        {Reply("230 Logged in\r\n")},
         {Reply("221 Goodbye\r\n"), CloseControl()},
     });
 }
@@ -108,9 +116,14 @@ void RunSession(QPointer<TFtpClient> c, const QString& dir)
             c->Get();
         },
         [&] {
+            c->Limits.replyMs = 100;
+            c->Syst();
+        },
+        [&] {
             c->HostDirName.clear();
             c->Cwd(); // a usage error: OnError
         },
+        [&] { c->Connect(); },
         [&] { c->Quit(); },
     };
     for (const auto& step : steps) {

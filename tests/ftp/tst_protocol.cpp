@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,16 @@ namespace {
 using C = TCustomFtpCli;
 
 const FtpStep Greeting{Reply("220 Scripted server ready\r\n")};
+
+// Lines of a folder of n entries, as STAT shows them.
+QByteArray StatLines(int n)
+{
+    QByteArray lines;
+    for (int i = 0; i < n; ++i)
+        lines += "-rw-r--r--   1 ann  web  " + QByteArray::number(i) + " Jan  5 12:30 file" + QByteArray::number(i)
+                 + ".html\r\n";
+    return lines;
+}
 
 // The same bytes each run, none of them a reply.
 QByteArray RandomBytes(qsizetype size)
@@ -89,21 +100,28 @@ const QList<ProtocolCase>& Cases()
              QCOMPARE(out.sessionConnected, 0);
              QVERIFY(!out.cli.Connected());
          }},
-        // A server that never ends what it sends: past the bounds of one
-        // reply the request fails and the connection goes, instead of
-        // waiting as long as the server talks. The greeting is shown as
-        // far as it was taken.
+        // A server that never ends what it sends: the reply fails at its
+        // time bound, here narrowed, and the connection goes, instead of
+        // waiting as long as the server talks. Of the greeting, its first
+        // lines are shown and how many more came.
         {"greeting of lines without end",
          {{Reply("220-start\r\n"), EndlessLines("220-more\r\n")}},
          {{&C::ConnectAsync, 500}},
          {},
-         {},
+         [](TCustomFtpCli& cli, const QString&) { cli.Limits.replyMs = 300; },
          [](const Outcome& out) {
              const ftp::ReplyLimits limits;
-             QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("500 The server's greeting runs past %1 lines").arg(limits.lines));
-             QCOMPARE(out.display.size(), limits.lines + 1);
+             const QString error = QStringLiteral("The server's greeting did not end within 0.3 seconds");
+             QCOMPARE(out.cli.ErrorMessage(), "500 " + error);
+             QCOMPARE(out.display.size(), limits.lines + 2);
+             QCOMPARE(out.display.first(), "< 220-start");
              QCOMPARE(out.display.count(QStringLiteral("< 220-more")), limits.lines - 1);
-             QCOMPARE(out.display.last(), QStringLiteral("! The server's greeting runs past %1 lines").arg(limits.lines));
+             const QRegularExpressionMatch note =
+                 QRegularExpression("^! (\\d+) more lines of the reply were read and left out$")
+                     .match(out.display[limits.lines]);
+             QVERIFY2(note.hasMatch(), qPrintable(out.display[limits.lines]));
+             QVERIFY(note.captured(1).toInt() > 0);
+             QCOMPARE(out.display.last(), "! " + error);
              QCOMPARE(out.sessionConnected, 0);
              QVERIFY(!out.cli.Connected());
              QCOMPARE(out.cli.State(), ftpReady);
@@ -112,9 +130,9 @@ const QList<ProtocolCase>& Cases()
          {{Reply("220-"), EndlessLine()}},
          {{&C::ConnectAsync, 500}},
          {},
-         {},
+         [](TCustomFtpCli& cli, const QString&) { cli.Limits.replyMs = 300; },
          [](const Outcome& out) {
-             const QString error = QStringLiteral("500 The server's greeting runs past %1 bytes").arg(ftp::ReplyLimits().bytes);
+             const QString error = QStringLiteral("500 The server's greeting did not end within 0.3 seconds");
              QCOMPARE(out.cli.ErrorMessage(), error);
              QCOMPARE(out.display.size(), 3); // the line as far as it is kept, and its two notes
              QVERIFY(out.display[1].startsWith("< 220-xxx"));
@@ -122,27 +140,79 @@ const QList<ProtocolCase>& Cases()
              QVERIFY(!out.cli.Connected());
          }},
         // The time-out counts silence only: a greeting that trickles on
-        // ends at its own bound, here narrowed to half a second.
+        // ends at its own bound.
         {"greeting that trickles on",
          {{Reply("220-start\r\n"), EndlessLines("220-more\r\n", 50)}},
          {{&C::ConnectAsync, 500}},
          {},
-         [](TCustomFtpCli& cli, const QString&) { cli.Limits.greetingMs = 500; },
+         [](TCustomFtpCli& cli, const QString&) { cli.Limits.replyMs = 500; },
          [](const Outcome& out) {
              QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("500 The server's greeting did not end within 0.5 seconds"));
              QVERIFY(out.display.size() >= 3);
              QVERIFY(!out.cli.Connected());
          }},
+        // After login as in the greeting; while a command waits, the lines
+        // of its reply before the last are not shown at all.
         {"reply of lines without end",
          LoggedIn({{Reply("257-here it comes\r\n"), EndlessLines("257-and more\r\n")}}),
          {{&C::ConnectAsync, 0}, {&C::PwdAsync, 500}},
          AfterLogin({"PWD"}),
-         {},
+         [](TCustomFtpCli& cli, const QString&) { cli.Limits.replyMs = 300; },
          [](const Outcome& out) {
-             QCOMPARE(out.cli.ErrorMessage(),
-                      QStringLiteral("500 The server's reply runs past %1 lines").arg(ftp::ReplyLimits().lines));
+             QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("500 The server's reply did not end within 0.3 seconds"));
+             QCOMPARE(out.display.filter("257-").size(), 0);
+             QCOMPARE(out.display.filter("left out").size(), 0);
              QVERIFY(!out.cli.Connected());
              QCOMPARE(out.sessionClosed.size(), 1);
+         }},
+        {"reply that trickles without a line end",
+         LoggedIn({{EndlessLines("2", 20)}}),
+         {{&C::ConnectAsync, 0}, {&C::SystAsync, 500}},
+         AfterLogin({"SYST"}),
+         [](TCustomFtpCli& cli, const QString&) { cli.Limits.replyMs = 300; },
+         [](const Outcome& out) {
+             QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("500 The server's reply did not end within 0.3 seconds"));
+             QVERIFY(!out.cli.Connected());
+             QCOMPARE(out.cli.State(), ftpReady);
+         }},
+        // A reply's time runs from its first byte: a server that is slow to
+        // start answering is the owner's time-out to judge.
+        {"reply after a silence longer than the reply's time",
+         LoggedIn({{Pause(500), Reply("215 UNIX Type: L8\r\n")}}),
+         {{&C::ConnectAsync, 0}, {&C::SystAsync, 0}},
+         AfterLogin({"SYST"}),
+         [](TCustomFtpCli& cli, const QString&) { cli.Limits.replyMs = 300; },
+         [](const Outcome& out) { QCOMPARE(out.cli.LastResponse(), "215 UNIX Type: L8"); }},
+        // A reply that ends is taken however long, and the session stays:
+        // STAT of a folder of 20,000 entries (past 10,000 lines and 1 MiB).
+        // While the command waits only its last line is shown; a greeting
+        // shows its first lines, how many more came, and its last.
+        {"long reply that ends",
+         LoggedIn({{Reply("213-Status of \"/big\":\r\n" + StatLines(20000) + "213 End of status.\r\n")},
+                   {Reply("257 \"/\" is the current directory\r\n")}}),
+         {{&C::ConnectAsync, 0}, {&C::QuoteAsync, 0}, {&C::PwdAsync, 0}},
+         AfterLogin({"STAT big", "PWD"}),
+         [](TCustomFtpCli& cli, const QString&) { cli.LocalFileName = "STAT big"; },
+         [](const Outcome& out) {
+             QVERIFY(out.cli.Connected());
+             QCOMPARE(out.display.filter("< ").mid(3), (QStringList{"< 213 End of status.", "< 257 \"/\" is the current directory"}));
+             QCOMPARE(out.display.filter("left out").size(), 0);
+         }},
+        {"long greeting that ends",
+         {{Reply("220-line\r\n" + QByteArray("220-more\r\n").repeated(19999) + "220 Ready\r\n")}},
+         {{&C::OpenAsync, 0}},
+         {},
+         {},
+         [](const Outcome& out) {
+             const ftp::ReplyLimits limits;
+             QStringList shown{"< 220-line"};
+             for (int i = 1; i < limits.lines; ++i)
+                 shown << "< 220-more";
+             shown << QStringLiteral("! %1 more lines of the reply were read and left out").arg(20000 - limits.lines)
+                   << "< 220 Ready";
+             QCOMPARE(out.display, shown);
+             QCOMPARE(out.sessionConnected, 1);
+             QVERIFY(out.cli.Connected());
          }},
         {"two replies in one read",
          {Greeting, {Reply("331 Password required\r\n230 Logged in\r\n")}},

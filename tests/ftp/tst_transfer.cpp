@@ -104,6 +104,14 @@ const QList<ProtocolCase>& Cases()
          AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
          Download(true),
          LocalFileIs("part one, part two")},
+        // The reply's time does not count the transfer between its first
+        // reply and its last.
+        {"transfer longer than a reply's time",
+         LoggedIn({TypeI, Pasv, {Opening, SendData("first "), Pause(500), SendData("second"), CloseData(), Done}}),
+         {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},
+         AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
+         Download(true, [](C& cli, const QString&) { cli.Limits.replyMs = 300; }),
+         LocalFileIs("first second")},
         {"data connection closes before 226",
          LoggedIn({TypeI, Pasv, {Opening, SendData("abc"), CloseData(), Pause(100), Done}}),
          {{&C::ConnectAsync, 0}, {&C::GetAsync, 0}},

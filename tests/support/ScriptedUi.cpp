@@ -61,8 +61,8 @@ ScriptedUi::~ScriptedUi() {
     }
 }
 
-ScriptedUi& ScriptedUi::expectMessage(Button answer, const QString& textContains) {
-    script_.append({Kind::Message, textContains, answer, {}, {}, {}, {}});
+ScriptedUi& ScriptedUi::expectMessage(Button answer, const QString& textContains, std::function<void()> meanwhile) {
+    script_.append({Kind::Message, textContains, answer, {}, {}, {}, {}, std::move(meanwhile)});
     return *this;
 }
 
@@ -143,6 +143,8 @@ ScriptedUi::Button ScriptedUi::messageBox(const QString& caption, const QString&
                      .arg(describe(asked_.last())));
         return escapeButton(buttons);
     }
+    if (answer->meanwhile)
+        answer->meanwhile();
     return answer->button;
 }
 

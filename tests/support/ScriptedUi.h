@@ -40,7 +40,10 @@ public:
 
     // Each expect...() adds one answer. textContains, when not empty, must
     // occur in the question's text (message, prompt) or caption.
-    ScriptedUi& expectMessage(Button answer, const QString& textContains = QString());
+    // meanwhile, when given, runs while the box is up, before it is
+    // answered; it may run the event loop.
+    ScriptedUi& expectMessage(Button answer, const QString& textContains = QString(),
+                              std::function<void()> meanwhile = {});
     ScriptedUi& expectPlainMessage(const QString& textContains = QString());
     // nullopt answers Cancel.
     ScriptedUi& expectInput(std::optional<QString> value, const QString& textContains = QString());
@@ -92,6 +95,7 @@ private:
         QStringList paths;
         std::optional<QColor> color;
         std::function<int(QDialog&)> dialog;
+        std::function<void()> meanwhile = {};
     };
     // Takes the next answer for question q; nullopt (and a test failure)
     // when none fits.

@@ -49,8 +49,9 @@ private slots:
         QTest::newRow("connected, several of each")
             << true << false << 2 << 2 << 2
             << "QuickConnect1 Disconnect1 SendCommand1 TBUpload TBDownload CHMODDirectory1 LocalFile1";
-        // While a blocking call runs only the local commands stay.
-        QTest::newRow("connected and busy") << true << true << 1 << 1 << 1 << "LocalFile1 ViewLocalFile1";
+        // While a blocking call runs only the local commands stay, and
+        // Disconnect, which ends the wait.
+        QTest::newRow("connected and busy") << true << true << 1 << 1 << 1 << "Disconnect1 LocalFile1 ViewLocalFile1";
         QTest::newRow("connecting") << false << true << 0 << 0 << 0 << "";
     }
     void states() {

@@ -302,6 +302,50 @@ private slots:
         QCOMPARE(w->CurrentRemoteDir, "/www/emptydir");
     }
 
+    // A link listed with " -> " twice ("victim -> x" leading to realdir,
+    // or victim leading to "x -> realdir") has no name the listing tells:
+    // Delete, Rename, CHMOD and changing into it are refused with a box
+    // that shows it as listed, and nothing is sent; with another entry
+    // selected too, nothing is done to that one either.
+    void linkWhoseNameCannotBeRead_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("withAnother");
+        QTest::newRow("delete") << "DeleteDirectory1" << "Delete Directory Error" << false;
+        QTest::newRow("delete with a folder") << "RemoteDirectory1" << "Delete Directory Error" << true;
+        QTest::newRow("rename") << "RenameDirectory1" << "Rename Directory Error" << false;
+        QTest::newRow("chmod") << "CHMODDirectory2" << "CHMOD Error" << false;
+        QTest::newRow("chmod with a folder") << "CHMODDirectory1" << "CHMOD Error" << true;
+        QTest::newRow("change directory") << "ChangeDirectory2" << "Change Directory Error" << false;
+        QTest::newRow("double click") << "" << "Change Directory Error" << false;
+    }
+    void linkWhoseNameCannotBeRead() {
+        QFETCH(QString, command);
+        QFETCH(QString, caption);
+        QFETCH(bool, withAnother);
+        const QByteArray entries = "drwxr-xr-x   2 ann  web      4096 Jan  5 12:30 old\r\n"
+                                   "lrwxrwxrwx   1 ann  web         7 Jan  5 12:30 victim -> x -> realdir\r\n"
+                                   "-rw-r--r--   1 ann  web         2 Jan  5 12:30 victim\r\n";
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(entries, "/www")));
+        ScriptedUi ui;
+        window_ = quickConnected(server.port());
+        TFormMain* w = window_.get();
+        QCOMPARE(captions(w->RemoteDirs), (QStringList{"old", "victim -> x -> realdir"}));
+        QCOMPARE(captions(w->RemoteFiles), QStringList{"victim"});
+        selectOnly(w->RemoteDirs, withAnother ? QStringList{"old", "victim -> x -> realdir"}
+                                              : QStringList{"victim -> x -> realdir"});
+        ui.expectMessage(Ui::Ok, "The name of the link listed as \"victim -> x -> realdir\" can not be read from the "
+                                 "server's listing: its name or its target holds \" -> \". Tovrix sends no command "
+                                 "for it.");
+        if (command.isEmpty())
+            doubleClick(w->RemoteDirs, 1);
+        else
+            w->Command(command)->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(ui.asked().last().caption, caption);
+        QCOMPARE(sent(server), QStringList());
+    }
+
     // Deleting directories takes a link away by its own name with DELE
     // (RMD would be refused, and must never reach its target), a folder
     // with RMD; after the one question, in list order. A refusal is the

@@ -136,6 +136,44 @@ private slots:
         QVERIFY2(!log().contains("Error"), qPrintable(log()));
     }
 
+    // A link whose name holds " -> " is listed with two arrows: no command
+    // goes for it, so the file whose name the first arrow would give stays,
+    // and so does the link.
+    void linkWhoseNameCannotBeRead() {
+        QVERIFY(QDir(root_->path()).mkpath("realdir"));
+        writeFile(remote("victim"), "x");
+        QVERIFY(QFile::link("realdir", remote("victim -> x")));
+        ScriptedUi ui;
+        TFormMain* w = connected();
+        QCOMPARE(captions(w->RemoteDirs), (QStringList{"realdir", "victim -> x -> realdir"}));
+        selectOnly(w->RemoteDirs, {"victim -> x -> realdir"});
+        ui.expectMessage(Ui::Ok, "\"victim -> x -> realdir\" can not be read from the server's listing");
+        w->Command("RemoteDirectory3")->trigger();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(readFile(remote("victim")), "x");
+        QVERIFY(QFileInfo(remote("victim -> x")).isSymLink());
+        QVERIFY2(!log().contains("DELE") && !log().contains("RMD"), qPrintable(log()));
+    }
+
+    // A long reply that ends keeps the session: STAT of a folder of 20,000
+    // entries, one line each, then a listing.
+    void longReplyKeepsTheSession() {
+        QVERIFY(QDir(root_->path()).mkpath("big"));
+        for (int i = 0; i < 20000; ++i)
+            QVERIFY(QFile(remote(QStringLiteral("big/page%1.html").arg(i))).open(QIODevice::WriteOnly));
+        writeFile(remote("index.html"), "i");
+        ScriptedUi ui;
+        TFormMain* w = connected();
+        ui.expectInput("STAT big");
+        w->Command("SendCommand1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QVERIFY(w->FTPC1->Connected());
+        QVERIFY2(log().contains("> STAT big\n< 213 End of status."), qPrintable(log().right(500)));
+        w->Command("RefreshRemoteListing1")->trigger();
+        QCOMPARE(captions(w->RemoteFiles), QStringList{"index.html"});
+        QVERIFY2(!log().contains("Error"), qPrintable(log().right(500)));
+    }
+
     // SITE chmod reaches the served files; a raw command's reply is logged.
     void permissionsAndRawCommand() {
         writeFile(remote("page.html"), "p");

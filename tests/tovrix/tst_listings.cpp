@@ -150,23 +150,37 @@ private slots:
 
     // Where a double click on a directory leads, and the name commands
     // send: a link leads to its target and is called by its own name, a
-    // folder is both, whatever its name holds.
+    // folder is both, whatever its name holds. A link listed with " -> "
+    // more than once has no name the listing tells: it keeps the whole
+    // text, and no command may use it.
     void directoryTarget_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("name");
-        QTest::newRow("folder") << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 cgi-bin") << "cgi-bin" << "cgi-bin";
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("folder") << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 cgi-bin") << "cgi-bin" << "cgi-bin"
+                                << false;
         QTest::newRow("link") << QByteArray("lrwxrwxrwx 1 o g 1 Jan 5 12:30 www -> public_html") << "public_html"
-                              << "www";
+                              << "www" << false;
         QTest::newRow("link with blanks")
             << QByteArray("lrwxrwxrwx 1 o g 1 Jan 5 12:30  my site -> /var/www/my site") << "/var/www/my site"
-            << " my site";
+            << " my site" << false;
         QTest::newRow("folder named with an arrow")
-            << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 a->b") << "a->b" << "a->b";
+            << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 a->b") << "a->b" << "a->b" << false;
         QTest::newRow("folder named with a spaced arrow")
-            << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 x -> y") << "x -> y" << "x -> y";
+            << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 x -> y") << "x -> y" << "x -> y" << false;
         QTest::newRow("link whose arrow leads nowhere")
-            << QByteArray("lrwxrwxrwx 1 o g 1 Jan 5 12:30 x -> ") << "x -> " << "x -> ";
+            << QByteArray("lrwxrwxrwx 1 o g 1 Jan 5 12:30 x -> ") << "x -> " << "x -> " << false;
+        QTest::newRow("link listed with two arrows")
+            << QByteArray("lrwxrwxrwx 1 o g 1 Jan 5 12:30 victim -> x -> realdir") << "victim -> x -> realdir"
+            << "victim -> x -> realdir" << true;
+        QTest::newRow("link with two arrows and a path")
+            << QByteArray("lrwxrwxrwx 1 o g 1 Jan 5 12:30 a -> b -> /srv/c") << "a -> b -> /srv/c"
+            << "a -> b -> /srv/c" << true;
+        QTest::newRow("link with arrows that share a blank")
+            << QByteArray("lrwxrwxrwx 1 o g 1 Jan 5 12:30 a -> -> b") << "a -> -> b" << "a -> -> b" << true;
+        QTest::newRow("folder named with two arrows")
+            << QByteArray("drwxr-xr-x 2 o g 1 Jan 5 12:30 a -> b -> c") << "a -> b -> c" << "a -> b -> c" << false;
     }
     void directoryTarget() {
         QFETCH(QByteArray, line);
@@ -174,6 +188,8 @@ private slots:
         QCOMPARE(listing.directories.size(), 1);
         QTEST(listing.directories.first().target, "target");
         QTEST(listing.directories.first().name, "name");
+        QTEST(listing.directories.first().unreadable, "unreadable");
+        QCOMPARE(listing.directories.first().caption, QString::fromUtf8(line.mid(line.indexOf("12:30 ") + 6)));
     }
 
     // A name that starts with a tab, a control character or NUL keeps it;

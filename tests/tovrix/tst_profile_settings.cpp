@@ -5,6 +5,7 @@
 #include "tovrix/SettForm.h"
 #include "tests/support/ScriptedUi.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -191,6 +192,57 @@ private slots:
         QCOMPARE(f.Edit_Host->text(), "");
         QVERIFY(!f.Proxy_Edit->isEnabled());
         QVERIFY(!f.AnonBox->isChecked());
+    }
+
+    // The fields follow the profile selected however the selection moves,
+    // by a click or by the arrow keys, and the keys stay with the list
+    // (a proxy profile would take the focus to its proxy field). Delete
+    // removes the profile shown; after New, which shows none, nothing.
+    void fieldsFollowTheSelection() {
+        for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+            tovrix::SiteProfile p;
+            p.name = name;
+            p.host = QString(name).toLower() + ".example";
+            p.user = "ann";
+            p.password = "pw";
+            p.proxy = p.name == "Beta";
+            p.proxyName = "gate";
+            QVERIFY(FtpSettingsStore().SaveProfile(p));
+        }
+        ScriptedUi ui;
+        TSettForm f;
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        const auto click = [&f](const QString& name) {
+            QListWidgetItem* item = f.List_Prof->findItems(name, Qt::MatchExactly).value(0);
+            QTest::mouseClick(f.List_Prof->viewport(), Qt::LeftButton, {}, f.List_Prof->visualItemRect(item).center());
+        };
+        const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+        click("Alpha");
+        QCOMPARE(f.Edit_Host->text(), "alpha.example");
+        key(Qt::Key_Down);
+        QCOMPARE(f.Edit_Name->text(), "Beta");
+        QCOMPARE(f.Edit_Host->text(), "beta.example");
+        QVERIFY(f.CheckProxy->isChecked());
+        key(Qt::Key_Down);
+        QCOMPARE(f.Edit_Name->text(), "Gamma");
+        QVERIFY(!f.CheckProxy->isChecked());
+        key(Qt::Key_Up);
+        QCOMPARE(f.Edit_Name->text(), "Beta");
+
+        f.ButDel->click();
+        QCOMPARE(listed(f), (QStringList{"Alpha", "Gamma"}));
+        QCOMPARE(f.Edit_Name->text(), "");
+
+        click("Gamma");
+        QCOMPARE(f.Edit_Host->text(), "gamma.example");
+        f.Button1->click(); // New
+        ui.expectMessage(Ui::Ok, "You need to select a profile to delete!");
+        f.ButDel->click();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(listed(f), (QStringList{"Alpha", "Gamma"}));
+        QCOMPARE(FtpSettingsStore().ListProfiles(), (QStringList{"Alpha", "Gamma"}));
     }
 
     void deleteWithoutSelection() {

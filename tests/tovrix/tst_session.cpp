@@ -16,17 +16,23 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
+#include <QtEndian>
 #include <memory>
 
 using namespace ftptest;
@@ -46,6 +52,49 @@ const QByteArray kListing = "total 3\r\n"
 const QByteArray kSubListing = "-rw-r--r--   1 ann  web        42 Feb  1 08:00 index.html\r\n";
 
 const FtpStep kBye{Reply("221 Goodbye\r\n"), CloseControl()};
+
+// An address of the documentation range: connections to it go to the
+// proxy below and never further.
+const char* const kUnreached = "192.0.2.1";
+
+// A SOCKS5 proxy on 127.0.0.1 that notes where each connection asks to
+// go, "address:port", and refuses it.
+class RefusingSocks5 : public QTcpServer {
+public:
+    RefusingSocks5() {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection())
+                serve(socket);
+        });
+    }
+    QStringList asked;
+
+private:
+    void serve(QTcpSocket* socket) {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, in = QByteArray(), greeted = false]() mutable {
+            in += socket->readAll();
+            if (!greeted) {
+                // Version 5 and the methods offered: none needed.
+                if (in.size() < 2 || in.size() < 2 + quint8(in[1]))
+                    return;
+                in.remove(0, 2 + quint8(in[1]));
+                socket->write(QByteArray("\x05\x00", 2));
+                greeted = true;
+            }
+            // Connect to an IPv4 address: version, command, 0, type 1,
+            // four bytes of address, two of port.
+            if (in.size() < 10)
+                return;
+            const QHostAddress address(qFromBigEndian<quint32>(in.constData() + 4));
+            asked << QStringLiteral("%1:%2").arg(address.toString()).arg(qFromBigEndian<quint16>(in.constData() + 8));
+            // Connection refused by the destination.
+            socket->write(QByteArray("\x05\x05\x00\x01\x00\x00\x00\x00\x00\x00", 10));
+            socket->disconnectFromHost();
+        });
+    }
+};
 
 } // namespace
 
@@ -219,26 +268,127 @@ private slots:
     }
 
     // A server that never ends its greeting: the attempt ends at the
-    // reply's bound with a short error in the log, not when the server
-    // stops talking.
+    // reply's time bound (narrowed here) with a short error in the log, not
+    // when the server stops talking. Of lines without end the log keeps
+    // the first, then how many more came.
     void greetingWithoutEnd_data() {
         QTest::addColumn<bool>("lines");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("lines") << true << QString("500 The server's greeting runs past 10000 lines");
-        QTest::newRow("one line") << false << QString("500 The server's greeting runs past 1048576 bytes");
+        QTest::newRow("lines") << true;
+        QTest::newRow("one line") << false;
     }
     void greetingWithoutEnd() {
         QFETCH(bool, lines);
-        QFETCH(QString, error);
         ScriptedFtpServer server({{Reply("220-start\r\n"), lines ? EndlessLines("220-more\r\n") : EndlessLine()}});
         saveProfile(server.port());
         ScriptedUi ui; // logged, not boxed
         TFormMain* w = openWindow();
+        w->FTPC1->Limits.replyMs = 300;
         w->Command("QuickConnect1")->trigger();
-        QCOMPARE(log().split('\n').filter("Error"),
-                 QStringList{QString("Error: Could not connect to 127.0.0.1 port %1: %2").arg(server.port()).arg(error)});
+        const QStringList logged = log().split('\n');
+        QCOMPARE(logged.filter("Error"),
+                 QStringList{QString("Error: Could not connect to 127.0.0.1 port %1: 500 The server's greeting did "
+                                     "not end within 0.3 seconds")
+                                 .arg(server.port())});
+        const int shown = ftp::ReplyLimits().lines;
+        QCOMPARE(logged.filter(QRegularExpression("^< ")).size(), lines ? shown : 2);
+        QCOMPARE(logged.filter(QRegularExpression("^! \\d+ more lines of the reply were read and left out$")).size(),
+                 lines ? 1 : 0);
+        QVERIFY(logged.size() < shown + 20);
         QVERIFY(!w->FTPC1->Connected());
         QCOMPARE(w->windowTitle(), "Tovrix - No Connection");
+    }
+
+    // A long reply that ends is taken, and the session goes on: Send
+    // Command "STAT big" on a folder of 20,000 entries (past 10,000 lines
+    // and 1 MiB), then a listing. The log shows the reply's last line.
+    void longReplyKeepsTheSession() {
+        QByteArray status = "213-Status of \"/www/big\":\r\n";
+        for (int i = 0; i < 20000; ++i)
+            status += "-rw-r--r--   1 ann  web  " + QByteArray::number(i) + " Jan  5 12:30 page" + QByteArray::number(i)
+                      + ".html\r\n";
+        status += "213 End of status.\r\n";
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www")
+                                          + QList<FtpStep>{{Reply(status)}} + listingSteps(kSubListing, "/www")));
+        ScriptedUi ui;
+        TFormMain* w = quickConnected(server);
+        ui.expectInput("STAT big", "Type in a command");
+        w->Command("SendCommand1")->trigger();
+        QVERIFY(ui.allAnswered());
+        QVERIFY(w->FTPC1->Connected());
+        QVERIFY(log().endsWith("< 213 End of status.\n..Ready"));
+        w->Command("RefreshRemoteListing1")->trigger();
+        QCOMPARE(server.commands().mid(6), (QStringList{"STAT big", "PASV", "LIST", "PWD"}));
+        QCOMPARE(captions(w->RemoteFiles), QStringList{"index.html"});
+        QVERIFY2(!log().contains("Error"), qPrintable(log()));
+    }
+
+    // A reply that trickles after login, a byte now and then and never a
+    // line end: the wait ends at the reply's time bound (narrowed here),
+    // not at the silence time-out, which every byte starts again.
+    void tricklingReplyEnds() {
+        ScriptedFtpServer server(LoggedIn({{EndlessLines("2", 50)}}));
+        saveProfile(server.port());
+        ScriptedUi ui; // logged, not boxed
+        TFormMain* w = openWindow();
+        w->FTPC1->Limits.replyMs = 500;
+        // Where the wait would go on, this ends it.
+        QTimer::singleShot(4000, w, [w] { w->FTPC1->AbortAsync(); });
+        QElapsedTimer clock;
+        clock.start();
+        w->Command("QuickConnect1")->trigger();
+        QVERIFY(clock.elapsed() < 3000);
+        QCOMPARE(server.commands(), AfterLogin({"SYST"}));
+        QCOMPARE(log().split('\n').filter("Error"),
+                 QStringList{"Error: 500 The server's reply did not end within 0.5 seconds"});
+        QVERIFY(!w->FTPC1->Connected());
+        QCOMPARE(w->windowTitle(), "Tovrix - No Connection");
+    }
+
+    // Disconnect is there while a command waits, and ends the wait: the
+    // server takes SYST and never answers.
+    void disconnectWhileACommandWaits() {
+        ScriptedFtpServer server(LoggedIn());
+        saveProfile(server.port());
+        ScriptedUi ui; // logged, not boxed
+        TFormMain* w = openWindow();
+        w->FTPC1->Timeout = 4; // where Disconnect does nothing, the wait ends here
+        bool offered = false;
+        server.onCommand = [&](const QString& command) {
+            if (command == "SYST")
+                QTimer::singleShot(200, w, [&] {
+                    offered = w->Command("Disconnect1")->isEnabled() && w->Command("TBDisconnect")->isEnabled();
+                    w->Command("TBDisconnect")->trigger();
+                });
+        };
+        QElapsedTimer clock;
+        clock.start();
+        w->Command("QuickConnect1")->trigger();
+        QVERIFY(clock.elapsed() < 3000);
+        QVERIFY(offered);
+        QVERIFY(!w->FTPC1->Connected());
+        QCOMPARE(server.commands(), AfterLogin({"SYST"}));
+        QCOMPARE(log().split('\n').filter("Error"), QStringList{"Error: 426 Operation aborted."});
+        QCOMPARE(w->windowTitle(), "Tovrix - No Connection");
+        QVERIFY(w->Command("Connect1")->isEnabled());
+    }
+
+    // The log keeps its last lines only: a server that talks on after the
+    // listing fills it up to LogHistory lines, the newest kept.
+    void logKeepsItsLastLines() {
+        QList<FtpStep> script = LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www"));
+        script.last() << EndlessLines("noise\r\n");
+        ScriptedFtpServer server(script);
+        saveProfile(server.port());
+        ScriptedUi ui;
+        TFormMain* w = openWindow();
+        int heard = 0;
+        w->FTPC1->OnResponse = [&heard](QObject*) { ++heard; };
+        w->Command("QuickConnect1")->trigger();
+        QVERIFY(w->FTPC1->Connected());
+        QTRY_VERIFY(heard > TFormMain::LogHistory + 1000);
+        QCOMPARE(w->Memo1->blockCount(), TFormMain::LogHistory);
+        QVERIFY(!log().contains("Initializing"));
+        QCOMPARE(log().split('\n').last(), "< noise");
     }
 
     // A request that cannot even start is logged with its reason: here the
@@ -393,7 +543,9 @@ private slots:
 
     // An empty port is FTP's own, 21: a profile saved with the box cleared
     // ("Port=") shows 21 and connects there, by Quick Connect or through
-    // the dialog, also when the box is emptied there.
+    // the dialog, also when the box is emptied there. The connection goes
+    // through a SOCKS proxy of the test's own, which notes the port asked
+    // and refuses: no port 21 is ever reached.
     void emptyPortIsTwentyOne_data() {
         QTest::addColumn<bool>("dialog");
         QTest::newRow("Quick Connect") << false;
@@ -401,9 +553,13 @@ private slots:
     }
     void emptyPortIsTwentyOne() {
         QFETCH(bool, dialog);
+        RefusingSocks5 socks;
+        QVERIFY(socks.isListening());
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, "127.0.0.1", socks.serverPort()));
+        const auto noProxy = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); });
         tovrix::SiteProfile p;
         p.name = "Site";
-        p.host = "127.0.0.1";
+        p.host = kUnreached;
         p.user = "ann";
         p.password = "pw";
         p.port = "";
@@ -420,10 +576,15 @@ private slots:
             w->Command("QuickConnect1")->trigger();
         }
         QVERIFY(ui.allAnswered());
+        // Qt's socket may try more than once.
+        QStringList asked = socks.asked;
+        asked.removeDuplicates();
+        QCOMPARE(asked, QStringList{QString(kUnreached) + ":21"});
         QCOMPARE(w->FTPC1->Port, "21");
         const QStringList errors = log().split('\n').filter("Error");
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors[0].startsWith("Error: Could not connect to 127.0.0.1 port 21: "), qPrintable(errors[0]));
+        QVERIFY2(errors[0].startsWith(QString("Error: Could not connect to %1 port 21: ").arg(kUnreached)),
+                 qPrintable(errors[0]));
         QVERIFY(!log().contains("Unknown port"));
     }
 

@@ -385,6 +385,12 @@ private slots:
         QCOMPARE(ui.asked().first().caption, "Save Document As");
         QCOMPARE(ui.asked().first().text, "page.html");
         QCOMPARE(readFile(work.filePath("saved.html")), page);
+        // A name typed without an extension gets the dialog's own.
+        ui.expectSaveFile(work.filePath("copy"));
+        form.ButSav->click();
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(readFile(work.filePath("copy.html")), page);
+        QVERIFY(!QFile::exists(work.filePath("copy")));
     }
 
     // Failures: the designed lines in the memo of the request's kind, with
@@ -492,6 +498,9 @@ private slots:
                 shown = form.Memo1->toPlainText();
                 ui.expectSaveFile(out.filePath("listing.txt"));
                 form.Button1->click();
+                // A name typed without an extension gets the dialog's own.
+                ui.expectSaveFile(out.filePath("bare"));
+                form.Button1->click();
                 form.Button2->click();
                 return d.result();
             },
@@ -504,6 +513,8 @@ private slots:
                                                  QStringLiteral("-rw-r--r--   1 ann  web   5 Jan  5 09:05 zero\uFFFDwidth")}));
         QCOMPARE(ui.asked().last().caption, "Save Directory Information");
         QCOMPARE(readFile(out.filePath("listing.txt")), listing);
+        QCOMPARE(readFile(out.filePath("bare.txt")), listing);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), (QStringList{"bare.txt", "listing.txt"}));
     }
 
     // Each window's Help opens its own topic.

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -76,6 +77,16 @@ QStringList downloadCommands(const QString& name, bool firstOfSession, qint64 re
     if (restAt > 0)
         commands << QString("REST %1").arg(restAt);
     return commands << "RETR " + name;
+}
+
+// A connection, then the download of page.html: its first bytes, a pause,
+// the rest.
+QList<FtpStep> pausedDownload(const QByteArray& first, const QByteArray& second, int pauseMs) {
+    return LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www")
+                    + QList<FtpStep>{kTypeOk, {Reply("213 " + QByteArray::number(first.size() + second.size()) + "\r\n")},
+                                     {PasvOk()},
+                                     {Reply("150 Here it comes\r\n"), SendData(first), Pause(pauseMs), SendData(second),
+                                      CloseData(), Reply("226 Done\r\n")}});
 }
 
 // The progress window as a transfer command reached the server.
@@ -283,46 +294,60 @@ private slots:
     // Closing the window while a download runs asks above the progress
     // window, which stays on top of the others, and says that a transfer
     // runs. No lets it go on to its end; Yes stops it as Cancel does,
-    // keeping what arrived for a resume, and ends the program.
+    // keeping what arrived for a resume, and ends the program. When the
+    // download ends while the question is up, its progress window closes
+    // then, as at the end of any transfer, and the answer applies to what
+    // is true when it is given: Yes exits with nothing left to cancel (the
+    // file whole, QUIT sent), No stays with the session.
     void closingDuringADownload_data() {
         QTest::addColumn<bool>("exit");
-        QTest::newRow("No: the download goes on") << false;
-        QTest::newRow("Yes: stopped, the part kept") << true;
+        QTest::addColumn<bool>("endsMeanwhile");
+        QTest::newRow("No: the download goes on") << false << false;
+        QTest::newRow("Yes: stopped, the part kept") << true << false;
+        QTest::newRow("ends under the question, No") << false << true;
+        QTest::newRow("ends under the question, Yes") << true << true;
     }
     void closingDuringADownload() {
         QFETCH(bool, exit);
+        QFETCH(bool, endsMeanwhile);
         const QByteArray first(1000, 'a'), second(1000, 'b');
-        ScriptedFtpServer server(LoggedIn(
-            QList<FtpStep>{kSyst} + listingSteps(kListing, "/www")
-            + QList<FtpStep>{kTypeOk, {Reply("213 2000\r\n")}, {PasvOk()},
-                             {Reply("150 Here it comes\r\n"), SendData(first), Pause(1500), SendData(second),
-                              CloseData(), Reply("226 Done\r\n")}}));
+        ScriptedFtpServer server(pausedDownload(first, second, endsMeanwhile ? 1000 : 1500));
         ScriptedUi ui;
         TFormMain* w = connected(server);
         QSignalSpy closed(w, &TFormMain::closed);
-        closeAfter(server, "RETR page.html", 500); // the first half has come, the server pauses
+        closeAfter(server, "RETR page.html", endsMeanwhile ? 100 : 500); // the first half has come
         selectRemote({"page.html"});
         ui.expectMessage(Ui::Yes, "saved in the directory");
-        ui.expectMessage(exit ? Ui::Yes : Ui::No, "A file transfer is running.");
+        bool shownAtFirst = false, goneAtTheEnd = false;
+        ui.expectMessage(exit ? Ui::Yes : Ui::No, "A file transfer is running.", [&] {
+            const QPointer<tovrix::TSendForm> progress = w->SendForm;
+            shownAtFirst = progress && progress->isVisible();
+            if (!endsMeanwhile)
+                return;
+            QTRY_VERIFY_WITH_TIMEOUT(w->FTPC1->State() == ftpReady, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!progress || !progress->isVisible(), 2000);
+            goneAtTheEnd = !w->SendForm;
+        });
         w->Command("DownloadFile1")->trigger();
         QVERIFY2(ui.allAnswered(), qPrintable(log()));
         const ScriptedUi::Question& question = ui.asked().last();
         QCOMPARE(question.owner, "SendForm");
         QCOMPARE(question.buttons, Ui::Yes | Ui::No);
+        QVERIFY(shownAtFirst);
+        QCOMPARE(goneAtTheEnd, endsMeanwhile);
         QVERIFY(!w->SendForm);
         QVERIFY(!w->TransferAborted);
-        if (exit) {
-            QCOMPARE(closed.count(), 1);
-            QVERIFY(!w->isVisible());
-            QVERIFY(!w->FTPC1->Connected());
-            QCOMPARE(readFile(local("page.html")), first);
-        } else {
-            QCOMPARE(closed.count(), 0);
-            QVERIFY(w->isVisible());
-            QVERIFY(w->FTPC1->Connected());
-            QCOMPARE(readFile(local("page.html")), first + second);
+        QCOMPARE(closed.count(), exit ? 1 : 0);
+        QCOMPARE(w->isVisible(), !exit);
+        QCOMPARE(readFile(local("page.html")), exit && !endsMeanwhile ? first : first + second);
+        if (!exit || endsMeanwhile)
             QVERIFY2(!log().contains("Error"), qPrintable(log()));
-        }
+        if (!exit)
+            QVERIFY(w->FTPC1->Connected());
+        else if (endsMeanwhile)
+            QTRY_COMPARE(server.commands().last(), "QUIT");
+        else
+            QVERIFY(!w->FTPC1->Connected());
     }
 
     // Cancel while the server has gone quiet after accepting the transfer:
