@@ -18,6 +18,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Sound.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,6 +79,8 @@ private slots:
     // The suite is built apart from the programs: its previews load the
     // sound player from beside them.
     void init() { platform::setSoundPlayerFolder(qEnvironmentVariable("OLV_BIN_DIR")); }
+    // As on a machine without sound, wherever the suite runs.
+    void initTestCase() { testsupport::hideSoundServer(); }
 
     void dialogControls_data() {
         QTest::addColumn<QString>("box");
@@ -286,6 +289,37 @@ private slots:
         QCOMPARE(w.EditSound->text(), "chime.wav");
         w.Media1->PlayB->click();
         QVERIFY(!w.Media1->isPlaying());
+        toLastPage(w);
+        w.EditFunction->setText("chime");
+        w.FinishB->click();
+        QCOMPARE(editor.calls.mid(1).first(), (Call{"CopyFileW", {chime}}));
+    }
+
+    // A sound that plays anywhere else, previewed where there is no sound
+    // output: Play says why, and the wizard, and the program, go on.
+    void soundPlayedWithoutOutput() {
+        QTemporaryDir dir;
+        const QString chime = dir.filePath("chime.wav");
+        testsupport::writeFile(chime, testsupport::waveFile(2000));
+        RecordingEditor editor;
+        ScriptedUi ui;
+        TFormSoundWiz w(editor);
+        w.show();
+        ui.expectOpenFile(chime);
+        w.ButSound->click();
+        QTest::qWait(300);
+        QVERIFY(editor.calls.isEmpty()); // a sound it can read
+        QTest::mouseClick(w.Media1->PlayB, Qt::LeftButton);
+        QCOMPARE(editor.calls,
+                 (QList<Call>{{"ShowMessageBox", {"Sound Wizard",
+                                                  "The sound file cannot be played here:\n" + chime
+                                                      + "\nNo sound output is available on this system.",
+                                                  "0"}}}));
+        QTest::qWait(1500);
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.Media1->isPlaying());
+        QTest::mouseClick(w.Media1->PlayB, Qt::LeftButton); // told once
+        QCOMPARE(editor.calls.size(), 1);
         toLastPage(w);
         w.EditFunction->setText("chime");
         w.FinishB->click();
