@@ -20,9 +20,11 @@
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/Sound.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,6 +63,40 @@ bool white(const QWidget* box) {
 // Usable: enabled in itself and in every group around it.
 bool usable(const QWidget* w) {
     return w->isEnabledTo(w->window());
+}
+
+// The controls that layout lays out which Tab stops at, in the order laid
+// out, a control's own after it.
+QWidgetList tabStops(const QLayout* layout) {
+    QWidgetList stops;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* control = item->widget()) {
+            if (control->focusPolicy() & Qt::TabFocus)
+                stops << control;
+            if (control->layout())
+                stops << tabStops(control->layout());
+        } else if (item->layout()) {
+            stops << tabStops(item->layout());
+        }
+    }
+    return stops;
+}
+
+QString names(const QWidgetList& controls) {
+    QStringList names;
+    for (const QWidget* control : controls)
+        names << control->objectName();
+    return names.join(QLatin1Char(' '));
+}
+
+// Those of among in the order Tab takes them in window.
+QWidgetList tabOrder(QWidget& window, const QWidgetList& among) {
+    QWidgetList order;
+    for (QWidget* next = window.nextInFocusChain(); next != &window; next = next->nextInFocusChain())
+        if (among.contains(next))
+            order << next;
+    return order;
 }
 
 const imagepicker::Results kLogo{"images/logo.gif", "/site/images/logo.gif", "31", "88"};
@@ -772,6 +808,8 @@ private slots:
         QTest::newRow("JSB15") << "JSB15Click" << "FormMultiFrame" << "Multiple Frame Links Wizard";
         QTest::newRow("JSB16") << "JSB16Click" << "FormCookieWiz" << "Cookies Wizard";
     }
+    // Tab goes through each page in the order the page lays its controls
+    // out; once closed, the wizard leaves no control behind.
     void launchers() {
         QFETCH(QString, handler);
         QFETCH(QString, form);
@@ -781,10 +819,20 @@ private slots:
         RecordingEditor editor;
         ScriptedUi ui;
         QString shown;
+        const qsizetype widgets = QApplication::allWidgets().size();
         ui.expectDialog(
             [&](QDialog& d) {
                 shown = d.windowTitle();
-                return QDialog::Rejected;
+                auto& w = static_cast<WizardFrame&>(d);
+                for (int page = 0; page < w.PageControl->count(); ++page) {
+                    const QWidgetList laidOut = tabStops(w.PageControl->widget(page)->layout());
+                    const QWidgetList tabbed = tabOrder(w, laidOut);
+                    if (tabbed != laidOut)
+                        testsupport::failRunningTest(QStringLiteral("page %1: Tab takes %2, laid out %3")
+                                                         .arg(page + 1)
+                                                         .arg(names(tabbed), names(laidOut)));
+                }
+                return int(QDialog::Rejected);
             },
             form);
         const commands::Registry::Binding* binding = registry.find(handler);
@@ -792,6 +840,8 @@ private slots:
         binding->launcher(commands::Context(editor));
         QCOMPARE(shown, caption);
         QVERIFY(editor.calls.isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(QApplication::allWidgets().size(), widgets);
     }
 };
 
