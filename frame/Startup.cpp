@@ -66,6 +66,9 @@ void makeWhenReached(frame::MadeOnUse<Form>& form, void (*then)(Form&) = nullptr
     });
 }
 
+// How often a file handed over waits for a modal dialog to close.
+constexpr int kHandOverRetryMs = 200;
+
 // What later starts handed over, opened in turn once no modal dialog is up:
 // a dialog works on the document that was current when it opened.
 QStringList& handedOver() {
@@ -86,8 +89,8 @@ void openHandedOver() {
         FrameForm->OpenCommandLineProject(handedOver().takeFirst());
 }
 
-} // namespace
-
+// A file that a later start handed over: the main window comes to the
+// front and opens it as it opens its own command line's.
 void receiveHandOver(const QString& path) {
     if (!FrameForm || !QDir::isAbsolutePath(path))
         return;
@@ -100,6 +103,8 @@ void receiveHandOver(const QString& path) {
     if (handedOver().size() == 1)
         QTimer::singleShot(0, FrameForm, &openHandedOver);
 }
+
+} // namespace
 
 // The main window paints before it is complete, so that start-up ends
 // sooner; the hidden forms, which no one waits for at start, are made when

@@ -20,13 +20,6 @@ inline const QString kInstanceLock = QStringLiteral("quil31exe");
 // nothing, tells the user; and returns false.
 bool claimSingleInstance(platform::SingleInstanceLock& lock, const QString& toOpen = QString());
 
-// A file that a later start handed over: the main window comes to the
-// front and opens it as it opens its own command line's, once no modal
-// dialog is up.
-void receiveHandOver(const QString& path);
-// How often a file handed over waits for a modal dialog to close.
-inline constexpr int kHandOverRetryMs = 200;
-
 // The project named on the command line (the arguments after the program):
 // all of them joined by blanks, so an unquoted path with blanks still comes
 // through, without enclosing quotation marks, made absolute. "" for none.

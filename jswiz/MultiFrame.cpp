@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-
 namespace jswiz {
 
 QString missingFrameLinkName(const FrameLinkAnswers& a) {

@@ -132,8 +132,13 @@ void ShellFolderTree::follow() {
 
 // Once the key or click that selected or opened the folder is done: the
 // view scrolls on its own meanwhile (sideways too, for the arrow keys).
+// While the program selects a folder, the folders opened on the way to it
+// are passed by.
 void ShellFolderTree::showNameSoon(const QModelIndex& index) {
-    QTimer::singleShot(0, this, [this, folder = QPersistentModelIndex(index)] { showName(folder); });
+    QTimer::singleShot(0, this, [this, folder = QPersistentModelIndex(index)] {
+        if (!following_ || folder == currentIndex())
+            showName(folder);
+    });
 }
 
 // Sideways the folder's name shows from its start, whole where there is
