@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -98,6 +99,34 @@ QWidgetList tabOrder(QWidget& window, const QWidgetList& among) {
             order << next;
     return order;
 }
+
+// The Sound Wizard shown, with a file of the bytes given chosen through
+// "...", from a folder that holds the sound player or not.
+struct SoundChosen {
+    enum class Player { BesideThePrograms, None };
+    QTemporaryDir dir;
+    QString file;
+    RecordingEditor editor;
+    ScriptedUi ui;
+    TFormSoundWiz w{editor};
+
+    SoundChosen(const QString& name, const QByteArray& bytes, Player player = Player::BesideThePrograms)
+        : file(dir.filePath(name)) {
+        testsupport::writeFile(file, bytes);
+        if (player == Player::None)
+            platform::setSoundPlayerFolder(dir.path());
+        w.show();
+        ui.expectOpenFile(file);
+        w.ButSound->click();
+    }
+    // Finish, after what was said about the file, copies it.
+    void finishCopies() {
+        toLastPage(w);
+        w.EditFunction->setText(QFileInfo(file).baseName());
+        w.FinishB->click();
+        QCOMPARE(editor.calls.mid(1).first(), (Call{"CopyFileW", {file}}));
+    }
+};
 
 const imagepicker::Results kLogo{"images/logo.gif", "/site/images/logo.gif", "31", "88"};
 
@@ -279,87 +308,55 @@ private slots:
     // A file that the preview cannot play is reported and stays chosen;
     // the wizard goes on.
     void soundCannotBePlayed() {
-        QTemporaryDir dir;
-        const QString noise = dir.filePath("noise.wav");
-        testsupport::writeFile(noise, QByteArray(4096, 'x'));
-        RecordingEditor editor;
-        ScriptedUi ui;
-        TFormSoundWiz w(editor);
-        w.show();
-        ui.expectOpenFile(noise);
-        w.ButSound->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!editor.calls.isEmpty(), 15000);
-        QCOMPARE(editor.calls.first().operation, "ShowMessageBox");
-        QCOMPARE(editor.calls.first().arguments.first(), "Sound Wizard");
-        QVERIFY(editor.calls.first().arguments[1].contains(noise));
-        QCOMPARE(editor.calls.size(), 1);
-        QCOMPARE(w.EditSound->text(), "noise.wav");
-        w.Media1->PlayB->click(); // nothing to play, nothing happens
-        QVERIFY(!w.Media1->isPlaying());
-        toLastPage(w);
-        w.EditFunction->setText("noise");
-        w.FinishB->click();
-        QCOMPARE(editor.calls.mid(1).first(), (Call{"CopyFileW", {noise}}));
+        SoundChosen sound("noise.wav", QByteArray(4096, 'x'));
+        QTRY_VERIFY_WITH_TIMEOUT(!sound.editor.calls.isEmpty(), 15000);
+        const QList<Call>& calls = sound.editor.calls;
+        QCOMPARE(calls.first().operation, "ShowMessageBox");
+        QCOMPARE(calls.first().arguments.first(), "Sound Wizard");
+        QVERIFY(calls.first().arguments[1].contains(sound.file));
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(sound.w.EditSound->text(), "noise.wav");
+        sound.w.Media1->PlayB->click(); // nothing to play, nothing happens
+        QVERIFY(!sound.w.Media1->isPlaying());
+        sound.finishCopies();
     }
 
     // Without the sound player the preview warns at once, and the wizard
     // goes on with the file chosen.
     void soundPlayerMissing() {
-        QTemporaryDir dir;
-        const QString chime = dir.filePath("chime.wav");
-        testsupport::writeFile(chime, "not really a sound");
-        platform::setSoundPlayerFolder(dir.path()); // holds no player
-        RecordingEditor editor;
-        ScriptedUi ui;
-        TFormSoundWiz w(editor);
-        w.show();
-        ui.expectOpenFile(chime);
-        w.ButSound->click();
-        QCOMPARE(editor.calls.size(), 1);
-        QCOMPARE(editor.calls.first().operation, "ShowMessageBox");
-        QCOMPARE(editor.calls.first().arguments.first(), "Sound Wizard");
-        const QString text = editor.calls.first().arguments[1];
-        QVERIFY2(text.startsWith("The sound file cannot be played here:\n" + chime
+        SoundChosen sound("chime.wav", "not really a sound", SoundChosen::Player::None);
+        const QList<Call>& calls = sound.editor.calls;
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.first().operation, "ShowMessageBox");
+        QCOMPARE(calls.first().arguments.first(), "Sound Wizard");
+        const QString text = calls.first().arguments[1];
+        QVERIFY2(text.startsWith("The sound file cannot be played here:\n" + sound.file
                                  + "\nThe sound player cannot be loaded: "),
                  qPrintable(text));
-        QCOMPARE(w.EditSound->text(), "chime.wav");
-        w.Media1->PlayB->click();
-        QVERIFY(!w.Media1->isPlaying());
-        toLastPage(w);
-        w.EditFunction->setText("chime");
-        w.FinishB->click();
-        QCOMPARE(editor.calls.mid(1).first(), (Call{"CopyFileW", {chime}}));
+        QCOMPARE(sound.w.EditSound->text(), "chime.wav");
+        sound.w.Media1->PlayB->click();
+        QVERIFY(!sound.w.Media1->isPlaying());
+        sound.finishCopies();
     }
 
     // A sound that plays anywhere else, previewed where there is no sound
     // output: Play says why, and the wizard, and the program, go on.
     void soundPlayedWithoutOutput() {
-        QTemporaryDir dir;
-        const QString chime = dir.filePath("chime.wav");
-        testsupport::writeFile(chime, testsupport::waveFile(2000));
-        RecordingEditor editor;
-        ScriptedUi ui;
-        TFormSoundWiz w(editor);
-        w.show();
-        ui.expectOpenFile(chime);
-        w.ButSound->click();
+        SoundChosen sound("chime.wav", testsupport::waveFile(2000));
         QTest::qWait(300);
-        QVERIFY(editor.calls.isEmpty()); // a sound it can read
-        QTest::mouseClick(w.Media1->PlayB, Qt::LeftButton);
-        QCOMPARE(editor.calls,
+        QVERIFY(sound.editor.calls.isEmpty()); // a sound it can read
+        QTest::mouseClick(sound.w.Media1->PlayB, Qt::LeftButton);
+        QCOMPARE(sound.editor.calls,
                  (QList<Call>{{"ShowMessageBox", {"Sound Wizard",
-                                                  "The sound file cannot be played here:\n" + chime
+                                                  "The sound file cannot be played here:\n" + sound.file
                                                       + "\nNo sound output is available on this system.",
                                                   "0"}}}));
         QTest::qWait(1500);
-        QVERIFY(w.isVisible());
-        QVERIFY(!w.Media1->isPlaying());
-        QTest::mouseClick(w.Media1->PlayB, Qt::LeftButton); // told once
-        QCOMPARE(editor.calls.size(), 1);
-        toLastPage(w);
-        w.EditFunction->setText("chime");
-        w.FinishB->click();
-        QCOMPARE(editor.calls.mid(1).first(), (Call{"CopyFileW", {chime}}));
+        QVERIFY(sound.w.isVisible());
+        QVERIFY(!sound.w.Media1->isPlaying());
+        QTest::mouseClick(sound.w.Media1->PlayB, Qt::LeftButton); // told once
+        QCOMPARE(sound.editor.calls.size(), 1);
+        sound.finishCopies();
     }
 
     void windowFinish() {
