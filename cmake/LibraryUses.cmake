@@ -5,12 +5,15 @@
 # A row names its folders in its first column (`tags/`, `jstree/`) and
 # what they may use in that column, separated by commas: other folders,
 # "Qt" (any Qt module), "Qt <Module>" (that module alone), or an outside
-# library of the list below. A folder may also use what those may use in
-# turn.
+# library of the list below, each perhaps with a note in brackets
+# ("libcurl (loaded at run time)"). A folder may also use what those may
+# use in turn. Using a library is linking it or taking its headers (its
+# target's include folders); every target of the folder is checked: its
+# libraries, modules and the tools it builds with.
 
 # The outside libraries a row may name, with their imported targets.
 set(OLV_OUTSIDE_LIBRARIES libjpeg=JPEG::JPEG Fontconfig=Fontconfig::Fontconfig
-    QScintilla=QScintilla::QScintilla)
+    QScintilla=QScintilla::QScintilla libcurl=CURL::libcurl)
 
 # olv_read_uses(<table> <prefix>): reads the folder map in <table> (the
 # README). Sets <prefix>_FOLDERS to the folders that have a row and
@@ -52,6 +55,7 @@ function(olv_read_uses table prefix)
     string(REPLACE "," ";" uses "${uses}")
     set(names "")
     foreach(name IN LISTS uses)
+      string(REGEX REPLACE "\\([^)]*\\)" "" name "${name}")
       string(STRIP "${name}" name)
       if(NOT name STREQUAL "")
         list(APPEND names "${name}")
@@ -70,11 +74,11 @@ function(olv_read_uses table prefix)
 endfunction()
 
 # olv_check_uses(TABLE <readme> FOLDERS <folder>... [ROOT <dir>]): stops
-# the configuration when a library defined in one of <folders> (under
-# <dir>, by default the source tree) links something that the folder's row
-# does not let it use, directly or through another target of its own
-# folder. Every folder needs a row. The libraries of other folders are
-# checked on their own rows.
+# the configuration when a target defined in one of <folders> (under
+# <dir>, by default the source tree: a library, a module, a tool) links or
+# takes the headers of something that the folder's row does not let it
+# use, directly or through another target of its own folder. Every folder
+# needs a row. The targets of other folders are checked on their own rows.
 function(olv_check_uses)
   cmake_parse_arguments(ARG "" "TABLE;ROOT" "FOLDERS" ${ARGN})
   if(NOT ARG_ROOT)
@@ -121,7 +125,7 @@ function(olv_check_uses)
     get_property(own DIRECTORY ${ARG_ROOT}/${folder} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(library IN LISTS own)
       get_target_property(type ${library} TYPE)
-      if(NOT type MATCHES "^(STATIC|SHARED|INTERFACE)_LIBRARY$")
+      if(NOT type MATCHES "^((STATIC|SHARED|MODULE|OBJECT|INTERFACE)_LIBRARY|EXECUTABLE)$")
         continue()
       endif()
       # The library and the targets of its own folder it links (its
@@ -146,6 +150,24 @@ function(olv_check_uses)
         if(iface)
           list(APPEND links ${iface})
         endif()
+        # Headers taken from another target ($<TARGET_PROPERTY:x,
+        # INTERFACE_INCLUDE_DIRECTORIES>, for a library loaded at run time)
+        # are a use of it, as a link is.
+        set(headers "")
+        foreach(property INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES)
+          if(type STREQUAL "INTERFACE_LIBRARY" AND property STREQUAL "INCLUDE_DIRECTORIES")
+            continue()
+          endif()
+          get_target_property(dirs ${current} ${property})
+          if(dirs)
+            string(REGEX MATCHALL "\\$<TARGET_PROPERTY:[^,>]+,INTERFACE_INCLUDE_DIRECTORIES>" taken "${dirs}")
+            foreach(take IN LISTS taken)
+              string(REGEX REPLACE "^\\$<TARGET_PROPERTY:([^,>]+),.*$" "\\1" take "${take}")
+              list(APPEND headers ${take})
+            endforeach()
+          endif()
+        endforeach()
+        list(APPEND links ${headers})
         foreach(link IN LISTS links)
           # A static library's private links show as $<LINK_ONLY:x>; Qt
           # links a library's resources through $<TARGET_NAME:x>.
@@ -190,7 +212,12 @@ function(olv_check_uses)
             else()
               set(through " (through ${current})")
             endif()
-            message(FATAL_ERROR "${library} links ${link}${through}, which ${folder}/ may not use: "
+            if(link IN_LIST headers)
+              set(how "takes the headers of")
+            else()
+              set(how "links")
+            endif()
+            message(FATAL_ERROR "${library} ${how} ${link}${through}, which ${folder}/ may not use: "
                                 "its row in ${ARG_TABLE} says ${said}, and what those may use")
           endif()
         endforeach()

@@ -4,6 +4,7 @@
 #include "platform/ModalDialog.h"
 #include "platform/Named.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -21,7 +22,10 @@ TFormRep::TFormRep(QWidget* parent)
     layOut({{QStringLiteral("Search Text:"), EditFind}, {QStringLiteral("Replace Text:"), EditRep}},
            {ButFind, ButRep, ButRepAll});
     setButtons(false);
+    // Also as each key or click in the search text ends: the author may
+    // have selected something else in the editor meanwhile.
     connect(EditFind, &QLineEdit::textChanged, this, &TFormRep::refreshButtons);
+    EditFind->installEventFilter(this);
     connect(ButFind, &QPushButton::clicked, this, &TFormRep::ButFindClick);
     connect(ButRep, &QPushButton::clicked, this, &TFormRep::ButRepClick);
     connect(ButRepAll, &QPushButton::clicked, this, &TFormRep::ButRepAllClick);
@@ -38,6 +42,12 @@ void TFormRep::refreshButtons() {
         FrameForm->SetReplaceButtons();
     else
         setButtons(false);
+}
+
+bool TFormRep::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == EditFind && (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease))
+        refreshButtons();
+    return SearchWindow::eventFilter(watched, event);
 }
 
 void TFormRep::showEvent(QShowEvent* event) {

@@ -194,6 +194,20 @@ const Filter kFilters[] = {
     {"Icon Files(*.ico)", "*.ico"},
 };
 
+// The width at which box shows a text as wide as sample whole, inside its
+// frame and margins.
+int widthShowing(const QLineEdit& box, const QString& sample)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    const QMargins margins = box.textMargins();
+    // QLineEdit keeps 2 pixels free on either side of its text.
+    const QSize text(box.fontMetrics().horizontalAdvance(sample) + 4 + margins.left() + margins.right(),
+                     box.fontMetrics().height());
+    return box.style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, &box).width();
+}
+
 } // namespace
 
 QString TNameBox::shownText() const
@@ -260,8 +274,11 @@ TImageForm::TImageForm(QWidget* parent)
     Editname = named(new TNameBox(this), "Editname");
     Editwidth = named(new QLineEdit(this), "Editwidth");
     Editheight = named(new QLineEdit(this), "Editheight");
-    Editwidth->setFixedWidth(48);
-    Editheight->setFixedWidth(48);
+    // Each box as wide as its text needs at the font in use: a picture's
+    // name of 18 letters (as at the designed size), a side of five digits.
+    Editname->setMinimumWidth(widthShowing(*Editname, QString(18, QLatin1Char('n'))));
+    Editwidth->setFixedWidth(widthShowing(*Editwidth, QStringLiteral("99999")));
+    Editheight->setFixedWidth(widthShowing(*Editheight, QStringLiteral("99999")));
     const OkCancelHelp made =
         okCancelHelp(this, QStringLiteral("&OK"), {.ok = "ButtonOK", .cancel = "ButtonCancel", .help = "ButtonHelp"});
     ButtonOK = made.ok;

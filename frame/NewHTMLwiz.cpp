@@ -162,7 +162,7 @@ TNewHWiz::TNewHWiz(QWidget* parent)
     tab5->addLayout(fileBoxes, 0, 1);
     // The tree wide enough that a folder's name reads whole; the page
     // widens where the boxes need the room.
-    DirBox1->setMinimumWidth(DirBox1->fontMetrics().averageCharWidth() * 32);
+    DirBox1->setMinimumWidth(DirBox1->widthForNames(32));
     tab5->setColumnStretch(0, 1);
 
     connect(BrowseBut, &QPushButton::clicked, this, &TNewHWiz::BrowseButClick);

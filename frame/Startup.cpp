@@ -12,16 +12,24 @@
 #include "platform/SingleInstance.h"
 #include "platform/Ui.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 #include <exception>
 #include <memory>
 
 namespace startup {
 
-bool claimSingleInstance(platform::SingleInstanceLock& lock) {
-    if (lock.tryAcquire())
+bool claimSingleInstance(platform::SingleInstanceLock& lock, const QString& toOpen) {
+    using Claim = platform::SingleInstanceLock::Claim;
+    const Claim claim = lock.claim(toOpen);
+    if (claim == Claim::Acquired)
         return true;
+    // The running instance opens it: nothing more to say.
+    if (claim == Claim::HandedOver)
+        return false;
     platform::Ui::instance().messageBox(QStringLiteral("Quillomatic"),
                                         QStringLiteral("Quillomatic is already running!"),
                                         platform::Ui::Icon::Information, platform::Ui::Ok);
@@ -58,6 +66,44 @@ void makeWhenReached(frame::MadeOnUse<Form>& form, void (*then)(Form&) = nullptr
     });
 }
 
+// How often a file handed over waits for a modal dialog to close.
+constexpr int kHandOverRetryMs = 200;
+
+// What later starts handed over, opened in turn once no modal dialog is up:
+// a dialog works on the document that was current when it opened.
+QStringList& handedOver() {
+    static QStringList files;
+    return files;
+}
+
+void openHandedOver() {
+    if (!FrameForm) {
+        handedOver().clear();
+        return;
+    }
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(kHandOverRetryMs, FrameForm, &openHandedOver);
+        return;
+    }
+    while (FrameForm && !handedOver().isEmpty())
+        FrameForm->OpenCommandLineProject(handedOver().takeFirst());
+}
+
+// A file that a later start handed over: the main window comes to the
+// front and opens it as it opens its own command line's.
+void receiveHandOver(const QString& path) {
+    if (!FrameForm || !QDir::isAbsolutePath(path))
+        return;
+    // To the front at once, over whatever it shows.
+    FrameForm->setWindowState(FrameForm->windowState() & ~Qt::WindowMinimized);
+    FrameForm->show();
+    FrameForm->raise();
+    FrameForm->activateWindow();
+    handedOver() << path;
+    if (handedOver().size() == 1)
+        QTimer::singleShot(0, FrameForm, &openHandedOver);
+}
+
 } // namespace
 
 // The main window paints before it is complete, so that start-up ends
@@ -88,12 +134,15 @@ int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
         fonts.wait();
         auto splash = std::make_unique<TFormSplash>();
         pictures.wait(); // before a message box shows an icon
-        if (!claimSingleInstance(lock))
+        const QString toOpen = projectPathFromArguments(app.arguments().mid(1));
+        if (!claimSingleInstance(lock, toOpen))
             return 0;
+        // Files opened while this runs come here from the later starts.
+        lock.listen(receiveHandOver);
         splash->show();
         splash->repaint();
         createWholeRunForms(launchers());
-        FrameForm->OpenCommandLineProject(projectPathFromArguments(app.arguments().mid(1)));
+        FrameForm->OpenCommandLineProject(toOpen);
         QApplication::processEvents();
         QThread::msleep(kSplashHoldMs);
         splash.reset();

@@ -15,9 +15,10 @@ namespace startup {
 // The name of the lock that keeps Quillomatic to one running instance.
 inline const QString kInstanceLock = QStringLiteral("quil31exe");
 
-// Takes the lock; when another instance holds it, tells the user and
-// returns false (the running instance is left alone).
-bool claimSingleInstance(platform::SingleInstanceLock& lock);
+// Takes the lock. When another instance holds it: hands it toOpen (the
+// command line's file) to open, or, with nothing to open or when it takes
+// nothing, tells the user; and returns false.
+bool claimSingleInstance(platform::SingleInstanceLock& lock, const QString& toOpen = QString());
 
 // The project named on the command line (the arguments after the program):
 // all of them joined by blanks, so an unquoted path with blanks still comes

@@ -99,13 +99,10 @@ TFormBannerWiz::TFormBannerWiz(EditorServices& editor, QWidget* parent)
     ButBrowse = browseButton("ButBrowse", ComboURL);
     ButAdd = named(new QPushButton(QStringLiteral("Add")), "ButAdd");
     ButAdd->setAutoDefault(false);
-    // Hidden holders, in no layout: the wizard owns them all the same.
     EditWidth = edit("EditWidth");
     EditHeight = edit("EditHeight");
-    for (QLineEdit* hidden : {EditWidth, EditHeight}) {
-        hidden->setParent(this);
-        hidden->hide();
-    }
+    EditWidth->hide();
+    EditHeight->hide();
     addRow(tab3, QStringLiteral("Image:"), EditImage, ButImg);
     addRow(tab3, QStringLiteral("URL:"), ComboURL, ButBrowse);
     tab3->addWidget(ButAdd, tab3->rowCount(), 2);

@@ -79,13 +79,10 @@ TFormImgMenuWiz::TFormImgMenuWiz(EditorServices& editor, QWidget* parent)
     ButBrowse = browseButton("ButBrowse", ComboURL);
     ButAdd = named(new QPushButton(QStringLiteral("Add")), "ButAdd");
     ButAdd->setAutoDefault(false);
-    // Hidden holders, in no layout: the wizard owns them all the same.
     EditWidth = edit("EditWidth");
     EditHeight = edit("EditHeight");
-    for (QLineEdit* hidden : {EditWidth, EditHeight}) {
-        hidden->setParent(this);
-        hidden->hide();
-    }
+    EditWidth->hide();
+    EditHeight->hide();
     addRow(tab2, QStringLiteral("Image #1:"), EditImg1, ButImg1);
     addRow(tab2, QStringLiteral("Image #2:"), EditImg2, ButImg2);
     addRow(tab2, QStringLiteral("Name:"), EditName);

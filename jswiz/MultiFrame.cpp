@@ -11,8 +11,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <tuple>
-
 namespace jswiz {
 
 QString missingFrameLinkName(const FrameLinkAnswers& a) {
@@ -70,21 +68,19 @@ TFormMultiFrame::TFormMultiFrame(EditorServices& editor, QWidget* parent)
                                                "for the links and select where to build the script."));
     EditFunction = edit("EditFunction");
     addRow(tab3, QStringLiteral("Function Name:"), EditFunction);
-    EditFrame = edit("EditFrame");
-    ComboURL = editableCombo("ComboURL");
-    ButBrowse = browseButton("ButBrowse", ComboURL);
-    EditFrame2 = edit("EditFrame2");
-    ComboURL2 = editableCombo("ComboURL2");
-    ButBrowse2 = browseButton("ButBrowse2", ComboURL2);
-    EditFrame3 = edit("EditFrame3");
-    ComboURL3 = editableCombo("ComboURL3");
-    ButBrowse3 = browseButton("ButBrowse3", ComboURL3);
-    for (auto [frame, url, browse] : {std::tuple{EditFrame, ComboURL, ButBrowse}, std::tuple{EditFrame2, ComboURL2, ButBrowse2},
-                                      std::tuple{EditFrame3, ComboURL3, ButBrowse3}}) {
-        browse->setFocusPolicy(Qt::ClickFocus); // no tab stop
+    // A frame's box, its URL and the URL's browse button, made as laid out.
+    const auto frameRow = [&](const char* frameName, const char* urlName, const char* browseName, QLineEdit*& frame,
+                              QComboBox*& url, QPushButton*& browse) {
+        frame = edit(frameName);
         addRow(tab3, QStringLiteral("Frame:"), frame);
+        url = editableCombo(urlName);
+        browse = browseButton(browseName, url);
+        browse->setFocusPolicy(Qt::ClickFocus); // no tab stop
         addRow(tab3, QStringLiteral("URL:"), url, browse);
-    }
+    };
+    frameRow("EditFrame", "ComboURL", "ButBrowse", EditFrame, ComboURL, ButBrowse);
+    frameRow("EditFrame2", "ComboURL2", "ButBrowse2", EditFrame2, ComboURL2, ButBrowse2);
+    frameRow("EditFrame3", "ComboURL3", "ButBrowse3", EditFrame3, ComboURL3, ButBrowse3);
     addLibraryChoice(tab3);
     endPage(tab3, QStringLiteral("Click Finish when done."));
 

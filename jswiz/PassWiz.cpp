@@ -116,10 +116,10 @@ TFormPassWiz::TFormPassWiz(EditorServices& editor, QWidget* parent)
                                                "name for the form (if applicable) and select where to put the script."));
     ComboURL = editableCombo("ComboURL");
     ButBrowse = browseButton("ButBrowse", ComboURL);
-    EditFunction = edit("EditFunction");
-    EditForm = edit("EditForm");
     addRow(tab5, QStringLiteral("URL:"), ComboURL, ButBrowse);
+    EditFunction = edit("EditFunction");
     addRow(tab5, QStringLiteral("Function:"), EditFunction);
+    EditForm = edit("EditForm");
     addRow(tab5, QStringLiteral("Form Name:"), EditForm);
     addLibraryChoice(tab5);
     endPage(tab5, QStringLiteral("Click Finish when done."));

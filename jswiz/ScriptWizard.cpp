@@ -71,11 +71,11 @@ QRadioButton* ScriptWizard::radio(const char* name, const QString& text) {
 }
 
 QCheckBox* ScriptWizard::check(const char* name, const QString& text) {
-    return named(new QCheckBox(text), name);
+    return named(new QCheckBox(text, this), name);
 }
 
 QLineEdit* ScriptWizard::edit(const char* name, const QString& text) {
-    return named(new QLineEdit(text), name);
+    return named(new QLineEdit(text, this), name);
 }
 
 QButtonGroup* ScriptWizard::exclusive(std::initializer_list<QRadioButton*> buttons) {

@@ -91,9 +91,14 @@ protected:
     bool handOver(ScriptOutput output, bool stayVisible = false);
 
     // ---- building the pages ----
+    // A radio button without a parent: one of the wizard's own would turn
+    // off every other of them until the pages take them in.
     static QRadioButton* radio(const char* name, const QString& text);
-    static QCheckBox* check(const char* name, const QString& text);
-    static QLineEdit* edit(const char* name, const QString& text = QString());
+    // Boxes made as the wizard's own: one that no page lays out (a hidden
+    // holder) goes with the wizard all the same. A box takes its place in
+    // the tab order when made, so it is made where its page lays it out.
+    QCheckBox* check(const char* name, const QString& text);
+    QLineEdit* edit(const char* name, const QString& text = QString());
     // Makes the buttons one exclusive group, whatever widgets hold them.
     QButtonGroup* exclusive(std::initializer_list<QRadioButton*> buttons);
     // Adds the buttons one under another across the page.

@@ -130,12 +130,12 @@ TFormWinWiz::TFormWinWiz(EditorServices& editor, QWidget* parent)
                                                "document or put it in a JavaScript file."));
     ComboURL = editableCombo("ComboURL");
     ButBrowse = browseButton("ButBrowse", ComboURL);
-    EditWinName = edit("EditWinName");
-    EditVar = edit("EditVar");
-    EditFunction = edit("EditFunction");
     addRow(tab4, QStringLiteral("URL:"), ComboURL, ButBrowse);
+    EditWinName = edit("EditWinName");
     addRow(tab4, QStringLiteral("Window Name:"), EditWinName);
+    EditVar = edit("EditVar");
     addRow(tab4, QStringLiteral("Variable Name:"), EditVar);
+    EditFunction = edit("EditFunction");
     addRow(tab4, QStringLiteral("Function Name:"), EditFunction);
     addLibraryChoice(tab4);
     endPage(tab4, QStringLiteral("Click Finish when done."));

@@ -8,6 +8,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -92,8 +93,19 @@ void ShellFolderTree::start() {
 
     connect(folders_, &QFileSystemModel::rowsInserted, this, &ShellFolderTree::follow);
     connect(folders_, &QFileSystemModel::layoutChanged, this, &ShellFolderTree::follow);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { emit folderChanged(folders_->filePath(current)); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        showNameSoon(current);
+        emit folderChanged(folders_->filePath(current));
+    });
+    connect(this, &QTreeView::expanded, this, &ShellFolderTree::showNameSoon);
+}
+
+int ShellFolderTree::widthForNames(int characters) const {
+    const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // The icon's and the text's margins, as the item's size hint has them.
+    const int margins = 3 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    return fontMetrics().averageCharWidth() * characters + icon + margins + indentation() + bar + 2 * frameWidth();
 }
 
 QString ShellFolderTree::selectedFolder() const {
@@ -115,10 +127,32 @@ void ShellFolderTree::follow() {
     if (!following_)
         return;
     scrollTo(currentIndex(), PositionAtCenter);
-    // Sideways the folder's name shows from its start, whole where there is
-    // room: centring the column would cut a deep one.
-    const int start = visualRect(currentIndex()).left();
-    const int end = start + sizeHintForIndex(currentIndex()).width();
+    showName(currentIndex());
+}
+
+// Once the key or click that selected or opened the folder is done: the
+// view scrolls on its own meanwhile (sideways too, for the arrow keys).
+// While the program selects a folder, the folders opened on the way to it
+// are passed by.
+void ShellFolderTree::showNameSoon(const QModelIndex& index) {
+    QTimer::singleShot(0, this, [this, folder = QPersistentModelIndex(index)] {
+        if (!following_ || folder == currentIndex())
+            showName(folder);
+    });
+}
+
+// Sideways the folder's name shows from its start, whole where there is
+// room: the view's own scrolling centres the column or shows its start,
+// which cuts a deep folder's name. The column is first made as wide as the
+// names now shown, which the model may have just read, so that the scroll
+// bar reaches this one's end.
+void ShellFolderTree::showName(const QModelIndex& index) {
+    if (!index.isValid())
+        return;
+    resizeColumnToContents(0);
+    updateGeometries();
+    const int start = visualRect(index).left();
+    const int end = start + sizeHintForIndex(index).width();
     const int shift = start < 0 ? start : std::min(start, std::max(0, end - viewport()->width()));
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shift);
 }

@@ -21,6 +21,9 @@ public:
     explicit ShellFolderTree(QWidget* parent = nullptr);
 
     QString selectedFolder() const;
+    // The width that shows a name of that many average characters whole,
+    // with its icon, one level in, beside the vertical scroll bar.
+    int widthForNames(int characters) const;
     // Selects an existing folder; a path that names none changes nothing.
     void selectFolder(const QString& path);
 
@@ -34,6 +37,8 @@ protected:
 private:
     void start();
     void follow();
+    void showNameSoon(const QModelIndex& index);
+    void showName(const QModelIndex& index);
 
     QFileSystemModel* folders_ = nullptr;
     bool following_ = false;

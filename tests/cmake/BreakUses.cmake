@@ -6,7 +6,9 @@
 
 # <folder>,<scope>,<link>, for every row, then what else the check must see:
 # a link through a part of the folder's own, a library linked by a name
-# that is no target, a folder without a row.
+# that is no target, a folder without a row, a module and a build-time
+# tool that link what the row does not name, headers taken from a library
+# it does not name; and what it must let pass: the same of what it names.
 set(breaks
   "platform,PUBLIC,editor"
   "editor,PRIVATE,commands"
@@ -39,11 +41,16 @@ list(APPEND breaks "-DPART=tags,frame" "-DBREAK=tovrix,PRIVATE,qscintilla2_qt6" 
 list(APPEND expected "tags_lib links frame_lib \\(through tags_part\\), which tags/ may not use"
                      "tovrix_lib links \"qscintilla2_qt6\", which is no target"
                      "has no row for extra/")
+list(APPEND breaks "-DOWN=MODULE,platform,editor" "-DOWN=TOOL,frame,tovrix" "-DOWN=HEADERS,ftp,libcurl")
+list(APPEND expected "platform_module links editor_lib, which platform/ may not use"
+                     "frame_tool links tovrix_lib, which frame/ may not use"
+                     "ftp_lib takes the headers of CURL::libcurl, which ftp/ may not use")
+set(passes "-DOWN=MODULE,platform,Qt" "-DOWN=TOOL,frame,platform" "-DOWN=HEADERS,platform,libcurl")
 
 function(configure out result)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/uses -B ${WORK} -G ${GENERATOR}
-            -DOLV_SOURCE=${SOURCE} -DFOLDERS=${FOLDERS} -DBREAK= -DPART= -DEXTRA= ${ARGN}
+            -DOLV_SOURCE=${SOURCE} -DFOLDERS=${FOLDERS} -DBREAK= -DPART= -DEXTRA= -DOWN= ${ARGN}
     OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE code)
   # The message, as one line.
   string(REGEX REPLACE "[ \t\r\n]+" " " output "${output}")
@@ -57,6 +64,12 @@ if(NOT code EQUAL 0)
 endif()
 
 set(failures "")
+foreach(pass IN LISTS passes)
+  configure(output code ${pass})
+  if(NOT code EQUAL 0)
+    string(APPEND failures "${pass}: stopped, though its row lets it:\n${output}\n")
+  endif()
+endforeach()
 foreach(break message IN ZIP_LISTS breaks expected)
   if(NOT break MATCHES "^-D")
     set(break "-DBREAK=${break}")

@@ -285,14 +285,19 @@ private slots:
     void nameBoxShowsTheName_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("large"); // font
         QTest::addColumn<bool>("whole");
-        QTest::newRow("usual") << "i100x50.gif" << true;
-        QTest::newRow("long") << "a-rather-long-picture-name-for-the-site-banner.gif" << false;
+        QTest::newRow("usual") << "i100x50.gif" << false << true;
+        QTest::newRow("usual, large font") << "i100x50.gif" << true << true;
+        QTest::newRow("a name of 18, large font") << "spring-banner1.gif" << true << true;
+        QTest::newRow("long") << "a-rather-long-picture-name-for-the-site-banner.gif" << false << false;
     }
     void nameBoxShowsTheName()
     {
         QFETCH(QString, name);
+        QFETCH(bool, large);
         QFETCH(bool, whole);
+        const testsupport::LargeFont font(large);
         QTemporaryDir dir;
         writeFile(dir.filePath(name), kGif);
         ScriptedUi ui;

@@ -17,10 +17,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using platform::IniFile;
@@ -49,6 +51,21 @@ QString walk(TNewHWiz& wizard) {
     }
 }
 
+// "" when the current folder's name shows whole in the tree, else where it
+// lies and where the tree shows.
+QString nameCut(const ShellFolderTree& tree) {
+    const QModelIndex current = tree.currentIndex();
+    const QRect item = tree.visualRect(current);
+    const QRect name(item.topLeft(), QSize(tree.sizeHintForIndex(current).width(), item.height()));
+    if (tree.viewport()->rect().contains(name))
+        return QString();
+    return QStringLiteral("%1 takes %2 to %3, the tree shows 0 to %4")
+        .arg(current.data().toString())
+        .arg(name.left())
+        .arg(name.right())
+        .arg(tree.viewport()->width() - 1);
+}
+
 } // namespace
 
 // The HTML Page Wizard: its page text, its pages and buttons, and what
@@ -59,6 +76,28 @@ class TestPageWizard : public QObject {
     TFrameForm* w_ = nullptr;
 
     QString path(const QString& name) const { return f_->path(name); }
+
+    // File > New > HTML Wizard, turned to its last page, where work gets
+    // its folder tree; then Cancel.
+    void onFolderPage(const std::function<void(ShellFolderTree&)>& work) {
+        ScriptedUi ui;
+        ui.expectDialog(
+            [&](QDialog& d) {
+                auto& wizard = static_cast<TNewHWiz&>(d);
+                wizard.show();
+                [&] {
+                    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+                    while (wizard.NextB->isEnabled())
+                        QTest::mouseClick(wizard.NextB, Qt::LeftButton);
+                    work(*wizard.DirBox1);
+                }();
+                wizard.CancelB->click();
+                return d.result();
+            },
+            "NewHWiz");
+        w_->Command("ProjWizard")->trigger();
+        QVERIFY(ui.allAnswered());
+    }
 
 private slots:
     void init() {
@@ -234,34 +273,54 @@ private slots:
         const QString folder = path("Shop/Summer Collection");
         QVERIFY(QDir().mkpath(folder));
         w_->SelectFolder(folder);
-        ScriptedUi ui;
-        ui.expectDialog(
-            [&](QDialog& d) {
-                auto& wizard = static_cast<TNewHWiz&>(d);
-                wizard.show();
-                [&] {
-                    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
-                    while (wizard.NextB->isEnabled())
-                        QTest::mouseClick(wizard.NextB, Qt::LeftButton);
-                    ShellFolderTree* tree = wizard.DirBox1;
-                    QCOMPARE(tree->selectedFolder(), folder);
-                    const auto shown = [tree] {
-                        const QModelIndex current = tree->currentIndex();
-                        const QRect item = tree->visualRect(current);
-                        return QRect(item.topLeft(), QSize(tree->sizeHintForIndex(current).width(), item.height()));
-                    };
-                    QTRY_VERIFY2(tree->viewport()->rect().contains(shown()),
-                                 qPrintable(QStringLiteral("the name takes %1 to %2, the tree shows 0 to %3")
-                                                .arg(shown().left())
-                                                .arg(shown().right())
-                                                .arg(tree->viewport()->width() - 1)));
-                }();
-                wizard.CancelB->click();
-                return d.result();
-            },
-            "NewHWiz");
-        w_->Command("ProjWizard")->trigger();
-        QVERIFY(ui.allAnswered());
+        onFolderPage([&](ShellFolderTree& tree) {
+            QCOMPARE(tree.selectedFolder(), folder);
+            QTRY_COMPARE(nameCut(tree), QString());
+        });
+    }
+
+    // A folder seven levels below the explorer's, reached in the tree by
+    // the keys and then clicked: each folder that is opened or selected
+    // shows its name whole, the tree scrolling sideways to it.
+    void deepFolderShowsWhole() {
+        QStringList levels{"Archive", "Clients", "Northwind Trading", "Accounts", "Year 2026", "Quarter Four"};
+        levels << "Quarterly Reports 2026 Final";
+        QVERIFY(QDir().mkpath(path("site/" + levels.join('/'))));
+        w_->SelectFolder(path("site"));
+        onFolderPage([&](ShellFolderTree& tree) {
+            QCOMPARE(tree.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+            QTRY_COMPARE(tree.selectedFolder(), path("site"));
+            QString folder = path("site");
+            for (const QString& level : levels) {
+                if (!tree.isExpanded(tree.currentIndex())) {
+                    QTest::keyClick(&tree, Qt::Key_Right); // opens it
+                    QTRY_VERIFY(tree.isExpanded(tree.currentIndex()));
+                    QTRY_COMPARE(nameCut(tree), QString());
+                }
+                folder += "/" + level;
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    [&] {
+                        QTest::keyClick(&tree, Qt::Key_Right); // to its first folder
+                        return tree.selectedFolder() == folder;
+                    }(),
+                    10000);
+                QTRY_COMPARE(nameCut(tree), QString());
+            }
+            QVERIFY(tree.horizontalScrollBar()->isVisible() && tree.horizontalScrollBar()->value() > 0);
+            // Back to the folder above, then the last one clicked where it
+            // shows: under that one, its start in view.
+            QTest::keyClick(&tree, Qt::Key_Left);
+            QCOMPARE(tree.selectedFolder(), path("site/" + levels.mid(0, levels.size() - 1).join('/')));
+            QTRY_COMPARE(nameCut(tree), QString());
+            const QRect above = tree.visualRect(tree.currentIndex());
+            const QModelIndex last = tree.indexAt(above.center() + QPoint(0, above.height()));
+            QCOMPARE(last.data().toString(), levels.last());
+            const QRect shown = tree.visualRect(last).intersected(tree.viewport()->rect());
+            QVERIFY(shown.width() > 4);
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(shown.left() + 2, shown.center().y()));
+            QCOMPARE(tree.selectedFolder(), folder);
+            QTRY_COMPARE(nameCut(tree), QString());
+        });
     }
 
     // Inside a project the chosen picture and library join the project

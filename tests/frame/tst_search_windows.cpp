@@ -347,6 +347,34 @@ private slots:
         QCOMPARE(w_->Editor->text(), "x b x");
         QVERIFY(!FormRep->ButRep->isEnabled());
     }
+
+    // While the author works in the search text, Replace and Replace All
+    // follow what the editor has selected by then: as each key is let go
+    // and each click ends there, also when the text stays as it was.
+    void replaceButtonsFollowKeysAndClicksInTheSearchText() {
+        openDocuments({"a b a"});
+        w_->Command("Replace1")->trigger();
+        QTest::keyClicks(FormRep->EditFind, "a");
+        // Replace, Replace All: 1 enabled, 0 not.
+        const auto replace = [] {
+            return QString::number(int(FormRep->ButRep->isEnabled()))
+                   + QString::number(int(FormRep->ButRepAll->isEnabled()));
+        };
+        QCOMPARE(replace(), "00");
+        w_->Editor->selectRange(4, 1);
+        QCOMPARE(replace(), "00"); // not while the selection changes
+        QTest::mouseClick(FormRep->EditFind, Qt::LeftButton);
+        QCOMPARE(replace(), "11");
+        w_->Editor->setCaretPosition(0);
+        QTest::keyClick(FormRep->EditFind, Qt::Key_End);
+        QCOMPARE(replace(), "00");
+        w_->Editor->selectRange(0, 1);
+        QTest::keyClick(FormRep->EditFind, Qt::Key_Shift);
+        QCOMPARE(replace(), "11");
+        FormRep->EditRep->setText("x");
+        FormRep->ButRep->click();
+        QCOMPARE(w_->Editor->text(), "x b a");
+    }
 };
 
 QTEST_MAIN(TestSearchWindows)

@@ -18,10 +18,14 @@
 #include "tests/support/Files.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Sound.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -62,6 +66,68 @@ bool usable(const QWidget* w) {
     return w->isEnabledTo(w->window());
 }
 
+// The controls that layout lays out which Tab stops at, in the order laid
+// out, a control's own after it.
+QWidgetList tabStops(const QLayout* layout) {
+    QWidgetList stops;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* control = item->widget()) {
+            if (control->focusPolicy() & Qt::TabFocus)
+                stops << control;
+            if (control->layout())
+                stops << tabStops(control->layout());
+        } else if (item->layout()) {
+            stops << tabStops(item->layout());
+        }
+    }
+    return stops;
+}
+
+QString names(const QWidgetList& controls) {
+    QStringList names;
+    for (const QWidget* control : controls)
+        names << control->objectName();
+    return names.join(QLatin1Char(' '));
+}
+
+// Those of among in the order Tab takes them in window.
+QWidgetList tabOrder(QWidget& window, const QWidgetList& among) {
+    QWidgetList order;
+    for (QWidget* next = window.nextInFocusChain(); next != &window; next = next->nextInFocusChain())
+        if (among.contains(next))
+            order << next;
+    return order;
+}
+
+// The Sound Wizard shown, with a file of the bytes given chosen through
+// "...", from a folder that holds the sound player or not.
+struct SoundChosen {
+    enum class Player { BesideThePrograms, None };
+    QTemporaryDir dir;
+    QString file;
+    RecordingEditor editor;
+    ScriptedUi ui;
+    TFormSoundWiz w{editor};
+
+    SoundChosen(const QString& name, const QByteArray& bytes, Player player = Player::BesideThePrograms)
+        : file(dir.filePath(name)) {
+        testsupport::writeFile(file, bytes);
+        if (player == Player::None)
+            platform::setSoundPlayerFolder(dir.path());
+        w.show();
+        ui.expectOpenFile(file);
+        w.ButSound->click();
+    }
+    // Finish, after what was said about the file, copies it.
+    void finishCopies() {
+        toLastPage(w);
+        w.EditFunction->setText(QFileInfo(file).baseName());
+        w.FinishB->click();
+        QCOMPARE(editor.calls.mid(1).first(), (Call{"CopyFileW", {file}}));
+    }
+};
+
 const imagepicker::Results kLogo{"images/logo.gif", "/site/images/logo.gif", "31", "88"};
 
 const QString kLogoLink = "<A href=\"javascript:ask()\">\r\n<IMG src=\"images/logo.gif\" width=\"88\" height=\"31\" "
@@ -78,6 +144,8 @@ private slots:
     // The suite is built apart from the programs: its previews load the
     // sound player from beside them.
     void init() { platform::setSoundPlayerFolder(qEnvironmentVariable("OLV_BIN_DIR")); }
+    // As on a machine without sound, wherever the suite runs.
+    void initTestCase() { testsupport::hideSoundServer(); }
 
     void dialogControls_data() {
         QTest::addColumn<QString>("box");
@@ -240,56 +308,55 @@ private slots:
     // A file that the preview cannot play is reported and stays chosen;
     // the wizard goes on.
     void soundCannotBePlayed() {
-        QTemporaryDir dir;
-        const QString noise = dir.filePath("noise.wav");
-        testsupport::writeFile(noise, QByteArray(4096, 'x'));
-        RecordingEditor editor;
-        ScriptedUi ui;
-        TFormSoundWiz w(editor);
-        w.show();
-        ui.expectOpenFile(noise);
-        w.ButSound->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!editor.calls.isEmpty(), 15000);
-        QCOMPARE(editor.calls.first().operation, "ShowMessageBox");
-        QCOMPARE(editor.calls.first().arguments.first(), "Sound Wizard");
-        QVERIFY(editor.calls.first().arguments[1].contains(noise));
-        QCOMPARE(editor.calls.size(), 1);
-        QCOMPARE(w.EditSound->text(), "noise.wav");
-        w.Media1->PlayB->click(); // nothing to play, nothing happens
-        QVERIFY(!w.Media1->isPlaying());
-        toLastPage(w);
-        w.EditFunction->setText("noise");
-        w.FinishB->click();
-        QCOMPARE(editor.calls.mid(1).first(), (Call{"CopyFileW", {noise}}));
+        SoundChosen sound("noise.wav", QByteArray(4096, 'x'));
+        QTRY_VERIFY_WITH_TIMEOUT(!sound.editor.calls.isEmpty(), 15000);
+        const QList<Call>& calls = sound.editor.calls;
+        QCOMPARE(calls.first().operation, "ShowMessageBox");
+        QCOMPARE(calls.first().arguments.first(), "Sound Wizard");
+        QVERIFY(calls.first().arguments[1].contains(sound.file));
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(sound.w.EditSound->text(), "noise.wav");
+        sound.w.Media1->PlayB->click(); // nothing to play, nothing happens
+        QVERIFY(!sound.w.Media1->isPlaying());
+        sound.finishCopies();
     }
 
     // Without the sound player the preview warns at once, and the wizard
     // goes on with the file chosen.
     void soundPlayerMissing() {
-        QTemporaryDir dir;
-        const QString chime = dir.filePath("chime.wav");
-        testsupport::writeFile(chime, "not really a sound");
-        platform::setSoundPlayerFolder(dir.path()); // holds no player
-        RecordingEditor editor;
-        ScriptedUi ui;
-        TFormSoundWiz w(editor);
-        w.show();
-        ui.expectOpenFile(chime);
-        w.ButSound->click();
-        QCOMPARE(editor.calls.size(), 1);
-        QCOMPARE(editor.calls.first().operation, "ShowMessageBox");
-        QCOMPARE(editor.calls.first().arguments.first(), "Sound Wizard");
-        const QString text = editor.calls.first().arguments[1];
-        QVERIFY2(text.startsWith("The sound file cannot be played here:\n" + chime
+        SoundChosen sound("chime.wav", "not really a sound", SoundChosen::Player::None);
+        const QList<Call>& calls = sound.editor.calls;
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.first().operation, "ShowMessageBox");
+        QCOMPARE(calls.first().arguments.first(), "Sound Wizard");
+        const QString text = calls.first().arguments[1];
+        QVERIFY2(text.startsWith("The sound file cannot be played here:\n" + sound.file
                                  + "\nThe sound player cannot be loaded: "),
                  qPrintable(text));
-        QCOMPARE(w.EditSound->text(), "chime.wav");
-        w.Media1->PlayB->click();
-        QVERIFY(!w.Media1->isPlaying());
-        toLastPage(w);
-        w.EditFunction->setText("chime");
-        w.FinishB->click();
-        QCOMPARE(editor.calls.mid(1).first(), (Call{"CopyFileW", {chime}}));
+        QCOMPARE(sound.w.EditSound->text(), "chime.wav");
+        sound.w.Media1->PlayB->click();
+        QVERIFY(!sound.w.Media1->isPlaying());
+        sound.finishCopies();
+    }
+
+    // A sound that plays anywhere else, previewed where there is no sound
+    // output: Play says why, and the wizard, and the program, go on.
+    void soundPlayedWithoutOutput() {
+        SoundChosen sound("chime.wav", testsupport::waveFile(2000));
+        QTest::qWait(300);
+        QVERIFY(sound.editor.calls.isEmpty()); // a sound it can read
+        QTest::mouseClick(sound.w.Media1->PlayB, Qt::LeftButton);
+        QCOMPARE(sound.editor.calls,
+                 (QList<Call>{{"ShowMessageBox", {"Sound Wizard",
+                                                  "The sound file cannot be played here:\n" + sound.file
+                                                      + "\nNo sound output is available on this system.",
+                                                  "0"}}}));
+        QTest::qWait(1500);
+        QVERIFY(sound.w.isVisible());
+        QVERIFY(!sound.w.Media1->isPlaying());
+        QTest::mouseClick(sound.w.Media1->PlayB, Qt::LeftButton); // told once
+        QCOMPARE(sound.editor.calls.size(), 1);
+        sound.finishCopies();
     }
 
     void windowFinish() {
@@ -738,6 +805,8 @@ private slots:
         QTest::newRow("JSB15") << "JSB15Click" << "FormMultiFrame" << "Multiple Frame Links Wizard";
         QTest::newRow("JSB16") << "JSB16Click" << "FormCookieWiz" << "Cookies Wizard";
     }
+    // Tab goes through each page in the order the page lays its controls
+    // out; once closed, the wizard leaves no control behind.
     void launchers() {
         QFETCH(QString, handler);
         QFETCH(QString, form);
@@ -747,10 +816,20 @@ private slots:
         RecordingEditor editor;
         ScriptedUi ui;
         QString shown;
+        const qsizetype widgets = QApplication::allWidgets().size();
         ui.expectDialog(
             [&](QDialog& d) {
                 shown = d.windowTitle();
-                return QDialog::Rejected;
+                auto& w = static_cast<WizardFrame&>(d);
+                for (int page = 0; page < w.PageControl->count(); ++page) {
+                    const QWidgetList laidOut = tabStops(w.PageControl->widget(page)->layout());
+                    const QWidgetList tabbed = tabOrder(w, laidOut);
+                    if (tabbed != laidOut)
+                        testsupport::failRunningTest(QStringLiteral("page %1: Tab takes %2, laid out %3")
+                                                         .arg(page + 1)
+                                                         .arg(names(tabbed), names(laidOut)));
+                }
+                return int(QDialog::Rejected);
             },
             form);
         const commands::Registry::Binding* binding = registry.find(handler);
@@ -758,6 +837,8 @@ private slots:
         binding->launcher(commands::Context(editor));
         QCOMPARE(shown, caption);
         QVERIFY(editor.calls.isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(QApplication::allWidgets().size(), widgets);
     }
 };
 

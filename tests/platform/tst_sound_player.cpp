@@ -2,6 +2,8 @@
 // folder a test names, and nowhere else.
 
 #include "platform/SoundPlayer.h"
+#include "tests/support/Files.h"
+#include "tests/support/Sound.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,6 +46,7 @@ class TestSoundPlayer : public QObject {
 
 private slots:
     void initTestCase() {
+        testsupport::hideSoundServer();
         QVERIFY2(QFile::exists(moduleIn(programs_)), qPrintable(moduleIn(programs_)));
     }
     void cleanup() { platform::setSoundPlayerFolder(QString()); }
@@ -77,6 +80,32 @@ private slots:
         error.clear();
         QVERIFY(!platform::makeSoundPlayer(error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // With no sound output (no sound server), Play says why and plays
+    // nothing; the process lives on past the time the media back end
+    // would have taken to start sending sound.
+    void noOutputIsReported() {
+        platform::setSoundPlayerFolder(programs_);
+        QString error;
+        const std::unique_ptr<platform::SoundPlayer> player = platform::makeSoundPlayer(error);
+        QVERIFY2(player, qPrintable(error));
+        QStringList reasons;
+        player->onFailure = [&reasons](const QString& reason) { reasons << reason; };
+        QTemporaryDir dir;
+        const QString chime = dir.filePath(QStringLiteral("chime.wav"));
+        testsupport::writeFile(chime, testsupport::waveFile(2000));
+        player->setSource(chime);
+        QTest::qWait(300); // read
+        QVERIFY(reasons.isEmpty());
+        player->play();
+        QCOMPARE(reasons, QStringList{QStringLiteral("No sound output is available on this system.")});
+        QTest::qWait(1500);
+        QVERIFY(!player->isPlaying());
+        player->play(); // as often as the author presses Play
+        QCOMPARE(reasons.size(), 2);
+        QTest::qWait(500);
+        QVERIFY(!player->isPlaying());
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTabBar>
@@ -24,6 +25,7 @@
 namespace {
 
 const char kChild[] = "OLV_START_UP_CHILD";
+const char kStay[] = "OLV_START_UP_STAY";
 
 void say(const QString& line) {
     std::fprintf(stdout, "%s\n", qPrintable(line));
@@ -48,11 +50,28 @@ bool splashMade() {
                        [](const QWidget* w) { return w->objectName() == QLatin1String("FormSplash"); });
 }
 
+// What the main window holds, and whether it is at the front.
+QString opened() {
+    QStringList tabs;
+    for (int i = 0; i < FrameForm->OpenFilesTab->count(); ++i)
+        tabs << FrameForm->OpenFilesTab->tabText(i);
+    return QStringLiteral("OPEN project=[%1] tabs=[%2]").arg(FrameForm->ProjectFile, tabs.join(QLatin1Char(',')));
+}
+
+// Offscreen, every window counts as active and none is raised: only the
+// minimized state tells.
+QString front() {
+    return QStringLiteral("FRONT minimized=%1").arg(int(FrameForm->isMinimized()));
+}
+
 // Answers each box as it shows, saying whether the splash was still up;
-// once the program runs on its own, says what it opened and closes it.
+// once the program runs on its own, says what it opened and closes it. A
+// program that is to stay (kStay names the file that ends it) is put in
+// the background instead, and says what it holds each time that changes.
 void watch() {
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, [] {
+        static QString said;
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             say(QStringLiteral("BOX over the splash=%1: %2")
                     .arg(splashShown())
@@ -62,24 +81,29 @@ void watch() {
             else
                 box->reject();
         } else if (!splashMade() && FrameForm && FrameForm->isVisible()) {
-            QStringList tabs;
-            for (int i = 0; i < FrameForm->OpenFilesTab->count(); ++i)
-                tabs << FrameForm->OpenFilesTab->tabText(i);
-            say(QStringLiteral("OPEN project=[%1] tabs=[%2]").arg(FrameForm->ProjectFile, tabs.join(QLatin1Char(','))));
-            FrameForm->close();
+            const QString stay = qEnvironmentVariable(kStay);
+            if (stay.isEmpty() || QFile::exists(stay)) {
+                say(opened());
+                FrameForm->close();
+                return;
+            }
+            if (said.isEmpty())
+                FrameForm->showMinimized();
+            const QString now = opened() + QLatin1Char('\n') + front();
+            if (now != said)
+                say(now);
+            said = now;
         }
     });
     timer->start(20);
 }
 
-const commands::Registry& watchedLaunchers() {
-    watch();
-    return programLaunchers();
-}
-
 int child(int argc, char** argv) {
     qInstallMessageHandler(noteMessage);
-    const int code = startup::run(argc, argv, watchedLaunchers);
+    // Watched from the moment the application is made: a later start's box
+    // shows before the program's launchers are asked for.
+    qAddPreRoutine(watch);
+    const int code = startup::run(argc, argv, programLaunchers);
     say(QStringLiteral("EXIT %1").arg(code));
     return 0;
 }
@@ -137,6 +161,71 @@ private slots:
         QVERIFY2(lines.contains(opened), qPrintable(output));
         QVERIFY2(lines.contains("EXIT 0"), qPrintable(output));
         QCOMPARE(testsupport::readFile(files + "page.html"), page);
+    }
+
+    // A start with a file while Quillomatic runs hands the file to it and
+    // ends quietly: the running one comes to the front and opens it, a
+    // page as a page and a project as a project. A start with nothing to
+    // open says that Quillomatic is running.
+    void laterStartsHandOver() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("config") && QDir(dir.path()).mkpath("files"));
+        const QString files = dir.filePath("files/");
+        testsupport::writeFile(files + "page.html", "<HTML>\r\n</HTML>\r\n");
+        testsupport::writeFile(files + "site.qpj", "[Main Directory]\r\nPath=" + files.toUtf8()
+                                                       + "\r\n[Root Directory]\r\nPath=\r\n[Name]\r\nName=site\r\n");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kChild, "1");
+        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        env.insert("XDG_RUNTIME_DIR", dir.path());
+        const QString stop = dir.filePath("stop");
+
+        QProcess running;
+        QProcessEnvironment staying = env;
+        staying.insert(kStay, stop);
+        running.setProcessEnvironment(staying);
+        running.setProcessChannelMode(QProcess::MergedChannels);
+        running.start(QCoreApplication::applicationFilePath(), QStringList());
+        QString shown;
+        auto says = [&running, &shown](const QString& line) {
+            shown += QString::fromUtf8(running.readAll());
+            return shown.split('\n').contains(line);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(says("FRONT minimized=1"), qPrintable(shown), 60000);
+        QVERIFY2(says("OPEN project=[] tabs=[]"), qPrintable(shown));
+        // The socket beside the lock, for this user alone.
+        const QFileInfo socket(dir.filePath("quil31exe.socket"));
+        QVERIFY(socket.exists());
+        QCOMPARE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                         | QFile::WriteOther | QFile::ExeOther),
+                 QFile::Permissions());
+
+        // Started as the file manager starts it: one file, in its folder.
+        auto later = [&env, &files](const QStringList& arguments) {
+            QProcess start;
+            start.setProcessEnvironment(env);
+            start.setProcessChannelMode(QProcess::MergedChannels);
+            start.setWorkingDirectory(files);
+            start.start(QCoreApplication::applicationFilePath(), arguments);
+            if (!start.waitForFinished(60000))
+                return QStringLiteral("still running");
+            return QString::fromUtf8(start.readAll()).trimmed();
+        };
+        QCOMPARE(later({"page.html"}), "EXIT 0");
+        QTRY_VERIFY2_WITH_TIMEOUT(says("OPEN project=[] tabs=[page.html]"), qPrintable(shown), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(says("FRONT minimized=0"), qPrintable(shown), 20000);
+
+        QCOMPARE(later({files + "site.qpj"}), "EXIT 0");
+        QTRY_VERIFY2_WITH_TIMEOUT(says("OPEN project=[" + files + "site.qpj] tabs=[]"), qPrintable(shown), 20000);
+
+        const QString alone = later({});
+        QVERIFY2(alone.startsWith("BOX over the splash=0: Quillomatic is already running!\nEXIT 0"), qPrintable(alone));
+
+        testsupport::writeFile(stop, "");
+        QVERIFY(running.waitForFinished(60000));
+        shown += QString::fromUtf8(running.readAll());
+        QVERIFY2(shown.endsWith("EXIT 0\n"), qPrintable(shown));
+        QVERIFY2(!shown.contains("QT MESSAGE") && !shown.contains("BOX"), qPrintable(shown));
     }
 };
 

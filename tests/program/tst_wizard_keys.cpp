@@ -6,10 +6,13 @@
 #include "WizardCommands.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,33 +126,49 @@ private slots:
         });
     }
 
-    // On every page, the mnemonic of a button that is off (Alt+B and Alt+F
-    // on the first page, Alt+N on the last) types nothing into the focused
-    // box and turns no page.
+    // On every page, the mnemonic of each button that is off (Alt+B and
+    // Alt+F on the first page, Alt+F on the middle ones, Alt+N on the
+    // last) types nothing into any box the author can type into and turns
+    // no page. Every wizard has such a box on some page, so each is tried.
     void disabledMnemonicsTypeNothing_data() { everyWizard(); }
     void disabledMnemonicsTypeNothing() {
         QFETCH(QString, handler);
         runWizard(handler, [](wizard::WizardFrame& w) {
             const int last = w.PageControl->count() - 1;
+            QStringList tried, typed;
             for (int page = 0; page <= last; ++page) {
+                // A page whose boxes are all off until chosen: the author
+                // ticks every choice, which turns the optional ones on.
+                if (textBoxes(w).isEmpty())
+                    for (QAbstractButton* choice : w.PageControl->currentWidget()->findChildren<QAbstractButton*>())
+                        if ((qobject_cast<QCheckBox*>(choice) || qobject_cast<QRadioButton*>(choice))
+                            && choice->isVisible() && choice->isEnabled() && !choice->isChecked())
+                            QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(4, choice->height() / 2));
                 for (QWidget* box : textBoxes(w)) {
                     box->setFocus(Qt::MouseFocusReason);
-                    const QString before = textOf(box);
+                    // The box, or the control it is part of (an editable list).
+                    const QWidget* focus = QApplication::focusWidget();
+                    QVERIFY(focus == box || (focus && focus->isAncestorOf(box)));
                     for (QPushButton* off : {w.BackB, w.NextB, w.FinishB}) {
                         if (off->isEnabled())
                             continue;
-                        const QChar mnemonic = off->text().at(off->text().indexOf(QLatin1Char('&')) + 1);
-                        keyToFocus(Qt::Key(mnemonic.toUpper().unicode()), Qt::AltModifier);
+                        const QChar mnemonic = off->text().at(off->text().indexOf(QLatin1Char('&')) + 1).toUpper();
+                        const QString before = textOf(box);
+                        keyToFocus(Qt::Key(mnemonic.unicode()), Qt::AltModifier);
+                        QTest::qWait(0);
+                        const QString key =
+                            QStringLiteral("page %1, %2, Alt+%3").arg(page + 1).arg(box->objectName()).arg(mnemonic);
+                        tried << key;
+                        if (textOf(box) != before)
+                            typed << key + QStringLiteral(": \"%1\"").arg(textOf(box));
+                        QCOMPARE(w.currentPage(), page);
                     }
-                    QTest::qWait(0);
-                    QVERIFY2(textOf(box) == before, qPrintable(QStringLiteral("page %1, %2: \"%3\"")
-                                                                   .arg(page + 1)
-                                                                   .arg(box->objectName(), textOf(box))));
-                    QCOMPARE(w.currentPage(), page);
                 }
                 if (page < last)
                     QTest::mouseClick(w.NextB, Qt::LeftButton);
             }
+            QVERIFY2(!tried.isEmpty(), "no key tried on a button that is off");
+            QCOMPARE(typed, QStringList());
         });
     }
 };
