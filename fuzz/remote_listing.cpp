@@ -23,8 +23,13 @@ bool digitsThenBlank(const QString& s)
 void checkEntry(const tovrix::RemoteEntry& e)
 {
     FUZZ_CHECK(!e.caption.isEmpty());
-    // The name that commands send: one entry of the folder.
-    FUZZ_CHECK(!e.name.isEmpty() && e.caption.startsWith(e.name) && !e.name.contains(u'/'));
+    // The name that commands send: one entry of the folder. A link whose
+    // name cannot be told from its line sends none; it keeps the line whole.
+    FUZZ_CHECK(!e.name.isEmpty() && e.caption.startsWith(e.name));
+    if (e.unreadable)
+        FUZZ_CHECK(e.link && e.name == e.caption && e.target == e.caption);
+    else
+        FUZZ_CHECK(!e.name.contains(u'/'));
     FUZZ_CHECK(digitsThenBlank(e.size));
     FUZZ_CHECK(e.attributes.size() == 11 || e.attributes.size() == 12);
     FUZZ_CHECK(e.attributes.endsWith(u' '));
@@ -56,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!e.target.isEmpty() && e.caption.endsWith(e.target));
         // Only a link has a name of its own apart from its caption.
         FUZZ_CHECK(e.name == e.caption || (e.attributes[0] == u'l' && e.caption == e.name + " -> " + e.target));
+        FUZZ_CHECK(e.unreadable == (e.link && e.caption.count(QLatin1String(" -> ")) > 1));
         FUZZ_CHECK(!e.webFile);
         FUZZ_CHECK(e.attributes[0] == u'd' || e.attributes[0] == u'l');
     }
