@@ -110,6 +110,17 @@ bool isAsciiSpace(char c) {
     return c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20;
 }
 
+// A label without the ASCII white space around it, as every reader of one
+// takes it.
+QByteArrayView trimmedLabel(QByteArrayView label) {
+    qsizetype from = 0, to = label.size();
+    while (from < to && isAsciiSpace(label[from]))
+        ++from;
+    while (to > from && isAsciiSpace(label[to - 1]))
+        --to;
+    return label.sliced(from, to - from);
+}
+
 
 // ---- the tables ----
 
@@ -845,15 +856,6 @@ bool encodeTo(Encoding e, const std::vector<char32_t>& points, QByteArray& out) 
 }
 
 } // namespace
-
-QByteArrayView trimmedLabel(QByteArrayView label) {
-    qsizetype from = 0, to = label.size();
-    while (from < to && isAsciiSpace(label[from]))
-        ++from;
-    while (to > from && isAsciiSpace(label[to - 1]))
-        --to;
-    return label.sliced(from, to - from);
-}
 
 Encoding forLabel(QByteArrayView label) {
     const QByteArrayView trimmed = trimmedLabel(label);

@@ -66,9 +66,6 @@ enum class Encoding : unsigned char {
     Utf32Be,
 };
 
-// A label without the ASCII white space around it, as every place that
-// reads one takes it.
-QByteArrayView trimmedLabel(QByteArrayView label);
 // The encoding a label names: ASCII white space around it ignored, ASCII
 // letters in either case, nothing else tolerated; None for any other text.
 Encoding forLabel(QByteArrayView label);

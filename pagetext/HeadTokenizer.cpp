@@ -1,5 +1,7 @@
 #include "pagetext/HeadTokenizer.h"
 
+#include "pagetext/Utf8.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -64,24 +66,6 @@ constexpr struct {
     {"quot", "\""},       {"rbrace;", "}"},   {"rbrack;", "]"},           {"rcub;", "}"},     {"rpar;", ")"},
     {"rsqb;", "]"},       {"semi;", ";"},     {"sol;", "/"},              {"verbar;", "|"},   {"vert;", "|"},
 };
-
-void appendUtf8(QByteArray& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 // "charset=" in a content attribute, as Chromium takes it out: every
 // control character counts as a blank, and a value without quotes also

@@ -4,6 +4,7 @@
 
 #include "pagetext/Encodings.h"
 #include "pagetext/IndexTables.h"
+#include "pagetext/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -15,24 +16,6 @@ namespace {
 
 bool isAscii(QByteArrayView bytes) {
     return std::none_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; });
-}
-
-void appendUtf8(QByteArray& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 // The byte of each character beyond ASCII, by character.

@@ -123,6 +123,8 @@ public:
     Document page(int i);
     Document script(int i);
     Document styleSheet(int i);
+    void openAndType(Document& d, const QString& text, Encoding encoding, const QByteArray& bom, bool declared,
+                     const char* closing);
 
 private:
     std::mt19937 random_;
@@ -237,23 +239,8 @@ Document Corpus::script(int i) {
     const Encoding encoding = chance(25) ? Encoding::Utf8 : forLabel(p.encoding);
     const QString text = "var t = \"" + prose(encoding).left(120) + "\";\r\n";
     d.about = QStringLiteral("%1: a script in %2").arg(d.name, QString::fromLatin1(name(encoding)));
-    if (chance(20)) {
-        d.about += ", new";
-        d.shown = text.toUtf8();
-    } else {
-        // Now and then a BOM that its bytes belie.
-        d.original = (chance(15) ? kBom : QByteArray()) + encoded(encoding, text);
-        d.certain = d.original.startsWith(kBom) || isPlainAscii(d.original);
-        QByteArray utf8;
-        decodeUtf8(d.original, utf8, FileKind::Script);
-        d.originalShown = utf8;
-        d.shown = utf8;
-    }
-    if (chance(75)) {
-        const QString added = typed();
-        d.shown.insert(d.shown.lastIndexOf("\";"), added.toUtf8());
-        d.about += ", typed \"" + added + "\"";
-    }
+    // Now and then a BOM that its bytes belie.
+    openAndType(d, text, encoding, chance(15) ? kBom : QByteArray(), false, "\";");
     return d;
 }
 
@@ -271,23 +258,28 @@ Document Corpus::styleSheet(int i) {
     const QString text = head + "#t::after { content: \"" + prose(encoding).left(120) + "\" }\r\n";
     d.about = QStringLiteral("%1: a style sheet in %2%3")
                   .arg(d.name, QString::fromLatin1(name(encoding)), head.isEmpty() ? QString() : ", declared");
+    openAndType(d, text, encoding, QByteArray(), !head.isEmpty(), "\" }");
+    return d;
+}
+
+// A script or style sheet that holds text: new, or opened from its bytes
+// in the encoding after bom; then, mostly, typed into before closing.
+void Corpus::openAndType(Document& d, const QString& text, Encoding encoding, const QByteArray& bom, bool declared,
+                         const char* closing) {
     if (chance(20)) {
         d.about += ", new";
         d.shown = text.toUtf8();
     } else {
-        d.original = encoded(encoding, text);
-        d.certain = !head.isEmpty() || isPlainAscii(d.original);
-        QByteArray utf8;
-        decodeUtf8(d.original, utf8, FileKind::StyleSheet);
-        d.originalShown = utf8;
-        d.shown = utf8;
+        d.original = bom + encoded(encoding, text);
+        d.certain = declared || !bom.isEmpty() || isPlainAscii(d.original);
+        decodeUtf8(d.original, d.originalShown, d.kind);
+        d.shown = d.originalShown;
     }
     if (chance(75)) {
         const QString added = typed();
-        d.shown.insert(d.shown.lastIndexOf("\" }"), added.toUtf8());
+        d.shown.insert(d.shown.lastIndexOf(closing), added.toUtf8());
         d.about += ", typed \"" + added + "\"";
     }
-    return d;
 }
 
 // The text the reader is meant to see, in the editor's text of a document.
