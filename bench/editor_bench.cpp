@@ -419,10 +419,11 @@ int benchPage(const QString& page, int rounds) {
         {"keystroke-end", "keystroke at end"},
         {"first-keystroke", "first keystroke after open"},
         {"one-line-open", "one-line open to first screen"},
-        {"comment", "<!-- consistent"},
-        {"save", "save"}};
+        {"comment", "<!-- consistent"}};
     for (const auto& [key, name] : lines)
         m[key].print(name);
+    // The page after the round's keys, saved through each side's own path.
+    m["save"].print(qPrintable(QStringLiteral("save (%1 MB, edited)").arg(qRound(double(QFileInfo(page).size()) / 1e6))));
     m["comment-paints"].print("<!-- paints", "paints");
     m["memory"].print("peak memory", "MB");
     bench::printLoad("at the end");

@@ -289,29 +289,52 @@ DocumentFormat decodeUtf8(QByteArray bytes, QByteArray& utf8, FileKind kind) {
     return format;
 }
 
-QByteArray encodeUtf8(QByteArrayView utf8, const DocumentFormat& format) {
-    // Bytes that are not UTF-8 are written as QString reads them.
-    QByteArray readable;
-    if (!isValidUtf8(utf8))
-        readable = utf8ToString(utf8).toUtf8();
-    const QByteArrayView valid = readable.isNull() ? utf8 : QByteArrayView(readable);
+DocumentBytes documentBytes(QByteArrayView utf8, const DocumentFormat& format) {
+    DocumentBytes out;
+    // Bytes that are not UTF-8 are written as QString reads them; valid
+    // ones are not copied.
+    if (isValidUtf8(utf8))
+        out.text = QByteArray::fromRawData(utf8.data(), utf8.size());
+    else
+        out.text = utf8ToString(utf8).toUtf8();
+    const QByteArrayView valid = out.text;
+    const auto encoded = [&out](QByteArray bytes) {
+        out.before = std::move(bytes);
+        out.text.clear();
+        return out;
+    };
     if (format.readSize == valid.size() && format.readHash == hashOf(valid)) {
         if (!format.original.isNull())
-            return format.original;
-        if (const std::optional<QByteArray> bytes = encodeAs(valid, readingOf(format)))
-            return *bytes;
+            return encoded(format.original);
+        if (std::optional<QByteArray> bytes = encodeAs(valid, readingOf(format)))
+            return encoded(std::move(*bytes));
     }
     const Reading wanted = wantedReading(valid, format);
     const Reading candidates[] = {wanted, Reading{Encoding::Utf8}};
     for (const Reading& reading : candidates) {
         if (&reading != candidates && reading.sameForm(wanted))
             break; // tried already
-        const std::optional<QByteArray> bytes = encodeAs(valid, reading);
+        if (reading.encoding == Encoding::Utf8) {
+            // The text as it is, after a BOM or not: looked at in place.
+            if (reading.bom || (browserReadsAsWritten(valid, reading, format.kind)
+                                && editorReadsBackAs(valid, reading, format.kind))) {
+                out.before = reading.bom ? kUtf8Bom : QByteArray();
+                return out;
+            }
+            continue;
+        }
+        std::optional<QByteArray> bytes = encodeAs(valid, reading);
         if (bytes && browserReadsAsWritten(*bytes, reading, format.kind)
             && editorReadsBackAs(*bytes, reading, format.kind))
-            return *bytes;
+            return encoded(std::move(*bytes));
     }
-    return QByteArray(kUtf8Bom).append(valid);
+    out.before = kUtf8Bom;
+    return out;
+}
+
+QByteArray encodeUtf8(QByteArrayView utf8, const DocumentFormat& format) {
+    const DocumentBytes bytes = documentBytes(utf8, format);
+    return bytes.text.isEmpty() ? bytes.before : bytes.before + bytes.text;
 }
 
 TextFileContent decodeText(const QByteArray& bytes) {

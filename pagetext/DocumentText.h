@@ -62,6 +62,14 @@ struct DocumentFormat {
 // hold.
 DocumentFormat decodeUtf8(QByteArray bytes, QByteArray& utf8, FileKind kind = FileKind::Page);
 QByteArray encodeUtf8(QByteArrayView utf8, const DocumentFormat& format);
+// The same bytes in two parts, so that a large text is written without a
+// copy: before, then text, the text made valid UTF-8 (text refers to utf8
+// itself where it was that already, and lives no longer).
+struct DocumentBytes {
+    QByteArray before;
+    QByteArray text;
+};
+DocumentBytes documentBytes(QByteArrayView utf8, const DocumentFormat& format);
 
 // Settings files (project files, accounts): text by a BOM, else UTF-8 when
 // it is that (ASCII included), else windows-1252; written back in the same

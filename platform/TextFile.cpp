@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <initializer_list>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,18 +40,29 @@ bool readFileBytes(const QString& path, QByteArray& bytes, QString* error) {
     return true;
 }
 
-bool saveFileAtomically(const QString& path, QByteArrayView bytes, QString* error) {
+namespace {
+
+// The parts one after the other.
+bool saveParts(const QString& path, std::initializer_list<QByteArrayView> parts, QString* error) {
     QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    for (const QByteArrayView part : parts)
+        ok = ok && file.write(part.data(), part.size()) == part.size();
     // A short write while the buffer is flushed is only seen by flush():
     // commit() would keep the shorter file.
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush()
-                    && file.commit();
+    ok = ok && file.flush() && file.commit();
     if (!ok) {
         if (error)
             *error = QStringLiteral("Cannot save \"%1\": %2").arg(path, file.errorString());
         file.cancelWriting();
     }
     return ok;
+}
+
+} // namespace
+
+bool saveFileAtomically(const QString& path, QByteArrayView bytes, QString* error) {
+    return saveParts(path, {bytes}, error);
 }
 
 bool loadTextFile(const QString& path, pagetext::TextFileContent& content, QString* error) {
@@ -76,7 +88,8 @@ bool loadUtf8File(const QString& path, pagetext::DocumentFormat& format, QByteAr
 bool saveUtf8File(const QString& path, QByteArrayView utf8, const pagetext::DocumentFormat& format, QString* error) {
     pagetext::DocumentFormat asNamed = format;
     asNamed.kind = pagetext::fileKindOf(path);
-    return saveFileAtomically(path, pagetext::encodeUtf8(utf8, asNamed), error);
+    const pagetext::DocumentBytes bytes = pagetext::documentBytes(utf8, asNamed);
+    return saveParts(path, {bytes.before, bytes.text}, error);
 }
 
 } // namespace platform
