@@ -10,6 +10,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "pagetext/DocumentText.h"
+#include "pagetext/SettingsText.h"
 #include "pagetext/Encodings.h"
 
 #include <QList>

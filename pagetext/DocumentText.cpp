@@ -1,110 +1,19 @@
 #include "pagetext/DocumentText.h"
 
 #include "pagetext/Detector.h"
+#include "pagetext/TextForms.h"
 
 #include <QHash>
-#include <QStringDecoder>
-#include <QUtf8StringView>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 
 namespace pagetext {
 
 namespace {
 
-const QByteArray kUtf8Bom("\xEF\xBB\xBF");
-
-enum class Break { CrLf, Lf, Cr };
-
-// Walks bytes as stretches of text between line breaks (CR LF, LF or lone
-// CR): text(from, to) for each stretch, lineBreak(kind) for each break.
-// Two memchr cursors, so a file without CR costs one search per line.
-template <class Text, class LineBreakFn>
-void splitLines(QByteArrayView bytes, Text&& text, LineBreakFn&& lineBreak) {
-    if (bytes.isEmpty())
-        return; // its data may be null, which memchr must not get
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    auto find = [end](const char* from, char c) {
-        const void* hit = std::memchr(from, c, std::size_t(end - from));
-        return hit ? static_cast<const char*>(hit) : end;
-    };
-    const char* lf = find(p, '\n');
-    const char* cr = find(p, '\r');
-    while (p < end) {
-        const char* brk = std::min(lf, cr);
-        if (brk > p)
-            text(p, brk);
-        if (brk == end)
-            break;
-        if (*brk == '\r' && brk + 1 < end && brk[1] == '\n') {
-            lineBreak(Break::CrLf);
-            p = brk + 2;
-        } else {
-            lineBreak(*brk == '\r' ? Break::Cr : Break::Lf);
-            p = brk + 1;
-        }
-        if (lf < p)
-            lf = find(p, '\n');
-        if (cr < p)
-            cr = find(p, '\r');
-    }
-}
-
-// The break used most often (a text without one gets the new-document
-// CR LF).
-LineBreak commonestBreak(QByteArrayView text) {
-    qsizetype counts[3] = {0, 0, 0};
-    if (!text.contains('\r'))
-        counts[int(Break::Lf)] = std::count(text.begin(), text.end(), '\n');
-    else
-        splitLines(text, [](const char*, const char*) {}, [&counts](Break kind) { ++counts[int(kind)]; });
-    const qsizetype crlf = counts[int(Break::CrLf)], lf = counts[int(Break::Lf)],
-                    cr = counts[int(Break::Cr)];
-    return crlf >= lf && crlf >= cr ? LineBreak::CrLf : lf >= cr ? LineBreak::Lf : LineBreak::Cr;
-}
-
-// QString::fromUtf8 would drop a U+FEFF at the start; the text keeps it.
-QString utf8ToString(QByteArrayView utf8) {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder(utf8);
-}
-
-bool isValidUtf8(QByteArrayView bytes) {
-    return QUtf8StringView(bytes).isValidUtf8();
-}
-
-bool isAscii(QByteArrayView bytes) {
-    return std::none_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; });
-}
-
 bool isWide(Encoding e) {
-    return e == Encoding::Utf16Le || e == Encoding::Utf16Be || e == Encoding::Utf32Le || e == Encoding::Utf32Be;
-}
-
-// The UTF-16 and UTF-32 forms, with the BOM that marks each; UTF-32 first,
-// as its little-endian BOM begins like UTF-16's.
-struct WideForm {
-    Encoding encoding;
-    QByteArrayView bom;
-};
-const WideForm kWideForms[] = {
-    {Encoding::Utf32Le, QByteArrayView("\xFF\xFE\0\0", 4)},
-    {Encoding::Utf32Be, QByteArrayView("\0\0\xFE\xFF", 4)},
-    {Encoding::Utf16Le, QByteArrayView("\xFF\xFE", 2)},
-    {Encoding::Utf16Be, QByteArrayView("\xFE\xFF", 2)},
-};
-
-QByteArrayView bomOf(Encoding e) {
-    if (e == Encoding::Utf8)
-        return kUtf8Bom;
-    for (const WideForm& form : kWideForms)
-        if (form.encoding == e)
-            return form.bom;
-    return {};
+    return wideForm(e) != nullptr;
 }
 
 // How bytes are read, which is how they are written back.
@@ -153,16 +62,6 @@ Reading documentReading(QByteArrayView bytes, FileKind kind) {
     if (isValidUtf8(bytes))
         return {Encoding::Utf8};
     return {detectedEncoding(bytes)};
-}
-
-// The text the bytes hold in the reading, which reads them whole.
-QByteArray settingsText(const QByteArray& bytes, const Reading& reading) {
-    const QByteArrayView body = QByteArrayView(bytes).sliced(reading.bom ? bomOf(reading.encoding).size() : 0);
-    if (reading.encoding == Encoding::Utf8)
-        return body.toByteArray();
-    if (reading.encoding == Encoding::Windows1252)
-        return windows1252ToUtf8(body);
-    return decode(reading.encoding, body).toUtf8();
 }
 
 // Valid UTF-8 in the reading's encoding, with its BOM; nothing when the
@@ -242,24 +141,6 @@ Reading wantedReading(QByteArrayView utf8, const DocumentFormat& format) {
     return {Encoding::Utf8};
 }
 
-// ---- settings files ----
-
-// By a BOM when the rest is whole and valid after it, else UTF-8 when
-// valid, else windows-1252.
-Reading settingsReading(QByteArrayView bytes) {
-    if (std::optional<Reading> bom = bomReading(bytes)) {
-        bool errors = true;
-        const QByteArrayView body = bytes.sliced(bomOf(bom->encoding).size());
-        if (bom->encoding == Encoding::Utf8)
-            errors = !isValidUtf8(body);
-        else
-            decode(bom->encoding, body, &errors);
-        if (!errors)
-            return *bom;
-    }
-    return {isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252};
-}
-
 } // namespace
 
 DocumentFormat decodeUtf8(QByteArray bytes, QByteArray& utf8, FileKind kind) {
@@ -318,7 +199,7 @@ DocumentBytes documentBytes(QByteArrayView utf8, const DocumentFormat& format) {
             // The text as it is, after a BOM or not: looked at in place.
             if (reading.bom || (browserReadsAsWritten(valid, reading, format.kind)
                                 && editorReadsBackAs(valid, reading, format.kind))) {
-                out.before = reading.bom ? kUtf8Bom : QByteArray();
+                out.before = reading.bom ? kUtf8Bom.toByteArray() : QByteArray();
                 return out;
             }
             continue;
@@ -328,85 +209,13 @@ DocumentBytes documentBytes(QByteArrayView utf8, const DocumentFormat& format) {
             && editorReadsBackAs(*bytes, reading, format.kind))
             return encoded(std::move(*bytes));
     }
-    out.before = kUtf8Bom;
+    out.before = kUtf8Bom.toByteArray();
     return out;
 }
 
 QByteArray encodeUtf8(QByteArrayView utf8, const DocumentFormat& format) {
     const DocumentBytes bytes = documentBytes(utf8, format);
     return bytes.text.isEmpty() ? bytes.before : bytes.before + bytes.text;
-}
-
-TextFileContent decodeText(const QByteArray& bytes) {
-    TextFileContent content;
-    const Reading reading = settingsReading(bytes);
-    content.encoding = reading.encoding;
-    content.bom = reading.bom;
-    const QByteArray utf8 = settingsText(bytes, reading);
-    content.lineBreak = commonestBreak(utf8);
-    content.text = utf8ToString(toLf(utf8));
-    return content;
-}
-
-QByteArray encodeText(const TextFileContent& content) {
-    // In the encoding wanted unless it cannot hold the text or its bytes
-    // would read back as other text (windows-1252 bytes that are valid
-    // UTF-8, UTF-16 that begins like a UTF-32 BOM); then as UTF-8, and with
-    // a BOM when plain UTF-8 would not read back either.
-    const QByteArray utf8 = withLineBreaks(content.text.toUtf8(), content.lineBreak);
-    const Reading wanted{content.encoding, content.bom || isWide(content.encoding)};
-    for (const Reading& reading : {wanted, Reading{Encoding::Utf8}}) {
-        const std::optional<QByteArray> bytes = encodeAs(utf8, reading);
-        if (bytes && settingsReading(*bytes).sameForm(reading))
-            return *bytes;
-    }
-    return QByteArray(kUtf8Bom).append(utf8);
-}
-
-QByteArray toLf(QByteArray bytes) {
-    if (!bytes.contains('\r'))
-        return bytes;
-    const QByteArray source = bytes;
-    char* w = bytes.data();
-    splitLines(
-        source,
-        [&w](const char* begin, const char* end) {
-            std::memcpy(w, begin, std::size_t(end - begin));
-            w += end - begin;
-        },
-        [&w](Break) { *w++ = '\n'; });
-    bytes.truncate(w - bytes.constData());
-    return bytes;
-}
-
-QByteArray withLineBreaks(QByteArrayView utf8, LineBreak lineBreak) {
-    const char* const newline = lineBreak == LineBreak::CrLf ? "\r\n" : lineBreak == LineBreak::Cr ? "\r" : "\n";
-    const qsizetype newlineSize = qsizetype(std::strlen(newline));
-    // Each LF or lone CR may grow by one byte; a CR LF stays as long.
-    qsizetype growth = 0;
-    if (newlineSize == 2)
-        growth = std::count_if(utf8.begin(), utf8.end(), [](char c) { return c == '\n' || c == '\r'; });
-    QByteArray out(utf8.size() + growth, Qt::Uninitialized);
-    char* w = out.data();
-    splitLines(
-        utf8,
-        [&w](const char* from, const char* to) {
-            std::memcpy(w, from, std::size_t(to - from));
-            w += to - from;
-        },
-        [&](Break) {
-            std::memcpy(w, newline, std::size_t(newlineSize));
-            w += newlineSize;
-        });
-    out.truncate(w - out.constData());
-    return out;
-}
-
-QString toLf(const QString& text) {
-    QString result = text;
-    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return result;
 }
 
 } // namespace pagetext

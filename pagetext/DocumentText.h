@@ -2,6 +2,7 @@
 
 #include "pagetext/Declarations.h"
 #include "pagetext/Encodings.h"
+#include "pagetext/LineBreaks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,8 +31,6 @@ namespace pagetext {
 // alike: an undeclared page with text beyond ASCII always, since browsers
 // guess such pages. The author's markup is never rewritten; a declaration
 // the author adds or changes is followed.
-enum class LineBreak { CrLf, Lf, Cr };
-
 struct DocumentFormat {
     // The encoding the text was read in; a new document has read nothing
     // yet and declares nothing.
@@ -70,26 +69,5 @@ struct DocumentBytes {
     QByteArray text;
 };
 DocumentBytes documentBytes(QByteArrayView utf8, const DocumentFormat& format);
-
-// Settings files (project files, accounts): text by a BOM, else UTF-8 when
-// it is that (ASCII included), else windows-1252; written back in the same
-// encoding while the text reads back from it, each line break as the
-// file's commonest. They declare nothing and only need to read back as
-// written.
-struct TextFileContent {
-    QString text; // LF line breaks only
-    Encoding encoding = Encoding::Utf8;
-    bool bom = false;
-    LineBreak lineBreak = LineBreak::CrLf;
-};
-TextFileContent decodeText(const QByteArray& bytes);
-QByteArray encodeText(const TextFileContent& content);
-
-// CR LF and lone CR become LF.
-QString toLf(const QString& text);
-// The same for UTF-8 bytes.
-QByteArray toLf(QByteArray utf8);
-// Every line break (CR LF, LF or lone CR) becomes lineBreak.
-QByteArray withLineBreaks(QByteArrayView utf8, LineBreak lineBreak);
 
 } // namespace pagetext

@@ -4,6 +4,7 @@
 
 #include "pagetext/Encodings.h"
 #include "pagetext/IndexTables.h"
+#include "pagetext/TextForms.h"
 #include "pagetext/Utf8.h"
 
 #include <algorithm>
@@ -13,10 +14,6 @@
 namespace pagetext {
 
 namespace {
-
-bool isAscii(QByteArrayView bytes) {
-    return std::none_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; });
-}
 
 // The byte of each character beyond ASCII, by character.
 using Reverse = std::array<std::pair<char32_t, unsigned char>, 128>;

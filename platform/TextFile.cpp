@@ -4,7 +4,6 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <initializer_list>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,10 +39,7 @@ bool readFileBytes(const QString& path, QByteArray& bytes, QString* error) {
     return true;
 }
 
-namespace {
-
-// The parts one after the other.
-bool saveParts(const QString& path, std::initializer_list<QByteArrayView> parts, QString* error) {
+bool saveFileAtomically(const QString& path, std::initializer_list<QByteArrayView> parts, QString* error) {
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
     for (const QByteArrayView part : parts)
@@ -59,10 +55,8 @@ bool saveParts(const QString& path, std::initializer_list<QByteArrayView> parts,
     return ok;
 }
 
-} // namespace
-
 bool saveFileAtomically(const QString& path, QByteArrayView bytes, QString* error) {
-    return saveParts(path, {bytes}, error);
+    return saveFileAtomically(path, std::initializer_list<QByteArrayView>{bytes}, error);
 }
 
 bool loadTextFile(const QString& path, pagetext::TextFileContent& content, QString* error) {
@@ -75,21 +69,6 @@ bool loadTextFile(const QString& path, pagetext::TextFileContent& content, QStri
 
 bool saveTextFile(const QString& path, const pagetext::TextFileContent& content, QString* error) {
     return saveFileAtomically(path, pagetext::encodeText(content), error);
-}
-
-bool loadUtf8File(const QString& path, pagetext::DocumentFormat& format, QByteArray& utf8, QString* error) {
-    QByteArray bytes;
-    if (!readFileBytes(path, bytes, error))
-        return false;
-    format = pagetext::decodeUtf8(std::move(bytes), utf8, pagetext::fileKindOf(path));
-    return true;
-}
-
-bool saveUtf8File(const QString& path, QByteArrayView utf8, const pagetext::DocumentFormat& format, QString* error) {
-    pagetext::DocumentFormat asNamed = format;
-    asNamed.kind = pagetext::fileKindOf(path);
-    const pagetext::DocumentBytes bytes = pagetext::documentBytes(utf8, asNamed);
-    return saveParts(path, {bytes.before, bytes.text}, error);
 }
 
 } // namespace platform

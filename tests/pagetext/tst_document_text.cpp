@@ -1,5 +1,6 @@
 #include "pagetext/Detector.h"
 #include "pagetext/DocumentText.h"
+#include "pagetext/SettingsText.h"
 
 #include <QTest>
 
