@@ -121,7 +121,6 @@ QByteArrayView trimmedLabel(QByteArrayView label) {
     return label.sliced(from, to - from);
 }
 
-
 // ---- the tables ----
 
 using Index = std::span<const char32_t>; // by pointer; 0 where none
