@@ -429,13 +429,14 @@ int benchPage(const QString& page, int rounds) {
         {"keystroke-middle", "keystroke at middle"},
         {"keystroke-end", "keystroke at end"},
         {"first-keystroke", "first keystroke after open"},
-        {"comment", "<!-- consistent"},
-        {"save", "save"}};
+        {"comment", "<!-- consistent"}};
     for (const auto& [key, name] : lines)
         m[key].print(name);
+    const long mb = std::lround(double(QFileInfo(page).size()) / 1e6);
+    // The page after the round's keys, saved through each side's own path.
+    m["save"].print(qPrintable(QStringLiteral("save (%1 MB, edited)").arg(mb)));
     m["keystroke-after-jump"].print(
-        qPrintable(QStringLiteral("keystroke after a jump to 99.9 % (%1 MB, first)")
-                       .arg(std::lround(double(QFileInfo(page).size()) / 1e6))));
+        qPrintable(QStringLiteral("keystroke after a jump to 99.9 % (%1 MB, first)").arg(mb)));
     m["comment-paints"].print("<!-- paints", "paints");
     m["memory"].print("peak memory", "MB");
     bench::printLoad("at the end");

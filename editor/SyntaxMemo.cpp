@@ -80,9 +80,9 @@ QString fromUtf8(QByteArrayView utf8) {
     return text;
 }
 
-int sciEolMode(platform::LineBreak lineBreak) {
-    return lineBreak == platform::LineBreak::CrLf ? QsciScintillaBase::SC_EOL_CRLF
-           : lineBreak == platform::LineBreak::Cr ? QsciScintillaBase::SC_EOL_CR
+int sciEolMode(pagetext::LineBreak lineBreak) {
+    return lineBreak == pagetext::LineBreak::CrLf ? QsciScintillaBase::SC_EOL_CRLF
+           : lineBreak == pagetext::LineBreak::Cr ? QsciScintillaBase::SC_EOL_CR
                                         : QsciScintillaBase::SC_EOL_LF;
 }
 
@@ -570,9 +570,9 @@ int SyntaxMemo::newLineMode() const {
         after += char(sci(SCI_GETCHARAT, static_cast<unsigned long>(end)));
     auto breaks = [](const QByteArray& bytes) { return bytes.count('\r') + bytes.count('\n') - bytes.count("\r\n"); };
     const qsizetype now = breaks(before + after);
-    for (const platform::LineBreak lineBreak :
-         {file_.format_.lineBreak, platform::LineBreak::CrLf, platform::LineBreak::Lf, platform::LineBreak::Cr})
-        if (breaks(before + platform::withLineBreaks("\n", lineBreak) + after) == now + 1)
+    for (const pagetext::LineBreak lineBreak :
+         {file_.format_.lineBreak, pagetext::LineBreak::CrLf, pagetext::LineBreak::Lf, pagetext::LineBreak::Cr})
+        if (breaks(before + pagetext::withLineBreaks("\n", lineBreak) + after) == now + 1)
             return sciEolMode(lineBreak);
     return sciEolMode(file_.format_.lineBreak);
 }
@@ -761,7 +761,7 @@ bool SyntaxMemo::saveFile(const QString& path, QString* error) {
 
 QByteArray SyntaxMemo::fileBytes() const {
     settle();
-    return platform::encodeUtf8(bytes(0, sci(SCI_GETLENGTH)), file_.format_);
+    return pagetext::encodeUtf8(bytes(0, sci(SCI_GETLENGTH)), file_.format_);
 }
 
 // ---- text ----
@@ -791,7 +791,7 @@ QString SyntaxMemo::textOf(long from, long to) const {
 }
 
 QByteArray SyntaxMemo::withDocumentBreaks(const QString& text) const {
-    return platform::withLineBreaks(text.toUtf8(), file_.format_.lineBreak);
+    return pagetext::withLineBreaks(text.toUtf8(), file_.format_.lineBreak);
 }
 
 QString SyntaxMemo::text() const {
@@ -1134,7 +1134,7 @@ int SyntaxMemo::find(const QString& text, int from, FindFlags flags) const {
 int SyntaxMemo::findInText(const QString& needle, int from, FindFlags flags) const {
     const QString all = text();
     const Qt::CaseSensitivity cs = flags & MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const QString lfNeedle = platform::toLf(needle);
+    const QString lfNeedle = pagetext::toLf(needle);
     const qsizetype n = lfNeedle.size();
     auto isWordChar = [&all](qsizetype i) {
         return i >= 0 && i < all.size() && (all[i].isLetterOrNumber() || all[i] == QLatin1Char('_'));

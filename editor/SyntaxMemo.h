@@ -75,7 +75,7 @@ private:
     std::shared_ptr<Document> document_ = std::make_shared<Document>();
     std::shared_ptr<CharacterIndex> index_; // goes with the document
     QString path_;
-    platform::TextFileContent format_; // encoding and line breaks of the file; text empty
+    pagetext::DocumentFormat format_; // encoding and line breaks of the file
     bool modified_ = false;
     long anchor_ = 0;
     long caret_ = 0;

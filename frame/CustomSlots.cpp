@@ -129,10 +129,10 @@ void CustomSlotsDialog::ShowSlot(int n) {
     CustomButtonStore store;
     const QString key = CustomButtonStore::slotKey(family_, n);
     if (family_ == CustomButtonStore::Family::Html) {
-        MemoB->setPlainText(platform::toLf(store.ReadHtmlBefore(key)));
-        MemoA->setPlainText(platform::toLf(store.ReadHtmlAfter(key)));
+        MemoB->setPlainText(pagetext::toLf(store.ReadHtmlBefore(key)));
+        MemoA->setPlainText(pagetext::toLf(store.ReadHtmlAfter(key)));
     } else {
-        MemoB->setPlainText(platform::toLf(store.ReadScriptValue(key)));
+        MemoB->setPlainText(pagetext::toLf(store.ReadScriptValue(key)));
     }
     // The main window's button holds the stored caption.
     if (FrameForm)

@@ -72,8 +72,8 @@ void TFrameForm::searchDocuments(SearchAction action, const QString& findText, c
                                  const search::Options& options, bool allDocuments) {
     const platform::WindowWatch watch(this);
     // As the text is handed out, with LF for each line break.
-    const QString needle = platform::toLf(findText);
-    const QString put = platform::toLf(replacement);
+    const QString needle = pagetext::toLf(findText);
+    const QString put = pagetext::toLf(replacement);
     const int inserted = int(put.size());
     const int grown = inserted - int(needle.size());
     while (!watch.gone() && documentOpen()) {

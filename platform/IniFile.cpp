@@ -115,9 +115,7 @@ std::optional<int> parseInteger(const QString& text) {
 
 struct IniFile::Lines {
     QList<Line> lines;
-    TextFileContent format; // the file's encoding, kept on rewrite
-
-    Lines() { format.encoding = TextEncoding::Utf8; } // for a new file
+    pagetext::TextFileContent format; // the file's encoding, kept on rewrite; a new file's UTF-8
 
     qsizetype findSection(const QString& section) const {
         for (qsizetype i = 0; i < lines.size(); ++i)
@@ -171,8 +169,8 @@ bool IniFile::load(Lines& lines) const {
 }
 
 bool IniFile::save(const Lines& lines) {
-    TextFileContent content = lines.format;
-    content.lineBreak = LineBreak::CrLf;
+    pagetext::TextFileContent content = lines.format;
+    content.lineBreak = pagetext::LineBreak::CrLf;
     content.text.clear();
     for (const Line& line : lines.lines)
         content.text += line.text + QLatin1Char('\n');

@@ -292,7 +292,8 @@ private slots:
         QVERIFY(memo.isModified());
         const QString other = dir.filePath(QStringLiteral("other.html"));
         QVERIFY(memo.saveFile(other));
-        QCOMPARE(readFile(other), QByteArray("<p>!\r\ncaf\xe9\r\n"));
+        // Edited, a page that declares nothing is written as UTF-8 with a BOM.
+        QCOMPARE(readFile(other), QByteArray("\xef\xbb\xbf<p>!\r\ncaf\xc3\xa9\r\n"));
         QCOMPARE(readFile(path), QByteArray("<p>\r\ncaf\xe9\r\n"));
         QCOMPARE(memo.path(), other);
         QVERIFY(!memo.isModified());

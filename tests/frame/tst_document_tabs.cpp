@@ -267,7 +267,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("gainsBom"); // read otherwise by a browser without one
         QTest::newRow("UTF-8, CR LF") << QByteArray("<p>caf\xc3\xa9 \xe2\x82\xac</p>\r\n\r\nend") << true;
-        QTest::newRow("Latin-1, LF") << QByteArray("<p>caf\xe9</p>\n<p>na\xefve</p>\n") << false;
+        QTest::newRow("Latin-1 that says so, LF")
+            << QByteArray("<meta charset=iso-8859-1>\n<p>caf\xe9</p>\n<p>na\xefve</p>\n") << false;
         QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf<p>\xc3\xa9</p>\r\n") << false;
         QTest::newRow("NUL bytes") << QByteArray("a\0b\r\n\0\0end", 11) << false;
     }

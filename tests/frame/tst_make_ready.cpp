@@ -4,11 +4,14 @@
 #include "editor/SyntaxMemo.h"
 #include "WindowFixture.h"
 #include "tests/support/Files.h"
+#include "tests/support/Requirements.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/TopLevelPages.h"
 
 #include <QAction>
 #include <QDir>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +109,44 @@ private slots:
         QCOMPARE(w_->ProjectRoot, kRoot);
         QCOMPARE(readFile(project_), projectBytes);
         QCOMPARE(w_->windowTitle(), "Quillomatic " + project_);
+    }
+
+    // Pages whose bytes do not come back from their text: declared UTF-8
+    // with a stray byte, EUC-JP with a JIS X 0212 character. Made ready, a
+    // reader's browser shows each as before, the root replaced.
+    void pagesReadAsBefore() {
+        const QString chromium = QStandardPaths::findExecutable("chromium");
+        OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is not installed (scripts/test installs it)");
+        const QByteArray base = "<BASE href=\"file:///tmp/Shop/\">\r\n";
+        const QList<QPair<QString, QByteArray>> pages = {
+            {"stray.html", "<HTML><HEAD><META charset=\"utf-8\">\r\n" + base
+                               + "</HEAD><BODY><P id=\"t\">Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln, caf\xE9</P></BODY></HTML>\r\n"},
+            {"jis.html", "<HTML><HEAD><META charset=\"euc-jp\">\r\n" + base
+                             + "</HEAD><BODY><P id=\"t\">\x8F\xB0\xA1\xC6\xFC\xCB\xDC</P></BODY></HTML>\r\n"}};
+        makeSite(kRoot, pages);
+        QStringList files;
+        for (const auto& [name, bytes] : pages) {
+            writeFile(path("site/before-" + name), bytes);
+            files << "before-" + name << name;
+        }
+        ScriptedUi ui;
+        ui.expectMessage(Ui::Yes, kConfirm).expectInput(kServer, "Enter the URL").expectMessage(Ui::Ok, "Operation successful!");
+        w_->Command("TbReady")->trigger();
+        QVERIFY(ui.allAnswered());
+        for (const auto& [name, bytes] : pages)
+            QVERIFY(readFile(path("site/" + name)).contains("<BASE href=\"http://www.shop.test/\">"));
+
+        QString error;
+        const QList<testsupport::PageReading> read = testsupport::readTopLevel(
+            chromium, path("site"), files,
+            "w => [w.document.getElementById('t').textContent, w.document.querySelector('base').href]", &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        for (qsizetype i = 0; i < read.size(); i += 2) {
+            QCOMPARE(read[i + 1].texts.value(0), read[i].texts.value(0));
+            QCOMPARE(read[i + 1].texts.value(1), kServer);
+        }
+        QCOMPARE(read[0].texts.value(0), QString::fromUtf8("Grüße aus Köln, caf\uFFFD"));
+        QCOMPARE(read[2].texts.value(0), QString::fromUtf8("丂日本"));
     }
 
     // No at the start, Cancel at the URL, and a project without a root

@@ -85,8 +85,10 @@ private slots:
         f_->window->Command("Browser1")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
         QCOMPARE(readFile(record), f_->path(expected).toUtf8() + "\n");
+        // Edited, as it would be saved: a page that declares nothing and holds
+        // more than ASCII as UTF-8 with a BOM.
         QCOMPARE(readFile(f_->path(expected)),
-                 QByteArray("<!-- unsaved -->\r\n<HTML>\r\n<BODY>caf\xe9</BODY>\r\n</HTML>\r\n"));
+                 QByteArray("\xef\xbb\xbf<!-- unsaved -->\r\n<HTML>\r\n<BODY>caf\xc3\xa9</BODY>\r\n</HTML>\r\n"));
     }
 
     // A browser with no program set up: the message naming it, then the

@@ -4,15 +4,14 @@
 #include "frame/Startup.h"
 #include "frame/app/ProgramLaunchers.h"
 #include "tests/support/Files.h"
-#include "tests/support/HeadlessChromium.h"
-#include "tests/support/LocalHttpServer.h"
+#include "pagetext/Encodings.h"
+#include "tests/support/Prose.h"
 #include "tests/support/Requirements.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/TopLevelPages.h"
 #include "tests/support/Typing.h"
 
 #include <QAction>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -41,16 +40,6 @@ QStringList paragraphs(const QString& html) {
     return texts;
 }
 
-// Text as the browser's page hands it back: code points in hexadecimal.
-QString fromCodePoints(const QString& hex) {
-    QString text;
-    for (const QString& point : hex.split(' ', Qt::SkipEmptyParts)) {
-        const char32_t c = point.toUInt(nullptr, 16);
-        text += QString::fromUcs4(&c, 1);
-    }
-    return text;
-}
-
 // A page whose alerts show as paragraphs, for the Message Dialog wizard to
 // write a library into.
 const QByteArray kAlertingPage = "<html><head><script>window.alert = function (m) { var p = "
@@ -58,12 +47,20 @@ const QByteArray kAlertingPage = "<html><head><script>window.alert = function (m
                                  "</script>\r\n</head><body><p>Greeting</p></body></html>\r\n";
 
 struct Row {
-    const char* name;
+    QString name;
     QByteArray page; // the file before; null for File > New
     QString typed;   // before the last </p> (in a new page, before </BODY>)
     QByteArray part; // what the saved file holds, after a BOM when it starts with one
     QString message = {}; // the Message Dialog wizard's, whose library the page then loads
 };
+
+// An undeclared page of prose in its language's usual encoding, as a
+// reader's browser guesses it.
+QByteArray prosePage(const testsupport::Prose& prose) {
+    const pagetext::Encoding encoding = pagetext::forLabel(prose.encoding);
+    return "<html><head><title>" + QByteArray(prose.language) + "</title></head>\r\n<body><p>"
+           + *pagetext::encode(encoding, QString::fromUtf8(prose.text)) + "</p>\r\n</body></html>\r\n";
+}
 
 // A page as the editor shows it and as it was saved, for the browser.
 struct Shown {
@@ -148,7 +145,7 @@ class TestPageEncodings : public QObject {
         }
         QVERIFY2(texts.join("").contains(row.typed.contains("<p>") ? paragraphs(row.typed).join("") : row.typed),
                  qPrintable(texts.join('|')));
-        shown_ << Shown{QString::fromUtf8(row.name) + ", typed into", file, texts};
+        shown_ << Shown{row.name + ", typed into", file, texts};
         window_->Command("CloseAll1")->trigger();
     }
 
@@ -163,9 +160,14 @@ private slots:
     void typedTextShowsInTheBrowser() {
         const QString chromium = QStandardPaths::findExecutable("chromium");
         OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is not installed (scripts/test installs it)");
-        const Row rows[] = {
+        QList<Row> rows = {
             {"new page", {}, QString::fromUtf8("<p>café €5 Ω</p>"), kBom + "<p>caf\xC3\xA9 \xE2\x82\xAC" "5 \xCE\xA9</p>"},
-            {"new page in windows-1252", {}, QString::fromUtf8("<p>café €5</p>"), "<p>caf\xE9 \x80" "5</p>"},
+            // A page that declares nothing is guessed by browsers: what goes
+            // beyond ASCII is written with a BOM.
+            {"new page, Latin letters", {}, QString::fromUtf8("<p>café €5</p>"),
+             kBom + "<p>caf\xC3\xA9 \xE2\x82\xAC" "5</p>"},
+            {"an ASCII page, ôúƒ typed", "<html><body><p>x</p>\r\n</body></html>\r\n", QString::fromUtf8("ôúƒ"),
+             kBom + "<p>x\xC3\xB4\xC3\xBA\xC6\x92</p>"},
             {"new page, Japanese and beyond the first 65,536", {}, QString::fromUtf8("<p>日本 😀</p>"),
              kBom + "<p>\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80</p>"},
             {"windows-1252 page", "<html><body><p>price \x80 5 caf\xE9</p>\r\n</body></html>\r\n", QString::fromUtf8(" Ω"),
@@ -205,9 +207,48 @@ private slots:
             {"a text beginning with ÿþ", "", QString::fromUtf8("ÿþ<p>ÿþ</p>"), kBom + "\xC3\xBF\xC3\xBE<p>"},
             {"a library the Message Dialog wizard writes", kAlertingPage, QString::fromUtf8(" Ω"),
              kBom + "<html><head><script>", QString::fromUtf8("café Ω")},
+            // Declared: read in that encoding, as browsers decode it, and
+            // written in it where it holds the text.
+            {"UTF-8 that says so, with a stray byte",
+             "<html><head><meta charset=\"utf-8\"></head><body><p>Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln, "
+             "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E ... caf\xE9</p>\r\n</body></html>\r\n",
+             QString::fromUtf8(" Ω"), "<p>Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln, \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E ... "
+                                     "caf\xEF\xBF\xBD \xCE\xA9</p>"},
+            {"EUC-JP with a JIS X 0212 character", "<meta charset=\"euc-jp\"><p>\x8F\xB0\xA1\xC6\xFC\xCB\xDC</p>",
+             QString::fromUtf8("語"), kBom + "<meta charset=\"euc-jp\"><p>\xE4\xB8\x82"},
+            {"Shift_JIS with user-defined and IBM characters", "<meta charset=\"shift_jis\"><p>\xF0\x40\xED\x40\x93\xFA</p>",
+             QString::fromUtf8("語"), kBom + "<meta charset=\"shift_jis\"><p>\xEE\x80\x80"},
+            // 嘅 has standard Big5 bytes too, which an edit writes.
+            {"Big5 with an HKSCS character", "<meta charset=\"big5\"><p>\x9D\xEF\xA4\xA4</p>", QString::fromUtf8("字"),
+             "<p>\xFB\x48\xA4\xA4\xA6\x72</p>"},
+            {"ISO-2022-JP with ESC $ @", "<meta charset=\"iso-2022-jp\"><p>\x1B$@F|K\\\x1B(B</p>", QString::fromUtf8("語"),
+             "<p>\x1B$BF|K\\8l\x1B(B</p>"},
+            {"GBK's euro at A2 E3", "<meta charset=\"gbk\"><p>\xA2\xE3 5</p>", QString::fromUtf8(" 中"),
+             "<p>\x80 5 \xD6\xD0</p>"},
+            // Which <meta> counts: as Chromium finds it.
+            {"charset after content",
+             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\" charset=\"utf-8\">"
+             "<p>Caf\xC3\xA9</p>",
+             QString::fromUtf8(" Ω"), "<p>Caf\xC3\xA9 \xCE\xA9</p>"},
+            {"an unknown label in content, charset beside",
+             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=bogus\" charset=\"windows-1251\">"
+             "<p>\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0</p>",
+             QString::fromUtf8(" Мир"), "<p>\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0 \xCC\xE8\xF0</p>"},
+            {"KOI8-R behind a comment of 1,100 bytes",
+             "<!--" + QByteArray(1100, '-') + "--><meta charset=\"koi8-r\"><p>\xF0\xD2\xC9\xD7\xC5\xD4 \xCD\xC9\xD2</p>",
+             QString::fromUtf8("!"), kBom + "<!--"},
+            {"a <meta> in a script's text",
+             "<script>var s = \"<meta charset=windows-1251>\";</script><meta charset=\"utf-8\">"
+             "<p>\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82</p>",
+             QString::fromUtf8(" и мир"), kBom + "<script>"},
         };
+        // Undeclared prose in each language's usual encoding: shown as the
+        // reader's browser guesses it, written with a BOM once edited.
+        for (const testsupport::Prose& prose : testsupport::kProse)
+            rows << Row{QStringLiteral("%1 prose in %2").arg(prose.language, prose.encoding), prosePage(prose),
+                        QString::fromUtf8(" (2024)"), kBom + "<html><head><title>"};
 
-        for (std::size_t i = 0; i < std::size(rows); ++i) {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
             const Row& row = rows[i];
             const QString file = QStringLiteral("page%1.html").arg(i);
             if (row.page.isNull()) {
@@ -221,50 +262,35 @@ private slots:
                 writeFile(path(before), row.page);
                 QVERIFY(window_->OpenFileInTab(path(before)));
                 window_->Command("Save1")->trigger();
-                QVERIFY2(readFile(path(before)) == row.page, row.name);
+                QVERIFY2(readFile(path(before)) == row.page, qPrintable(row.name));
                 // An undeclared UTF-8 page is UTF-8 to the editor alone.
-                if (QByteArrayView(row.name) != "UTF-8 page that declares nothing")
-                    shown_ << Shown{QString::fromUtf8(row.name) + ", unedited", before,
-                                    paragraphs(window_->Editor->text())};
+                if (row.name != "UTF-8 page that declares nothing")
+                    shown_ << Shown{row.name + ", unedited", before, paragraphs(window_->Editor->text())};
                 window_->Command("Close1")->trigger();
                 writeFile(path(file), row.page);
                 QVERIFY(window_->OpenFileInTab(path(file)));
             }
             typeInto(row, file);
             if (QTest::currentTestFailed())
-                QFAIL(row.name);
+                QFAIL(qPrintable(row.name));
         }
 
-        // One browser reads them all, each page in a frame of a page that
-        // is windows-1252 (what a browser takes a page for that declares
-        // nothing, where it would otherwise guess).
-        QByteArray index = "<!DOCTYPE html><meta charset=\"windows-1252\"><body>";
-        for (const Shown& s : shown_)
-            index += "<iframe src=\"" + s.file.toUtf8() + "\"></iframe>";
-        index += "<pre id=\"out\"></pre><script>window.onload = function () {\n"
-                 "  var hex = s => Array.from(s, c => c.codePointAt(0).toString(16)).join(' ');\n"
-                 "  document.getElementById('out').textContent = JSON.stringify(Array.from(\n"
-                 "    document.querySelectorAll('iframe'),\n"
-                 "    f => Array.from(f.contentDocument.querySelectorAll('p'), p => hex(p.textContent))));\n"
-                 "};</script></body>";
-        writeFile(path("index.html"), index);
-        testsupport::LocalHttpServer server(files_.path());
-        server.setHtmlType("text/html");
-        const QByteArray dom = testsupport::dumpDomAt(chromium, QUrl(server.url("index.html")),
-                                                      path("profile"), {}, true);
-        const QRegularExpressionMatch out =
-            QRegularExpression("<pre id=\"out\">(.*)</pre>").match(QString::fromUtf8(dom));
-        QVERIFY2(out.hasMatch(), dom.constData());
-        const QJsonArray pages = QJsonDocument::fromJson(out.captured(1).toUtf8()).array();
+        // One browser reads them all, each page as a reader opens it.
+        QStringList files;
+        for (const Shown& shown : shown_)
+            files << shown.file;
+        QString error;
+        const QList<testsupport::PageReading> pages = testsupport::readTopLevel(
+            chromium, files_.path(), files, "w => Array.from(w.document.querySelectorAll('p'), p => p.textContent)",
+            &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(pages.size(), shown_.size());
-        for (qsizetype i = 0; i < shown_.size(); ++i) {
-            QStringList read;
-            for (const QJsonValue& p : pages[i].toArray())
-                read << fromCodePoints(p.toString());
-            QVERIFY2(read == shown_[i].paragraphs,
-                     qPrintable(shown_[i].name + ": the editor shows \"" + shown_[i].paragraphs.join('|')
-                                + "\", the browser \"" + read.join('|') + "\""));
-        }
+        QStringList wrong;
+        for (qsizetype i = 0; i < shown_.size(); ++i)
+            if (pages[i].texts != shown_[i].paragraphs)
+                wrong << shown_[i].name + ": the editor shows \"" + shown_[i].paragraphs.join('|') + "\", the browser \""
+                             + pages[i].texts.join('|') + "\" " + pages[i].error;
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
     }
 };
 

@@ -15,6 +15,8 @@ QByteArray contentType(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("js"))
         return "text/javascript";
+    if (suffix == QLatin1String("css"))
+        return "text/css";
     if (suffix == QLatin1String("gif"))
         return "image/gif";
     if (suffix == QLatin1String("png"))
@@ -41,15 +43,25 @@ QString LocalHttpServer::url(const QString& path) const {
     return QStringLiteral("http://127.0.0.1:%1/%2").arg(server_.serverPort()).arg(path);
 }
 
-// Answers once the request's head is in; the body of a GET is empty.
+// Answers once the request's head is in, and a POST's body.
 void LocalHttpServer::serve(QTcpSocket* socket) {
     QByteArray request = socket->property("request").toByteArray() + socket->readAll();
     socket->setProperty("request", request);
-    if (!request.contains("\r\n\r\n") || socket->property("answered").toBool())
+    const qsizetype headEnd = request.indexOf("\r\n\r\n");
+    if (headEnd < 0 || socket->property("answered").toBool())
         return;
-    socket->setProperty("answered", true);
     const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
     const QString path = words.size() >= 2 ? QUrl(QString::fromLatin1(words[1])).path() : QString();
+    if (words.value(0) == "POST") {
+        qsizetype length = 0;
+        for (const QByteArray& line : request.left(headEnd).split('\n'))
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        if (request.size() < headEnd + 4 + length)
+            return;
+        posted_[path] = request.mid(headEnd + 4, length);
+    }
+    socket->setProperty("answered", true);
     requested_ << path;
 
     QByteArray status = "200 OK";
@@ -62,6 +74,8 @@ void LocalHttpServer::serve(QTcpSocket* socket) {
         const QString suffix = QFileInfo(file).suffix().toLower();
         if (suffix != QLatin1String("html") && suffix != QLatin1String("htm"))
             type = contentType(file);
+    } else if (words.value(0) == "POST") {
+        body.clear();
     } else if (words.value(0) != "GET") {
         status = "405 Method Not Allowed";
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
@@ -8,9 +9,9 @@
 namespace testsupport {
 
 // A small web server for browser tests: serves the files of one folder on
-// 127.0.0.1 and a free port, one GET per connection. A path with no file
-// behind it is answered with fallback (an HTML page), so a test sees where
-// a script sent the browser. Runs on the test's event loop: keep it
+// 127.0.0.1 and a free port, one request per connection. A path with no
+// file behind it is answered with fallback (an HTML page), so a test sees
+// where a script sent the browser; what a page POSTs is kept by its path. Runs on the test's event loop: keep it
 // turning (QProcess with a QEventLoop, QTRY_...) while a browser talks to it.
 class LocalHttpServer : public QObject {
 public:
@@ -24,6 +25,8 @@ public:
     QString url(const QString& path) const;
     // The paths asked for, in order.
     const QStringList& requested() const { return requested_; }
+    // The body of the last POST to path; null when none came.
+    QByteArray posted(const QString& path) const { return posted_.value(path); }
 
 private:
     void serve(QTcpSocket* socket);
@@ -33,6 +36,7 @@ private:
     QByteArray fallback_;
     QByteArray htmlType_ = "text/html; charset=utf-8";
     QStringList requested_;
+    QHash<QString, QByteArray> posted_;
 };
 
 } // namespace testsupport

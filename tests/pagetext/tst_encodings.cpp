@@ -1,4 +1,4 @@
-#include "platform/Encodings.h"
+#include "pagetext/Encodings.h"
 
 #include "tests/support/HeadlessChromium.h"
 #include "tests/support/Files.h"
@@ -16,7 +16,7 @@
 #include <functional>
 #include <set>
 
-using namespace platform::encodings;
+using namespace pagetext;
 
 namespace {
 
@@ -348,6 +348,93 @@ document.getElementById("out").textContent = result;
                                       {Encoding::Big5, "\u00CA\u0304"}, {Encoding::Windows1252, "Ω"}, {Encoding::EucKr, "ü"},
                                       {Encoding::Replacement, "a"}})
             QCOMPARE(encode(e, QString::fromUtf8(text)), std::nullopt);
+    }
+
+    // The comparison above reads back what each encoder writes; here what
+    // it refuses, among every character its decoder reads, must be the
+    // characters the standard reads but never writes, and the few refused
+    // on purpose because they would come back as others: no more.
+    void encodersRefuseWhatTheStandardNeverWrites() {
+        const auto decoded = [](Encoding e, const QList<QByteArray>& inputs) {
+            std::set<char32_t> points;
+            for (const QByteArray& bytes : inputs)
+                for (const char32_t c : decode(e, bytes).toUcs4())
+                    if (c >= 0x80 && c != 0xFFFD)
+                        points.insert(c);
+            return points;
+        };
+        const auto minus = [](std::set<char32_t> a, const std::set<char32_t>& b) {
+            for (const char32_t c : b)
+                a.erase(c);
+            return a;
+        };
+        const auto pairs = [](int leadFrom, int leadTo, int trailFrom, int trailTo) {
+            QList<QByteArray> inputs;
+            for (int lead = leadFrom; lead <= leadTo; ++lead)
+                for (int trail = trailFrom; trail <= trailTo; ++trail)
+                    inputs << bytesOf({lead, trail});
+            return inputs;
+        };
+        QMap<QString, std::size_t> decodeOnlyCounts;
+        for (int i = int(Encoding::Utf8); i <= int(Encoding::XUserDefined); ++i) {
+            const auto e = Encoding(i);
+            if (e == Encoding::Replacement)
+                continue;
+            const std::set<char32_t> read = decoded(e, decodingInputs(e));
+            std::set<char32_t> refused;
+            for (const char32_t c : read)
+                if (!encode(e, textOf(c)))
+                    refused.insert(c);
+            // What the standard's encoder has no bytes for.
+            std::set<char32_t> decodeOnly;
+            if (e == Encoding::Big5) // the Hong Kong leads
+                decodeOnly = minus(decoded(e, pairs(0x81, 0xA0, 0x40, 0xFE)), decoded(e, pairs(0xA1, 0xFE, 0x40, 0xFE)));
+            if (e == Encoding::ShiftJis) // pointers 8836 to 10715, the user-defined area
+                decodeOnly = minus(decoded(e, pairs(0xF0, 0xF9, 0x40, 0xFC)), decoded(e, pairs(0x81, 0xEF, 0x40, 0xFC)));
+            if (e == Encoding::EucJp) { // JIS X 0212
+                QList<QByteArray> jis0212;
+                for (const QByteArray& pair : pairs(0xA1, 0xFE, 0xA1, 0xFE))
+                    jis0212 << QByteArray("\x8F") + pair;
+                decodeOnly = minus(decoded(e, jis0212), decoded(e, pairs(0x8E, 0xFE, 0xA1, 0xFE)));
+            }
+            if (e == Encoding::Gbk) // the four-byte sequences
+                decodeOnly = minus(read, decoded(e, pairs(0x81, 0xFE, 0x40, 0xFE) << QByteArray("\x80")));
+            // Refused on purpose: what would come back as another character.
+            std::set<char32_t> onPurpose;
+            if (e == Encoding::Iso2022Jp)
+                for (char32_t c = 0xFF61; c <= 0xFF9F; ++c)
+                    onPurpose.insert(c);
+            if (e == Encoding::Gb18030 || e == Encoding::Gbk)
+                onPurpose.insert(0xE5E5);
+            std::set<char32_t> expected;
+            for (const std::set<char32_t>* refusable : {&decodeOnly, &onPurpose})
+                for (const char32_t c : *refusable)
+                    if (read.count(c))
+                        expected.insert(c);
+            const QString label = QString::fromLatin1(name(e));
+            const auto listed = [](const std::set<char32_t>& points) {
+                QStringList hex;
+                for (const char32_t c : points)
+                    if (hex.size() < 8)
+                        hex << QString::number(c, 16);
+                return hex.join(' ');
+            };
+            QVERIFY2(minus(refused, expected).empty(),
+                     qPrintable(label + " refuses what the standard writes: " + listed(minus(refused, expected))));
+            QVERIFY2(minus(expected, refused).empty(),
+                     qPrintable(label + " writes what the standard never does: " + listed(minus(expected, refused))));
+            decodeOnlyCounts[label] = expected.size();
+        }
+        // The sets the standard names, by their size: the user-defined area
+        // of Shift_JIS, Big5's Hong Kong characters, JIS X 0212 less what
+        // JIS X 0208 also has, the four-byte characters GBK reads, the
+        // half-width katakana ISO-2022-JP would write as full-width ones.
+        QCOMPARE(decodeOnlyCounts["shift_jis"], std::size_t(10715 - 8836 + 1));
+        QCOMPARE(decodeOnlyCounts["big5"], std::size_t(3837));
+        QCOMPARE(decodeOnlyCounts["euc-jp"], std::size_t(5786));
+        QCOMPARE(decodeOnlyCounts["gbk"], std::size_t(39403));
+        QCOMPARE(decodeOnlyCounts["iso-2022-jp"], std::size_t(0xFF9F - 0xFF61 + 1));
+        QCOMPARE(decodeOnlyCounts["euc-kr"], std::size_t(0));
     }
 };
 

@@ -1,18 +1,19 @@
-#include "platform/Charset.h"
+#include "pagetext/Declarations.h"
 
+#include "pagetext/HeadTokenizer.h"
+
+#include <QFileInfo>
 #include <QList>
 
 #include <algorithm>
-#include <array>
-#include <iterator>
+#include <optional>
 
-namespace platform::charset {
+namespace pagetext {
 
 namespace {
 
-using encodings::Encoding;
-
-// A browser looks for a <meta> declaration this far into a page.
+// The Encoding Standard's prescan looks for a <meta> this far into a page,
+// as does a style sheet's @charset.
 constexpr qsizetype kPrescanBytes = 1024;
 
 bool isSpace(char c) {
@@ -43,42 +44,31 @@ qsizetype indexOfNoCase(QByteArrayView bytes, qsizetype from, QByteArrayView wor
     return -1;
 }
 
-QByteArray label(QByteArrayView text) {
-    qsizetype from = 0, to = text.size();
-    while (from < to && isSpace(text[from]))
-        ++from;
-    while (to > from && isSpace(text[to - 1]))
-        --to;
-    QByteArray result = text.sliced(from, to - from).toByteArray();
-    std::transform(result.begin(), result.end(), result.begin(), lower);
-    return result;
-}
-
-// ---- a browser's prescan of a page's first bytes ----
+// ---- the Encoding Standard's prescan of a page's first bytes ----
 
 struct Attribute {
     QByteArray name, value;
 };
 
-// Reads the bytes of a page as a browser's prescan does. Running out of
+// Reads the bytes of a page as the standard's prescan does. Running out of
 // bytes anywhere ends the prescan without a declaration.
 class Prescan {
 public:
     Prescan(QByteArrayView bytes, qsizetype limit) : s_(bytes.first(std::min(bytes.size(), limit))) {}
 
-    QByteArray declaration() {
+    Encoding declaration() {
         while (pos_ < s_.size() && !outOfBytes_) {
             if (startsWithNoCase(s_, pos_, "<!--")) {
                 // "<!-->" ends the comment too.
                 const qsizetype end = s_.indexOf("-->", pos_ + 2);
                 if (end < 0)
-                    return {};
+                    return Encoding::None;
                 pos_ = end + 2;
             } else if (startsWithNoCase(s_, pos_, "<meta") && pos_ + 5 < s_.size()
                        && (isSpace(s_[pos_ + 5]) || s_[pos_ + 5] == '/')) {
                 pos_ += 5;
-                const QByteArray found = metaDeclaration();
-                if (!found.isEmpty())
+                const Encoding found = metaDeclaration();
+                if (found != Encoding::None)
                     return found;
             } else if (s_[pos_] == '<' && pos_ + 1 < s_.size()
                        && (isLetter(s_[pos_ + 1])
@@ -91,22 +81,24 @@ public:
                        && (s_[pos_ + 1] == '!' || s_[pos_ + 1] == '/' || s_[pos_ + 1] == '?')) {
                 const qsizetype end = s_.indexOf('>', pos_ + 1);
                 if (end < 0)
-                    return {};
+                    return Encoding::None;
                 pos_ = end;
             }
             ++pos_;
         }
-        return {};
+        return Encoding::None;
     }
 
 private:
-    // The attributes of a <meta> tag: a known charset given by a charset
-    // attribute, or by a content attribute with http-equiv="Content-Type".
-    QByteArray metaDeclaration() {
+    // The attributes of a <meta> tag: the first of each name counts; a
+    // charset attribute names the encoding, or a content attribute does
+    // with http-equiv="Content-Type", when no charset came before it and
+    // its label names an encoding.
+    Encoding metaDeclaration() {
         QList<QByteArray> names;
         bool gotPragma = false;
         enum { Unset, No, Yes } needPragma = Unset;
-        QByteArray charset;
+        std::optional<Encoding> charset; // None: a label that names nothing
         while (const std::optional<Attribute> a = nextAttribute()) {
             if (names.contains(a->name))
                 continue;
@@ -114,20 +106,19 @@ private:
             if (a->name == "http-equiv") {
                 gotPragma = gotPragma || a->value == "content-type";
             } else if (a->name == "content") {
-                if (charset.isEmpty() && needPragma != No) {
-                    charset = charsetInContent(a->value);
-                    if (!charset.isEmpty())
-                        needPragma = Yes;
+                const Encoding inContent = forLabel(charsetInContent(a->value));
+                if (!charset && inContent != Encoding::None) {
+                    charset = inContent;
+                    needPragma = Yes;
                 }
-            } else if (a->name == "charset" && charset.isEmpty()) {
-                charset = label(a->value);
+            } else if (a->name == "charset") {
+                charset = forLabel(a->value);
                 needPragma = No;
             }
         }
-        if (outOfBytes_ || needPragma == Unset || (needPragma == Yes && !gotPragma)
-            || encodings::forLabel(charset) == Encoding::None)
-            return {};
-        return charset;
+        if (outOfBytes_ || needPragma == Unset || (needPragma == Yes && !gotPragma) || !charset)
+            return Encoding::None;
+        return *charset;
     }
 
     // "charset=" in a content attribute's value (lower case already).
@@ -150,12 +141,12 @@ private:
             const char c = value[pos];
             if (c == '"' || c == '\'') {
                 const qsizetype close = value.indexOf(c, pos + 1);
-                return close < 0 ? QByteArray() : label(value.sliced(pos + 1, close - pos - 1));
+                return close < 0 ? QByteArray() : value.sliced(pos + 1, close - pos - 1).toByteArray();
             }
             qsizetype end = pos;
             while (end < value.size() && !isSpace(value[end]) && value[end] != ';')
                 ++end;
-            return label(value.sliced(pos, end - pos));
+            return value.sliced(pos, end - pos).toByteArray();
         }
     }
 
@@ -235,76 +226,51 @@ private:
     bool outOfBytes_ = false;
 };
 
-// A label counts only when it names an encoding.
-QByteArray known(QByteArray label) {
-    return encodings::forLabel(label) == Encoding::None ? QByteArray() : label;
-}
-
-// <?xml version="1.0" encoding="..."?> at the very start.
-QByteArray xmlDeclaration(QByteArrayView bytes) {
-    if (!bytes.startsWith("<?xml") || bytes.size() < 6 || !isSpace(bytes[5]))
-        return {};
-    const QByteArrayView head = bytes.first(std::min(bytes.size(), kPrescanBytes));
-    const qsizetype end = head.indexOf("?>");
+// <?xml ... encoding="..." at the very start, as Chromium reads it in any
+// page: up to the first '>', "encoding" then '=' and a quoted label, with
+// blanks or control characters around the '='.
+Encoding xmlDeclaration(QByteArrayView bytes) {
+    if (!bytes.startsWith("<?xml"))
+        return Encoding::None;
+    const qsizetype end = bytes.indexOf('>');
     if (end < 0)
-        return {};
-    const QByteArrayView inside = head.first(end);
+        return Encoding::None;
+    const QByteArrayView inside = bytes.first(end);
+    const auto blank = [&inside](qsizetype at) { return static_cast<unsigned char>(inside[at]) <= ' '; };
     qsizetype pos = inside.indexOf("encoding");
     if (pos < 0)
-        return {};
+        return Encoding::None;
     pos += 8;
-    while (pos < inside.size() && isSpace(inside[pos]))
+    while (pos < inside.size() && blank(pos))
         ++pos;
     if (pos >= inside.size() || inside[pos] != '=')
-        return {};
+        return Encoding::None;
     ++pos;
-    while (pos < inside.size() && isSpace(inside[pos]))
+    while (pos < inside.size() && blank(pos))
         ++pos;
     if (pos >= inside.size() || (inside[pos] != '"' && inside[pos] != '\''))
-        return {};
+        return Encoding::None;
     const qsizetype close = inside.indexOf(inside[pos], pos + 1);
-    return close < 0 ? QByteArray() : known(label(inside.sliced(pos + 1, close - pos - 1)));
+    return close < 0 ? Encoding::None : forLabel(inside.sliced(pos + 1, close - pos - 1));
 }
 
 // @charset "...";, byte for byte as a style sheet must begin with it.
-QByteArray cssDeclaration(QByteArrayView bytes) {
+Encoding cssDeclaration(QByteArrayView bytes) {
     const QByteArrayView opening = "@charset \"";
     if (!bytes.startsWith(opening))
-        return {};
+        return Encoding::None;
     const QByteArrayView head = bytes.first(std::min(bytes.size(), kPrescanBytes));
     const qsizetype close = head.indexOf("\";", opening.size());
     if (close < 0)
-        return {};
+        return Encoding::None;
     const QByteArrayView value = head.sliced(opening.size(), close - opening.size());
-    return value.contains('"') ? QByteArray() : known(label(value));
+    return value.contains('"') ? Encoding::None : forLabel(value);
 }
 
-// ---- windows-1252 ----
-
-// U+0080..U+009F as the WHATWG maps 0x80..0x9F.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char16_t windows1252Char(unsigned char byte) {
-    return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char16_t(byte);
-}
-
-// The byte of a character, or -1.
-int windows1252Byte(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return int(c);
-    const auto* at = std::find(kHighControls.begin(), kHighControls.end(), c);
-    return at == kHighControls.end() ? -1 : int(0x80 + (at - kHighControls.begin()));
-}
-
-// The encoding a declared label has a browser read the document in: a
+// The encoding a declared one has a browser read the document in: a
 // document in single bytes that says UTF-16 is read as UTF-8, and a page
 // that says x-user-defined as windows-1252.
-Encoding readAs(QByteArrayView label, FileKind kind) {
-    const Encoding e = encodings::forLabel(label);
+Encoding readAs(Encoding e, FileKind kind) {
     if (e == Encoding::Utf16Be || e == Encoding::Utf16Le)
         return Encoding::Utf8;
     if (e == Encoding::XUserDefined && kind != FileKind::StyleSheet)
@@ -320,8 +286,20 @@ bool metaAfterPrescan(QByteArrayView bytes) {
     return false;
 }
 
-// The encoding a BOM at the start names, which browsers heed before all
-// else; None without one.
+} // namespace
+
+FileKind fileKindOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("css"))
+        return FileKind::StyleSheet;
+    if (suffix == QLatin1String("js") || suffix == QLatin1String("mjs"))
+        return FileKind::Script;
+    for (const char* xml : {"xml", "xhtml", "xsl", "xslt", "svg", "rss", "atom"})
+        if (suffix == QLatin1String(xml))
+            return FileKind::Xml;
+    return FileKind::Page;
+}
+
 Encoding bomEncoding(QByteArrayView bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return Encoding::Utf8;
@@ -332,40 +310,28 @@ Encoding bomEncoding(QByteArrayView bytes) {
     return Encoding::None;
 }
 
-} // namespace
-
-QByteArray declaredLabel(QByteArrayView bytes, FileKind kind) {
+Encoding declaredEncoding(QByteArrayView bytes, FileKind kind) {
     switch (kind) {
-    case FileKind::Page:
-        return Prescan(bytes, kPrescanBytes).declaration();
+    case FileKind::Page: {
+        const Encoding meta = tokenizedMetaEncoding(bytes);
+        return readAs(meta != Encoding::None ? meta : xmlDeclaration(bytes), kind);
+    }
     case FileKind::StyleSheet:
-        return cssDeclaration(bytes);
+        return readAs(cssDeclaration(bytes), kind);
     case FileKind::Xml:
-        return xmlDeclaration(bytes);
+        return readAs(xmlDeclaration(bytes), kind);
     case FileKind::Script:
         break;
     }
-    return {};
-}
-
-Encoding declaredEncoding(QByteArrayView bytes, FileKind kind) {
-    return readAs(declaredLabel(bytes, kind), kind);
+    return Encoding::None;
 }
 
 Encoding firstBrowserReading(QByteArrayView bytes, FileKind kind) {
     if (const Encoding bom = bomEncoding(bytes); bom != Encoding::None)
         return bom;
     const Encoding declared = declaredEncoding(bytes, kind);
-    switch (kind) {
-    case FileKind::Page:
-        return declared == Encoding::None ? Encoding::Windows1252 : declared;
-    case FileKind::Xml:
-        return declared == Encoding::None ? Encoding::Utf8 : declared;
-    case FileKind::StyleSheet:
-    case FileKind::Script:
-        break;
-    }
-    // Without a declaration, in the encoding of the page that uses it.
+    if (kind == FileKind::Xml && declared == Encoding::None)
+        return Encoding::Utf8;
     return declared;
 }
 
@@ -373,65 +339,14 @@ Readings browserReadings(QByteArrayView bytes, FileKind kind) {
     Readings readings{firstBrowserReading(bytes, kind)};
     if (kind != FileKind::Page || bomEncoding(bytes) != Encoding::None)
         return readings;
-    // Some browsers heed an XML declaration in a page too, and a page read
-    // without a declaration changes to one met further on.
-    if (const Encoding xml = readAs(xmlDeclaration(bytes), kind); xml != Encoding::None)
-        readings.push_back(xml);
-    if (declaredEncoding(bytes, kind) == Encoding::None && metaAfterPrescan(bytes))
-        if (const Encoding later = readAs(Prescan(bytes, bytes.size()).declaration(), kind);
-            later != Encoding::None)
+    // A browser that follows the standard's prescan, and one that changes
+    // to a declaration met further on when that finds none.
+    const Encoding prescanned = readAs(Prescan(bytes, kPrescanBytes).declaration(), kind);
+    readings.push_back(prescanned);
+    if (prescanned == Encoding::None && metaAfterPrescan(bytes))
+        if (const Encoding later = readAs(Prescan(bytes, bytes.size()).declaration(), kind); later != Encoding::None)
             readings.push_back(later);
     return readings;
 }
 
-QByteArray windows1252ToUtf8(QByteArrayView bytes) {
-    if (std::none_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; }))
-        return bytes.toByteArray();
-    QByteArray out;
-    out.reserve(bytes.size() + bytes.size() / 2);
-    for (const char c : bytes) {
-        const char16_t u = windows1252Char(static_cast<unsigned char>(c));
-        if (u < 0x80) {
-            out += char(u);
-        } else if (u < 0x800) {
-            out += char(0xC0 | (u >> 6));
-            out += char(0x80 | (u & 0x3F));
-        } else {
-            out += char(0xE0 | (u >> 12));
-            out += char(0x80 | ((u >> 6) & 0x3F));
-            out += char(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::optional<QByteArray> utf8ToWindows1252(QByteArrayView utf8) {
-    QByteArray out(utf8.size(), Qt::Uninitialized);
-    char* w = out.data();
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* const end = p + utf8.size();
-    while (p < end) {
-        char32_t c = *p;
-        if (c < 0x80) {
-            *w++ = char(c);
-            ++p;
-            continue;
-        }
-        // Valid UTF-8: a lead byte and its continuation bytes.
-        const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        if (length == 4 || end - p < length)
-            return std::nullopt; // beyond what windows-1252 holds
-        c &= length == 2 ? 0x1F : 0x0F;
-        for (int i = 1; i < length; ++i)
-            c = (c << 6) | (p[i] & 0x3F);
-        const int byte = windows1252Byte(c);
-        if (byte < 0)
-            return std::nullopt;
-        *w++ = char(byte);
-        p += length;
-    }
-    out.truncate(w - out.constData());
-    return out;
-}
-
-} // namespace platform::charset
+} // namespace pagetext

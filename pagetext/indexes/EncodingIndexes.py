@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Writes platform/EncodingIndexes.cpp: the mapping tables of the legacy
-encodings that browsers read, as headless Chromium's TextDecoder decodes
-them (every single byte, every byte pair, every four-byte GB18030 sequence
-of the Basic Multilingual Plane).
+"""Writes the index files beside this script: the mapping tables of the
+legacy encodings that browsers read, as headless Chromium's TextDecoder
+decodes them (every single byte, every byte pair, every four-byte GB18030
+sequence of the Basic Multilingual Plane).
 
-    python3 platform/EncodingIndexes.py [path to chromium]
+    python3 pagetext/indexes/EncodingIndexes.py [path to chromium]
 
-The tables go out as runs (a start value and a length of consecutive code
-points), deflated and in base64, so that the source stays small.
+Each file is in the Encoding Standard's index form: one pointer and its
+code point a line (the character after them, where it prints), with the
+pointers' range and the count of lines in its head. The build makes the
+program's tables from them (MakeIndexTables.cpp) and checks both.
 """
-import base64, json, os, re, struct, subprocess, sys, tempfile, zlib
+import json, os, re, subprocess, sys, tempfile, unicodedata
 
 SINGLE_BYTE = ["ibm866", "iso-8859-2", "iso-8859-3", "iso-8859-4", "iso-8859-5", "iso-8859-6",
                "iso-8859-7", "iso-8859-8", "iso-8859-10", "iso-8859-13", "iso-8859-14",
@@ -69,65 +71,51 @@ def chromium_tables(chromium):
     return json.loads(re.search(r'<pre id="out">(.*?)</pre>', dom, re.S).group(1))
 
 
-def varint(n, out):
-    while True:
-        if n < 0x80:
-            out.append(n)
-            return
-        out.append(0x80 | (n & 0x7F))
-        n >>= 7
+def glyph(c):
+    """The character itself where it prints on its own."""
+    ch = chr(c)
+    return "\t" + ch if unicodedata.category(ch)[0] not in "CZM" else ""
 
 
-def runs(values, out):
-    """A table as runs: 0 and a count for unmapped pointers, else the
-    zigzag difference from the last value plus one and the run's length."""
-    varint(len(values), out)
-    previous, i = 0, 0
-    while i < len(values):
-        j = i + 1
-        if values[i] == 0:
-            while j < len(values) and values[j] == 0:
-                j += 1
-            varint(0, out)
-        else:
-            while j < len(values) and values[j] == values[j - 1] + 1:
-                j += 1
-            delta = values[i] - previous
-            varint((delta * 2 if delta >= 0 else -delta * 2 - 1) + 1, out)
-            previous = values[j - 1]
-        varint(j - i, out)
-        i = j
+def write(name, about, size, pairs):
+    """An index file: the pointer range and the count in its head, then a
+    pointer and a code point a line."""
+    width = len(str(max(size - 1, 0)))
+    lines = ["# index-%s: %s" % (name, about),
+             "# Written by EncodingIndexes.py from Chromium's TextDecoder: do not edit.",
+             "# pointers: %d" % size,
+             "# entries: %d" % len(pairs),
+             ""]
+    lines += ["%*d\t0x%04X%s" % (width, p, c, glyph(c)) for p, c in pairs]
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "index-%s.txt" % name), "w",
+              encoding="utf-8", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def dense(name, about, values):
+    write(name, about, len(values), [(p, c) for p, c in enumerate(values) if c])
 
 
 def main():
     chromium = sys.argv[1] if len(sys.argv) > 1 else "chromium"
     t = chromium_tables(chromium)
+    for label in SINGLE_BYTE:
+        dense(label, "bytes 0x80 to 0xFF, pointer 0 for 0x80", t["single"][label])
+    dense("jis0208", "Shift_JIS, EUC-JP and ISO-2022-JP", t["jis0208"])
+    dense("jis0212", "EUC-JP's three-byte sequences, read but never written", t["jis0212"])
+    dense("euc-kr", "EUC-KR", t["euckr"])
+    dense("big5", "Big5", t["big5"])
+    dense("gb18030", "GBK and gb18030's two-byte sequences", t["gb18030"])
     # The four-byte part of GB18030 as ranges where code point and pointer
-    # rise together: pairs of first pointer and first code point.
+    # rise together: the first pointer and code point of each.
     ranges, last = [], None
     for p, c in enumerate(t["four"]):
         if c and (last is None or c - p != last):
             ranges.append((p, c))
             last = c - p
-    blob = bytearray()
-    for label in SINGLE_BYTE:
-        runs(t["single"][label], blob)
-    for name in ["jis0208", "jis0212", "euckr", "big5", "gb18030"]:
-        runs(t[name], blob)
-    runs([p for p, _ in ranges], blob)
-    runs([c for _, c in ranges], blob)
-    packed = base64.b64encode(struct.pack(">I", len(blob)) + zlib.compress(bytes(blob), 9)).decode()
-    lines = [packed[i:i + 100] for i in range(0, len(packed), 100)]
-    target = os.path.join(os.path.dirname(os.path.abspath(__file__)), "EncodingIndexes.cpp")
-    with open(target, "w") as f:
-        f.write("// Written by EncodingIndexes.py beside this file: do not edit.\n"
-                '#include "platform/Encodings.h"\n\n'
-                "namespace platform::encodings::data {\n\n"
-                "// In lines, as compilers take string literals of a bounded length.\n"
-                "const char* const kPackedIndexes[] = {\n")
-        f.write("".join('    "%s",\n' % line for line in lines))
-        f.write("    nullptr};\n\n} // namespace platform::encodings::data\n")
-    print("%d bytes of tables, %d characters packed, %d GB18030 ranges" % (len(blob), len(packed), len(ranges)))
+    write("gb18030-ranges", "gb18030's four-byte sequences below U+10000, a line per range",
+          len(t["four"]), ranges)
+    print("%d tables, %d GB18030 ranges" % (len(SINGLE_BYTE) + 6, len(ranges)))
 
 
 if __name__ == "__main__":

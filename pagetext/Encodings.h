@@ -10,9 +10,9 @@
 
 // The encodings that browsers read pages in, by the labels pages name them
 // with, decoded and encoded as browsers do it: each legacy encoding by its
-// own mapping table, not by the system's converters, which differ from
-// browsers in many places.
-namespace platform::encodings {
+// own mapping table (IndexTables.h), not by the system's converters, which
+// differ from browsers in many places.
+namespace pagetext {
 
 enum class Encoding : unsigned char {
     None, // a label no browser knows
@@ -60,6 +60,10 @@ enum class Encoding : unsigned char {
     Utf16Be,
     Utf16Le,
     XUserDefined,
+    // Not browsers': text files that begin with their BOM. No label names
+    // them.
+    Utf32Le,
+    Utf32Be,
 };
 
 // The encoding a label names: ASCII white space around it ignored, ASCII
@@ -83,10 +87,10 @@ QString decode(Encoding encoding, QByteArrayView bytes, bool* errors = nullptr);
 // no such bytes in the encoding (or the encoding is None or Replacement).
 std::optional<QByteArray> encode(Encoding encoding, QStringView text);
 
-namespace data {
-// The legacy encodings' tables, packed by EncodingIndexes.py; the last
-// line is null.
-extern const char* const kPackedIndexes[];
-} // namespace data
+// windows-1252 straight from and to UTF-8, as decode and encode would give
+// it; every byte is a character there and comes back as itself.
+QByteArray windows1252ToUtf8(QByteArrayView bytes);
+// Valid UTF-8 in windows-1252; nothing when a character has no byte there.
+std::optional<QByteArray> utf8ToWindows1252(QByteArrayView utf8);
 
-} // namespace platform::encodings
+} // namespace pagetext

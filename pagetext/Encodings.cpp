@@ -1,4 +1,6 @@
-#include "platform/Encodings.h"
+#include "pagetext/Encodings.h"
+
+#include "pagetext/IndexTables.h"
 
 #include <QByteArray>
 
@@ -9,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform::encodings {
+namespace pagetext {
 
 namespace {
 
@@ -101,97 +103,58 @@ constexpr QByteArrayView kNames[] = {
     "koi8-r", "koi8-u", "macintosh", "windows-874", "windows-1250", "windows-1251", "windows-1252",
     "windows-1253", "windows-1254", "windows-1255", "windows-1256", "windows-1257", "windows-1258",
     "x-mac-cyrillic", "gbk", "gb18030", "big5", "euc-jp", "iso-2022-jp", "shift_jis", "euc-kr", "replacement",
-    "utf-16be", "utf-16le", "x-user-defined"};
-static_assert(std::size(kNames) == std::size_t(E::XUserDefined) + 1);
+    "utf-16be", "utf-16le", "x-user-defined", "utf-32le", "utf-32be"};
+static_assert(std::size(kNames) == std::size_t(E::Utf32Be) + 1);
 
 bool isAsciiSpace(char c) {
     return c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20;
 }
 
+// A label without the ASCII white space around it, as every reader of one
+// takes it.
+QByteArrayView trimmedLabel(QByteArrayView label) {
+    qsizetype from = 0, to = label.size();
+    while (from < to && isAsciiSpace(label[from]))
+        ++from;
+    while (to > from && isAsciiSpace(label[to - 1]))
+        --to;
+    return label.sliced(from, to - from);
+}
+
 // ---- the tables ----
 
-using Index = std::vector<char32_t>; // by pointer; 0 where none
+using Index = std::span<const char32_t>; // by pointer; 0 where none
 
-struct Tables {
-    std::array<Index, 27> singleByte; // in the order of the Encoding values, ISO-8859-8-I left out
-    Index jis0208, jis0212, eucKr, big5, gb18030;
-    Index rangePointers, rangeCodePoints; // GB18030's four-byte part
+// Each single-byte encoding's table; ISO-8859-8-I reads as ISO-8859-8.
+constexpr struct {
+    Encoding encoding;
+    const indexes::SingleByte* table;
+} kSingleByte[] = {
+    {E::Ibm866, &indexes::ibm866},           {E::Iso8859_2, &indexes::iso_8859_2},
+    {E::Iso8859_3, &indexes::iso_8859_3},     {E::Iso8859_4, &indexes::iso_8859_4},
+    {E::Iso8859_5, &indexes::iso_8859_5},     {E::Iso8859_6, &indexes::iso_8859_6},
+    {E::Iso8859_7, &indexes::iso_8859_7},     {E::Iso8859_8, &indexes::iso_8859_8},
+    {E::Iso8859_8I, &indexes::iso_8859_8},    {E::Iso8859_10, &indexes::iso_8859_10},
+    {E::Iso8859_13, &indexes::iso_8859_13},   {E::Iso8859_14, &indexes::iso_8859_14},
+    {E::Iso8859_15, &indexes::iso_8859_15},   {E::Iso8859_16, &indexes::iso_8859_16},
+    {E::Koi8R, &indexes::koi8_r},             {E::Koi8U, &indexes::koi8_u},
+    {E::Macintosh, &indexes::macintosh},      {E::Windows874, &indexes::windows_874},
+    {E::Windows1250, &indexes::windows_1250}, {E::Windows1251, &indexes::windows_1251},
+    {E::Windows1252, &indexes::windows_1252}, {E::Windows1253, &indexes::windows_1253},
+    {E::Windows1254, &indexes::windows_1254}, {E::Windows1255, &indexes::windows_1255},
+    {E::Windows1256, &indexes::windows_1256}, {E::Windows1257, &indexes::windows_1257},
+    {E::Windows1258, &indexes::windows_1258}, {E::XMacCyrillic, &indexes::x_mac_cyrillic},
 };
 
-class Reader {
-public:
-    explicit Reader(QByteArray bytes) : bytes_(std::move(bytes)) {}
-    std::uint32_t number() {
-        std::uint32_t value = 0;
-        for (int shift = 0; at_ < bytes_.size(); shift += 7) {
-            const auto byte = static_cast<unsigned char>(bytes_[at_++]);
-            value |= std::uint32_t(byte & 0x7F) << shift;
-            if (!(byte & 0x80))
-                break;
-        }
-        return value;
-    }
-    // A table written as runs of code points that rise by one.
-    Index index() {
-        Index values(number(), 0);
-        std::size_t filled = 0;
-        char32_t previous = 0;
-        while (filled < values.size()) {
-            const std::uint32_t tag = number(), count = number();
-            if (count == 0 || filled + count > values.size())
-                break; // not the data the generator writes
-            if (tag != 0) {
-                const std::uint32_t zigzag = tag - 1;
-                const char32_t start = zigzag & 1 ? previous - (zigzag + 1) / 2 : previous + zigzag / 2;
-                for (std::uint32_t i = 0; i < count; ++i)
-                    values[filled + i] = start + i;
-                previous = start + count - 1;
-            }
-            filled += count;
-        }
-        return values;
-    }
-
-private:
-    QByteArray bytes_;
-    qsizetype at_ = 0;
-};
-
-const Tables& tables() {
-    static const Tables unpacked = [] {
-        QByteArray packed;
-        for (const char* const* line = data::kPackedIndexes; *line; ++line)
-            packed += *line;
-        Reader reader(qUncompress(QByteArray::fromBase64(packed)));
-        Tables t;
-        for (Index& table : t.singleByte)
-            table = reader.index();
-        t.jis0208 = reader.index();
-        t.jis0212 = reader.index();
-        t.eucKr = reader.index();
-        t.big5 = reader.index();
-        t.gb18030 = reader.index();
-        t.rangePointers = reader.index();
-        t.rangeCodePoints = reader.index();
-        return t;
-    }();
-    return unpacked;
+// Where the encoding's table stands in kSingleByte; -1 for one of more bytes.
+int singleByteSlot(Encoding e) {
+    for (std::size_t i = 0; i < std::size(kSingleByte); ++i)
+        if (kSingleByte[i].encoding == e)
+            return int(i);
+    return -1;
 }
 
-const Index& singleByteIndex(Encoding e) {
-    if (e == E::Iso8859_8I)
-        e = E::Iso8859_8;
-    int at = int(e) - int(E::Ibm866);
-    if (e > E::Iso8859_8I)
-        --at;
-    return tables().singleByte[std::size_t(at)];
-}
-
-bool isSingleByte(Encoding e) {
-    return e >= E::Ibm866 && e <= E::XMacCyrillic;
-}
-
-char32_t at(const Index& index, std::size_t pointer) {
+char32_t at(Index index, std::size_t pointer) {
     return pointer < index.size() ? index[pointer] : 0;
 }
 
@@ -200,23 +163,24 @@ char32_t gb18030Ranges(std::uint32_t pointer) {
         return 0;
     if (pointer >= 189000)
         return 0x10000 + pointer - 189000;
-    const Tables& t = tables();
-    const auto next = std::upper_bound(t.rangePointers.begin(), t.rangePointers.end(), char32_t(pointer));
-    if (next == t.rangePointers.begin())
+    const auto& ranges = indexes::gb18030_ranges;
+    const auto next = std::upper_bound(ranges.begin(), ranges.end(), pointer,
+                                       [](std::uint32_t p, const indexes::Range& r) { return p < r.pointer; });
+    if (next == ranges.begin())
         return 0;
-    const std::size_t range = std::size_t(next - t.rangePointers.begin()) - 1;
-    return t.rangeCodePoints[range] + (pointer - t.rangePointers[range]);
+    const indexes::Range& range = *(next - 1);
+    return range.codePoint + (pointer - range.pointer);
 }
 
 // The four-byte pointer of a code point, from the range that holds it.
 std::optional<std::uint32_t> gb18030RangesPointer(char32_t c) {
     if (c >= 0x10000)
         return 189000 + (c - 0x10000);
-    const Tables& t = tables();
-    for (std::size_t i = 0; i < t.rangePointers.size(); ++i) {
-        const char32_t end = i + 1 < t.rangePointers.size() ? t.rangePointers[i + 1] : 39420;
-        if (c >= t.rangeCodePoints[i] && c - t.rangeCodePoints[i] < end - t.rangePointers[i])
-            return t.rangePointers[i] + (c - t.rangeCodePoints[i]);
+    const auto& ranges = indexes::gb18030_ranges;
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        const std::uint32_t end = i + 1 < ranges.size() ? ranges[i + 1].pointer : indexes::kGb18030RangesEnd;
+        if (c >= ranges[i].codePoint && c - ranges[i].codePoint < end - ranges[i].pointer)
+            return ranges[i].pointer + (c - ranges[i].codePoint);
     }
     return std::nullopt;
 }
@@ -232,7 +196,7 @@ using Reverse = std::vector<Entry>;
 // The pointer of each code point: the first one, or the last one for the
 // code points in last, among the pointers keep accepts.
 template <class Keep>
-Reverse reverseOf(const Index& index, Keep keep, std::initializer_list<char32_t> last = {}) {
+Reverse reverseOf(Index index, Keep keep, std::initializer_list<char32_t> last = {}) {
     Reverse entries;
     for (std::size_t p = 0; p < index.size(); ++p)
         if (index[p] && keep(p))
@@ -259,29 +223,29 @@ std::optional<std::uint16_t> pointerOf(const Reverse& reverse, char32_t c) {
     return it->pointer;
 }
 
-const Reverse& singleByteReverse(Encoding e) {
-    static const std::array<Reverse, 27> reverses = [] {
-        std::array<Reverse, 27> r;
+const Reverse& singleByteReverse(int slot) {
+    static const std::array<Reverse, std::size(kSingleByte)> reverses = [] {
+        std::array<Reverse, std::size(kSingleByte)> r;
         for (std::size_t i = 0; i < r.size(); ++i)
-            r[i] = reverseOf(tables().singleByte[i], [](std::size_t) { return true; });
+            r[i] = reverseOf(*kSingleByte[i].table, [](std::size_t) { return true; });
         return r;
     }();
-    return reverses[std::size_t(&singleByteIndex(e) - tables().singleByte.data())];
+    return reverses[std::size_t(slot)];
 }
 
 const Reverse& jis0208Reverse() {
-    static const Reverse r = reverseOf(tables().jis0208, [](std::size_t) { return true; });
+    static const Reverse r = reverseOf(indexes::jis0208, [](std::size_t) { return true; });
     return r;
 }
 
 // Shift_JIS leaves out the rows that repeat the IBM extensions.
 const Reverse& shiftJisReverse() {
-    static const Reverse r = reverseOf(tables().jis0208, [](std::size_t p) { return p < 8272 || p > 8835; });
+    static const Reverse r = reverseOf(indexes::jis0208, [](std::size_t p) { return p < 8272 || p > 8835; });
     return r;
 }
 
 const Reverse& eucKrReverse() {
-    static const Reverse r = reverseOf(tables().eucKr, [](std::size_t) { return true; });
+    static const Reverse r = reverseOf(indexes::euc_kr, [](std::size_t) { return true; });
     return r;
 }
 
@@ -289,13 +253,13 @@ const Reverse& eucKrReverse() {
 // characters.
 const Reverse& big5Reverse() {
     static const Reverse r = reverseOf(
-        tables().big5, [](std::size_t p) { return p >= (0xA1 - 0x81) * 157; },
+        indexes::big5, [](std::size_t p) { return p >= (0xA1 - 0x81) * 157; },
         {0x2550, 0x255E, 0x2561, 0x256A, 0x5341, 0x5345});
     return r;
 }
 
 const Reverse& gb18030Reverse() {
-    static const Reverse r = reverseOf(tables().gb18030, [](std::size_t) { return true; });
+    static const Reverse r = reverseOf(indexes::gb18030, [](std::size_t) { return true; });
     return r;
 }
 
@@ -417,7 +381,23 @@ void decodeUtf16(QByteArrayView s, bool bigEndian, Out& out) {
         out.fail();
 }
 
-void decodeSingleByte(QByteArrayView s, const Index& index, Out& out) {
+// Files' own: four bytes a character, none of them a surrogate.
+void decodeUtf32(QByteArrayView s, bool bigEndian, Out& out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    qsizetype i = 0;
+    for (; i + 4 <= s.size(); i += 4) {
+        const char32_t c = bigEndian ? char32_t(p[i] << 24 | p[i + 1] << 16 | p[i + 2] << 8 | p[i + 3])
+                                     : char32_t(p[i + 3] << 24 | p[i + 2] << 16 | p[i + 1] << 8 | p[i]);
+        if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
+            out.fail();
+        else
+            out.put(c);
+    }
+    if (i < s.size())
+        out.fail();
+}
+
+void decodeSingleByte(QByteArrayView s, const indexes::SingleByte& index, Out& out) {
     for (const char ch : s) {
         const int b = static_cast<unsigned char>(ch);
         if (b < 0x80)
@@ -430,7 +410,7 @@ void decodeSingleByte(QByteArrayView s, const Index& index, Out& out) {
 }
 
 void decodeGb18030(QByteArrayView s, Out& out) {
-    const Index& index = tables().gb18030;
+    const Index index = indexes::gb18030;
     int first = 0, second = 0, third = 0;
     for (qsizetype i = 0; i < s.size();) {
         const int b = static_cast<unsigned char>(s[i]);
@@ -530,7 +510,7 @@ bool asciiOrError(int b, Out& out) {
 using Named = std::pair<char32_t, char32_t>; // a code point and a mark after it, or 0
 
 void decodeBig5(QByteArrayView s, Out& out) {
-    const Index& index = tables().big5;
+    const Index index = indexes::big5;
     decodeLeadAndTrail(s, out, [&out](int b) { return asciiOrError(b, out); }, [&index](int lead, int b) -> Named {
         if (!inRange(b, 0x40, 0x7E) && !inRange(b, 0xA1, 0xFE))
             return {0, 0};
@@ -548,7 +528,6 @@ void decodeBig5(QByteArrayView s, Out& out) {
 }
 
 void decodeEucJp(QByteArrayView s, Out& out) {
-    const Tables& t = tables();
     int lead = 0;
     bool jis0212 = false;
     for (qsizetype i = 0; i < s.size();) {
@@ -570,7 +549,7 @@ void decodeEucJp(QByteArrayView s, Out& out) {
             lead = 0;
             char32_t c = 0;
             if (inRange(l, 0xA1, 0xFE) && inRange(b, 0xA1, 0xFE))
-                c = at(jis0212 ? t.jis0212 : t.jis0208, std::size_t((l - 0xA1) * 94 + b - 0xA1));
+                c = at(jis0212 ? Index(indexes::jis0212) : Index(indexes::jis0208), std::size_t((l - 0xA1) * 94 + b - 0xA1));
             jis0212 = false;
             takeTrail(out, c, b, i);
             continue;
@@ -588,7 +567,7 @@ void decodeEucJp(QByteArrayView s, Out& out) {
 }
 
 void decodeIso2022Jp(QByteArrayView s, Out& out) {
-    const Index& jis0208 = tables().jis0208;
+    const Index jis0208 = indexes::jis0208;
     enum State { Ascii, Roman, Katakana, LeadByte, TrailByte, EscapeStart, Escape };
     State state = Ascii, outputState = Ascii;
     int lead = 0;
@@ -687,7 +666,7 @@ void decodeIso2022Jp(QByteArrayView s, Out& out) {
 }
 
 void decodeShiftJis(QByteArrayView s, Out& out) {
-    const Index& jis0208 = tables().jis0208;
+    const Index jis0208 = indexes::jis0208;
     const auto single = [&out](int b) {
         if (b <= 0x80)
             out.put(char32_t(b));
@@ -710,7 +689,7 @@ void decodeShiftJis(QByteArrayView s, Out& out) {
 }
 
 void decodeEucKr(QByteArrayView s, Out& out) {
-    const Index& index = tables().eucKr;
+    const Index index = indexes::euc_kr;
     decodeLeadAndTrail(s, out, [&out](int b) { return asciiOrError(b, out); }, [&index](int lead, int b) -> Named {
         if (!inRange(b, 0x41, 0xFE))
             return {0, 0};
@@ -863,11 +842,13 @@ bool encodeTo(Encoding e, const std::vector<char32_t>& points, QByteArray& out) 
                 return false;
             twoBytes(out, *pointer / 190 + 0x81, *pointer % 190 + 0x41);
             continue;
-        default:
-            if (!isSingleByte(e) || !(pointer = pointerOf(singleByteReverse(e), c)))
+        default: {
+            const int slot = singleByteSlot(e);
+            if (slot < 0 || !(pointer = pointerOf(singleByteReverse(slot), c)))
                 return false;
             out += char(0x80 + *pointer);
             continue;
+        }
         }
     }
     return true;
@@ -876,12 +857,7 @@ bool encodeTo(Encoding e, const std::vector<char32_t>& points, QByteArray& out) 
 } // namespace
 
 Encoding forLabel(QByteArrayView label) {
-    qsizetype from = 0, to = label.size();
-    while (from < to && isAsciiSpace(label[from]))
-        ++from;
-    while (to > from && isAsciiSpace(label[to - 1]))
-        --to;
-    const QByteArrayView trimmed = label.sliced(from, to - from);
+    const QByteArrayView trimmed = trimmedLabel(label);
     for (const Label& known : kLabels) {
         if (known.label.size() != trimmed.size())
             continue;
@@ -914,6 +890,10 @@ QString decode(Encoding e, QByteArrayView bytes, bool* errors) {
     case E::Utf16Le:
         decodeUtf16(bytes, e == E::Utf16Be, out);
         break;
+    case E::Utf32Le:
+    case E::Utf32Be:
+        decodeUtf32(bytes, e == E::Utf32Be, out);
+        break;
     case E::XUserDefined:
         for (const char ch : bytes) {
             const auto b = static_cast<unsigned char>(ch);
@@ -945,7 +925,7 @@ QString decode(Encoding e, QByteArrayView bytes, bool* errors) {
             out.fail();
         break;
     default:
-        decodeSingleByte(bytes, singleByteIndex(e), out);
+        decodeSingleByte(bytes, *kSingleByte[std::size_t(singleByteSlot(e))].table, out);
         break;
     }
     if (errors)
@@ -970,9 +950,15 @@ std::optional<QByteArray> encode(Encoding encoding, QStringView text) {
         }
         return out;
     }
+    if (encoding == E::Utf32Be || encoding == E::Utf32Le) {
+        for (const char32_t c : *points)
+            for (int i = 0; i < 4; ++i)
+                out += char(c >> (encoding == E::Utf32Be ? 24 - 8 * i : 8 * i));
+        return out;
+    }
     if (!encodeTo(encoding, *points, out))
         return std::nullopt;
     return out;
 }
 
-} // namespace platform::encodings
+} // namespace pagetext
