@@ -321,6 +321,38 @@ private slots:
         }
     }
 
+    // The Width and Height boxes show a side of five digits whole: with the
+    // caret at its end, the box has not scrolled its first digit away.
+    void sideBoxesShowFiveDigits_data()
+    {
+        QTest::addColumn<bool>("large"); // font
+        QTest::newRow("usual font") << false;
+        QTest::newRow("large font") << true;
+    }
+    void sideBoxesShowFiveDigits()
+    {
+        QFETCH(bool, large);
+        const testsupport::LargeFont font(large);
+        ScriptedUi ui;
+        TImageForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const char* name : {"Editwidth", "Editheight"}) {
+            auto* box = control<QLineEdit>(form, name);
+            const auto caretAt = [box](int position) {
+                box->setCursorPosition(position);
+                box->repaint(); // the box scrolls as it paints
+                return box->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+            };
+            box->setText(QStringLiteral("12345"));
+            const qreal start = caretAt(0).center().x();
+            const QRectF end = caretAt(5);
+            // Neither digit scrolled out at the start nor past the end.
+            QVERIFY2(end.center().x() - start >= box->fontMetrics().horizontalAdvance(QStringLiteral("12345")) - 1, name);
+            QVERIFY2(end.center().x() < box->width(), name);
+        }
+    }
+
     // A file that is gone or not a picture gives the message, never a crash;
     // the boxes keep the last picture's values and the cursor is restored.
     void brokenFiles_data()
