@@ -1,5 +1,6 @@
 #include "pagetext/Declarations.h"
 
+#include "pagetext/Ascii.h"
 #include "pagetext/HeadTokenizer.h"
 
 #include <QFileInfo>
@@ -16,25 +17,12 @@ namespace {
 // as does a style sheet's @charset.
 constexpr qsizetype kPrescanBytes = 1024;
 
-bool isSpace(char c) {
-    return c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20;
-}
-
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
-}
+using ascii::isLetter;
+using ascii::isSpace;
+using ascii::lower;
 
 bool startsWithNoCase(QByteArrayView bytes, qsizetype at, QByteArrayView word) {
-    if (at + word.size() > bytes.size())
-        return false;
-    for (qsizetype i = 0; i < word.size(); ++i)
-        if (lower(bytes[at + i]) != word[i])
-            return false;
-    return true;
+    return at + word.size() <= bytes.size() && ascii::equalNoCase(bytes.sliced(at, word.size()), word);
 }
 
 qsizetype indexOfNoCase(QByteArrayView bytes, qsizetype from, QByteArrayView word) {

@@ -1,5 +1,6 @@
 #include "pagetext/Encodings.h"
 
+#include "pagetext/Ascii.h"
 #include "pagetext/IndexTables.h"
 
 #include <QByteArray>
@@ -106,17 +107,13 @@ constexpr QByteArrayView kNames[] = {
     "utf-16be", "utf-16le", "x-user-defined", "utf-32le", "utf-32be"};
 static_assert(std::size(kNames) == std::size_t(E::Utf32Be) + 1);
 
-bool isAsciiSpace(char c) {
-    return c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20;
-}
-
 // A label without the ASCII white space around it, as every reader of one
 // takes it.
 QByteArrayView trimmedLabel(QByteArrayView label) {
     qsizetype from = 0, to = label.size();
-    while (from < to && isAsciiSpace(label[from]))
+    while (from < to && ascii::isSpace(label[from]))
         ++from;
-    while (to > from && isAsciiSpace(label[to - 1]))
+    while (to > from && ascii::isSpace(label[to - 1]))
         --to;
     return label.sliced(from, to - from);
 }
@@ -859,14 +856,7 @@ bool encodeTo(Encoding e, const std::vector<char32_t>& points, QByteArray& out) 
 Encoding forLabel(QByteArrayView label) {
     const QByteArrayView trimmed = trimmedLabel(label);
     for (const Label& known : kLabels) {
-        if (known.label.size() != trimmed.size())
-            continue;
-        bool same = true;
-        for (qsizetype i = 0; same && i < trimmed.size(); ++i) {
-            const char c = trimmed[i];
-            same = (c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c) == known.label[i];
-        }
-        if (same)
+        if (ascii::equalNoCase(trimmed, known.label))
             return known.encoding;
     }
     return E::None;

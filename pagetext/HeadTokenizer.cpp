@@ -1,5 +1,6 @@
 #include "pagetext/HeadTokenizer.h"
 
+#include "pagetext/Ascii.h"
 #include "pagetext/Utf8.h"
 
 #include <QByteArray>
@@ -17,33 +18,14 @@ namespace {
 // after something a head does not hold.
 constexpr qsizetype kBytesAlwaysRead = 1024;
 
-bool isSpace(char c) {
-    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
-
-bool isAlpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+using ascii::equalNoCase;
+using ascii::isDigit;
+using ascii::isLetter;
+using ascii::isSpace;
+using ascii::lower;
 
 bool isAlphanumeric(char c) {
-    return isAlpha(c) || isDigit(c);
-}
-
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
-}
-
-bool equalNoCase(QByteArrayView a, QByteArrayView b) {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
+    return isLetter(c) || isDigit(c);
 }
 
 // The named character references whose text is ASCII: only these can
@@ -188,7 +170,7 @@ private:
         }
         if (next == '/') {
             const char third = at(pos_ + 2);
-            if (isAlpha(third)) {
+            if (isLetter(third)) {
                 pos_ += 2;
                 return tag(Kind::End);
             }
@@ -203,7 +185,7 @@ private:
                 return std::nullopt;
             return tokenEndsReading() ? std::nullopt : std::optional(Encoding::None);
         }
-        if (isAlpha(next)) {
+        if (isLetter(next)) {
             ++pos_;
             return tag(Kind::Start);
         }
