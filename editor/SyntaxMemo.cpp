@@ -5,6 +5,7 @@
 
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
+#include <Qsci/qscilexercustom.h>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QDragEnterEvent>
@@ -1291,7 +1292,12 @@ bool SyntaxMemo::print(MemoPrinter& printer, bool selectionOnly) {
         --last;
     const long from = sci(SCI_POSITIONFROMLINE, first);
     const long to = sci(SCI_GETLINEENDPOSITION, last);
-    sci(SCI_COLOURISE, static_cast<unsigned long>(from), to);
+    // Styled whole: asked through the control, a highlighter of its own
+    // may style only what the window shows.
+    if (auto* custom = qobject_cast<QsciLexerCustom*>(lexer()))
+        custom->styleText(int(from), int(to));
+    else
+        sci(SCI_COLOURISE, static_cast<unsigned long>(from), to);
 
     QsciScintilla scratch;
     auto put = [&scratch](unsigned int msg, unsigned long wParam = 0, long lParam = 0) {

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -233,15 +235,260 @@ private:
 
 } // namespace
 
+long HtmlLexer::sci(unsigned int message, unsigned long wParam, long lParam) const {
+    return editor()->SendScintilla(message, wParam, lParam);
+}
+
+long HtmlLexer::lineStart(long line) const {
+    return line < sci(Sci::SCI_GETLINECOUNT) ? sci(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))
+                                              : sci(Sci::SCI_GETLENGTH);
+}
+
+namespace {
+
+// Styling from where it got to goes on as long as the window shows less
+// than this many bytes beyond it; further on, only what is shown is
+// styled.
+constexpr long kFarAhead = 1 << 16;
+// The states found on the way to a line are kept this many bytes apart.
+constexpr long kKnownEvery = 1 << 18;
+// The control lays a line out whole wherever the caret lands in it, with
+// the styles it has then: a line this long laid out unstyled (one style
+// all along, measured in long stretches that its cache does not keep)
+// costs seconds at some megabytes, and again once styled. Such lines are
+// styled soon after the text arrives, up to this many bytes for each
+// arrival.
+constexpr long kPreStyledLine = 1 << 16;
+constexpr long kPreStyleBudget = 1 << 24;
+
+} // namespace
+
 void HtmlLexer::setEditor(QsciScintilla* editor) {
-    if (QsciScintilla* old = this->editor())
+    if (QsciScintilla* old = this->editor()) {
         disconnect(old, &QsciScintillaBase::SCN_MODIFIED, this, nullptr);
+        disconnect(old, &QsciScintillaBase::SCN_STYLENEEDED, this, nullptr);
+    }
     QsciLexerCustom::setEditor(editor);
-    if (editor)
-        connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
-                [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
-                    styleEditedLines(position, type, length);
-                });
+    document_ = 0;
+    if (!editor)
+        return;
+    // The control's requests for styles come here: QsciLexerCustom's own
+    // handler would style everything from where styling got to.
+    if (!disconnect(editor, SIGNAL(SCN_STYLENEEDED(int)), this, SLOT(handleStyleNeeded(int))))
+        qFatal("HtmlLexer: QScintilla's request for styles could not be taken over");
+    connect(editor, &QsciScintillaBase::SCN_STYLENEEDED, this, &HtmlLexer::styleNeeded);
+    connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                forgetOtherDocument();
+                if (type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE | Sci::SC_MOD_INSERTTEXT
+                            | Sci::SC_MOD_DELETETEXT))
+                    forgetFrom(position);
+                if ((type & Sci::SC_MOD_INSERTTEXT) && length >= kPreStyledLine)
+                    queueLongLines();
+                styleEditedLines(position, type, length);
+            });
+}
+
+// What the records say of another document (the editor shows another
+// one now) is forgotten.
+void HtmlLexer::forgetOtherDocument() {
+    const long document = sci(Sci::SCI_GETDOCPOINTER);
+    if (document == document_)
+        return;
+    document_ = document;
+    known_.clear();
+    islands_.clear();
+    longLinesFrom_ = -1;
+}
+
+// An edit at position changes the states after the start of its line:
+// what was found beyond it is forgotten (as the control forgets the
+// styles after it), and the islands end before it.
+void HtmlLexer::forgetFrom(long position) {
+    const long start = lineStart(sci(Sci::SCI_LINEFROMPOSITION, position));
+    known_.erase(std::upper_bound(known_.begin(), known_.end(), std::pair(start, INT_MAX)), known_.end());
+    while (!islands_.empty() && islands_.back().from > start)
+        islands_.pop_back();
+    if (!islands_.empty() && islands_.back().to > start) {
+        islands_.back().to = start;
+        if (islands_.back().to <= islands_.back().from) {
+            remember(islands_.back().from, islands_.back().state);
+            islands_.pop_back();
+        }
+    }
+}
+
+// The state stored for the line that ends just before position, when
+// position starts a line after the first.
+std::optional<int> HtmlLexer::stateAt(long position) const {
+    const long line = sci(Sci::SCI_LINEFROMPOSITION, position);
+    if (line <= 0 || sci(Sci::SCI_POSITIONFROMLINE, line) != position)
+        return std::nullopt;
+    return int(sci(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)));
+}
+
+void HtmlLexer::remember(long position, int state) {
+    const auto at = std::lower_bound(known_.begin(), known_.end(), std::pair(position, INT_MIN));
+    if (at == known_.end() || at->first != position)
+        known_.insert(at, {position, state});
+}
+
+// The island whose lines hold position, if one does.
+const HtmlLexer::Island* HtmlLexer::islandOver(long position) const {
+    const auto after = std::upper_bound(islands_.begin(), islands_.end(), position,
+                                        [](long p, const Island& island) { return p < island.from; });
+    if (after == islands_.begin() || (after - 1)->to <= position)
+        return nullptr;
+    return &*(after - 1);
+}
+
+// Lines styled beyond where styling from the start got to: joined with the
+// islands they overlap or touch.
+void HtmlLexer::addIsland(Island island) {
+    auto first = std::lower_bound(islands_.begin(), islands_.end(), island.from,
+                                  [](const Island& i, long from) { return i.to < from; });
+    auto last = first;
+    for (; last != islands_.end() && last->from <= island.to; ++last) {
+        if (last->from < island.from) {
+            island.from = last->from;
+            island.state = last->state;
+        }
+        island.to = std::max(island.to, last->to);
+    }
+    islands_.insert(islands_.erase(first, last), island);
+}
+
+// The state that a line starts in: stored for it where the lines before
+// are styled, else followed from the nearest state known before it.
+int HtmlLexer::stateAtLine(long line) {
+    if (line <= 0)
+        return HtmlStartState;
+    const long styledLine = sci(Sci::SCI_LINEFROMPOSITION, sci(Sci::SCI_GETENDSTYLED));
+    if (line <= styledLine)
+        return int(sci(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)));
+    const long at = lineStart(line);
+    // The nearest start of a line whose state is known, at or before it.
+    long from = lineStart(styledLine);
+    int state = styledLine > 0 ? int(sci(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(styledLine - 1)))
+                               : HtmlStartState;
+    auto nearer = [&](long position, int stateThere) {
+        if (position > from && position <= at) {
+            from = position;
+            state = stateThere;
+        }
+    };
+    const auto island = std::upper_bound(islands_.begin(), islands_.end(), at,
+                                         [](long p, const Island& i) { return p < i.from; });
+    if (island != islands_.begin()) {
+        const Island& before = *(island - 1);
+        nearer(before.from, before.state);
+        if (at <= before.to)
+            return at == before.from ? before.state
+                                     : int(sci(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)));
+        if (const std::optional<int> atEnd = stateAt(before.to))
+            nearer(before.to, *atEnd);
+    }
+    const auto known = std::upper_bound(known_.begin(), known_.end(), std::pair(at, INT_MAX));
+    if (known != known_.begin())
+        nearer((known - 1)->first, (known - 1)->second);
+    if (from == at)
+        return state;
+    const auto* text = reinterpret_cast<const char*>(sci(Sci::SCI_GETRANGEPOINTER, from, at - from));
+    std::vector<std::pair<long, int>> found;
+    state = htmlStateAfter(QByteArrayView(text, at - from), state, kKnownEvery,
+                           [&found, from](qsizetype position, int stateThere) {
+                               found.emplace_back(from + long(position), stateThere);
+                           });
+    found.emplace_back(at, state);
+    known_.insert(std::upper_bound(known_.begin(), known_.end(), std::pair(from, INT_MAX)), found.begin(), found.end());
+    return state;
+}
+
+// The control asks for styles up to position, for the window it shows or
+// paints. Where the window begins far beyond what is styled, only its
+// lines are styled, less those styled already.
+void HtmlLexer::styleNeeded(int position) {
+    forgetOtherDocument();
+    const long from = lineStart(sci(Sci::SCI_LINEFROMPOSITION, sci(Sci::SCI_GETENDSTYLED)));
+    if (position <= from)
+        return;
+    const long shown = lineStart(sci(Sci::SCI_DOCLINEFROMVISIBLE, sci(Sci::SCI_GETFIRSTVISIBLELINE)));
+    if (shown - from <= kFarAhead || position <= shown) {
+        styleText(int(from), position);
+        return;
+    }
+    for (long at = shown; at < position;) {
+        if (const Island* island = islandOver(at)) {
+            at = island->to;
+            continue;
+        }
+        const auto next = std::upper_bound(islands_.begin(), islands_.end(), at,
+                                           [](long p, const Island& i) { return p < i.from; });
+        styleText(int(at), int(next == islands_.end() ? position : std::min<long>(next->from, position)));
+        if (!islandOver(at))
+            break;
+    }
+}
+
+// A text arrived with lines long enough to be worth styling before the
+// caret first lands in them: they are looked for and styled one at a time,
+// each after the events waiting, from the first line.
+void HtmlLexer::queueLongLines() {
+    longLinesFrom_ = 0;
+    preStyleBudget_ = kPreStyleBudget;
+    if (longLinesQueued_)
+        return;
+    longLinesQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            longLinesQueued_ = false;
+            styleLongLine();
+        },
+        Qt::QueuedConnection);
+}
+
+void HtmlLexer::styleLongLine() {
+    if (!editor() || longLinesFrom_ < 0)
+        return;
+    forgetOtherDocument();
+    const long line = longLinesFrom_ < 0 ? -1 : findLongLine(longLinesFrom_, sci(Sci::SCI_GETLINECOUNT));
+    longLinesFrom_ = line < 0 ? -1 : line + 1;
+    if (line < 0)
+        return;
+    const long start = lineStart(line);
+    const long end = lineStart(line + 1);
+    const Island* island = islandOver(start);
+    const bool styled = line < sci(Sci::SCI_LINEFROMPOSITION, sci(Sci::SCI_GETENDSTYLED)) || (island && island->to >= end);
+    if (!styled) {
+        if (end - start > preStyleBudget_) {
+            longLinesFrom_ = -1;
+            return;
+        }
+        preStyleBudget_ -= end - start;
+        styleText(int(start), int(end));
+    }
+    longLinesQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            longLinesQueued_ = false;
+            styleLongLine();
+        },
+        Qt::QueuedConnection);
+}
+
+// The first of the lines first..last - 1 that is kPreStyledLine bytes long
+// or longer, or -1: only stretches of lines that long together are looked
+// into.
+long HtmlLexer::findLongLine(long first, long last) const {
+    if (last <= first || lineStart(last) - lineStart(first) < kPreStyledLine)
+        return -1;
+    if (last - first == 1)
+        return first;
+    const long middle = first + (last - first) / 2;
+    const long found = findLongLine(first, middle);
+    return found >= 0 ? found : findLongLine(middle, last);
 }
 
 // An edit in the window is styled at once, not in the paint that shows it:
@@ -253,58 +500,77 @@ void HtmlLexer::styleEditedLines(int position, int type, int length) {
     QsciScintilla* ed = editor();
     if (!ed || !(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)))
         return;
-    auto sci = [ed](unsigned int msg, unsigned long w = 0, long l = 0) {
-        return ed->SendScintilla(msg, w, l);
-    };
     const long line = sci(Sci::SCI_LINEFROMPOSITION, position);
     const long firstShown = sci(Sci::SCI_DOCLINEFROMVISIBLE, sci(Sci::SCI_GETFIRSTVISIBLELINE));
     const long lastShown = firstShown + sci(Sci::SCI_LINESONSCREEN);
-    // Only where the lines before are styled, so that the stored state
-    // the line starts from is right.
-    if (line < firstShown || line > lastShown || sci(Sci::SCI_GETENDSTYLED) < sci(Sci::SCI_POSITIONFROMLINE, line))
+    // Only where the state the line starts in is stored, so that the edit
+    // costs no search for it.
+    const long start = lineStart(line);
+    const Island* island = islandOver(start);
+    const bool stored = sci(Sci::SCI_GETENDSTYLED) >= start || island
+                        || (!islands_.empty() && std::any_of(islands_.begin(), islands_.end(),
+                                                             [start](const Island& i) { return i.to == start; }));
+    if (line < firstShown || line > lastShown || !stored)
         return;
     // The edited lines, as far as the window shows them.
     const long edited = type & Sci::SC_MOD_INSERTTEXT ? position + length : position;
     const long shownEnd = sci(Sci::SCI_POSITIONFROMLINE, lastShown + 1);
     const long end = std::min({edited + 1, shownEnd < 0 ? sci(Sci::SCI_GETLENGTH) : shownEnd, sci(Sci::SCI_GETLENGTH)});
-    styleText(int(sci(Sci::SCI_POSITIONFROMLINE, line)), int(end));
+    styleText(int(start), int(end));
 }
 
 void HtmlLexer::styleText(int start, int end) {
     QsciScintilla* ed = editor();
     if (!ed)
         return;
-    auto sci = [ed](unsigned int msg, unsigned long w = 0, long l = 0) {
-        return ed->SendScintilla(msg, w, l);
-    };
+    forgetOtherDocument();
     // Whole lines only, so that every styled line ends in a stored state.
     const long lineCount = sci(Sci::SCI_GETLINECOUNT);
     const long firstLine = sci(Sci::SCI_LINEFROMPOSITION, start);
     const long lastLine = sci(Sci::SCI_LINEFROMPOSITION, std::max(start, end - 1));
-    auto lineStart = [&](long line) {
-        return line < lineCount ? sci(Sci::SCI_POSITIONFROMLINE, line) : sci(Sci::SCI_GETLENGTH);
-    };
     const long from = lineStart(firstLine);
     const long stop = lineStart(lastLine + 1);
     if (stop <= from)
         return;
+    const long styledBefore = sci(Sci::SCI_GETENDSTYLED);
+    const bool goesOn = firstLine <= sci(Sci::SCI_LINEFROMPOSITION, styledBefore);
+    const int startState = stateAtLine(firstLine);
     const int oldEndState = int(sci(Sci::SCI_GETLINESTATE, lastLine));
-    int state = firstLine > 0 ? int(sci(Sci::SCI_GETLINESTATE, firstLine - 1)) : HtmlStartState;
-
-    startStyling(int(from));
-    StyleWriter writer(*ed, firstLine);
-    auto style = [&](long begin, long finish) {
-        const auto* text = reinterpret_cast<const char*>(sci(Sci::SCI_GETRANGEPOINTER, begin, finish - begin));
-        writer.setText(QByteArrayView(text, finish - begin));
-        state = tokenizeHtml(QByteArrayView(text, finish - begin), state, writer);
-        bytesStyled_ += finish - begin;
-    };
-    style(from, stop);
-    // A changed state at the end (say "<!--" was typed) changes the lines
-    // after it too: the rest of the window is styled now, so that it shows
-    // in the paint that asked for these lines.
-    const long windowEnd = sci(Sci::SCI_DOCLINEFROMVISIBLE, sci(Sci::SCI_GETFIRSTVISIBLELINE))
-                           + sci(Sci::SCI_LINESONSCREEN) + 1;
-    if (writer.lastState() != oldEndState && lastLine + 1 < std::min(windowEnd, lineCount))
-        style(stop, lineStart(std::min(windowEnd, lineCount)));
+    int state = startState;
+    long styledTo = from;
+    {
+        startStyling(int(from));
+        StyleWriter writer(*ed, firstLine);
+        auto style = [&](long begin, long finish) {
+            const auto* text = reinterpret_cast<const char*>(sci(Sci::SCI_GETRANGEPOINTER, begin, finish - begin));
+            writer.setText(QByteArrayView(text, finish - begin));
+            state = tokenizeHtml(QByteArrayView(text, finish - begin), state, writer);
+            bytesStyled_ += finish - begin;
+            styledTo = finish;
+        };
+        style(from, stop);
+        // A changed state at the end (say "<!--" was typed) changes the lines
+        // after it too: the rest of the window is styled now, so that it shows
+        // in the paint that asked for these lines.
+        const long windowEnd = sci(Sci::SCI_DOCLINEFROMVISIBLE, sci(Sci::SCI_GETFIRSTVISIBLELINE))
+                               + sci(Sci::SCI_LINESONSCREEN) + 1;
+        if (writer.lastState() != oldEndState && lastLine + 1 < std::min(windowEnd, lineCount))
+            style(stop, lineStart(std::min(windowEnd, lineCount)));
+    }
+    if (goesOn) {
+        // Styling went on from where it had got to: the islands it reached
+        // join what is styled.
+        while (!islands_.empty() && islands_.front().from <= styledTo) {
+            if (islands_.front().to > styledTo) {
+                styledTo = islands_.front().to;
+                startStyling(int(styledTo));
+            }
+            islands_.erase(islands_.begin());
+        }
+        return;
+    }
+    // Beyond it: the control's mark stays where it was, and the lines
+    // styled join the islands.
+    startStyling(int(styledBefore));
+    addIsland({from, styledTo, startState});
 }

@@ -4,6 +4,10 @@
 
 #include <Qsci/qscilexercustom.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 // A class's twin style: it looks as the class does, and breaks a long
 // line's runs into pieces (see StyleWriter).
 constexpr int HtmlTwinStyles = 64;
@@ -14,6 +18,15 @@ constexpr int HtmlTwinStyles = 64;
 // the state stored at the end of the line before it. In a long line, a
 // class's text is styled in pieces, alternately the class's style and its
 // twin's (style number + HtmlTwinStyles), which look alike.
+//
+// When the window shows lines far beyond what is styled (a jump to the end
+// of a large page), only the lines shown are styled: the state they start
+// in is found by following the state alone from the last one known
+// (htmlStateAfter), and the states found on the way are kept for later
+// jumps. The control's own mark of what is styled stays where styling from
+// the start got to; the lines styled beyond it (islands) are kept here,
+// until an edit before them. Very long lines are styled soon after the
+// text arrives (see kPreStyledLine).
 class HtmlLexer : public QsciLexerCustom {
     Q_OBJECT
 public:
@@ -21,6 +34,8 @@ public:
 
     const char* language() const override;
     QString description(int style) const override;
+    // Styles the lines from start's to end's, whole, from the state they
+    // start in.
     void styleText(int start, int end) override;
     void setEditor(QsciScintilla* editor) override;
 
@@ -40,7 +55,40 @@ public:
     qint64 bytesStyled() const { return bytesStyled_; }
 
 private:
+    // Lines styled beyond where styling from the start got to: from the
+    // line that starts at `from` (in `state`) to the line before `to`.
+    struct Island {
+        long from;
+        long to;
+        int state;
+    };
+
+    void styleNeeded(int position);
     void styleEditedLines(int position, int type, int length);
+    void forgetFrom(long position);
+    void forgetOtherDocument();
+    void remember(long position, int state);
+    std::optional<int> stateAt(long position) const;
+    int stateAtLine(long line);
+    const Island* islandOver(long position) const;
+    void addIsland(Island island);
+    void queueLongLines();
+    void styleLongLine();
+    long findLongLine(long first, long last) const;
+    long lineStart(long line) const;
+    long sci(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
 
     qint64 bytesStyled_ = 0;
+    // For the document the records below belong to.
+    long document_ = 0;
+    // States known at line starts beyond where styling from the start got
+    // to: (position, state), ascending.
+    std::vector<std::pair<long, int>> known_;
+    // Ascending, apart from each other.
+    std::vector<Island> islands_;
+    // Long lines to style before the caret lands in them: the line to look
+    // on from (-1 for none), and how many bytes may still be styled.
+    long longLinesFrom_ = -1;
+    long preStyleBudget_ = 0;
+    bool longLinesQueued_ = false;
 };
