@@ -459,7 +459,7 @@ void HtmlLexer::styleLongLine() {
     const long start = lineStart(line);
     const long end = lineStart(line + 1);
     const Island* island = islandOver(start);
-    const bool styled = line < sci(Sci::SCI_LINEFROMPOSITION, sci(Sci::SCI_GETENDSTYLED)) || (island && island->to >= end);
+    const bool styled = sci(Sci::SCI_GETENDSTYLED) >= end || (island && island->to >= end);
     if (!styled) {
         if (end - start > preStyleBudget_) {
             longLinesFrom_ = -1;
