@@ -65,20 +65,22 @@ int noncharLength(QByteArrayView text) {
     return 0;
 }
 
+// Decodes utf8 into `into`, in the memory it holds when that is enough.
 // QString::fromUtf8 drops a U+FEFF at the start; the text keeps it, as the
 // file does.
-QString fromUtf8(QByteArrayView utf8) {
+void decodeUtf8(QByteArrayView utf8, QString& into) {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    if (utf8.size() < kHugePagedText)
-        return decoder(utf8);
     // As many units as bytes at most; untouched until decoded into.
-    QString text(utf8.size(), Qt::Uninitialized);
-    const auto from = (reinterpret_cast<std::uintptr_t>(text.data()) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto to = reinterpret_cast<std::uintptr_t>(text.data() + text.size()) & ~(kHugePage - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-    text.truncate(decoder.appendToBuffer(text.data(), utf8) - text.data());
-    return text;
+    if (utf8.size() >= kHugePagedText && into.capacity() < utf8.size()) {
+        into = QString(utf8.size(), Qt::Uninitialized);
+        const auto from = (reinterpret_cast<std::uintptr_t>(into.data()) + kHugePage - 1) & ~(kHugePage - 1);
+        const auto to = reinterpret_cast<std::uintptr_t>(into.data() + into.size()) & ~(kHugePage - 1);
+        if (to > from)
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    } else {
+        into.resize(utf8.size());
+    }
+    into.truncate(decoder.appendToBuffer(into.data(), utf8) - into.data());
 }
 
 int sciEolMode(pagetext::LineBreak lineBreak) {
@@ -767,13 +769,19 @@ QByteArray SyntaxMemo::fileBytes() const {
 
 // ---- text ----
 
+QString SyntaxMemo::textOf(long from, long to) const {
+    QString text;
+    decode(from, to, text);
+    return text;
+}
+
 // Each line break as LF, as positions count it: decoded once, the CRs
 // then taken out in place, so that a large text is not copied twice more.
-QString SyntaxMemo::textOf(long from, long to) const {
-    QString text = fromUtf8(bytes(from, to));
+void SyntaxMemo::decode(long from, long to, QString& text) const {
+    decodeUtf8(bytes(from, to), text);
     qsizetype read = text.indexOf(QLatin1Char('\r'));
     if (read < 0)
-        return text;
+        return;
     QChar* const units = text.data();
     const qsizetype size = text.size();
     qsizetype written = read;
@@ -788,7 +796,6 @@ QString SyntaxMemo::textOf(long from, long to) const {
         read = end;
     }
     text.truncate(written);
-    return text;
 }
 
 QByteArray SyntaxMemo::withDocumentBreaks(const QString& text) const {
@@ -809,9 +816,14 @@ int SyntaxMemo::textLength() const {
     return int(index().characters(reader()));
 }
 
+QString SyntaxMemo::textRange(int start, int length) const {
+    QString text;
+    return textRange(start, length, text).toString();
+}
+
 // Units, as text().mid(start, length) has them: a range that starts or
 // ends between the halves of a surrogate pair holds the half within it.
-QString SyntaxMemo::textRange(int start, int length) const {
+QStringView SyntaxMemo::textRange(int start, int length, QString& buffer) const {
     start = std::max(start, 0);
     const long end = start + std::max<long>(length, 0);
     const long from = toByte(start);
@@ -819,7 +831,8 @@ QString SyntaxMemo::textRange(int start, int length) const {
     // Within a pair (four bytes): decoded to its end, its second half cut off.
     if (toChar(to) < end && to < sci(SCI_GETLENGTH))
         to = std::min(to + 4, sci(SCI_GETLENGTH));
-    return textOf(from, to).mid(start - toChar(from), end - start);
+    decode(from, to, buffer);
+    return QStringView(buffer).mid(start - toChar(from), end - start);
 }
 
 void SyntaxMemo::replaceBytes(long from, long to, const QByteArray& utf8) {

@@ -163,6 +163,9 @@ public:
     int textLength() const;
     // As text().mid(start, length), reading only what it asks for.
     QString textRange(int start, int length) const;
+    // The same, decoded into buffer (in the memory it holds, when that is
+    // enough), valid while buffer is left as it is.
+    QStringView textRange(int start, int length, QString& buffer) const;
 
     // ---- caret and selection ----
 
@@ -294,6 +297,7 @@ private:
     int newLineMode() const;
     QByteArrayView bytes(long from, long to) const;
     QString textOf(long from, long to) const;
+    void decode(long from, long to, QString& text) const;
     void replaceBytes(long from, long to, const QByteArray& utf8);
     QByteArray withDocumentBreaks(const QString& text) const;
     void editAnnounced(int position, int type, int length);

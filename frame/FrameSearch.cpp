@@ -77,9 +77,13 @@ void TFrameForm::searchDocuments(SearchAction action, const QString& findText, c
     const int inserted = int(put.size());
     const int grown = inserted - int(needle.size());
     while (!watch.gone() && documentOpen()) {
-        // Read a stretch at a time: a large page is not decoded whole for
-        // an occurrence near the caret.
-        const search::Reader read = [editor = Editor.get()](int from, int to) { return editor->textRange(from, to - from); };
+        // Read a stretch at a time, each into the memory of the one before:
+        // a large page is not decoded whole for an occurrence near the
+        // caret, nor into fresh memory for Replace All.
+        QString stretch;
+        const search::Reader read = [editor = Editor.get(), &stretch](int from, int to) {
+            return editor->textRange(from, to - from, stretch);
+        };
         const int start = Editor->selectionStart();
         const int length = Editor->selectionLength();
         int at = search::searchFrom(read, needle, options, start, length); // where the search starts

@@ -15,8 +15,10 @@ using Char = std::optional<char32_t>; // none: the start or end of the text
 
 // A search through a text read a stretch at a time reads this many units
 // first, twice as many each time it finds nothing, up to the longest.
+// Stretches this long are read into memory that stays in the processor's
+// caches and in the allocator's hands from one stretch to the next.
 constexpr qint64 kFirstStretch = 4096;
-constexpr qint64 kLongestStretch = 1 << 20;
+constexpr qint64 kLongestStretch = 1 << 16;
 // Units read beyond the starts a stretch looks at: an occurrence's
 // neighbours, a surrogate pair each.
 constexpr qint64 kNeighbours = 2;
@@ -190,7 +192,7 @@ void walk(const Reader& read, Walker& walker, qint64 n, bool up, qint64 from, Fo
             // stretch when the text ends in it.
             const qint64 lo = std::max<qint64>(at - kNeighbours, 0);
             const qint64 hi = std::min<qint64>(at + span + n + kNeighbours, INT_MAX);
-            const QString stretch = read(int(lo), int(hi));
+            const QStringView stretch = read(int(lo), int(hi));
             const bool last = stretch.size() < hi - lo || hi == INT_MAX;
             const qint64 limit = last ? std::numeric_limits<qint64>::max() : at + span;
             walker.look(stretch, lo);
@@ -206,7 +208,7 @@ void walk(const Reader& read, Walker& walker, qint64 n, bool up, qint64 from, Fo
             // Occurrences that start from first on.
             const qint64 first = std::max<qint64>(at - n - span + 1, 0);
             const qint64 lo = std::max<qint64>(first - kNeighbours, 0);
-            const QString stretch = read(int(lo), int(std::min<qint64>(at + kNeighbours, INT_MAX)));
+            const QStringView stretch = read(int(lo), int(std::min<qint64>(at + kNeighbours, INT_MAX)));
             walker.look(stretch, lo);
             for (qint64 pos = walker.next(at); pos >= first; pos = walker.next(at)) {
                 if (!found(pos))
@@ -228,16 +230,28 @@ int find(const QString& text, const QString& needle, const Options& options, int
     return int(walker.next(from));
 }
 
-bool isMatch(const QString& text, const QString& needle, const Options& options, int start, int length) {
+namespace {
+
+bool matchesAt(QStringView text, const QString& needle, const Options& options, qsizetype start, qsizetype length) {
     if (needle.isEmpty() || length != needle.size() || start < 0 || start + length > text.size())
         return false;
-    if (QStringView(text).mid(start, length).compare(needle, caseOf(options)) != 0)
+    if (text.mid(start, length).compare(needle, caseOf(options)) != 0)
         return false;
     return !options.wholeWord || (!isWordChar(before(text, start)) && !isWordChar(after(text, start + length)));
 }
 
+Reader readerOf(const QString& text) {
+    return [&text](int from, int to) { return QStringView(text).mid(from, to - from); };
+}
+
+} // namespace
+
+bool isMatch(const QString& text, const QString& needle, const Options& options, int start, int length) {
+    return matchesAt(text, needle, options, start, length);
+}
+
 int searchFrom(const QString& text, const QString& needle, const Options& options, int start, int length) {
-    return searchFrom([&text](int from, int to) { return text.mid(from, to - from); }, needle, options, start, length);
+    return searchFrom(readerOf(text), needle, options, start, length);
 }
 
 int find(const Reader& read, const QString& needle, const Options& options, int from) {
@@ -256,8 +270,8 @@ bool isMatch(const Reader& read, const QString& needle, const Options& options, 
     if (needle.isEmpty() || length != needle.size() || start < 0)
         return false;
     const qint64 lo = std::max<qint64>(start - kNeighbours, 0);
-    const QString around = read(int(lo), int(std::min<qint64>(qint64(start) + length + kNeighbours, INT_MAX)));
-    return isMatch(around, needle, options, int(start - lo), length);
+    const QStringView around = read(int(lo), int(std::min<qint64>(qint64(start) + length + kNeighbours, INT_MAX)));
+    return matchesAt(around, needle, options, start - lo, length);
 }
 
 int searchFrom(const Reader& read, const QString& needle, const Options& options, int start, int length) {
@@ -286,8 +300,7 @@ std::vector<int> replaceAllTargets(const Reader& read, const QString& needle, co
 
 std::vector<int> replaceAllTargets(const QString& text, const QString& needle, const QString& replacement,
                                    const Options& options, int from) {
-    return replaceAllTargets([&text](int start, int end) { return text.mid(start, end - start); }, needle,
-                             replacement, options, from);
+    return replaceAllTargets(readerOf(text), needle, replacement, options, from);
 }
 
 } // namespace search

@@ -39,8 +39,9 @@ std::vector<int> replaceAllTargets(const QString& text, const QString& needle, c
 
 // A text read a stretch at a time (the editor's, which a search need not
 // decode whole): read(from, to) gives its units from..to, fewer when it
-// ends before to.
-using Reader = std::function<QString(int from, int to)>;
+// ends before to, valid until read is called again (so that the reader may
+// decode each stretch into the same memory).
+using Reader = std::function<QStringView(int from, int to)>;
 
 // As those above, reading the text a stretch at a time from `from`: an
 // occurrence near it is found without reading the rest, and Replace All

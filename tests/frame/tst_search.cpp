@@ -79,10 +79,15 @@ private slots:
                 for (int d = -3; d <= 3; ++d)
                     froms << edge + d;
         qint64 read = 0;
+        // Each stretch in the memory of the one before, as the editor's
+        // reader has it.
+        QString buffer;
         const search::Reader reader = [&](int from, int to) {
-            const QString stretch = text.mid(from, to - from);
+            const QStringView stretch = QStringView(text).mid(from, to - from);
             read += stretch.size();
-            return stretch;
+            buffer.resize(stretch.size());
+            std::copy(stretch.begin(), stretch.end(), buffer.begin());
+            return QStringView(buffer);
         };
         for (const QString options : {"", "c", "w", "cw", "u", "uc", "uw", "ucw"})
             for (const int from : froms)
