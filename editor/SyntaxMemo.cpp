@@ -816,6 +816,23 @@ int SyntaxMemo::textLength() const {
     return int(index().characters(reader()));
 }
 
+QStringView SyntaxMemo::bytesAsUnits(int from, int to, QString& buffer) const {
+    const long length = sci(SCI_GETLENGTH);
+    const QByteArrayView utf8 = bytes(std::clamp<long>(from, 0, length), std::clamp<long>(to, 0, length));
+    buffer.resize(utf8.size());
+    QStringDecoder latin1(QStringConverter::Latin1);
+    latin1.appendToBuffer(buffer.data(), utf8);
+    return buffer;
+}
+
+int SyntaxMemo::bytePosition(int position) const {
+    return int(toByte(position));
+}
+
+int SyntaxMemo::positionOfByte(int byte) const {
+    return toChar(byte);
+}
+
 QString SyntaxMemo::textRange(int start, int length) const {
     QString text;
     return textRange(start, length, text).toString();
@@ -953,11 +970,6 @@ std::vector<std::pair<std::size_t, std::size_t>> SyntaxMemo::editsOf(
     return edits;
 }
 
-// The ranges are replaced in edits of a few at a time, each with the text
-// between them copied as it is (with its own line breaks), between undo
-// markers that let the bookmarks follow when the step is undone or redone.
-// The edits are passed on as one (quietly), as the step is when undone or
-// redone: each would otherwise cost a notice to every listener.
 void SyntaxMemo::replaceRanges(const std::vector<int>& starts, int length, const QString& replacement) {
     settle();
     if (starts.empty())
@@ -974,16 +986,42 @@ void SyntaxMemo::replaceRanges(const std::vector<int>& starts, int length, const
         pos += step.characters;
         return walkStart + byte;
     };
-    auto step = std::make_shared<FileObject::RangesReplaced>();
-    const QByteArray utf8 = withDocumentBreaks(replacement);
-    step->newLength = utf8.size();
-    step->ranges.reserve(starts.size());
-    long shift = 0; // how far the text after the ranges so far has moved
+    std::vector<FileObject::RangesReplaced::Range> ranges;
+    ranges.reserve(starts.size());
     for (const int start : starts) {
         const long oldStart = byteOf(start);
-        const long oldEnd = byteOf(start + length);
-        step->ranges.push_back({oldStart, oldEnd, oldStart + shift});
-        shift += utf8.size() - (oldEnd - oldStart);
+        ranges.push_back({oldStart, byteOf(start + length), 0});
+    }
+    replaceSpans(std::move(ranges), withDocumentBreaks(replacement));
+}
+
+long SyntaxMemo::replaceByteRanges(const std::vector<int>& starts, int length, const QString& replacement) {
+    settle();
+    if (starts.empty())
+        return 0;
+    std::vector<FileObject::RangesReplaced::Range> ranges;
+    ranges.reserve(starts.size());
+    for (const int start : starts)
+        ranges.push_back({start, start + long(length), 0});
+    const QByteArray utf8 = withDocumentBreaks(replacement);
+    const long end = ranges.back().oldStart + long(ranges.size()) * (utf8.size() - length) + length;
+    replaceSpans(std::move(ranges), utf8);
+    return end;
+}
+
+// The ranges are replaced in edits of a few at a time, each with the text
+// between them copied as it is (with its own line breaks), between undo
+// markers that let the bookmarks follow when the step is undone or redone.
+// The edits are passed on as one (quietly), as the step is when undone or
+// redone: each would otherwise cost a notice to every listener.
+void SyntaxMemo::replaceSpans(std::vector<FileObject::RangesReplaced::Range> spans, const QByteArray& utf8) {
+    auto step = std::make_shared<FileObject::RangesReplaced>();
+    step->newLength = utf8.size();
+    step->ranges = std::move(spans);
+    long shift = 0; // how far the text after the ranges so far has moved
+    for (FileObject::RangesReplaced::Range& range : step->ranges) {
+        range.newStart = range.oldStart + shift;
+        shift += utf8.size() - (range.oldEnd - range.oldStart);
     }
 
     FileObject::Document& document = *file_.document_;

@@ -52,4 +52,14 @@ int searchFrom(const Reader& read, const QString& needle, const Options& options
 std::vector<int> replaceAllTargets(const Reader& read, const QString& needle, const QString& replacement,
                                    const Options& options, int from);
 
+// Whether Replace All finds the same occurrences of needle in the text's
+// UTF-8 bytes, with its own line breaks, as in the text: the needle is
+// ASCII, holds no line break and, where case is ignored, no letter that a
+// character beyond ASCII folds to.
+bool searchesBytes(const QString& needle, const Options& options);
+// As replaceAllTargets, over those bytes: read gives them one a unit, and
+// from and the occurrences count bytes. Only where searchesBytes.
+std::vector<int> replaceAllByteTargets(const Reader& read, const QString& needle, const QString& replacement,
+                                       const Options& options, int from);
+
 } // namespace search
