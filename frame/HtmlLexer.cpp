@@ -436,6 +436,10 @@ void HtmlLexer::styleNeeded(int position) {
 void HtmlLexer::queueLongLines() {
     longLinesFrom_ = 0;
     preStyleBudget_ = kPreStyleBudget;
+    styleLongLineLater();
+}
+
+void HtmlLexer::styleLongLineLater() {
     if (longLinesQueued_)
         return;
     longLinesQueued_ = true;
@@ -468,14 +472,7 @@ void HtmlLexer::styleLongLine() {
         preStyleBudget_ -= end - start;
         styleText(int(start), int(end));
     }
-    longLinesQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            longLinesQueued_ = false;
-            styleLongLine();
-        },
-        Qt::QueuedConnection);
+    styleLongLineLater();
 }
 
 // The first of the lines first..last - 1 that is kPreStyledLine bytes long

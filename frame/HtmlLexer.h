@@ -73,6 +73,7 @@ private:
     const Island* islandOver(long position) const;
     void addIsland(Island island);
     void queueLongLines();
+    void styleLongLineLater();
     void styleLongLine();
     long findLongLine(long first, long last) const;
     long lineStart(long line) const;

@@ -74,6 +74,14 @@ class TestHtmlLexer : public QObject {
         return QString();
     }
 
+    // The editor with the highlighter, shown in a window of some lines.
+    static bool show(SyntaxMemo& memo, HtmlLexer& lexer) {
+        memo.setLexer(&lexer);
+        memo.resize(600, 400);
+        memo.show();
+        return QTest::qWaitForWindowExposed(&memo);
+    }
+
     // What the window shows, once painted.
     static QString shownAsFromTheStart(SyntaxMemo& memo) {
         memo.viewport()->repaint();
@@ -105,10 +113,7 @@ private slots:
         }
         SyntaxMemo memo;
         HtmlLexer lexer;
-        memo.setLexer(&lexer);
-        memo.resize(600, 400);
-        memo.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        QVERIFY(show(memo, lexer));
         memo.setText(QString::fromLatin1(page));
         memo.viewport()->repaint();
         const qint64 afterLoad = lexer.bytesStyled();
@@ -358,10 +363,7 @@ private slots:
         page += tail;
         SyntaxMemo memo;
         HtmlLexer lexer;
-        memo.setLexer(&lexer);
-        memo.resize(600, 400);
-        memo.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        QVERIFY(show(memo, lexer));
         memo.setText(QString::fromLatin1(page));
         QCOMPARE(shownAsFromTheStart(memo), QString());
 
@@ -429,10 +431,7 @@ private slots:
         page += "\n<p>after</p>\n";
         SyntaxMemo memo;
         HtmlLexer lexer;
-        memo.setLexer(&lexer);
-        memo.resize(600, 400);
-        memo.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        QVERIFY(show(memo, lexer));
         memo.setText(QString::fromLatin1(page));
         memo.viewport()->repaint();
         const long line = long(page.left(lineStart).count('\n'));
