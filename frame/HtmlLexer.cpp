@@ -470,7 +470,11 @@ void HtmlLexer::styleLongLine() {
             return;
         }
         preStyleBudget_ -= end - start;
-        styleText(int(start), int(end));
+        // With a window's lines on either side, which a window showing it
+        // shows with it: styled later, they would have the control check
+        // the long line's layout against its styles again, byte by byte.
+        const long around = sci(Sci::SCI_LINESONSCREEN) + 1;
+        styleText(int(lineStart(std::max(line - around, 0L))), int(lineStart(line + 1 + around)));
     }
     styleLongLineLater();
 }
@@ -532,7 +536,10 @@ void HtmlLexer::styleText(int start, int end) {
     const long styledBefore = sci(Sci::SCI_GETENDSTYLED);
     const bool goesOn = firstLine <= sci(Sci::SCI_LINEFROMPOSITION, styledBefore);
     const int startState = stateAtLine(firstLine);
-    const int oldEndState = int(sci(Sci::SCI_GETLINESTATE, lastLine));
+    // What the lines after start in: an island's known state, where one
+    // begins there (its lines were styled from it), else the state stored.
+    const Island* after = islandOver(stop);
+    const int oldEndState = after && after->from == stop ? after->state : int(sci(Sci::SCI_GETLINESTATE, lastLine));
     int state = startState;
     long styledTo = from;
     {
