@@ -1,6 +1,7 @@
 #include "frame/HtmlLexer.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QEvent>
 #include <QFontDatabase>
 
 #include <algorithm>
@@ -267,8 +268,10 @@ void HtmlLexer::setEditor(QsciScintilla* editor) {
     if (QsciScintilla* old = this->editor()) {
         disconnect(old, &QsciScintillaBase::SCN_MODIFIED, this, nullptr);
         disconnect(old, &QsciScintillaBase::SCN_STYLENEEDED, this, nullptr);
+        old->viewport()->removeEventFilter(this);
     }
     QsciLexerCustom::setEditor(editor);
+    documents_.clear();
     document_ = 0;
     if (!editor)
         return;
@@ -279,7 +282,7 @@ void HtmlLexer::setEditor(QsciScintilla* editor) {
     connect(editor, &QsciScintillaBase::SCN_STYLENEEDED, this, &HtmlLexer::styleNeeded);
     connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
-                forgetOtherDocument();
+                followDocument();
                 if (type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE | Sci::SC_MOD_INSERTTEXT
                             | Sci::SC_MOD_DELETETEXT))
                     forgetFrom(position);
@@ -287,146 +290,180 @@ void HtmlLexer::setEditor(QsciScintilla* editor) {
                     queueLongLines();
                 styleEditedLines(position, type, length);
             });
+    // Lines left unstyled are styled before a paint shows them.
+    editor->viewport()->installEventFilter(this);
 }
 
-// What the records say of another document (the editor shows another
-// one now) is forgotten.
-void HtmlLexer::forgetOtherDocument() {
+bool HtmlLexer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && editor() && watched == editor()->viewport())
+        styleShownHoles();
+    return QsciLexerCustom::eventFilter(watched, event);
+}
+
+// The records go with the document the editor shows: those of the one it
+// showed are kept, those of the one it shows now taken up.
+void HtmlLexer::followDocument() {
     const long document = sci(Sci::SCI_GETDOCPOINTER);
-    if (document == document_)
-        return;
-    document_ = document;
-    known_.clear();
-    islands_.clear();
-    longLinesFrom_ = -1;
-}
-
-// An edit at position changes the states after the start of its line:
-// what was found beyond it is forgotten (as the control forgets the
-// styles after it), and the islands end before it.
-void HtmlLexer::forgetFrom(long position) {
-    const long start = lineStart(sci(Sci::SCI_LINEFROMPOSITION, position));
-    known_.erase(std::upper_bound(known_.begin(), known_.end(), std::pair(start, INT_MAX)), known_.end());
-    while (!islands_.empty() && islands_.back().from > start)
-        islands_.pop_back();
-    if (!islands_.empty() && islands_.back().to > start) {
-        islands_.back().to = start;
-        if (islands_.back().to <= islands_.back().from) {
-            remember(islands_.back().from, islands_.back().state);
-            islands_.pop_back();
-        }
+    if (document != document_) {
+        if (document_)
+            documents_[document_] = std::move(records_);
+        const auto kept = documents_.find(document);
+        records_ = kept == documents_.end() ? Records() : std::move(kept->second);
+        if (kept != documents_.end())
+            documents_.erase(kept);
+        document_ = document;
+    }
+    // Holes lie before what the control counts as styled: where it went
+    // back (an edit, a request to style again), what lies beyond is
+    // unstyled for it too.
+    const long styledLine = lineStart(sci(Sci::SCI_LINEFROMPOSITION, sci(Sci::SCI_GETENDSTYLED)));
+    auto& holes = records_.holes;
+    while (!holes.empty() && holes.back().from >= styledLine)
+        holes.pop_back();
+    if (!holes.empty() && holes.back().to > styledLine) {
+        holes.back().to = styledLine;
+        holes.back().stateAtTo.reset();
     }
 }
 
-// The state stored for the line that ends just before position, when
-// position starts a line after the first.
-std::optional<int> HtmlLexer::stateAt(long position) const {
-    const long line = sci(Sci::SCI_LINEFROMPOSITION, position);
-    if (line <= 0 || sci(Sci::SCI_POSITIONFROMLINE, line) != position)
-        return std::nullopt;
-    return int(sci(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)));
+// An edit at position changes the states after the start of its line:
+// what was found beyond it is forgotten, as the control forgets the styles
+// after it.
+void HtmlLexer::forgetFrom(long position) {
+    const long start = lineStart(sci(Sci::SCI_LINEFROMPOSITION, position));
+    auto& known = records_.known;
+    known.erase(std::upper_bound(known.begin(), known.end(), std::pair(start, INT_MAX)), known.end());
+    auto& holes = records_.holes;
+    while (!holes.empty() && holes.back().from >= start)
+        holes.pop_back();
+    if (!holes.empty() && holes.back().to > start) {
+        holes.back().to = start;
+        holes.back().stateAtTo.reset();
+    }
+    if (records_.longLinesFrom > sci(Sci::SCI_LINEFROMPOSITION, position))
+        records_.longLinesFrom = sci(Sci::SCI_LINEFROMPOSITION, position);
 }
 
-void HtmlLexer::remember(long position, int state) {
-    const auto at = std::lower_bound(known_.begin(), known_.end(), std::pair(position, INT_MIN));
-    if (at == known_.end() || at->first != position)
-        known_.insert(at, {position, state});
-}
-
-// The island whose lines hold position, if one does.
-const HtmlLexer::Island* HtmlLexer::islandOver(long position) const {
-    const auto after = std::upper_bound(islands_.begin(), islands_.end(), position,
-                                        [](long p, const Island& island) { return p < island.from; });
-    if (after == islands_.begin() || (after - 1)->to <= position)
+// The hole that holds the line starting at position, if one does.
+const HtmlLexer::Hole* HtmlLexer::holeOver(long position) const {
+    const auto& holes = records_.holes;
+    const auto after = std::upper_bound(holes.begin(), holes.end(), position,
+                                        [](long p, const Hole& hole) { return p < hole.from; });
+    if (after == holes.begin() || (after - 1)->to <= position)
         return nullptr;
     return &*(after - 1);
 }
 
-// Lines styled beyond where styling from the start got to: joined with the
-// islands they overlap or touch.
-void HtmlLexer::addIsland(Island island) {
-    auto first = std::lower_bound(islands_.begin(), islands_.end(), island.from,
-                                  [](const Island& i, long from) { return i.to < from; });
-    auto last = first;
-    for (; last != islands_.end() && last->from <= island.to; ++last) {
-        if (last->from < island.from) {
-            island.from = last->from;
-            island.state = last->state;
+// The lines from..to - 1 are styled now: out of the holes.
+void HtmlLexer::fillHoles(long from, long to) {
+    auto& holes = records_.holes;
+    std::vector<Hole> left;
+    for (const Hole& hole : holes) {
+        if (hole.to <= from || hole.from >= to) {
+            left.push_back(hole);
+            continue;
         }
-        island.to = std::max(island.to, last->to);
+        if (hole.from < from)
+            left.push_back({hole.from, from, std::nullopt});
+        if (hole.to > to)
+            left.push_back({to, hole.to, hole.stateAtTo});
     }
-    islands_.insert(islands_.erase(first, last), island);
+    holes = std::move(left);
 }
 
-// The state that a line starts in: stored for it where the lines before
-// are styled, else followed from the nearest state known before it.
+// Whether the state that a line starts in is stored: the line before it is
+// styled (as is every line before what the control counts as styled, but
+// those in holes), or it ends a hole whose state at its end is known.
+bool HtmlLexer::stateStored(long line) const {
+    if (line <= 0)
+        return true;
+    const long at = lineStart(line);
+    for (const Hole& hole : records_.holes)
+        if (hole.to == at)
+            return hole.stateAtTo.has_value();
+    return at <= sci(Sci::SCI_GETENDSTYLED) && !holeOver(lineStart(line - 1));
+}
+
+// The state that a line starts in: stored where the lines before are
+// styled, else followed from the nearest state known before it.
 int HtmlLexer::stateAtLine(long line) {
     if (line <= 0)
         return HtmlStartState;
-    const long styledLine = sci(Sci::SCI_LINEFROMPOSITION, sci(Sci::SCI_GETENDSTYLED));
-    if (line <= styledLine)
-        return int(sci(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)));
     const long at = lineStart(line);
-    // The nearest start of a line whose state is known, at or before it.
-    long from = lineStart(styledLine);
-    int state = styledLine > 0 ? int(sci(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(styledLine - 1)))
-                               : HtmlStartState;
+    for (const Hole& hole : records_.holes)
+        if (hole.to == at && hole.stateAtTo)
+            return *hole.stateAtTo;
+    if (stateStored(line))
+        return int(sci(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)));
+    // The nearest start of a line whose state is known, at or before it: a
+    // hole's start (the line before it is styled), the end of what is
+    // styled, or a state found before.
+    long from = 0;
+    int state = HtmlStartState;
     auto nearer = [&](long position, int stateThere) {
         if (position > from && position <= at) {
             from = position;
             state = stateThere;
         }
     };
-    const auto island = std::upper_bound(islands_.begin(), islands_.end(), at,
-                                         [](long p, const Island& i) { return p < i.from; });
-    if (island != islands_.begin()) {
-        const Island& before = *(island - 1);
-        nearer(before.from, before.state);
-        if (at <= before.to)
-            return at == before.from ? before.state
-                                     : int(sci(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)));
-        if (const std::optional<int> atEnd = stateAt(before.to))
-            nearer(before.to, *atEnd);
-    }
-    const auto known = std::upper_bound(known_.begin(), known_.end(), std::pair(at, INT_MAX));
-    if (known != known_.begin())
-        nearer((known - 1)->first, (known - 1)->second);
+    auto storedBefore = [this](long position) {
+        const long previous = sci(Sci::SCI_LINEFROMPOSITION, position) - 1;
+        return previous < 0 ? HtmlStartState : int(sci(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(previous)));
+    };
+    const long styled = lineStart(sci(Sci::SCI_LINEFROMPOSITION, sci(Sci::SCI_GETENDSTYLED)));
+    if (styled <= at && !holeOver(styled) && stateStored(sci(Sci::SCI_LINEFROMPOSITION, styled)))
+        nearer(styled, storedBefore(styled));
+    if (const Hole* hole = holeOver(at))
+        nearer(hole->from, storedBefore(hole->from));
+    const auto& known = records_.known;
+    const auto found = std::upper_bound(known.begin(), known.end(), std::pair(at, INT_MAX));
+    if (found != known.begin())
+        nearer((found - 1)->first, (found - 1)->second);
     if (from == at)
         return state;
     const auto* text = reinterpret_cast<const char*>(sci(Sci::SCI_GETRANGEPOINTER, from, at - from));
-    std::vector<std::pair<long, int>> found;
+    std::vector<std::pair<long, int>> met;
     state = htmlStateAfter(QByteArrayView(text, at - from), state, kKnownEvery,
-                           [&found, from](qsizetype position, int stateThere) {
-                               found.emplace_back(from + long(position), stateThere);
+                           [&met, from](qsizetype position, int stateThere) {
+                               met.emplace_back(from + long(position), stateThere);
                            });
-    found.emplace_back(at, state);
-    known_.insert(std::upper_bound(known_.begin(), known_.end(), std::pair(from, INT_MAX)), found.begin(), found.end());
+    met.emplace_back(at, state);
+    auto& kept = records_.known;
+    kept.erase(std::upper_bound(kept.begin(), kept.end(), std::pair(from, INT_MAX)),
+               std::upper_bound(kept.begin(), kept.end(), std::pair(at, INT_MAX)));
+    kept.insert(std::upper_bound(kept.begin(), kept.end(), std::pair(from, INT_MAX)), met.begin(), met.end());
     return state;
 }
 
 // The control asks for styles up to position, for the window it shows or
 // paints. Where the window begins far beyond what is styled, only its
-// lines are styled, less those styled already.
+// lines are styled: the lines between are left as a hole.
 void HtmlLexer::styleNeeded(int position) {
-    forgetOtherDocument();
+    followDocument();
     const long from = lineStart(sci(Sci::SCI_LINEFROMPOSITION, sci(Sci::SCI_GETENDSTYLED)));
     if (position <= from)
         return;
     const long shown = lineStart(sci(Sci::SCI_DOCLINEFROMVISIBLE, sci(Sci::SCI_GETFIRSTVISIBLELINE)));
-    if (shown - from <= kFarAhead || position <= shown) {
-        styleText(int(from), position);
+    styleText(int(shown - from > kFarAhead && position > shown ? shown : from), position);
+}
+
+// The lines of the window that lie in holes, styled before it paints them.
+void HtmlLexer::styleShownHoles() {
+    followDocument();
+    if (records_.holes.empty())
         return;
-    }
-    for (long at = shown; at < position;) {
-        if (const Island* island = islandOver(at)) {
-            at = island->to;
-            continue;
-        }
-        const auto next = std::upper_bound(islands_.begin(), islands_.end(), at,
-                                           [](long p, const Island& i) { return p < i.from; });
-        styleText(int(at), int(next == islands_.end() ? position : std::min<long>(next->from, position)));
-        if (!islandOver(at))
+    const long first = sci(Sci::SCI_DOCLINEFROMVISIBLE, sci(Sci::SCI_GETFIRSTVISIBLELINE));
+    const long from = lineStart(first);
+    const long to = lineStart(first + sci(Sci::SCI_LINESONSCREEN) + 1);
+    for (long at = from; at < to;) {
+        const auto next = std::find_if(records_.holes.begin(), records_.holes.end(),
+                                       [at](const Hole& hole) { return hole.to > at; });
+        if (next == records_.holes.end() || next->from >= to)
             break;
+        const long start = std::max(at, next->from);
+        const long end = std::min(to, next->to);
+        styleText(int(start), int(end));
+        at = end;
     }
 }
 
@@ -434,8 +471,8 @@ void HtmlLexer::styleNeeded(int position) {
 // caret first lands in them: they are looked for and styled one at a time,
 // each after the events waiting, from the first line.
 void HtmlLexer::queueLongLines() {
-    longLinesFrom_ = 0;
-    preStyleBudget_ = kPreStyleBudget;
+    records_.longLinesFrom = 0;
+    records_.preStyleBudget = kPreStyleBudget;
     styleLongLineLater();
 }
 
@@ -453,23 +490,24 @@ void HtmlLexer::styleLongLineLater() {
 }
 
 void HtmlLexer::styleLongLine() {
-    if (!editor() || longLinesFrom_ < 0)
+    if (!editor())
         return;
-    forgetOtherDocument();
-    const long line = longLinesFrom_ < 0 ? -1 : findLongLine(longLinesFrom_, sci(Sci::SCI_GETLINECOUNT));
-    longLinesFrom_ = line < 0 ? -1 : line + 1;
+    followDocument();
+    if (records_.longLinesFrom < 0)
+        return;
+    const long line = findLongLine(records_.longLinesFrom, sci(Sci::SCI_GETLINECOUNT));
+    records_.longLinesFrom = line < 0 ? -1 : line + 1;
     if (line < 0)
         return;
     const long start = lineStart(line);
     const long end = lineStart(line + 1);
-    const Island* island = islandOver(start);
-    const bool styled = sci(Sci::SCI_GETENDSTYLED) >= end || (island && island->to >= end);
+    const bool styled = sci(Sci::SCI_GETENDSTYLED) >= end && !holeOver(start);
     if (!styled) {
-        if (end - start > preStyleBudget_) {
-            longLinesFrom_ = -1;
+        if (end - start > records_.preStyleBudget) {
+            records_.longLinesFrom = -1;
             return;
         }
-        preStyleBudget_ -= end - start;
+        records_.preStyleBudget -= end - start;
         // With a window's lines on either side, which a window showing it
         // shows with it: styled later, they would have the control check
         // the long line's layout against its styles again, byte by byte.
@@ -506,25 +544,20 @@ void HtmlLexer::styleEditedLines(int position, int type, int length) {
     const long lastShown = firstShown + sci(Sci::SCI_LINESONSCREEN);
     // Only where the state the line starts in is stored, so that the edit
     // costs no search for it.
-    const long start = lineStart(line);
-    const Island* island = islandOver(start);
-    const bool stored = sci(Sci::SCI_GETENDSTYLED) >= start || island
-                        || (!islands_.empty() && std::any_of(islands_.begin(), islands_.end(),
-                                                             [start](const Island& i) { return i.to == start; }));
-    if (line < firstShown || line > lastShown || !stored)
+    if (line < firstShown || line > lastShown || !stateStored(line))
         return;
     // The edited lines, as far as the window shows them.
     const long edited = type & Sci::SC_MOD_INSERTTEXT ? position + length : position;
     const long shownEnd = sci(Sci::SCI_POSITIONFROMLINE, lastShown + 1);
     const long end = std::min({edited + 1, shownEnd < 0 ? sci(Sci::SCI_GETLENGTH) : shownEnd, sci(Sci::SCI_GETLENGTH)});
-    styleText(int(start), int(end));
+    styleText(int(lineStart(line)), int(end));
 }
 
 void HtmlLexer::styleText(int start, int end) {
     QsciScintilla* ed = editor();
     if (!ed)
         return;
-    forgetOtherDocument();
+    followDocument();
     // Whole lines only, so that every styled line ends in a stored state.
     const long lineCount = sci(Sci::SCI_GETLINECOUNT);
     const long firstLine = sci(Sci::SCI_LINEFROMPOSITION, start);
@@ -534,14 +567,15 @@ void HtmlLexer::styleText(int start, int end) {
     if (stop <= from)
         return;
     const long styledBefore = sci(Sci::SCI_GETENDSTYLED);
-    const bool goesOn = firstLine <= sci(Sci::SCI_LINEFROMPOSITION, styledBefore);
+    const long styledLine = lineStart(sci(Sci::SCI_LINEFROMPOSITION, styledBefore));
     const int startState = stateAtLine(firstLine);
-    // What the lines after start in: an island's known state, where one
-    // begins there (its lines were styled from it), else the state stored.
-    const Island* after = islandOver(stop);
-    const int oldEndState = after && after->from == stop ? after->state : int(sci(Sci::SCI_GETLINESTATE, lastLine));
+    // What the lines after were styled from, where they are: the state at
+    // a hole's end is not stored for the line before it.
+    const bool afterStyled = stop < styledBefore && !holeOver(stop);
+    const int oldEndState = int(sci(Sci::SCI_GETLINESTATE, lastLine));
     int state = startState;
     long styledTo = from;
+    bool endChanged = false;
     {
         startStyling(int(from));
         StyleWriter writer(*ed, firstLine);
@@ -556,25 +590,21 @@ void HtmlLexer::styleText(int start, int end) {
         // A changed state at the end (say "<!--" was typed) changes the lines
         // after it too: the rest of the window is styled now, so that it shows
         // in the paint that asked for these lines.
+        endChanged = writer.lastState() != oldEndState;
         const long windowEnd = sci(Sci::SCI_DOCLINEFROMVISIBLE, sci(Sci::SCI_GETFIRSTVISIBLELINE))
                                + sci(Sci::SCI_LINESONSCREEN) + 1;
-        if (writer.lastState() != oldEndState && lastLine + 1 < std::min(windowEnd, lineCount))
+        if (endChanged && lastLine + 1 < std::min(windowEnd, lineCount))
             style(stop, lineStart(std::min(windowEnd, lineCount)));
     }
-    if (goesOn) {
-        // Styling went on from where it had got to: the islands it reached
-        // join what is styled.
-        while (!islands_.empty() && islands_.front().from <= styledTo) {
-            if (islands_.front().to > styledTo) {
-                styledTo = islands_.front().to;
-                startStyling(int(styledTo));
-            }
-            islands_.erase(islands_.begin());
-        }
-        return;
+    fillHoles(from, styledTo);
+    if (from > styledLine) {
+        // Far beyond what was styled: the lines between are a hole, whose
+        // end starts in the state these lines started in.
+        records_.holes.push_back({styledLine, from, startState});
+    } else if (styledTo < styledBefore && !(afterStyled && endChanged)) {
+        // Within what was styled (a hole filled, lines printed): the control
+        // counts as styled what it did. Lines styled from another state than
+        // before would need the lines after them again.
+        startStyling(int(styledBefore));
     }
-    // Beyond it: the control's mark stays where it was, and the lines
-    // styled join the islands.
-    startStyling(int(styledBefore));
-    addIsland({from, styledTo, startState});
 }

@@ -5,6 +5,7 @@
 #include <Qsci/qscilexercustom.h>
 
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,10 +24,11 @@ constexpr int HtmlTwinStyles = 64;
 // of a large page), only the lines shown are styled: the state they start
 // in is found by following the state alone from the last one known
 // (htmlStateAfter), and the states found on the way are kept for later
-// jumps. The control's own mark of what is styled stays where styling from
-// the start got to; the lines styled beyond it (islands) are kept here,
-// until an edit before them. Very long lines are styled soon after the
-// text arrives (see kPreStyledLine).
+// jumps. The control's mark of what is styled goes on past the lines left
+// unstyled (holes), which are kept here and styled before a paint shows
+// them, until an edit before them makes the control style again from
+// there. Very long lines are styled soon after the text arrives (see
+// kPreStyledLine).
 class HtmlLexer : public QsciLexerCustom {
     Q_OBJECT
 public:
@@ -54,24 +56,39 @@ public:
     // restyles only what it must.
     qint64 bytesStyled() const { return bytesStyled_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    // Lines styled beyond where styling from the start got to: from the
-    // line that starts at `from` (in `state`) to the line before `to`.
-    struct Island {
+    // Lines left unstyled before what the control counts as styled: from
+    // the line starting at `from` to the line before `to`, and the state at
+    // `to` when it is known.
+    struct Hole {
         long from;
         long to;
-        int state;
+        std::optional<int> stateAtTo;
+    };
+    // What is known of a document beyond what the control stores.
+    struct Records {
+        // States found at line starts, (position, state), ascending.
+        std::vector<std::pair<long, int>> known;
+        // Ascending, apart from each other.
+        std::vector<Hole> holes;
+        // Long lines to style before the caret lands in them: the line to
+        // look on from (-1 for none), and how many bytes may still be styled.
+        long longLinesFrom = -1;
+        long preStyleBudget = 0;
     };
 
     void styleNeeded(int position);
     void styleEditedLines(int position, int type, int length);
+    void styleShownHoles();
+    void followDocument();
     void forgetFrom(long position);
-    void forgetOtherDocument();
-    void remember(long position, int state);
-    std::optional<int> stateAt(long position) const;
+    const Hole* holeOver(long position) const;
+    void fillHoles(long from, long to);
+    bool stateStored(long line) const;
     int stateAtLine(long line);
-    const Island* islandOver(long position) const;
-    void addIsland(Island island);
     void queueLongLines();
     void styleLongLineLater();
     void styleLongLine();
@@ -80,16 +97,9 @@ private:
     long sci(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
 
     qint64 bytesStyled_ = 0;
-    // For the document the records below belong to.
+    // The document shown, its records, and those of the others shown before.
     long document_ = 0;
-    // States known at line starts beyond where styling from the start got
-    // to: (position, state), ascending.
-    std::vector<std::pair<long, int>> known_;
-    // Ascending, apart from each other.
-    std::vector<Island> islands_;
-    // Long lines to style before the caret lands in them: the line to look
-    // on from (-1 for none), and how many bytes may still be styled.
-    long longLinesFrom_ = -1;
-    long preStyleBudget_ = 0;
+    Records records_;
+    std::unordered_map<long, Records> documents_;
     bool longLinesQueued_ = false;
 };

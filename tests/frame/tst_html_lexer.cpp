@@ -414,7 +414,7 @@ private slots:
 
         QTest::keyClick(&memo, Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(shownAsFromTheStart(memo), QString());
-        styleRest(memo);
+        memo.recolor(0, -1);
         QCOMPARE(linesAsFromTheStart(memo, 0, memo.SendScintilla(Sci::SCI_GETLINECOUNT)), QString());
     }
 
