@@ -282,10 +282,13 @@ void HtmlLexer::setEditor(QsciScintilla* editor) {
     connect(editor, &QsciScintillaBase::SCN_STYLENEEDED, this, &HtmlLexer::styleNeeded);
     connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                // Only edits: the styles written meanwhile would seem to
+                // take the control's mark back.
+                if (!(type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE | Sci::SC_MOD_INSERTTEXT
+                              | Sci::SC_MOD_DELETETEXT)))
+                    return;
                 followDocument();
-                if (type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE | Sci::SC_MOD_INSERTTEXT
-                            | Sci::SC_MOD_DELETETEXT))
-                    forgetFrom(position);
+                forgetFrom(position);
                 if ((type & Sci::SC_MOD_INSERTTEXT) && length >= kPreStyledLine)
                     queueLongLines();
                 styleEditedLines(position, type, length);
@@ -354,6 +357,17 @@ const HtmlLexer::Hole* HtmlLexer::holeOver(long position) const {
     return &*(after - 1);
 }
 
+// The lines from..to - 1 left unstyled, from is the end of what is
+// styled; the state at `to` is stateAtTo. A hole that ends there takes
+// them in, so that the line before a hole is always styled.
+void HtmlLexer::addHole(long from, long to, int stateAtTo) {
+    auto& holes = records_.holes;
+    if (!holes.empty() && holes.back().to == from)
+        holes.back() = {holes.back().from, to, stateAtTo};
+    else
+        holes.push_back({from, to, stateAtTo});
+}
+
 // The lines from..to - 1 are styled now: out of the holes.
 void HtmlLexer::fillHoles(long from, long to) {
     auto& holes = records_.holes;
@@ -371,54 +385,52 @@ void HtmlLexer::fillHoles(long from, long to) {
     holes = std::move(left);
 }
 
-// Whether the state that a line starts in is stored: the line before it is
-// styled (as is every line before what the control counts as styled, but
-// those in holes), or it ends a hole whose state at its end is known.
-bool HtmlLexer::stateStored(long line) const {
-    if (line <= 0)
-        return true;
-    const long at = lineStart(line);
+// The state at the start of the line that starts at position, where it is
+// at hand: the start of the text, a hole's end whose state is known, or a
+// line after a styled one, before what the control counts as styled.
+std::optional<int> HtmlLexer::storedState(long position) const {
+    if (position <= 0)
+        return HtmlStartState;
     for (const Hole& hole : records_.holes)
-        if (hole.to == at)
-            return hole.stateAtTo.has_value();
-    return at <= sci(Sci::SCI_GETENDSTYLED) && !holeOver(lineStart(line - 1));
+        if (hole.to == position)
+            return hole.stateAtTo;
+    const long line = sci(Sci::SCI_LINEFROMPOSITION, position);
+    if (position > sci(Sci::SCI_GETENDSTYLED) || holeOver(lineStart(line - 1)))
+        return std::nullopt;
+    return int(sci(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)));
+}
+
+bool HtmlLexer::stateStored(long line) const {
+    return storedState(lineStart(line)).has_value();
 }
 
 // The state that a line starts in: stored where the lines before are
 // styled, else followed from the nearest state known before it.
 int HtmlLexer::stateAtLine(long line) {
-    if (line <= 0)
-        return HtmlStartState;
     const long at = lineStart(line);
-    for (const Hole& hole : records_.holes)
-        if (hole.to == at && hole.stateAtTo)
-            return *hole.stateAtTo;
-    if (stateStored(line))
-        return int(sci(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)));
+    if (const std::optional<int> stored = storedState(at))
+        return *stored;
     // The nearest start of a line whose state is known, at or before it: a
-    // hole's start (the line before it is styled), the end of what is
+    // hole's start (the line before a hole is styled), the end of what is
     // styled, or a state found before.
     long from = 0;
     int state = HtmlStartState;
-    auto nearer = [&](long position, int stateThere) {
-        if (position > from && position <= at) {
-            from = position;
-            state = stateThere;
-        }
+    auto nearer = [&](long position) {
+        if (position > from && position <= at)
+            if (const std::optional<int> there = storedState(position)) {
+                from = position;
+                state = *there;
+            }
     };
-    auto storedBefore = [this](long position) {
-        const long previous = sci(Sci::SCI_LINEFROMPOSITION, position) - 1;
-        return previous < 0 ? HtmlStartState : int(sci(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(previous)));
-    };
-    const long styled = lineStart(sci(Sci::SCI_LINEFROMPOSITION, sci(Sci::SCI_GETENDSTYLED)));
-    if (styled <= at && !holeOver(styled) && stateStored(sci(Sci::SCI_LINEFROMPOSITION, styled)))
-        nearer(styled, storedBefore(styled));
     if (const Hole* hole = holeOver(at))
-        nearer(hole->from, storedBefore(hole->from));
+        nearer(hole->from);
+    nearer(lineStart(sci(Sci::SCI_LINEFROMPOSITION, sci(Sci::SCI_GETENDSTYLED))));
     const auto& known = records_.known;
     const auto found = std::upper_bound(known.begin(), known.end(), std::pair(at, INT_MAX));
-    if (found != known.begin())
-        nearer((found - 1)->first, (found - 1)->second);
+    if (found != known.begin() && (found - 1)->first > from) {
+        from = (found - 1)->first;
+        state = (found - 1)->second;
+    }
     if (from == at)
         return state;
     const auto* text = reinterpret_cast<const char*>(sci(Sci::SCI_GETRANGEPOINTER, from, at - from));
@@ -569,10 +581,9 @@ void HtmlLexer::styleText(int start, int end) {
     const long styledBefore = sci(Sci::SCI_GETENDSTYLED);
     const long styledLine = lineStart(sci(Sci::SCI_LINEFROMPOSITION, styledBefore));
     const int startState = stateAtLine(firstLine);
-    // What the lines after were styled from, where they are: the state at
-    // a hole's end is not stored for the line before it.
+    // What the lines after were styled from, where they are styled.
     const bool afterStyled = stop < styledBefore && !holeOver(stop);
-    const int oldEndState = int(sci(Sci::SCI_GETLINESTATE, lastLine));
+    const int oldEndState = storedState(stop).value_or(int(sci(Sci::SCI_GETLINESTATE, lastLine)));
     int state = startState;
     long styledTo = from;
     bool endChanged = false;
@@ -600,7 +611,7 @@ void HtmlLexer::styleText(int start, int end) {
     if (from > styledLine) {
         // Far beyond what was styled: the lines between are a hole, whose
         // end starts in the state these lines started in.
-        records_.holes.push_back({styledLine, from, startState});
+        addHole(styledLine, from, startState);
     } else if (styledTo < styledBefore && !(afterStyled && endChanged)) {
         // Within what was styled (a hole filled, lines printed): the control
         // counts as styled what it did. Lines styled from another state than

@@ -86,7 +86,9 @@ private:
     void followDocument();
     void forgetFrom(long position);
     const Hole* holeOver(long position) const;
+    void addHole(long from, long to, int stateAtTo);
     void fillHoles(long from, long to);
+    std::optional<int> storedState(long position) const;
     bool stateStored(long line) const;
     int stateAtLine(long line);
     void queueLongLines();
