@@ -11,14 +11,19 @@ cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/DesktopCaches.cmake)
 
+# The folders made, as the record names them: those inside the prefix (the
+# removal acts on nothing outside it; folders made above it stay).
 set(readable OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(made "")
 set(missing "${OLV_MISSING_FOLDERS}")
 while(NOT missing STREQUAL "")
   olv_take_line(missing folder)
   if(IS_DIRECTORY "${folder}")
-    string(APPEND made "${folder}\n")
     file(CHMOD "${folder}" PERMISSIONS ${readable})
+    cmake_path(IS_PREFIX CMAKE_INSTALL_PREFIX "${folder}" inside)
+    if(inside)
+      string(APPEND made "${folder}\n")
+    endif()
   endif()
 endwhile()
 # CMake's list of the files installed, a path a line (no path holds a ";":

@@ -33,14 +33,16 @@ macro(olv_take_line text line)
   endif()
 endmacro()
 
-# olv_file_line(<line> <sum variable> <path variable>): a file's line of a
-# record read (olv_read_record's "<sha256> <path>") parted.
-macro(olv_file_line line sum path)
-  string(FIND "${line}" " " olv_at)
-  string(SUBSTRING "${line}" 0 ${olv_at} ${sum})
-  math(EXPR olv_at "${olv_at} + 1")
-  string(SUBSTRING "${line}" ${olv_at} -1 ${path})
-endmacro()
+# olv_file_line(<line> <sum var> <path var>): a file's line of a record read
+# (olv_read_record's "<sha256> <path>") parted.
+function(olv_file_line line sum_var path_var)
+  string(FIND "${line}" " " at)
+  string(SUBSTRING "${line}" 0 ${at} sum)
+  math(EXPR at "${at} + 1")
+  string(SUBSTRING "${line}" ${at} -1 path)
+  set(${sum_var} "${sum}" PARENT_SCOPE)
+  set(${path_var} "${path}" PARENT_SCOPE)
+endfunction()
 
 # olv_add_line(<text variable> <line>): the line added to the text, unless
 # the text holds it already.

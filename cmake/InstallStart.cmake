@@ -9,13 +9,15 @@
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake)
 
-# The record and CMake's own manifest are a path a line, and CMake parts
-# its lists at ";": a prefix holding either could be neither recorded nor
-# removed again.
-foreach(place "DESTDIR=$ENV{DESTDIR}" "prefix ${CMAKE_INSTALL_PREFIX}")
-  if(place MATCHES "[;\n\r]")
-    message(FATAL_ERROR "Not installed: the ${place} holds a \";\" or a line break, which the install's "
-                        "record and CMake's manifest cannot hold. Install into a folder whose path has neither.")
+# CMake parts its lists at ";" and takes a backslash for a folder's
+# separator, and the record and CMake's manifest are a path a line: a
+# prefix holding any of these could be neither installed whole, recorded
+# nor removed again.
+foreach(place "DESTDIR $ENV{DESTDIR}" "prefix ${CMAKE_INSTALL_PREFIX}")
+  if(place MATCHES "[;\\\n\r]")
+    message(FATAL_ERROR "Not installed: the ${place} holds a \";\", a backslash or a line break, which "
+                        "CMake's install and the kit's record cannot hold. Install into a folder whose "
+                        "path holds none of these.")
   endif()
 endforeach()
 

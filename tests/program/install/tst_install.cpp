@@ -568,12 +568,16 @@ private slots:
         QVERIFY(listing(prefix) != before);
 
         if (second) {
-            const QString other = user.filePath(QStringLiteral("other"));
+            // Into a folder that the install makes too: it stays, outside the
+            // prefix.
+            const QString above = user.filePath(QStringLiteral("more"));
+            const QString other = above + QStringLiteral("/other");
             done = install(other);
             QVERIFY2(done.code == 0, why(done));
             done = uninstall();
             QVERIFY2(done.code == 0, why(done));
             QVERIFY2(!QFileInfo::exists(other), qPrintable(listing(other).join('\n')));
+            QVERIFY(QFileInfo(above).isDir());
             QVERIFY(QFile::exists(record));
         }
         done = uninstall();
@@ -807,16 +811,22 @@ private slots:
         QVERIFY2(done.output.contains(QStringLiteral("No install of the kit to remove")), why(done));
     }
 
-    // A prefix holding ";" is refused before anything is installed, with
-    // the reason.
-    void prefixWithASemicolon() {
+    // A prefix that CMake's install, its manifest and the record cannot hold
+    // is refused before anything is installed, with the reason.
+    void prefixesRefused_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("a semicolon") << QStringLiteral("a;b");
+        QTest::newRow("a backslash") << QStringLiteral("a\\b");
+        QTest::newRow("a line break") << QStringLiteral("a\nb");
+    }
+    void prefixesRefused() {
+        QFETCH(QString, folder);
         QTemporaryDir user;
-        const QString folder = user.filePath(QStringLiteral("a;b"));
-        const Run done = install(folder + QStringLiteral("/kit"));
+        const Run done = install(user.filePath(folder) + QStringLiteral("/kit"));
         QVERIFY2(done.code != 0 && done.output.contains(QStringLiteral("Not installed"))
                      && done.output.contains(QStringLiteral("\";\"")),
                  why(done));
-        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(listing(user.path()), QStringList());
     }
 
     // The installed Quillomatic, started from a folder outside the build
