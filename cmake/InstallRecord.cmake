@@ -120,10 +120,10 @@ function(olv_inside path folder var)
 endfunction()
 
 # olv_checksum(<file> <var>): the file's SHA-256, empty when it cannot be
-# read.
+# read (in time: a named pipe put in a file's place never ends).
 function(olv_checksum file var)
   execute_process(COMMAND ${CMAKE_COMMAND} -E sha256sum "${file}" RESULT_VARIABLE result
-                  OUTPUT_VARIABLE output ERROR_QUIET)
+                  OUTPUT_VARIABLE output ERROR_QUIET TIMEOUT 120)
   if(result EQUAL 0 AND output MATCHES "^([0-9a-f]+) ")
     set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
   else()

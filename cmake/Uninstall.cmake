@@ -1,4 +1,7 @@
-# cmake -DOLV_BUILD=<build folder> -P Uninstall.cmake, the uninstall target:
+# cmake -DOLV_BUILD=<build folder> -P Uninstall.cmake, the uninstall target
+# (and, for an install as root, the README's removal as root, which leaves
+# the build tool out: run as root in the build folder, it could write files
+# there that the folder's owner cannot change):
 # removes the last install of the kit straight into a prefix, as its record
 # (cmake/InstallRecord.cmake) says, and nothing else: the files it put in
 # place and that are as it left them, then the desktop's look-up files
@@ -99,6 +102,14 @@ function(olv_sort_left folders kept_var failed_var)
   set(${kept_var} "${kept}" PARENT_SCOPE)
   set(${failed_var} "${failed}" PARENT_SCOPE)
 endfunction()
+
+if(DEFINED OLV_BUILD)
+  cmake_path(ABSOLUTE_PATH OLV_BUILD NORMALIZE)
+  string(REGEX REPLACE "(.)/$" "\\1" OLV_BUILD "${OLV_BUILD}")
+endif()
+if(NOT IS_DIRECTORY "${OLV_BUILD}")
+  message(FATAL_ERROR "Name the kit's build folder: cmake -DOLV_BUILD=<build folder> -P ${CMAKE_CURRENT_LIST_FILE}")
+endif()
 
 # The last install: of the records that the build's manifests name and that
 # are still there, the one written last.
@@ -207,7 +218,8 @@ if(NOT closed STREQUAL "" OR NOT unread STREQUAL "")
     string(APPEND why "this user cannot read, to tell whether they changed since the install,\n${unreadable}\n")
   endif()
   olv_fail("Nothing removed from ${prefix}: ${why}The files that could not be removed:\n${files}\n"
-           "Remove the kit as the user who installed it (root, with sudo, for an install as root).")
+           "Remove the kit as the user who installed it; for an install as root, as root:\n"
+           "  sudo cmake \"-DOLV_BUILD=${OLV_BUILD}\" -P \"${CMAKE_CURRENT_LIST_FILE}\"\n")
 endif()
 
 message(STATUS "Removing the kit from ${prefix}")

@@ -105,6 +105,15 @@ Run uninstall(uid_t as = ::geteuid()) {
     return runAs(as, QStringLiteral(OLV_CMAKE_COMMAND), {"--build", kBuild, "--target", "uninstall"});
 }
 
+// The README's removal of an install as root: what the uninstall target
+// runs, run from the source folder, naming the build folder from there.
+Run uninstallAsRoot() {
+    const QString source = QStringLiteral(OLV_SOURCE_ROOT);
+    return run(QStringLiteral(OLV_CMAKE_COMMAND),
+               {"-DOLV_BUILD=" + QDir(source).relativeFilePath(kBuild), "-P", "cmake/Uninstall.cmake"},
+               QProcessEnvironment::systemEnvironment(), source);
+}
+
 // The build's manifest of the kit's installs.
 QString manifest() {
     return kBuild + QStringLiteral("/install_manifest_" OLV_INSTALL_COMPONENT ".txt");
@@ -741,8 +750,9 @@ private slots:
     // nothing and keeps the record and the manifest; the removal by the one
     // who installed then removes it all. Running as root, which permissions
     // never stop, the removal that cannot is the build's owner's (another
-    // user, by setpriv) removing root's install; as any other user, it is
-    // their own with the program folder made read-only.
+    // user, by setpriv) removing root's install, which root then removes as
+    // the README says; as any other user, it is their own with the program
+    // folder made read-only.
     void removalThatCannotRemoveFails() {
         std::optional<LentBuild> lent;
         uid_t remover = ::geteuid();
@@ -774,7 +784,7 @@ private slots:
         QVERIFY(testsupport::readFile(manifest()).contains(record.toUtf8()));
 
         ::chmod(folder.constData(), 0755);
-        done = uninstall();
+        done = lent ? uninstallAsRoot() : uninstall();
         QVERIFY2(done.code == 0, why(done));
         QVERIFY2(!QFileInfo::exists(prefix), qPrintable(listing(prefix).join('\n')));
     }
@@ -804,7 +814,7 @@ private slots:
         QVERIFY2(done.code == 0, why(done));
         QVERIFY2(!QFileInfo::exists(prefix), qPrintable(listing(prefix).join('\n')));
 
-        done = uninstall();
+        done = uninstallAsRoot();
         QVERIFY2(done.code == 0, why(done));
         QVERIFY2(!QFileInfo::exists(system), qPrintable(listing(system).join('\n')));
         done = uninstall(kOwner);
