@@ -124,7 +124,7 @@ private:
         const QList<testsupport::PageReading> read = testsupport::readTopLevel(chromium, dir.path(), pages, kProbe, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         int byEditor = 0, byChromium = 0;
-        QStringList wrong, neither;
+        QStringList wrong;
         for (qsizetype i = 0; i < documents.size(); ++i) {
             const Document& d = documents[i];
             const QStringList editor = shownByEditor(dir.filePath(d.file), d.kind, error);
@@ -138,15 +138,18 @@ private:
             const QString shown = d.about + ":\n  written \"" + d.written.join(' ').left(80) + "\",\n  the editor \""
                                   + editor.join(' ').left(80) + "\",\n  Chromium (" + read[i].characterSet + ") \""
                                   + browser.join(' ').left(80) + "\"";
-            (chromiumRight ? wrong : neither) << shown;
+            if (chromiumRight) {
+                qWarning("shown as written by Chromium, not by the editor: %s", qPrintable(shown));
+                wrong << d.file;
+            } else {
+                qInfo("shown otherwise than written by the editor and Chromium alike: %s", qPrintable(shown));
+            }
         }
         qInfo("%s: %lld documents; as written by the editor: %d, by Chromium: %d", qPrintable(size), documents.size(),
               byEditor, byChromium);
-        for (const QString& n : neither)
-            qInfo("shown otherwise than written by the editor and Chromium alike: %s", qPrintable(n));
-        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 shown as written by Chromium, not by the editor:\n")
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 shown as written by Chromium, not by the editor: %2")
                                                  .arg(wrong.size())
-                                             + wrong.join('\n')));
+                                                 .arg(wrong.join(", "))));
     }
 };
 

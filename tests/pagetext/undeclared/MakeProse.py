@@ -17,7 +17,7 @@ import re
 import unicodedata
 
 LANGUAGES = [
-    ("ru", "Russian", ["windows-1251", "koi8-r"]),
+    ("ru", "Russian", ["windows-1251", "koi8-r", "ibm866", "x-mac-cyrillic"]),
     ("uk", "Ukrainian", ["windows-1251", "koi8-u"]),
     ("be", "Belarusian", ["windows-1251"]),
     ("bg", "Bulgarian", ["windows-1251"]),
@@ -56,7 +56,7 @@ LANGUAGES = [
 CODECS = {
     "windows-1250": "cp1250", "windows-1251": "cp1251", "windows-1252": "cp1252", "windows-1253": "cp1253",
     "windows-1254": "cp1254", "windows-1255": "cp1255", "windows-1256": "cp1256", "windows-1257": "cp1257",
-    "windows-1258": "cp1258", "windows-874": "cp874", "koi8-r": "koi8_r", "koi8-u": "koi8_u",
+    "windows-1258": "cp1258", "windows-874": "cp874", "koi8-r": "koi8_r", "koi8-u": "koi8_u", "ibm866": "cp866", "x-mac-cyrillic": "mac_cyrillic",
     "iso-8859-2": "iso8859_2", "iso-8859-7": "iso8859_7", "iso-8859-13": "iso8859_13",
     "shift_jis": "cp932", "euc-jp": "euc_jp", "iso-2022-jp": "iso2022_jp", "gbk": "gbk", "big5": "big5",
     "euc-kr": "cp949",
