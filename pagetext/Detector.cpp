@@ -1,5 +1,6 @@
 #include "pagetext/Detector.h"
 
+#include <unicode/ucsdet.h>
 #include <uchardet.h>
 
 #include <algorithm>
@@ -19,7 +20,10 @@ constexpr qsizetype kBytesRead = 1 << 20;
 
 // Every name the detector (uchardet 0.0.7) answers with, and the encoding
 // a browser reads such a page in. Where the standard knows no such
-// encoding, the nearest one a browser reads, for the reason given.
+// encoding, the nearest one a browser reads, for the reason given: a
+// stand-in, for which a second opinion is asked first (secondOpinion).
+// Rare: an encoding browsers read and guess, but that the detector answers
+// for short text in a common one more often than for its own.
 constexpr DetectorAnswer kAnswers[] = {
     {"ASCII", E::Windows1252},
     {"BIG5", E::Big5},
@@ -29,7 +33,7 @@ constexpr DetectorAnswer kAnswers[] = {
     {"UHC", E::EucKr},
     // CNS 11643 in EUC form has no decoder in browsers; the traditional
     // Chinese they do read is Big5.
-    {"EUC-TW", E::Big5},
+    {"EUC-TW", E::Big5, Trust::StandIn},
     // The standard's GBK decoder is gb18030's; GBK is what such pages
     // declare when they declare anything.
     {"GB18030", E::Gbk},
@@ -43,32 +47,32 @@ constexpr DetectorAnswer kAnswers[] = {
     {"IBM866", E::Ibm866},
     // Browsers have none of the other DOS code pages: IBM855 is Cyrillic,
     // read in the DOS Cyrillic they have; IBM852 is Central European.
-    {"IBM855", E::Ibm866},
-    {"IBM852", E::Windows1250},
+    {"IBM855", E::Ibm866, Trust::StandIn},
+    {"IBM852", E::Windows1250, Trust::StandIn},
     {"MAC-CYRILLIC", E::XMacCyrillic},
     // Mac Central European shares its Western letters with Mac Roman.
-    {"MAC-CENTRALEUROPE", E::Macintosh},
+    {"MAC-CENTRALEUROPE", E::Macintosh, Trust::StandIn},
     {"KOI8-R", E::Koi8R},
     {"ISO-8859-1", E::Windows1252},
     {"ISO-8859-2", E::Iso8859_2},
-    {"ISO-8859-3", E::Iso8859_3},
-    {"ISO-8859-4", E::Iso8859_4},
+    {"ISO-8859-3", E::Iso8859_3, Trust::Rare},
+    {"ISO-8859-4", E::Iso8859_4, Trust::Rare},
     {"ISO-8859-5", E::Iso8859_5},
     {"ISO-8859-6", E::Iso8859_6},
     {"ISO-8859-7", E::Iso8859_7},
     {"ISO-8859-8", E::Iso8859_8},
     {"ISO-8859-9", E::Windows1254},
-    {"ISO-8859-10", E::Iso8859_10},
+    {"ISO-8859-10", E::Iso8859_10, Trust::Rare},
     {"ISO-8859-11", E::Windows874},
     {"ISO-8859-13", E::Iso8859_13},
     {"ISO-8859-15", E::Iso8859_15},
     // Browsers do not guess ISO-8859-16: the Romanian pages it is answered
     // for hold ă â î ş ţ at the same bytes in windows-1250, which they read.
-    {"ISO-8859-16", E::Windows1250},
+    {"ISO-8859-16", E::Windows1250, Trust::StandIn},
     {"TIS-620", E::Windows874},
     // Vietnamese in VISCII has no decoder in browsers; the Vietnamese
     // encoding they read is windows-1258.
-    {"VISCII", E::Windows1258},
+    {"VISCII", E::Windows1258, Trust::StandIn},
     {"WINDOWS-1250", E::Windows1250},
     {"WINDOWS-1251", E::Windows1251},
     {"WINDOWS-1252", E::Windows1252},
@@ -84,6 +88,68 @@ constexpr DetectorAnswer kAnswers[] = {
     {"UTF-16", E::Windows1252},
     {"UTF-32", E::Windows1252},
 };
+
+// What a second opinion must reach to be taken over a rare answer: ICU's
+// confidence runs to 100, and below half of it its answer for a short
+// text is no better than the first.
+constexpr int kConfidentAnswer = 50;
+
+bool browsersGuess(Encoding e) {
+    switch (e) {
+    case E::None:
+    case E::Utf8:
+    case E::Utf16Be:
+    case E::Utf16Le:
+    case E::Utf32Be:
+    case E::Utf32Le:
+    case E::Replacement:
+    case E::XUserDefined:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The second opinion: ICU's detector, whose every answer is an encoding
+// browsers read, judging the text without its markup. Its most confident
+// answer that browsers also guess, where that reaches least; None when it
+// has none.
+Encoding secondOpinion(QByteArrayView bytes, int least) {
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UCharsetDetector, void (*)(UCharsetDetector*)> detector(ucsdet_open(&status),
+                                                                                  ucsdet_close);
+    if (U_FAILURE(status))
+        return E::None;
+    ucsdet_enableInputFilter(detector.get(), true);
+    ucsdet_setText(detector.get(), bytes.data(), int32_t(bytes.size()), &status);
+    int32_t found = 0;
+    const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &found, &status);
+    // The matches come most confident first.
+    for (int32_t i = 0; U_SUCCESS(status) && i < found; ++i) {
+        const int32_t confidence = ucsdet_getConfidence(matches[i], &status);
+        const Encoding e = forLabel(ucsdet_getName(matches[i], &status));
+        if (U_FAILURE(status) || confidence < least)
+            break;
+        if (browsersGuess(e))
+            return e;
+    }
+    return E::None;
+}
+
+// The encoding for the detector's answer: a stand-in or a rare one
+// overruled by a second opinion.
+Encoding answeredEncoding(QByteArrayView answer, QByteArrayView bytes) {
+    const auto* known = std::find_if(std::begin(kAnswers), std::end(kAnswers), [&answer](const DetectorAnswer& a) {
+        return answer.compare(a.name, Qt::CaseInsensitive) == 0;
+    });
+    if (known == std::end(kAnswers))
+        return E::Windows1252;
+    if (known->trust != Trust::Named)
+        if (const Encoding second = secondOpinion(bytes, known->trust == Trust::Rare ? kConfidentAnswer : 0);
+            second != E::None)
+            return second;
+    return known->encoding;
+}
 
 // The ISO encodings the detector confuses with their Windows siblings,
 // which hold the same letters and put punctuation and more letters where
@@ -160,12 +226,6 @@ std::span<const DetectorAnswer> detectorAnswers() {
     return kAnswers;
 }
 
-Encoding encodingOfAnswer(QByteArrayView answer) {
-    for (const DetectorAnswer& known : kAnswers)
-        if (answer.compare(known.name, Qt::CaseInsensitive) == 0)
-            return known.encoding;
-    return E::Windows1252;
-}
 
 Encoding detectedEncoding(QByteArrayView bytes) {
     qsizetype first = 0;
@@ -177,7 +237,7 @@ Encoding detectedEncoding(QByteArrayView bytes) {
     if (!detector || uchardet_handle_data(detector.get(), read.data(), std::size_t(read.size())) != 0)
         return E::Windows1252;
     uchardet_data_end(detector.get());
-    const Encoding answered = encodingOfAnswer(uchardet_get_charset(detector.get()));
+    const Encoding answered = answeredEncoding(uchardet_get_charset(detector.get()), read);
     return koi8UWhereItsLettersAre(withoutC1Controls(answered, read), read);
 }
 
