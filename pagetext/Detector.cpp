@@ -152,8 +152,8 @@ Encoding answeredEncoding(QByteArrayView answer, QByteArrayView bytes) {
 }
 
 // The ISO encodings the detector confuses with their Windows siblings,
-// which hold the same letters and put punctuation and more letters where
-// the ISO ones have C1 controls.
+// which hold most of their letters at the same bytes and put punctuation
+// and more letters where the ISO ones have C1 controls.
 constexpr struct {
     Encoding iso, windows;
 } kWindowsSiblings[] = {
