@@ -220,6 +220,31 @@ bool beginsText(char b) {
     return (b & 0x80) || b == 0x1B;
 }
 
+// A page holding fewer bytes beyond ASCII than this is too short for the
+// detector, which answers nothing from less data than its statistics need
+// (a few words of Thai or Chinese come out windows-1252): it is given the
+// page's text, without its markup, over and over to this many bytes, which
+// weighs what the page holds and adds nothing else.
+constexpr qsizetype kTooShortToTell = 64;
+constexpr qsizetype kRepeatedTo = 4096;
+
+QByteArray repeatedText(QByteArrayView bytes) {
+    QByteArray text;
+    bool inTag = false;
+    for (const char b : bytes) {
+        if (b == '<' || b == '>')
+            inTag = b == '<';
+        else if (!inTag)
+            text += b;
+    }
+    text += ' ';
+    return text.repeated(std::max<qsizetype>(1, kRepeatedTo / text.size()));
+}
+
+QByteArrayView::size_type bytesBeyondAscii(QByteArrayView bytes) {
+    return std::count_if(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) != 0; });
+}
+
 } // namespace
 
 std::span<const DetectorAnswer> detectorAnswers() {
@@ -233,8 +258,10 @@ Encoding detectedEncoding(QByteArrayView bytes) {
         ++first;
     const qsizetype from = std::max<qsizetype>(first - kContextBefore, 0);
     const QByteArrayView read = bytes.sliced(from, std::min(bytes.size() - from, kBytesRead));
+    const QByteArray repeated = bytesBeyondAscii(read) < kTooShortToTell ? repeatedText(read) : QByteArray();
+    const QByteArrayView told = repeated.isEmpty() ? read : QByteArrayView(repeated);
     const std::unique_ptr<struct uchardet, void (*)(uchardet_t)> detector(uchardet_new(), uchardet_delete);
-    if (!detector || uchardet_handle_data(detector.get(), read.data(), std::size_t(read.size())) != 0)
+    if (!detector || uchardet_handle_data(detector.get(), told.data(), std::size_t(told.size())) != 0)
         return E::Windows1252;
     uchardet_data_end(detector.get());
     const Encoding answered = answeredEncoding(uchardet_get_charset(detector.get()), read);

@@ -2,6 +2,7 @@
 #include "pagetext/DocumentText.h"
 #include "platform/TextFile.h"
 
+#include "tests/support/Files.h"
 #include "tests/support/Python.h"
 #include "tests/support/Requirements.h"
 #include "tests/support/TopLevelPages.h"
@@ -117,8 +118,82 @@ const struct {
     {"EUC-KR", E::EucKr},               {"UHC", E::EucKr},                 {"ISO-2022-KR", E::Windows1252},
 };
 
+// Pages of a few words in scripts a detector needs more text of, and a
+// script and style sheets that hold as little, each used by a page that
+// declares its encoding: their bytes as Python's codecs write the text.
+const struct {
+    const char* file;
+    const char* kind;
+    const char* label;
+    QByteArray bytes; // the text
+    const char* text;
+} kFewWords[] = {
+    {"th.html", "page", "windows-874",
+     "\xC1\xD5\xC5\xD3\xB4\xD1\xBA\xE4\xBA\xB5\xEC\xB7\xD5\xE8\xE4\xC1\xE8\xCA\xC1\xBA\xD9\xC3\xB3\xEC\xE3\xB9\xA2\xE9\xCD\xC1"
+     "\xD9\xC5\xE0\xA2\xE9\xD2",
+     "มีลำดับไบต์ที่ไม่สมบูรณ์ในข้อมูลเข้า"},
+    {"th.js", "script", "windows-874", "\xB6\xD9\xA1\xC2\xA1\xE0\xC5\xD4\xA1\xBC\xE8\xD2\xB9", "ถูกยกเลิกผ่าน"},
+    {"ja.html", "page", "shift_jis", "\x8A" "J\x8E" "n\x95\xB6\x8E\x9A '('", "開始文字 '('"},
+    {"zh_CN.html", "page", "gbk", "\xCE\xB4\xD5\xD2\xB5\xBD\xBC\xDC\xB9\xB9\xCE\xC4\xBC\xFE\xA3\xBA", "未找到架构文件："},
+    {"zh_CN.js", "script", "gbk", "\xC9\xE8\xB6\xA8\xB7\xFB\xBA\xC5\xC1\xB4\xBD\xD3\xB3\xF6\xB4\xED", "设定符号链接出错"},
+    {"zh_CN.css", "style sheet", "gbk", "\xC9\xE8\xB6\xA8\xB7\xFB\xBA\xC5\xC1\xB4\xBD\xD3\xB3\xF6\xB4\xED",
+     "设定符号链接出错"},
+    {"zh_TW.html", "page", "big5", "\xBA\xCA\xB1\xB1\xC0\xC9\xAE\xD7 (\xB9w\xB3]", "監控檔案 (預設"},
+    {"zh_TW.css", "style sheet", "big5", "\xAB\xFC\xA9w\xA4" "F --strict\xA1" "F\xB5\xB2\xA7\xF4\xA1" "C",
+     "指定了 --strict；結束。"},
+};
+
+// The document holding text, and for a script or style sheet the page
+// that uses it, declaring label.
+QByteArray documentOf(const QString& kind, const QByteArray& text) {
+    if (kind == QLatin1String("script"))
+        return "var t = \"" + text + "\";\r\n";
+    if (kind == QLatin1String("style sheet"))
+        return "#t::after { content: \"" + text + "\" }\r\n";
+    return "<!DOCTYPE html>\r\n<html><head><title>1</title></head>\r\n<body>\r\n<p id=\"t\">" + text
+           + "</p>\r\n</body></html>\r\n";
+}
+QByteArray hostOf(const QString& kind, const QString& file, const char* label) {
+    const QByteArray head = "<!DOCTYPE html><html><head><meta charset=\"" + QByteArray(label) + "\">";
+    if (kind == QLatin1String("script"))
+        return head + "<script src=\"" + file.toUtf8()
+               + "\"></script></head><body><p id=\"t\"></p><script>document.getElementById('t').textContent = t;"
+                 "</script></body></html>";
+    return head + "<link rel=\"stylesheet\" href=\"" + file.toUtf8() + "\"></head><body><p id=\"t\"></p></body></html>";
+}
+
 const char* const kProbe = "w => { const ps = Array.from(w.document.querySelectorAll('p[id=t]'));"
                            " return ps.map(p => p.textContent).concat([w.getComputedStyle(ps[0], '::after').content]); }";
+
+struct Shown {
+    QStringList byEditor, byChromium;
+    QString characterSet; // Chromium's
+};
+
+// What the editor and Chromium show of each document, in one Chromium run
+// over the folder; none when Chromium failed, with the test failed.
+QList<Shown> shownBoth(const QString& chromium, const QString& folder, const QList<Document>& documents) {
+    QStringList pages;
+    for (const Document& d : documents)
+        pages << (d.host.isEmpty() ? d.file : d.host);
+    QString error;
+    const QList<testsupport::PageReading> read = testsupport::readTopLevel(chromium, folder, pages, kProbe, &error);
+    if (!error.isEmpty()) {
+        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        return {};
+    }
+    QList<Shown> shown;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const Document& d = documents[i];
+        shown << Shown{shownByEditor(QDir(folder).filePath(d.file), d.kind, error), shownByChromium(read[i], d.kind),
+                       read[i].characterSet};
+        if (!error.isEmpty()) {
+            QTest::qFail(qPrintable(d.file + ": " + error), __FILE__, __LINE__);
+            return {};
+        }
+    }
+    return shown;
+}
 
 } // namespace
 
@@ -135,6 +210,35 @@ private slots:
     void sentencesShownAsWritten() { shownAsWritten("short"); }
     void paragraphsShownAsWritten() { shownAsWritten("paragraph"); }
     void pagesOfSomeKilobytesShownAsWritten() { shownAsWritten("longer"); }
+
+    // A page too short to tell by the detector's statistics is read as
+    // browsers read it: these as written.
+    void aFewWordsShownAsWritten() {
+        const QString chromium = QStandardPaths::findExecutable("chromium");
+        OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is not installed (scripts/test installs it)");
+        QTemporaryDir dir;
+        QList<Document> documents;
+        for (const auto& row : kFewWords) {
+            Document d{row.file, QStringLiteral("%1: a %2 in %3").arg(row.file, row.kind, row.label), row.kind, {},
+                       {QString::fromUtf8(row.text)}};
+            testsupport::writeFile(dir.filePath(d.file), documentOf(d.kind, row.bytes));
+            if (d.kind != QLatin1String("page")) {
+                d.host = d.file + ".html";
+                testsupport::writeFile(dir.filePath(d.host), hostOf(d.kind, d.file, row.label));
+            }
+            documents << d;
+        }
+        QStringList wrong;
+        const QList<Shown> shown = shownBoth(chromium, dir.path(), documents);
+        if (QTest::currentTestFailed())
+            return;
+        for (qsizetype i = 0; i < documents.size(); ++i) {
+            QVERIFY2(shown[i].byChromium == documents[i].written, qPrintable(documents[i].about + ": not as written in Chromium"));
+            if (shown[i].byEditor != documents[i].written)
+                wrong << documents[i].about + ": the editor shows \"" + shown[i].byEditor.join(' ') + "\"";
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+    }
 
     // Every name the detector answers with, and the encoding a browser
     // reads such a page in.
@@ -188,21 +292,17 @@ private:
             documents << d;
         }
         QVERIFY(!documents.isEmpty());
-        QStringList pages;
-        for (const Document& d : documents)
-            pages << (d.host.isEmpty() ? d.file : d.host);
-        QString error;
-        const QList<testsupport::PageReading> read = testsupport::readTopLevel(chromium, dir.path(), pages, kProbe, &error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QList<Shown> shown = shownBoth(chromium, dir.path(), documents);
+        if (QTest::currentTestFailed())
+            return;
         int byEditor = 0, byChromium = 0;
         // Of the pages with one letter beyond ASCII, those shown as written.
         int tooShort = 0, tooShortByEditor = 0, tooShortByChromium = 0;
         QStringList wrong;
         for (qsizetype i = 0; i < documents.size(); ++i) {
             const Document& d = documents[i];
-            const QStringList editor = shownByEditor(dir.filePath(d.file), d.kind, error);
-            QVERIFY2(error.isEmpty(), qPrintable(error));
-            const QStringList browser = shownByChromium(read[i], d.kind);
+            const QStringList& editor = shown[i].byEditor;
+            const QStringList& browser = shown[i].byChromium;
             const bool editorRight = editor == d.written, chromiumRight = browser == d.written;
             byEditor += editorRight;
             byChromium += chromiumRight;
@@ -214,17 +314,17 @@ private:
             }
             if (editorRight)
                 continue;
-            const QString shown = d.about + ":\n  written \"" + d.written.join(' ').left(80) + "\",\n  the editor \""
-                                  + editor.join(' ').left(80) + "\",\n  Chromium (" + read[i].characterSet + ") \""
-                                  + browser.join(' ').left(80) + "\"";
+            const QString what = d.about + ":\n  written \"" + d.written.join(' ').left(80) + "\",\n  the editor \""
+                                 + editor.join(' ').left(80) + "\",\n  Chromium (" + shown[i].characterSet + ") \""
+                                 + browser.join(' ').left(80) + "\"";
             if (chromiumRight && guessed) {
                 qWarning("one letter beyond ASCII, guessed right by Chromium, not by the editor: %s",
-                         qPrintable(shown));
+                         qPrintable(what));
             } else if (chromiumRight) {
-                qWarning("shown as written by Chromium, not by the editor: %s", qPrintable(shown));
+                qWarning("shown as written by Chromium, not by the editor: %s", qPrintable(what));
                 wrong << d.file;
             } else {
-                qInfo("shown otherwise than written by the editor and Chromium alike: %s", qPrintable(shown));
+                qInfo("shown otherwise than written by the editor and Chromium alike: %s", qPrintable(what));
             }
         }
         qInfo("%s: %lld documents; as written by the editor: %d, by Chromium: %d", qPrintable(size), documents.size(),
