@@ -48,18 +48,26 @@ bool usable(Encoding e) {
     return e != Encoding::None && e != Encoding::Replacement;
 }
 
+// ASCII that every encoding a page may be read in reads as itself: no
+// escape of ISO-2022-JP among it.
+bool isPlainAscii(QByteArrayView bytes) {
+    return std::none_of(bytes.begin(), bytes.end(),
+                        [](char c) { return (c & 0x80) || c == 0x0E || c == 0x0F || c == 0x1B; });
+}
+
 // Documents: by a BOM, else by the encoding they declare, else as UTF-8
 // when they are that and go beyond ASCII, else as the detector guesses
-// (ASCII alone reads alike in all of them).
+// (ASCII alone reads alike in all of them; ASCII with escapes may be
+// ISO-2022-JP, which the detector tells).
 Reading documentReading(QByteArrayView bytes, FileKind kind) {
     if (const std::optional<Reading> bom = bomReading(bytes))
         return *bom;
     const Encoding declared = declaredEncoding(bytes, kind);
     if (usable(declared))
         return {declared, false, true};
-    if (isAscii(bytes))
+    if (isPlainAscii(bytes))
         return {};
-    if (isValidUtf8(bytes))
+    if (!isAscii(bytes) && isValidUtf8(bytes))
         return {Encoding::Utf8};
     return {detectedEncoding(bytes)};
 }
@@ -83,13 +91,6 @@ std::size_t hashOf(QByteArrayView bytes) {
 }
 
 // ---- documents as browsers read them ----
-
-// ASCII that every encoding a page may be read in reads as itself: no
-// escape of ISO-2022-JP among it.
-bool isPlainAscii(QByteArrayView bytes) {
-    return std::none_of(bytes.begin(), bytes.end(),
-                        [](char c) { return (c & 0x80) || c == 0x0E || c == 0x0F || c == 0x1B; });
-}
 
 // Whether a browser reads bytes, written in the reading's encoding, as the
 // text they hold: in every encoding it may read them in.
@@ -122,7 +123,7 @@ bool editorReadsBackAs(QByteArrayView bytes, const Reading& wanted, FileKind kin
     if (back.sameForm(wanted))
         return true;
     const auto plain = [](const Reading& r) { return !r.bom && !r.byDeclaration; };
-    return plain(back) && plain(wanted) && isAscii(bytes);
+    return plain(back) && plain(wanted) && isPlainAscii(bytes);
 }
 
 Reading readingOf(const DocumentFormat& format) {

@@ -10,7 +10,7 @@ JOBS=${OLV_JOBS:-$(nproc)}
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqscintilla2-qt6-dev gnome-icon-theme
-  libjpeg62-turbo-dev libcurl4-openssl-dev libfontconfig-dev libuchardet-dev fonts-dejavu-core
+  libjpeg62-turbo-dev libcurl4-openssl-dev libfontconfig-dev libuchardet-dev libicu-dev fonts-dejavu-core
   iputils-ping
   xdg-utils
 )
