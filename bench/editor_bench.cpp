@@ -457,7 +457,8 @@ int legacyOpenChild(bool ours, const QString& page, const QByteArray& encoding) 
 }
 
 // A page in a legacy encoding opened, a few keys typed in its middle, and
-// saved, in a process of its own: the save's time; then the saved file is
+// saved, in a process of its own: the save's time and the processor time it
+// took; then the saved file is
 // checked, which must read in the encoding as the editor shows the text.
 int legacySaveChild(bool ours, const QString& page, const QByteArray& encoding, const QString& saved) {
     auto c = make(ours, true, encoding);
@@ -467,10 +468,12 @@ int legacySaveChild(bool ours, const QString& page, const QByteArray& encoding, 
     for (const char key : {'e', 'd', 'i', 't'})
         c->key(key);
     QElapsedTimer t;
+    const double cpu = cpuMs();
     t.start();
     c->save(saved);
     untilIdle();
     report("legacy-save", msSince(t));
+    report("legacy-save-cpu", cpuMs() - cpu);
     checkShows(*c, fileBytes(saved), encoding.constData(), "save");
     endChild();
 }
@@ -638,12 +641,9 @@ int benchLegacy(int rounds) {
                 else
                     runChild({QStringLiteral("--legacy-open-child"), side(ours), page, encoding}, ours, m);
             }
-        if (each.save) {
-            m["legacy-save"].print(each.measure);
-        } else {
-            m["legacy-open"].print(each.measure);
-            m["legacy-open-cpu"].print(qPrintable(QStringLiteral("%1, processor time").arg(QLatin1String(each.measure))));
-        }
+        const QByteArray measure = each.save ? "legacy-save" : "legacy-open";
+        m[measure].print(each.measure);
+        m[measure + "-cpu"].print(qPrintable(QStringLiteral("%1, processor time").arg(QLatin1String(each.measure))));
     }
     bench::printLoad("at the end");
     return 0;

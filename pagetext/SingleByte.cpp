@@ -2,6 +2,7 @@
 
 #include "pagetext/Utf8.h"
 
+#include <bit>
 #include <cstring>
 
 namespace pagetext {
@@ -15,8 +16,9 @@ const unsigned char* asciiEnd(const unsigned char* p, const unsigned char* end) 
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     for (std::uint64_t word; end - p >= 8; p += 8) {
         std::memcpy(&word, p, sizeof word);
-        if (word & kHighBits)
-            break;
+        if (word & kHighBits) // the first byte beyond ASCII, in memory's order
+            return p + (std::endian::native == std::endian::little ? std::countr_zero(word & kHighBits)
+                                                                     : std::countl_zero(word & kHighBits)) / 8;
     }
     while (p < end && *p < 0x80)
         ++p;
