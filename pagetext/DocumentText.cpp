@@ -78,8 +78,8 @@ std::optional<QByteArray> encodeAs(QByteArrayView utf8, const Reading& reading) 
     const QByteArrayView bom = reading.bom || isWide(reading.encoding) ? bomOf(reading.encoding) : QByteArrayView();
     if (reading.encoding == Encoding::Utf8)
         return bom.toByteArray().append(utf8);
-    if (reading.encoding == Encoding::Windows1252)
-        return utf8ToWindows1252(utf8);
+    if (isSingleByte(reading.encoding))
+        return utf8ToSingleByte(reading.encoding, utf8);
     std::optional<QByteArray> bytes = encode(reading.encoding, utf8ToString(utf8));
     if (bytes)
         bytes->prepend(bom);
@@ -155,8 +155,12 @@ DocumentFormat decodeUtf8(QByteArray bytes, QByteArray& utf8, FileKind kind) {
     if (reading.encoding == Encoding::Utf8 && isValidUtf8(QByteArrayView(bytes).sliced(bom))) {
         bytes.remove(0, bom);
         utf8 = std::move(bytes);
-    } else if (reading.encoding == Encoding::Windows1252) {
-        utf8 = windows1252ToUtf8(bytes);
+    } else if (isSingleByte(reading.encoding)) {
+        // Whether the text writes back to the bytes is told byte by byte.
+        bool exact = false;
+        utf8 = singleByteToUtf8(reading.encoding, bytes, &exact);
+        if (!exact)
+            format.original = std::move(bytes);
     } else {
         // The bytes are kept where the text would not write back to them.
         bool errors = false;
