@@ -23,9 +23,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <map>
-#include <optional>
 #include <vector>
 
 // Right-to-left text in Quillomatic's own main window on a real X server
@@ -35,13 +33,15 @@
 // ones and blanks for the direction marks, and blank lines between them.
 // What the window shows is judged by its pixels, with Word Wrap off and on
 // (set as the author sets it, in Options > Editor Options), at the usual
-// and a large font: each character has room of its own between where the
+// and a large font. Each character has room of its own between where the
 // caret stands before and after it; each right-to-left letter is drawn
-// there, as a letter and not as a box, and each direction mark as a box;
-// every other character looks as it does in the twin, so nothing is lost
-// or drawn over it, and the blank lines stay blank; a click on a letter
-// puts the caret beside it, where the caret is then drawn; and a selected
-// word is highlighted over its letters and no further.
+// there whole, with the ink the letter has when drawn alone, as a letter
+// and not as a box; each direction mark shows as a box; the text between
+// them has the twin's ink, column by column, so nothing is lost, reordered
+// or drawn over it; a line has at least 0.9 of the ink it has drawn whole;
+// the blank lines stay blank. A click on a letter puts the caret beside
+// it, where the caret is then drawn, and a word selected with the keys is
+// highlighted over its letters and no further.
 
 using Sci = QsciScintillaBase;
 
@@ -125,7 +125,7 @@ public:
     // Says how many letters and marks it judged in view.
     void judgeLayout(const QString& layout) {
         layout_ = layout;
-        letters_ = marks_ = 0;
+        letters_ = marks_ = caretFaults_ = 0;
         const QStringList lines = fixtureLines();
         for (int i = 0; i < lines.size(); ++i)
             judgeLine(1 + 4 * i, lines[i]);
@@ -315,8 +315,10 @@ private:
                 continue;
             }
             const int area = s.pixels.width() * s.pixels.height();
-            if (s.room.width() < 2)
+            if (s.room.width() < 2) {
                 fault(name(text, i) + QStringLiteral(" takes no room"));
+                continue;
+            }
             if (isMark(text[i])) {
                 ++marks_;
                 if (s.dark * 4 < area)
@@ -424,8 +426,11 @@ private:
                                               .arg(wanted));
                 else if (!e_.hasFocus())
                     fault(QStringLiteral("the editor has no focus after a click"));
-                else if (after && !s.endsRow && !caretDrawn(caret))
+                else if (after && !s.endsRow && caretFaults_ < 3 && !caretDrawn(caret)) {
+                    // Each costs the blinking caret's waits: a few tell.
+                    ++caretFaults_;
                     fault(name(text, i) + QStringLiteral(": the caret after it is not drawn"));
+                }
             }
     }
 
@@ -473,7 +478,7 @@ private:
     editor::SyntaxMemo& e_;
     QString layout_;
     std::map<std::pair<char16_t, int>, double> own_;
-    int letters_ = 0, marks_ = 0, faults_ = 0;
+    int letters_ = 0, marks_ = 0, faults_ = 0, caretFaults_ = 0;
     double scale_ = 1;
     int paper_ = 255;
 };

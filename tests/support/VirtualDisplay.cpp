@@ -3,6 +3,9 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace testsupport {
 
 namespace {
@@ -56,6 +59,8 @@ bool VirtualDisplay::start(QSize screen, QString& error) {
     if (!addCookie(QStringLiteral(":65535"), error))
         return false;
     server_.setProcessChannelMode(QProcess::SeparateChannels);
+    // Gone with the test, however it ends.
+    server_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     server_.setStandardErrorFile(QProcess::nullDevice());
     // -displayfd: the server takes the first free display number and
     // writes it once it accepts clients.
