@@ -511,6 +511,7 @@ void focusEditor() {
 }
 
 void examine() {
+    say(QStringLiteral("SHOWN"));
     const QRect screen = FrameForm->screen()->availableGeometry();
     FrameForm->setGeometry(screen);
     if (!QTest::qWaitFor([&screen] { return FrameForm->geometry() == screen; }, 10000))
@@ -581,12 +582,17 @@ private slots:
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QCoreApplication::applicationFilePath(), {page});
-        QVERIFY(program.waitForFinished(120000));
+        // Seconds as a rule, well within the suite's time.
+        const bool finished = program.waitForFinished(50000);
+        if (!finished) {
+            program.kill();
+            program.waitForFinished();
+        }
         const QString output = QString::fromUtf8(program.readAll());
-        if (output.contains(QLatin1String("FAULT"))) {
+        if (!finished || output.contains(QLatin1String("FAULT"))) {
             // Too many lines for a failure's message.
             std::fputs(qPrintable(output), stdout);
-            QFAIL("the window shows the faults above");
+            QFAIL(finished ? "the window shows the faults above" : "the program did not finish");
         }
         // Every right-to-left letter and mark of the fixture, wrapped; all
         // but the long line's that lie out of view, unwrapped.

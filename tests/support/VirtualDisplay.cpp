@@ -82,6 +82,9 @@ bool VirtualDisplay::start(QSize screen, QString& error) {
         return false;
     }
     display_ = QLatin1Char(':') + QString::fromLatin1(said.trimmed());
+    // Nothing more is read from it: what it might write is dropped rather
+    // than left to fill the pipe and stop the server.
+    server_.closeReadChannel(QProcess::StandardOutput);
     return addCookie(display_, error);
 }
 
