@@ -93,6 +93,11 @@ QProcessEnvironment VirtualDisplay::environment(QProcessEnvironment base) const 
     base.insert(QStringLiteral("XAUTHORITY"), authority(dir_));
     base.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     base.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // With no session bus named, the bus library starts one through the
+    // X display, forking from a thread of the program (a fork that hangs
+    // in a sanitized program): an address where no bus is, so none starts.
+    base.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                QStringLiteral("unix:path=") + dir_.filePath(QStringLiteral("no-session-bus")));
     return base;
 }
 
