@@ -436,8 +436,8 @@ bool SyntaxMemo::viewportEvent(QEvent* event) {
 // its style's or the selection's colours, found by where the caret stands
 // before and after it, which is on the letter's visual line when lines are
 // wrapped. The box's edges fall between pixels: its last column is covered
-// too, in what the control drew there for the character after it. A caret
-// after the letter is drawn again over that, as it blinks.
+// too, in what the control drew there for the character after it. The
+// caret beside a letter is drawn again over that, as it blinks.
 void SyntaxMemo::drawRightToLeftOver(const QRect& area) {
     // Within the text, not over the margins.
     long textLeft = sci(SCI_GETMARGINLEFT);
@@ -455,7 +455,8 @@ void SyntaxMemo::drawRightToLeftOver(const QRect& area) {
     const long firstLine = std::min(sci(SCI_DOCLINEFROMVISIBLE, firstRow), lastLine);
     const long endLine = std::min(sci(SCI_DOCLINEFROMVISIBLE, lastRow), lastLine);
     const long caret = hasFocus() && sci(SCI_GETCARETSTYLE) == CARETSTYLE_LINE ? sci(SCI_GETCURRENTPOS) : -1;
-    std::optional<QRect> caretAfterLetter;
+    const bool overtype = sci(SCI_GETOVERTYPE);
+    std::optional<QRect> caretBeside;
     const long length = sci(SCI_GETLENGTH);
     auto rowTop = [&](long row) { return int((row - firstVisible) * height); };
     std::optional<QPainter> painter;
@@ -501,12 +502,15 @@ void SyntaxMemo::drawRightToLeftOver(const QRect& area) {
             drawLetter(*painter, c, at, QRect(left, top, right - left, height));
             if (!endsRow)
                 painter->fillRect(QRect(right, top, 1, height), colours(at + n < length ? at + n : at).second);
-            if (at + n == caret && !endsRow)
-                caretAfterLetter = QRect(right, top, int(sci(SCI_GETCARETWIDTH)), height);
+            // Typing over, the caret is a bar under the letter after it.
+            if (overtype && at == caret)
+                caretBeside = QRect(left + 1, top + height - 2, right - left - 1, 2);
+            else if (!overtype && at + n == caret && !endsRow)
+                caretBeside = QRect(right, top, int(sci(SCI_GETCARETWIDTH)), height);
         }
     }
-    if (caretAfterLetter && caretOn())
-        painter->fillRect(*caretAfterLetter, bgrColour(sci(SCI_GETCARETFORE)));
+    if (caretBeside && caretOn())
+        painter->fillRect(*caretBeside, bgrColour(sci(SCI_GETCARETFORE)));
 }
 
 // Whether the control shows its blinking caret now: from when it was last
