@@ -231,6 +231,8 @@ public:
     // The file named on the command line: a project whatever its extension
     // when it holds one, else a document (a ".qpj" is reported instead).
     void OpenCommandLineProject(const QString& path);
+    // Whether the window is asking about its documents before it closes.
+    bool Closing() const { return closing_; }
     // Rebuilds the project tree from the project file.
     void RefreshProjectTree();
     // Lists a file in the open project by its kind and copies it into the
@@ -481,6 +483,8 @@ private:
     void showLastTab();
     std::optional<QString> writePreview();
     void keepCurrentFile();
+    // Says that path is a folder, not a file to open, when it is one.
+    bool refusedFolder(const QString& path);
     enum class TabClosing { Closed, Kept, SaveFailed };
     TabClosing closeAsking(int index);
     bool closeFromLast();
@@ -510,6 +514,7 @@ private:
     QLabel* statusPanels_[3] = {};
     bool clipboardText_ = false;  // whether the clipboard holds text
     bool dockRulePending_ = false;
+    bool closing_ = false;
     QColor colorD1_ = Qt::black; // the colour dialog's last choice
     QString ofdFolder_;          // where the open dialog was last left
     // The documents of the tabs, in tab order.

@@ -10,8 +10,12 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <QtEndian>
 
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -19,18 +23,89 @@ namespace {
 
 const QLatin1String kLockSuffix(".lock");
 const QLatin1String kSocketSuffix(".socket");
-// A message is a path or two; anything longer is no message of ours.
-constexpr qint64 kMostBytes = 64 * 1024;
-// How long a later start waits for the running instance to listen, and
-// the running one for a message to arrive whole.
+// How long a later start waits for the running instance to listen, or to
+// let go of the lock once it has ended the hand-over without taking it.
 constexpr int kHandOverMs = 5000;
+// How long the running instance waits for the rest of a list that has
+// begun to come: the sender writes it all at once.
+constexpr int kSilenceMs = 30000;
+// How often a list not taken is offered again.
+constexpr int kOfferAgainMs = 200;
+
+// The answers of the running instance; none, and the connection's end,
+// means not taken.
+constexpr char kTaken = 'T';
+constexpr char kTooMany = 'L';
+
+// A message: the length of what follows, then the paths, each as the file
+// system spells it, apart by NUL, which no path holds.
+constexpr int kHeaderBytes = 4;
+
+QByteArray message(const QStringList& files) {
+    QByteArray paths;
+    for (const QString& file : files) {
+        if (!paths.isEmpty())
+            paths += '\0';
+        paths += QFile::encodeName(file);
+    }
+    QByteArray header(kHeaderBytes, '\0');
+    qToBigEndian(quint32(std::min<qint64>(paths.size(), 0xFFFFFFFF)), header.data());
+    return header + paths;
+}
+
+QStringList files(const QByteArray& paths) {
+    QStringList list;
+    for (const QByteArray& path : paths.split('\0'))
+        if (!path.isEmpty())
+            list << QFile::decodeName(path);
+    return list;
+}
+
+// A real folder (not a link to one), owned by this user, that no one else
+// may enter, list or write into. One of the user's own that others may
+// enter is closed to them first.
+bool userAlone(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return false;
+    return (info.st_mode & 077) == 0 || (::lstat(path.constData(), &info) == 0 && (info.st_mode & 077) == 0);
+}
+
+// The folder, made for this user alone when it is not there; "" when it
+// is there and not the user's alone (another user made it first).
+QString madeForUser(const QString& folder) {
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    return userAlone(folder) ? folder : QString();
+}
 
 } // namespace
 
+QString SingleInstanceLock::privateFolder() {
+    // Qt checks the runtime folder too, and falls back to one of its own
+    // in the temporary folder, which another user may have made first: it
+    // then gives none.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && userAlone(runtime))
+        return runtime;
+    const QString user = QString::number(::geteuid());
+    QString folder = madeForUser(joinPath(QDir::tempPath(), QStringLiteral("quillomatic-") + user));
+    if (folder.isEmpty()) {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (!cache.isEmpty() && QDir().mkpath(cache))
+            folder = madeForUser(joinPath(cache, QStringLiteral("quillomatic-runtime-") + user));
+    }
+    return folder;
+}
+
 SingleInstanceLock::SingleInstanceLock(const QString& name) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
+    const QString folder = privateFolder();
+    if (folder.isEmpty()) {
+        qWarning("No folder of this user's own can hold the single-instance lock: this start runs on its own.");
+        return;
+    }
     path_ = joinPath(folder, name + kLockSuffix);
     lock_ = std::make_unique<QLockFile>(path_);
     // Only a lock whose process is gone is stale; by default QLockFile would
@@ -39,21 +114,27 @@ SingleInstanceLock::SingleInstanceLock(const QString& name) {
 }
 
 // The server goes before the lock, so no later start finds the socket of
-// an instance that has let go of its lock.
+// an instance that has let go of its lock; the lists it had not taken go
+// back to their starts with it.
 SingleInstanceLock::~SingleInstanceLock() {
     server_.reset();
 }
 
 QString SingleInstanceLock::socketPath() const {
+    if (path_.isEmpty())
+        return QString();
     return path_.left(path_.size() - kLockSuffix.size()) + kSocketSuffix;
 }
 
 void SingleInstanceLock::startAcquiring() {
-    if (!acquiring_.valid())
+    if (lock_ && !acquiring_.valid())
         acquiring_ = std::async(std::launch::async, [lock = lock_.get()] { return lock->tryLock(0); });
 }
 
 bool SingleInstanceLock::tryAcquire() {
+    // Without a folder of the user's own there is no guard.
+    if (!lock_)
+        return true;
     // A lock the worker found held is asked for again: the other instance
     // may have ended since.
     if (acquiring_.valid())
@@ -61,17 +142,31 @@ bool SingleInstanceLock::tryAcquire() {
     return lock_->isLocked() || lock_->tryLock(0);
 }
 
-SingleInstanceLock::Claim SingleInstanceLock::claim(const QString& message) {
+SingleInstanceLock::Claim SingleInstanceLock::claim(const QStringList& files) {
     if (tryAcquire())
         return Claim::Acquired;
-    if (message.isEmpty())
+    if (files.isEmpty())
         return Claim::Held;
+    const QByteArray sent = message(files);
+    if (sent.size() - kHeaderBytes > kMostBytes)
+        return Claim::TooMany;
     // The holder may be starting and not listen yet, or be ending and let
     // go of the lock meanwhile.
-    const QDeadlineTimer deadline(kHandOverMs);
+    QDeadlineTimer deadline(kHandOverMs);
     for (;;) {
-        if (handOver(message))
+        switch (handOver(sent)) {
+        case HandOver::Taken:
             return Claim::HandedOver;
+        case HandOver::TooMany:
+            return Claim::TooMany;
+        case HandOver::Dropped:
+            // It ended the hand-over, most likely as it ends: its lock
+            // comes free in a moment.
+            deadline.setRemainingTime(kHandOverMs);
+            break;
+        case HandOver::NoAnswer:
+            break;
+        }
         if (tryAcquire())
             return Claim::Acquired;
         if (deadline.hasExpired())
@@ -80,21 +175,105 @@ SingleInstanceLock::Claim SingleInstanceLock::claim(const QString& message) {
     }
 }
 
-bool SingleInstanceLock::handOver(const QString& message) {
+SingleInstanceLock::HandOver SingleInstanceLock::handOver(const QByteArray& sent) {
     QLocalSocket socket;
-    socket.connectToServer(socketPath(), QIODevice::WriteOnly);
+    socket.connectToServer(socketPath());
     if (!socket.waitForConnected(1000))
-        return false;
-    socket.write(QFile::encodeName(message));
-    socket.disconnectFromServer();
-    return socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(kHandOverMs);
+        return HandOver::NoAnswer;
+    socket.write(sent);
+    // The running instance answers once it takes the files, which may be
+    // after the author has answered its question whether it may close;
+    // it ends the connection without an answer when it ends first.
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(-1))
+            return HandOver::Dropped;
+    while (socket.bytesAvailable() == 0)
+        if (!socket.waitForReadyRead(-1))
+            return HandOver::Dropped;
+    char answer = 0;
+    socket.getChar(&answer);
+    if (answer == kTaken)
+        return HandOver::Taken;
+    return answer == kTooMany ? HandOver::TooMany : HandOver::Dropped;
 }
 
-bool SingleInstanceLock::listen(std::function<void(const QString&)> received) {
-    if (!lock_->isLocked())
+namespace {
+
+// One later start's list, read as it comes and offered until taken. Lives
+// as the socket's child, and goes with it.
+class Receiver : public QObject {
+public:
+    Receiver(QLocalSocket* socket, std::function<bool(const QStringList&)> take)
+        : QObject(socket), socket_(socket), take_(std::move(take)) {
+        silence_.setSingleShot(true);
+        offerAgain_.setInterval(kOfferAgainMs);
+        connect(socket, &QLocalSocket::readyRead, this, &Receiver::read);
+        // What came meanwhile counts: the program may have been busy.
+        connect(&silence_, &QTimer::timeout, this, [this] {
+            read();
+            if (!list_ && !answered_)
+                socket_->abort();
+        });
+        connect(&offerAgain_, &QTimer::timeout, this, &Receiver::offer);
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        read();
+    }
+
+private:
+    void read() {
+        if (list_ || answered_ || socket_->state() != QLocalSocket::ConnectedState)
+            return;
+        bytes_ += socket_->readAll();
+        if (bytes_.size() >= kHeaderBytes) {
+            const qint64 length = qFromBigEndian<quint32>(bytes_.constData());
+            if (length > SingleInstanceLock::kMostBytes) {
+                answer(kTooMany);
+                return;
+            }
+            if (bytes_.size() - kHeaderBytes >= length) {
+                list_ = files(bytes_.mid(kHeaderBytes, length));
+                bytes_.clear();
+                silence_.stop();
+                // Once this socket's signal is done: what takes it may take
+                // its time.
+                QTimer::singleShot(0, this, &Receiver::offer);
+                return;
+            }
+        }
+        silence_.start(kSilenceMs);
+    }
+    void offer() {
+        if (answered_ || !list_)
+            return;
+        if (take_(*list_)) {
+            offerAgain_.stop();
+            answer(kTaken);
+        } else if (!offerAgain_.isActive()) {
+            offerAgain_.start();
+        }
+    }
+    void answer(char code) {
+        answered_ = true;
+        socket_->write(&code, 1);
+        socket_->disconnectFromServer(); // once the answer is written
+    }
+
+    QLocalSocket* socket_;
+    std::function<bool(const QStringList&)> take_;
+    QByteArray bytes_;
+    std::optional<QStringList> list_;
+    bool answered_ = false;
+    QTimer silence_;
+    QTimer offerAgain_;
+};
+
+} // namespace
+
+bool SingleInstanceLock::listen(std::function<bool(const QStringList&)> take) {
+    if (!lock_ || !lock_->isLocked())
         return false;
     server_ = std::make_unique<QLocalServer>();
-    // The runtime folder is the user's alone already; the socket is too.
+    // In a folder that is the user's alone already; the socket is too.
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     // Holding the lock, this is the one instance: a socket there is one
     // that an instance which ended without closing it left behind.
@@ -104,31 +283,9 @@ bool SingleInstanceLock::listen(std::function<void(const QString&)> received) {
         return false;
     }
     QLocalServer* server = server_.get();
-    QObject::connect(server, &QLocalServer::newConnection, server, [server, received] {
-        while (QLocalSocket* socket = server->nextPendingConnection()) {
-            auto message = std::make_shared<QByteArray>();
-            auto* late = new QTimer(socket);
-            late->setSingleShot(true);
-            QObject::connect(late, &QTimer::timeout, socket, &QLocalSocket::abort);
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, message] {
-                *message += socket->readAll();
-                if (message->size() > kMostBytes)
-                    socket->abort();
-            });
-            // Whole once the sender has closed its end; one cut short (too
-            // long, too late) is dropped. Handed on once this socket's
-            // signal is done: what receives it may take its time.
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, [server, socket, message, late, received] {
-                *message += socket->readAll();
-                const bool whole = late->isActive() && message->size() <= kMostBytes;
-                late->stop();
-                socket->deleteLater();
-                const QString text = QFile::decodeName(*message);
-                if (whole && !text.isEmpty())
-                    QMetaObject::invokeMethod(server, [received, text] { received(text); }, Qt::QueuedConnection);
-            });
-            late->start(kHandOverMs);
-        }
+    QObject::connect(server, &QLocalServer::newConnection, server, [server, take] {
+        while (QLocalSocket* socket = server->nextPendingConnection())
+            new Receiver(socket, take);
     });
     return true;
 }

@@ -10,6 +10,7 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -320,6 +321,17 @@ private slots:
             QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(shown.left() + 2, shown.center().y()));
             QCOMPARE(tree.selectedFolder(), folder);
             QTRY_COMPARE(nameCut(tree), QString());
+            // Clicked again where it shows, once the view has told each
+            // click from a double click.
+            const int told = QApplication::doubleClickInterval() + 500;
+            QTest::qWait(told);
+            QCOMPARE(nameCut(tree), QString());
+            const QRect current = tree.visualRect(tree.currentIndex()).intersected(tree.viewport()->rect());
+            QVERIFY(current.width() > 4);
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, current.center());
+            QCOMPARE(tree.selectedFolder(), folder);
+            QTest::qWait(told);
+            QCOMPARE(nameCut(tree), QString());
         });
     }
 
