@@ -4,17 +4,20 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace platform {
@@ -79,6 +82,50 @@ bool userAlone(const QString& folder) {
 QString madeForUser(const QString& folder) {
     ::mkdir(QFile::encodeName(folder).constData(), 0700);
     return userAlone(folder) ? folder : QString();
+}
+
+// The socket is a plain local one: Qt's local sockets would bring Qt
+// Network, and the libraries it needs, into every start.
+
+// A descriptor, closed with its owner.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The socket's address; false when the path is too long for one.
+bool socketAddress(const QString& path, sockaddr_un& address) {
+    const QByteArray name = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || name.size() >= qsizetype(sizeof(address.sun_path)))
+        return false;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    return true;
+}
+
+// Sends all of bytes; false when the other end has gone.
+bool sendAll(int fd, const char* bytes, qint64 size) {
+    while (size > 0) {
+        const ssize_t sent = ::send(fd, bytes, std::size_t(size), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        bytes += sent;
+        size -= sent;
+    }
+    return true;
 }
 
 } // namespace
@@ -176,54 +223,80 @@ SingleInstanceLock::Claim SingleInstanceLock::claim(const QStringList& files) {
 }
 
 SingleInstanceLock::HandOver SingleInstanceLock::handOver(const QByteArray& sent) {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(1000))
+    sockaddr_un address;
+    if (!socketAddress(socketPath(), address))
         return HandOver::NoAnswer;
-    socket.write(sent);
+    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (socket.get() < 0)
+        return HandOver::NoAnswer;
+    // A running instance accepts at once, or not at all.
+    const timeval connecting{1, 0};
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &connecting, sizeof connecting);
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return HandOver::NoAnswer;
+    const timeval unbounded{0, 0};
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &unbounded, sizeof unbounded);
+    if (!sendAll(socket.get(), sent.constData(), sent.size()))
+        return HandOver::Dropped;
     // The running instance answers once it takes the files, which may be
     // after the author has answered its question whether it may close;
     // it ends the connection without an answer when it ends first.
-    while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(-1))
-            return HandOver::Dropped;
-    while (socket.bytesAvailable() == 0)
-        if (!socket.waitForReadyRead(-1))
-            return HandOver::Dropped;
     char answer = 0;
-    socket.getChar(&answer);
-    if (answer == kTaken)
+    ssize_t got;
+    do
+        got = ::recv(socket.get(), &answer, 1, 0);
+    while (got < 0 && errno == EINTR);
+    if (got == 1 && answer == kTaken)
         return HandOver::Taken;
-    return answer == kTooMany ? HandOver::TooMany : HandOver::Dropped;
+    return got == 1 && answer == kTooMany ? HandOver::TooMany : HandOver::Dropped;
 }
 
 namespace {
 
-// One later start's list, read as it comes and offered until taken. Lives
-// as the socket's child, and goes with it.
+// One later start's list, read as it comes and offered until taken. Its
+// connection ends with it.
 class Receiver : public QObject {
 public:
-    Receiver(QLocalSocket* socket, std::function<bool(const QStringList&)> take)
-        : QObject(socket), socket_(socket), take_(std::move(take)) {
+    Receiver(int fd, std::function<bool(const QStringList&)> take, QObject* server)
+        : QObject(server), fd_(fd), readable_(fd, QSocketNotifier::Read), take_(std::move(take)) {
         silence_.setSingleShot(true);
         offerAgain_.setInterval(kOfferAgainMs);
-        connect(socket, &QLocalSocket::readyRead, this, &Receiver::read);
+        connect(&readable_, &QSocketNotifier::activated, this, &Receiver::read);
         // What came meanwhile counts: the program may have been busy.
         connect(&silence_, &QTimer::timeout, this, [this] {
             read();
             if (!list_ && !answered_)
-                socket_->abort();
+                end();
         });
         connect(&offerAgain_, &QTimer::timeout, this, &Receiver::offer);
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         read();
     }
 
 private:
+    // Reads what has come; at the connection's end (the later start gone)
+    // the list goes with it.
     void read() {
-        if (list_ || answered_ || socket_->state() != QLocalSocket::ConnectedState)
+        if (answered_)
             return;
-        bytes_ += socket_->readAll();
+        char chunk[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::recv(fd_.get(), chunk, sizeof chunk, MSG_DONTWAIT);
+            if (got > 0 && !list_) {
+                bytes_.append(chunk, got);
+                continue;
+            }
+            if (got > 0)
+                continue; // past the list: not ours
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                end();
+                return;
+            }
+            break;
+        }
+        if (list_)
+            return;
         if (bytes_.size() >= kHeaderBytes) {
             const qint64 length = qFromBigEndian<quint32>(bytes_.constData());
             if (length > SingleInstanceLock::kMostBytes) {
@@ -234,8 +307,7 @@ private:
                 list_ = files(bytes_.mid(kHeaderBytes, length));
                 bytes_.clear();
                 silence_.stop();
-                // Once this socket's signal is done: what takes it may take
-                // its time.
+                // Once this notice is done: what takes it may take its time.
                 QTimer::singleShot(0, this, &Receiver::offer);
                 return;
             }
@@ -254,11 +326,19 @@ private:
     }
     void answer(char code) {
         answered_ = true;
-        socket_->write(&code, 1);
-        socket_->disconnectFromServer(); // once the answer is written
+        sendAll(fd_.get(), &code, 1);
+        end();
+    }
+    void end() {
+        answered_ = true;
+        readable_.setEnabled(false);
+        silence_.stop();
+        offerAgain_.stop();
+        deleteLater();
     }
 
-    QLocalSocket* socket_;
+    Descriptor fd_;
+    QSocketNotifier readable_;
     std::function<bool(const QStringList&)> take_;
     QByteArray bytes_;
     std::optional<QStringList> list_;
@@ -269,24 +349,52 @@ private:
 
 } // namespace
 
+// The listening socket; the connections it accepted are its children, and
+// end with it.
+class SingleInstanceLock::Server : public QObject {
+public:
+    Server(int fd, const QString& path, std::function<bool(const QStringList&)> take)
+        : fd_(fd), path_(path), acceptable_(fd, QSocketNotifier::Read), take_(std::move(take)) {
+        connect(&acceptable_, &QSocketNotifier::activated, this, [this] {
+            int connection;
+            while ((connection = ::accept4(fd_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0)
+                new Receiver(connection, take_, this);
+        });
+    }
+    ~Server() override {
+        // The connections first, then the socket: a later start that finds
+        // it gone takes the lock once it is free.
+        qDeleteAll(findChildren<QObject*>(Qt::FindDirectChildrenOnly));
+        ::unlink(QFile::encodeName(path_).constData());
+    }
+
+private:
+    Descriptor fd_;
+    QString path_;
+    QSocketNotifier acceptable_;
+    std::function<bool(const QStringList&)> take_;
+};
+
 bool SingleInstanceLock::listen(std::function<bool(const QStringList&)> take) {
     if (!lock_ || !lock_->isLocked())
         return false;
-    server_ = std::make_unique<QLocalServer>();
-    // In a folder that is the user's alone already; the socket is too.
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    sockaddr_un address;
+    if (!socketAddress(socketPath(), address))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
     // Holding the lock, this is the one instance: a socket there is one
     // that an instance which ended without closing it left behind.
-    QLocalServer::removeServer(socketPath());
-    if (!server_->listen(socketPath())) {
-        server_.reset();
+    const QByteArray path = QFile::encodeName(socketPath());
+    ::unlink(path.constData());
+    // In a folder that is the user's alone already; the socket is too.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::chmod(path.constData(), 0700) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        ::close(fd);
         return false;
     }
-    QLocalServer* server = server_.get();
-    QObject::connect(server, &QLocalServer::newConnection, server, [server, take] {
-        while (QLocalSocket* socket = server->nextPendingConnection())
-            new Receiver(socket, take);
-    });
+    server_ = std::make_unique<Server>(fd, socketPath(), std::move(take));
     return true;
 }
 

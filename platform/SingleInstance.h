@@ -6,7 +6,6 @@
 #include <future>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
 
 namespace platform {
@@ -65,9 +64,11 @@ private:
     enum class HandOver { Taken, NoAnswer, Dropped, TooMany };
     HandOver handOver(const QByteArray& message);
 
+    class Server;
+
     QString path_;
     std::unique_ptr<QLockFile> lock_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<Server> server_;
     // Destroyed first: its destructor waits for the worker.
     std::future<bool> acquiring_;
 };
