@@ -111,6 +111,8 @@ public:
 
     // Runs then once the window is complete: at once when it is.
     void WhenComplete(std::function<void()> then);
+    // Completes the window now, when it is not complete yet.
+    void Complete() { rest_.ensure(); }
 
     // Members shared by the window's commands.
     bool HasBrowserControl = false; // no web-browser control on this platform

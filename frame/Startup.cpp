@@ -13,10 +13,12 @@
 #include "platform/Ui.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -35,7 +37,8 @@ QString fileLines(const QStringList& files) {
 
 } // namespace
 
-bool claimSingleInstance(platform::SingleInstanceLock& lock, const QStringList& toOpen) {
+bool claimSingleInstance(platform::SingleInstanceLock& lock, const QStringList& toOpen,
+                         const std::function<void()>& beforeBox) {
     using Claim = platform::SingleInstanceLock::Claim;
     QString text = QStringLiteral("Quillomatic is already running!");
     switch (lock.claim(toOpen)) {
@@ -53,6 +56,8 @@ bool claimSingleInstance(platform::SingleInstanceLock& lock, const QStringList& 
                 + fileLines(toOpen);
         break;
     }
+    if (beforeBox)
+        beforeBox();
     platform::Ui::instance().messageBox(QStringLiteral("Quillomatic"), text, platform::Ui::Icon::Information,
                                         platform::Ui::Ok);
     return false;
@@ -168,27 +173,38 @@ int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
     platform::PicturesLoading pictures;
 
     try {
-        // Made while the lock is being taken, and shown only once it is;
-        // the first to draw text.
-        fonts.wait();
-        auto splash = std::make_unique<TFormSplash>();
-        pictures.wait(); // before a message box shows an icon
+        // Taken, or the files handed over, while the fonts and pictures are
+        // made ready; a box that says why this start ends waits for them.
         const QStringList toOpen = filesFromArguments(app.arguments().mid(1));
-        if (!claimSingleInstance(lock, toOpen))
+        if (!claimSingleInstance(lock, toOpen, [&fonts, &pictures] {
+                fonts.wait();
+                pictures.wait();
+            }))
             return 0;
         // Files opened while this runs come here from the later starts.
         lock.listen(takeHandOver);
+        fonts.wait(); // the splash is the first to draw text
+        auto splash = std::make_unique<TFormSplash>();
         splash->show();
         splash->repaint();
+        pictures.wait(); // the first toolbar's, made meanwhile
         createWholeRunForms(launchers());
         for (const QString& path : toOpen)
             if (FrameForm)
                 FrameForm->OpenCommandLineProject(path);
-        QApplication::processEvents();
-        QThread::msleep(kSplashHoldMs);
+        QApplication::processEvents(); // the main window's first paint
+        // The splash stays its time; the window is completed meanwhile,
+        // instead of after it.
+        const QDeadlineTimer hold(kSplashHoldMs);
+        if (FrameForm) {
+            FrameForm->Complete();
+            QApplication::processEvents();
+        }
+        QThread::msleep(std::max<qint64>(0, hold.remainingTime()));
         splash.reset();
         return QApplication::exec();
     } catch (const std::exception& e) {
+        fonts.wait();
         pictures.wait();
         platform::Ui::instance().messageBox(QStringLiteral("Quillomatic"),
                                             QString::fromLocal8Bit(e.what()),

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace commands {
 class Registry;
@@ -17,8 +18,10 @@ inline const QString kInstanceLock = QStringLiteral("quil31exe");
 
 // Takes the lock. When another instance holds it: hands it toOpen (the
 // command line's files) to open, or, with nothing to open or when it takes
-// nothing, tells the user why; and returns false.
-bool claimSingleInstance(platform::SingleInstanceLock& lock, const QStringList& toOpen = {});
+// nothing, tells the user why (after beforeBox, when given); and returns
+// false.
+bool claimSingleInstance(platform::SingleInstanceLock& lock, const QStringList& toOpen = {},
+                         const std::function<void()>& beforeBox = {});
 
 // The files named on the command line (the arguments after the program),
 // without enclosing quotation marks, made absolute: the arguments joined

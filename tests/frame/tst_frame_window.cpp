@@ -600,11 +600,15 @@ private slots:
         // Listed and sorted: d57 is now the 58th folder, far down the tree.
         QTRY_COMPARE(w->Dir1->currentIndex().parent().row(), 57);
         // Its row in view, its name from its start (the column may run on
-        // past the view, as wide as the longest name).
-        const QRect item = w->Dir1->visualRect(w->Dir1->currentIndex());
-        const QRect view = w->Dir1->viewport()->rect();
-        QVERIFY(item.top() >= view.top() && item.bottom() <= view.bottom() && item.left() >= view.left()
-                && item.left() + w->Dir1->sizeHintForIndex(w->Dir1->currentIndex()).width() <= view.right());
+        // past the view, as wide as the longest name), once the folders
+        // read meanwhile are in place.
+        const auto inView = [w] {
+            const QRect item = w->Dir1->visualRect(w->Dir1->currentIndex());
+            const QRect view = w->Dir1->viewport()->rect();
+            return item.top() >= view.top() && item.bottom() <= view.bottom() && item.left() >= view.left()
+                   && item.left() + w->Dir1->sizeHintForIndex(w->Dir1->currentIndex()).width() <= view.right();
+        };
+        QTRY_VERIFY(inView());
         w->SelectFolder(folder.filePath("no such folder"));
         QCOMPARE(w->SelectedFolder(), target);
     }
