@@ -115,15 +115,43 @@ const std::pair<char32_t, const char*> kRightToLeftMarks[] = {
 // What the control adds to the width of a control character's text.
 constexpr int kBoxPadding = 3;
 
+// The right-to-left scripts' blocks, first and last code point.
+constexpr std::pair<char32_t, char32_t> kRightToLeftBlocks[] = {
+    {0x0590, 0x08FF}, {0xFB1D, 0xFDFF}, {0xFE70, 0xFEFE}, {0x10800, 0x10FFF}, {0x1E800, 0x1EFFF}};
+
 // The letters and signs of the right-to-left scripts' blocks.
 bool isRightToLeftLetter(char32_t c) {
-    const bool inBlock = (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE)
-                         || (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+    bool inBlock = false;
+    for (const auto& [first, last] : kRightToLeftBlocks)
+        inBlock = inBlock || (c >= first && c <= last);
     return inBlock && c != 0x061C && QChar::category(c) != QChar::Other_NotAssigned;
 }
 
+// The UTF-8 bytes of c, NUL-terminated, at out; how many, NUL left out.
+int utf8Of(char32_t c, char* out) {
+    int n;
+    if (c < 0x80) {
+        out[0] = char(c);
+        n = 1;
+    } else if (c < 0x800) {
+        out[0] = char(0xC0 | (c >> 6));
+        n = 2;
+    } else if (c < 0x10000) {
+        out[0] = char(0xE0 | (c >> 12));
+        n = 3;
+    } else {
+        out[0] = char(0xF0 | (c >> 18));
+        n = 4;
+    }
+    for (int i = 1; i < n; ++i)
+        out[i] = char(0x80 | ((c >> (6 * (n - 1 - i))) & 0x3F));
+    out[n] = '\0';
+    return n;
+}
+
 QByteArray utf8Of(char32_t c) {
-    return QString::fromUcs4(&c, 1).toUtf8();
+    char bytes[5];
+    return QByteArray(bytes, utf8Of(c, bytes));
 }
 
 // The text the control shows in a right-to-left letter's box: the letter
@@ -135,17 +163,33 @@ QByteArray rightToLeftShown(char32_t letter) {
 
 // The control forgets these whenever it is given another document.
 void showRightToLeftApart(QsciScintillaBase& control) {
-    static const std::vector<std::pair<QByteArray, QByteArray>> shown = [] {
-        std::vector<std::pair<QByteArray, QByteArray>> all;
-        for (const auto& [c, name] : kRightToLeftMarks)
-            all.emplace_back(utf8Of(c), QByteArray(name));
-        for (char32_t c = 0x0590; c <= 0x1EFFF; ++c)
-            if (isRightToLeftLetter(c))
-                all.emplace_back(utf8Of(c), rightToLeftShown(c));
+    // Each character and what shows for it, NUL-terminated, one after the
+    // other: made once, at the first editor, straight from the code points
+    // (thousands of them), as every document an editor shows hands them
+    // over.
+    static const QByteArray shown = [] {
+        QByteArray all;
+        char character[5], mark[5];
+        const int markLength = utf8Of(0x200E, mark); // left-to-right mark
+        for (const auto& [c, name] : kRightToLeftMarks) {
+            all.append(character, utf8Of(c, character) + 1);
+            all.append(name, qsizetype(std::strlen(name)) + 1);
+        }
+        all.reserve(all.size() + 4096 * 18);
+        for (const auto& [first, last] : kRightToLeftBlocks)
+            for (char32_t c = first; c <= last; ++c)
+                if (isRightToLeftLetter(c)) {
+                    const int length = utf8Of(c, character);
+                    all.append(character, length + 1);
+                    all.append(mark, markLength).append(character, length).append(mark, markLength).append('\0');
+                }
         return all;
     }();
-    for (const auto& [character, text] : shown)
-        control.SendScintilla(QsciScintillaBase::SCI_SETREPRESENTATION, character.constData(), text.constData());
+    for (const char* p = shown.constData(); p < shown.constData() + shown.size();) {
+        const char* text = p + std::strlen(p) + 1;
+        control.SendScintilla(QsciScintillaBase::SCI_SETREPRESENTATION, p, text);
+        p = text + std::strlen(text) + 1;
+    }
 }
 
 // The box of a control character reaches from the line's base up by the

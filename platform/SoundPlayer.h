@@ -20,6 +20,9 @@ public:
     // Opens a file for play(); "" lets the file go.
     virtual void setSource(const QString& path) = 0;
     virtual bool hasSource() const = 0;
+    // Why the open file cannot be played, as the back end found when it
+    // read it; "" when it found nothing wrong (yet).
+    virtual QString whyNotPlayable() const = 0;
     virtual void play() = 0;
     virtual void pause() = 0;
     virtual void stop() = 0;

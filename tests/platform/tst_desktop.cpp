@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QHostInfo>
 #include <QLockFile>
 #include <QProcess>
@@ -13,6 +15,9 @@
 #include <QTest>
 #include <QUrl>
 #include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::Ui;
 using testsupport::RecordingShell;
@@ -154,6 +159,58 @@ private slots:
         }
         platform::SingleInstanceLock after("tovrix");
         QVERIFY(after.tryAcquire());
+    }
+
+    // Without a runtime folder of the user's own, the lock's folder is one
+    // made for the user alone in the temporary folder, closed again when
+    // loosened; one another user took first is passed by for one in the
+    // cache folder. Never the shared folder itself.
+    void lockFolderOfTheUsersOwn() {
+        QTemporaryDir dir;
+        const QString tmp = dir.filePath("tmp"), cache = dir.filePath("cache");
+        QVERIFY(QDir().mkpath(tmp) && QDir().mkpath(cache));
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), temporary = qgetenv("TMPDIR"),
+                         caches = qgetenv("XDG_CACHE_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", runtime);
+            qputenv("TMPDIR", temporary);
+            qputenv("XDG_CACHE_HOME", caches);
+        });
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        // Qt's own fallback, taken by another user (without root, a link
+        // to a folder of another user's stands for it).
+        const passwd* user = ::getpwuid(::geteuid());
+        QVERIFY(user);
+        const QString qts = tmp + "/runtime-" + QString::fromLocal8Bit(user->pw_name);
+        if (::geteuid() == 0) {
+            QVERIFY(QDir().mkpath(qts));
+            const passwd* nobody = ::getpwnam("nobody");
+            QVERIFY2(nobody, "the system has no user \"nobody\"");
+            QCOMPARE(::chown(QFile::encodeName(qts).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        } else {
+            QVERIFY(QFile::link("/", qts));
+        }
+        const auto mode = [](const QString& folder) {
+            struct stat info {};
+            return ::lstat(QFile::encodeName(folder).constData(), &info) == 0 ? info.st_mode & 0777 : 01000u;
+        };
+        const QString own = tmp + "/quillomatic-" + QString::number(::geteuid());
+        QCOMPARE(platform::SingleInstanceLock::privateFolder(), own);
+        QCOMPARE(mode(own), 0700u);
+        QCOMPARE(QFileInfo(platform::SingleInstanceLock("quil31exe").lockFilePath()).path(), own);
+        QVERIFY(QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                               | QFile::ExeOther));
+        QCOMPARE(platform::SingleInstanceLock::privateFolder(), own);
+        QCOMPARE(mode(own), 0700u);
+        // Put there by another: even a link to a folder of this user's own
+        // may be turned elsewhere by the one who made it.
+        QVERIFY(QDir(own).removeRecursively());
+        QVERIFY(QFile::link(dir.path(), own));
+        const QString cached = cache + "/quillomatic-runtime-" + QString::number(::geteuid());
+        QCOMPARE(platform::SingleInstanceLock::privateFolder(), cached);
+        QCOMPARE(mode(cached), 0700u);
     }
 };
 
