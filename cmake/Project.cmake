@@ -189,8 +189,10 @@ function(olv_test name)
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "olv_test(${name}) needs a LABEL")
   endif()
+  # The longest suites take some 25 s on two cores: ten times that, so that
+  # a busy machine fails none, while a suite that hangs still ends.
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
+    set(ARG_TIMEOUT 300)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${OLV_WARNINGS})

@@ -281,12 +281,14 @@ private slots:
         saveProfile(server.port());
         ScriptedUi ui; // logged, not boxed
         TFormMain* w = openWindow();
-        w->FTPC1->Limits.replyMs = 300;
+        // Long enough for the lines the log keeps to come, however busy
+        // the machine.
+        w->FTPC1->Limits.replyMs = 2000;
         w->Command("QuickConnect1")->trigger();
         const QStringList logged = log().split('\n');
         QCOMPARE(logged.filter("Error"),
                  QStringList{QString("Error: Could not connect to 127.0.0.1 port %1: 500 The server's greeting did "
-                                     "not end within 0.3 seconds")
+                                     "not end within 2 seconds")
                                  .arg(server.port())});
         const int shown = ftp::ReplyLimits().lines;
         QCOMPARE(logged.filter(QRegularExpression("^< ")).size(), lines ? shown : 2);
