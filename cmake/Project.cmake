@@ -36,11 +36,27 @@ set(OLV_PCH_HEADERS
     <QtWidgets/QRadioButton> <QtWidgets/QTabBar> <QtWidgets/QTreeWidget> <QtWidgets/QVBoxLayout>
     <QtWidgets/QWidget>
     <functional> <memory> <optional>)
+# olv_make_pch(): the target that makes them, called once the build's
+# options (the sanitizers') are all set. It defines no macro of ours: a
+# macro defined when the headers were made must be defined wherever they
+# are used (-Winvalid-pch, an error here, says so).
+function(olv_make_pch)
+  if(NOT OLV_PCH)
+    return()
+  endif()
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/olv_pch.cpp
+       CONTENT "// The unit that Qt's precompiled headers are made with.\n")
+  add_library(olv_pch OBJECT ${CMAKE_BINARY_DIR}/olv_pch.cpp)
+  target_link_libraries(olv_pch PRIVATE Qt6::Widgets)
+  target_compile_options(olv_pch PRIVATE ${OLV_WARNINGS})
+  target_precompile_headers(olv_pch PRIVATE ${OLV_PCH_HEADERS})
+endfunction()
+
 # olv_use_pch(<target> <link>...): the target takes the precompiled Qt
 # headers when what it links brings Qt Widgets, directly or through our
 # own libraries.
 function(olv_use_pch target)
-  if(NOT OLV_PCH)
+  if(NOT TARGET olv_pch)
     return()
   endif()
   set(queue ${ARGN})
@@ -53,18 +69,6 @@ function(olv_use_pch target)
     endif()
     list(APPEND seen ${link})
     if(link STREQUAL "Qt6::Widgets")
-      # Made with the first target that takes it, once the build's
-      # options (the sanitizers') are all set, and with no macro of ours:
-      # a macro defined when it was made must be defined wherever it is
-      # used (-Winvalid-pch, an error here, says so).
-      if(NOT TARGET olv_pch)
-        file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/olv_pch.cpp
-             CONTENT "// The unit that Qt's precompiled headers are made with.\n")
-        add_library(olv_pch OBJECT ${CMAKE_BINARY_DIR}/olv_pch.cpp)
-        target_link_libraries(olv_pch PRIVATE Qt6::Widgets)
-        target_compile_options(olv_pch PRIVATE ${OLV_WARNINGS})
-        target_precompile_headers(olv_pch PRIVATE ${OLV_PCH_HEADERS})
-      endif()
       target_precompile_headers(${target} REUSE_FROM olv_pch)
       return()
     endif()
