@@ -51,10 +51,12 @@ build_all() {
   cmake --build "$BUILD" --parallel "$JOBS"
 }
 
-# Every library and suite once more, under AddressSanitizer, UBSan and
-# LeakSanitizer, in a build folder of their own.
+# Everything once more, under AddressSanitizer, UBSan and LeakSanitizer, in
+# a build folder of its own. clang builds it, so that its warnings count as
+# errors too without a third build; the main build is gcc's.
 SANITIZE_BUILD=$BUILD-sanitize
 build_sanitized() {
-  cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON -DOLV_WERROR=ON
+  cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON -DOLV_WERROR=ON \
+    -DCMAKE_CXX_COMPILER=clang++
   cmake --build "$SANITIZE_BUILD" --parallel "$JOBS"
 }
