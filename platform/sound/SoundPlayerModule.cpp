@@ -5,16 +5,63 @@
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QAudioSink>
+#include <QCoreApplication>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QThread>
 #include <QUrl>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
 
 namespace {
+
+// Whether an output failed while it played in this run (its sound server
+// gone, say). Qt 6.4's output on PulseAudio then takes the lock of its
+// connection to the server each time it is written to and returns without
+// letting it go, and the thread that writes, the media player's own, keeps
+// it for good: whatever takes that connection down afterwards, including
+// Qt Multimedia's own teardown at the program's end, waits for it forever.
+std::atomic<bool> outputFailed{false};
+
+// Qt 6.4 keeps one connection to the sound server for all the outputs of a
+// process, made by the first output opened and living in that output's
+// thread, which takes it down when the server goes (and tries to connect
+// again every few seconds). That thread waits forever when an output that
+// failed holds the connection's lock (above): it must never be the
+// window's. So the first output is opened in a thread of the module's own.
+class ConnectionThread {
+public:
+    // Runs open in that thread and waits for it.
+    static void run(const std::function<void()>& open) {
+        if (!thread_) {
+            thread_ = new QThread; // kept for the run: it may wait forever
+            thread_->setObjectName(QStringLiteral("SoundServer"));
+            thread_->start();
+            home_ = new QObject;
+            home_->moveToThread(thread_);
+            qAddPostRoutine(&ConnectionThread::stop);
+        }
+        QMetaObject::invokeMethod(home_, [&open] { open(); }, Qt::BlockingQueuedConnection);
+    }
+
+private:
+    // At the application's end; not after a failure, when the thread may
+    // be waiting for good.
+    static void stop() {
+        if (outputFailed)
+            return;
+        thread_->quit();
+        thread_->wait();
+    }
+
+    static inline QThread* thread_ = nullptr;
+    static inline QObject* home_ = nullptr;
+};
 
 // Why no sound can be sent out now, or "". Qt 6.4's FFmpeg back end writes
 // to the sink it opens for the output without asking whether the sink
@@ -30,6 +77,18 @@ QString whyNoOutput(const QAudioDevice& device) {
     if (!ok)
         return QStringLiteral("The sound output \"%1\" cannot be opened.").arg(device.description());
     return QString();
+}
+
+// whyNoOutput(device), the first time an output is opened in the thread
+// where Qt's connection to the sound server is then made.
+QString whyNoOutputFirstApart(const QAudioDevice& device) {
+    static bool connected = false;
+    if (device.isNull() || connected)
+        return whyNoOutput(device);
+    connected = true;
+    QString why;
+    ConnectionThread::run([&why, &device] { why = whyNoOutput(device); });
+    return why;
 }
 
 // A media player with its output.
@@ -101,7 +160,7 @@ public:
         // The output the system has now: one may have come or gone since
         // the player was made.
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (const QString why = whyNoOutput(device); !why.isEmpty()) {
+        if (const QString why = whyNoOutputFirstApart(device); !why.isEmpty()) {
             report(why);
             return;
         }
@@ -158,6 +217,7 @@ void OutputWatch::message(QtMsgType type, const QMessageLogContext& context, con
     // Qt's audio output on Linux: its sound server's client.
     const bool output = context.category && QByteArrayView(context.category).startsWith("qt.multimedia.pulseaudio");
     if (output && type != QtDebugMsg && type != QtInfoMsg) {
+        outputFailed = true;
         const std::lock_guard<std::mutex> hold(mutex());
         for (MediaSoundPlayer* player : players())
             QMetaObject::invokeMethod(
@@ -176,4 +236,8 @@ extern "C" Q_DECL_EXPORT platform::SoundPlayer* olvMakeSoundPlayer() {
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     return new MediaSoundPlayer;
+}
+
+extern "C" Q_DECL_EXPORT bool olvSoundOutputFailed() {
+    return outputFailed;
 }
