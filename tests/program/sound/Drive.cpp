@@ -10,7 +10,9 @@
 // closes the main window (OLV_SOUND_CLOSE: "window" as the window manager
 // closes it, else with File > Exit), answering Yes to the question whether
 // to save. It writes what it does, a line at a time, to the file that
-// OLV_SOUND_REPORT names: "played", "box <text>", "closing".
+// OLV_SOUND_REPORT names: "played", "box <text>", "closing", and
+// "teardown" when the process runs its exit handlers, where the libraries
+// are taken down.
 
 #include <QAbstractButton>
 #include <QAction>
@@ -26,6 +28,9 @@
 #include <QWindow>
 #include <QtGui/qgenericplugin.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 void report(const QString& line) {
@@ -39,6 +44,15 @@ QWidget* shownWindow(const QString& name) {
         if (window->objectName() == name && window->isVisible())
             return window;
     return nullptr;
+}
+
+// Among the process's exit handlers; with the C library alone, as Qt may
+// be partly gone then.
+void noteTeardown() {
+    if (std::FILE* file = std::fopen(qPrintable(qEnvironmentVariable("OLV_SOUND_REPORT")), "a")) {
+        std::fputs("teardown\n", file);
+        std::fclose(file);
+    }
 }
 
 bool goOn() {
@@ -80,11 +94,12 @@ private:
                 QTimer::singleShot(0, modal->findChild<QPushButton*>(QStringLiteral("ButSound")), &QPushButton::click);
             }
             return;
-        case Step::File:
+        case Step::File: // until the wizard shows the file picked
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
                 dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(qEnvironmentVariable("OLV_SOUND_FILE"));
-                step_ = Step::Play;
                 QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+            } else if (wizard && !modal->findChild<QLineEdit*>(QStringLiteral("EditSound"))->text().isEmpty()) {
+                step_ = Step::Play;
             }
             return;
         case Step::Play:
@@ -122,6 +137,7 @@ private:
         case Step::Close:
             step_ = Step::Done;
             report(QStringLiteral("closing"));
+            std::atexit(&noteTeardown);
             if (qEnvironmentVariable("OLV_SOUND_CLOSE") == QLatin1String("window"))
                 QTimer::singleShot(0, frame, [frame] { frame->windowHandle()->close(); });
             else

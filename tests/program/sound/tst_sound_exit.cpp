@@ -17,7 +17,8 @@
 // program, saying Yes to saving the page. Meanwhile the test ends the
 // server while the sound plays, once Qt's output has written to the stream
 // the server left, or leaves it running. However it went, the program
-// ends, and its page and settings are on disk.
+// ends, and its page and settings are on disk; after its output failed,
+// without the libraries' own teardown, which might wait forever then.
 
 namespace {
 
@@ -82,6 +83,7 @@ private slots:
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(qEnvironmentVariable("OLV_BIN_DIR") + "/quillomatic", {page});
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
         QString shown;
         const auto said = [&] {
             shown += QString::fromLocal8Bit(program.readAll());
@@ -109,7 +111,10 @@ private slots:
         QVERIFY2(program.waitForFinished(kEndsWithinMs), qPrintable("It hangs:\n" + said()));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QVERIFY2(program.exitCode() == 0, qPrintable(said()));
-        const QStringList done = QString::fromUtf8(testsupport::readFile(report)).split('\n', Qt::SkipEmptyParts);
+        QStringList done = QString::fromUtf8(testsupport::readFile(report)).split('\n', Qt::SkipEmptyParts);
+        // After its output failed, the process ends before the libraries'
+        // teardown, which could wait forever; else it takes them down.
+        QVERIFY2((done.removeAll("teardown") == 1) == !serverEnds, qPrintable(said()));
         if (serverEnds)
             QVERIFY2(done.filter("box The sound file cannot be played here: " + sound
                                  + " The sound output failed while playing: ")
