@@ -12,7 +12,6 @@
 #include <QUrl>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -27,41 +26,6 @@ namespace {
 // it for good: whatever takes that connection down afterwards, including
 // Qt Multimedia's own teardown at the program's end, waits for it forever.
 std::atomic<bool> outputFailed{false};
-
-// Qt 6.4 keeps one connection to the sound server for all the outputs of a
-// process, made by the first output opened and living in that output's
-// thread, which takes it down when the server goes (and tries to connect
-// again every few seconds). That thread waits forever when an output that
-// failed holds the connection's lock (above): it must never be the
-// window's. So the first output is opened in a thread of the module's own.
-class ConnectionThread {
-public:
-    // Runs open in that thread and waits for it.
-    static void run(const std::function<void()>& open) {
-        if (!thread_) {
-            thread_ = new QThread; // kept for the run: it may wait forever
-            thread_->setObjectName(QStringLiteral("SoundServer"));
-            thread_->start();
-            home_ = new QObject;
-            home_->moveToThread(thread_);
-            qAddPostRoutine(&ConnectionThread::stop);
-        }
-        QMetaObject::invokeMethod(home_, [&open] { open(); }, Qt::BlockingQueuedConnection);
-    }
-
-private:
-    // At the application's end; not after a failure, when the thread may
-    // be waiting for good.
-    static void stop() {
-        if (outputFailed)
-            return;
-        thread_->quit();
-        thread_->wait();
-    }
-
-    static inline QThread* thread_ = nullptr;
-    static inline QObject* home_ = nullptr;
-};
 
 // Why no sound can be sent out now, or "". Qt 6.4's FFmpeg back end writes
 // to the sink it opens for the output without asking whether the sink
@@ -79,15 +43,38 @@ QString whyNoOutput(const QAudioDevice& device) {
     return QString();
 }
 
-// whyNoOutput(device), the first time an output is opened in the thread
-// where Qt's connection to the sound server is then made.
+// Qt 6.4 keeps one connection to the sound server for all the outputs of a
+// process, made when the first output opens, and living in that output's
+// thread, which takes the connection down when the server goes (and tries
+// to connect again every few seconds). Where an output that failed holds
+// the connection's lock (above), that thread waits forever: it must never
+// be the window's. So the first output opens in a thread of its own, kept
+// for the run.
+QThread* connectionThread = nullptr;
+
+// At the application's end; not after a failure, when the thread may be
+// waiting for good.
+void endConnectionThread() {
+    if (outputFailed)
+        return;
+    connectionThread->quit();
+    connectionThread->wait();
+}
+
+// whyNoOutput(device), in the connection's thread the first time an output
+// opens.
 QString whyNoOutputFirstApart(const QAudioDevice& device) {
-    static bool connected = false;
-    if (device.isNull() || connected)
+    if (device.isNull() || connectionThread)
         return whyNoOutput(device);
-    connected = true;
+    connectionThread = new QThread;
+    connectionThread->setObjectName(QStringLiteral("SoundServer"));
+    connectionThread->start();
+    qAddPostRoutine(&endConnectionThread);
+    auto* there = new QObject;
+    there->moveToThread(connectionThread);
     QString why;
-    ConnectionThread::run([&why, &device] { why = whyNoOutput(device); });
+    QMetaObject::invokeMethod(there, [&why, &device] { why = whyNoOutput(device); }, Qt::BlockingQueuedConnection);
+    there->deleteLater();
     return why;
 }
 
