@@ -42,4 +42,11 @@ std::unique_ptr<SoundPlayer> makeSoundPlayer(QString& error);
 // program's.
 void setSoundPlayerFolder(const QString& folder);
 
+// For the very end of a program that plays sound, once everything it
+// writes has been written: when an output failed while it played during
+// the run (its sound server gone), ends the process at once with code,
+// since Qt Multimedia's own teardown would then wait forever; else
+// returns, and the program ends as usual.
+void endBeforeSoundTeardown(int code);
+
 } // namespace platform

@@ -5,16 +5,27 @@
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QAudioSink>
+#include <QCoreApplication>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QThread>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
 
 namespace {
+
+// Whether an output failed while it played in this run (its sound server
+// gone, say). Qt 6.4's output on PulseAudio then takes the lock of its
+// connection to the server each time it is written to and returns without
+// letting it go, and the thread that writes, the media player's own, keeps
+// it for good: whatever takes that connection down afterwards, including
+// Qt Multimedia's own teardown at the program's end, waits for it forever.
+std::atomic<bool> outputFailed{false};
 
 // Why no sound can be sent out now, or "". Qt 6.4's FFmpeg back end writes
 // to the sink it opens for the output without asking whether the sink
@@ -30,6 +41,41 @@ QString whyNoOutput(const QAudioDevice& device) {
     if (!ok)
         return QStringLiteral("The sound output \"%1\" cannot be opened.").arg(device.description());
     return QString();
+}
+
+// Qt 6.4 keeps one connection to the sound server for all the outputs of a
+// process, made when the first output opens, and living in that output's
+// thread, which takes the connection down when the server goes (and tries
+// to connect again every few seconds). Where an output that failed holds
+// the connection's lock (above), that thread waits forever: it must never
+// be the window's. So the first output opens in a thread of its own, kept
+// for the run.
+QThread* connectionThread = nullptr;
+
+// At the application's end; not after a failure, when the thread may be
+// waiting for good.
+void endConnectionThread() {
+    if (outputFailed)
+        return;
+    connectionThread->quit();
+    connectionThread->wait();
+}
+
+// whyNoOutput(device), in the connection's thread the first time an output
+// opens.
+QString whyNoOutputFirstApart(const QAudioDevice& device) {
+    if (device.isNull() || connectionThread)
+        return whyNoOutput(device);
+    connectionThread = new QThread;
+    connectionThread->setObjectName(QStringLiteral("SoundServer"));
+    connectionThread->start();
+    qAddPostRoutine(&endConnectionThread);
+    auto* there = new QObject;
+    there->moveToThread(connectionThread);
+    QString why;
+    QMetaObject::invokeMethod(there, [&why, &device] { why = whyNoOutput(device); }, Qt::BlockingQueuedConnection);
+    there->deleteLater();
+    return why;
 }
 
 // A media player with its output.
@@ -101,7 +147,7 @@ public:
         // The output the system has now: one may have come or gone since
         // the player was made.
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (const QString why = whyNoOutput(device); !why.isEmpty()) {
+        if (const QString why = whyNoOutputFirstApart(device); !why.isEmpty()) {
             report(why);
             return;
         }
@@ -158,6 +204,7 @@ void OutputWatch::message(QtMsgType type, const QMessageLogContext& context, con
     // Qt's audio output on Linux: its sound server's client.
     const bool output = context.category && QByteArrayView(context.category).startsWith("qt.multimedia.pulseaudio");
     if (output && type != QtDebugMsg && type != QtInfoMsg) {
+        outputFailed = true;
         const std::lock_guard<std::mutex> hold(mutex());
         for (MediaSoundPlayer* player : players())
             QMetaObject::invokeMethod(
@@ -176,4 +223,8 @@ extern "C" Q_DECL_EXPORT platform::SoundPlayer* olvMakeSoundPlayer() {
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     return new MediaSoundPlayer;
+}
+
+extern "C" Q_DECL_EXPORT bool olvSoundOutputFailed() {
+    return outputFailed;
 }

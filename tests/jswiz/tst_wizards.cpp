@@ -39,7 +39,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -170,8 +169,7 @@ int soundChild(int argc, char** argv) {
         for (const Call& call : sound->editor.calls)
             told << call.arguments.join(QLatin1Char('|'));
         say("NOT PLAYING: " + told.join(QLatin1Char(' ')));
-        sound->dir.remove();
-        std::_Exit(0);
+        return 0;
     }
     say("PLAYING");
     if (!QTest::qWaitFor([&] { return QFile::exists(gone); }, 60000))
@@ -186,10 +184,10 @@ int soundChild(int argc, char** argv) {
     QTest::mouseClick(sound->w.Media1->PlayB, Qt::LeftButton);
     for (const Call& call : sound->editor.calls)
         say("TOLD " + call.arguments.join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-    // Qt 6.4's audio output waits forever at the program's end once its
-    // sound server has gone: the test ends here.
-    sound->dir.remove();
-    std::_Exit(0);
+    // Ends as the program does.
+    sound.reset();
+    platform::endBeforeSoundTeardown(0);
+    return 0;
 }
 
 const imagepicker::Results kLogo{"images/logo.gif", "/site/images/logo.gif", "31", "88"};

@@ -44,6 +44,14 @@ public:
     bool running() const { return process_.state() == QProcess::Running && QFile::exists(socket_); }
     // For PULSE_SERVER.
     QString address() const { return QStringLiteral("unix:") + socket_; }
+    // Whether a client plays a stream into it now, as its own tool lists them.
+    bool playing() const {
+        QProcess list;
+        list.start(QStringLiteral("pactl"),
+                   {QStringLiteral("--server=") + address(), QStringLiteral("list"), QStringLiteral("short"),
+                    QStringLiteral("sink-inputs")});
+        return list.waitForFinished(30000) && list.exitCode() == 0 && !list.readAllStandardOutput().trimmed().isEmpty();
+    }
     // What it said, for a failure's message.
     QString said() {
         process_.waitForReadyRead(100);
