@@ -686,6 +686,15 @@ int benchStartup(const QString& self, int rounds) {
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert(QLatin1String(var), dir);
     }
+    // Each start begins as after an instance that ended as it should: the
+    // lock and the socket that a start ended at once leaves behind go.
+    const QDir runtime(env.value(QStringLiteral("XDG_RUNTIME_DIR")));
+    const auto startOurs = [&](const QString& measure, const QByteArray& says) {
+        const double ms = timeChild(program, {measure}, env, says);
+        for (const QString& left : runtime.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+            QFile::remove(runtime.filePath(left));
+        return ms;
+    };
     std::printf("start-up to the main window, %d runs of each\n", rounds);
     bench::printLoad("at the start");
     bench::Rounds firstPaint, complete;
@@ -693,8 +702,8 @@ int benchStartup(const QString& self, int rounds) {
     for (int i = -1; i < rounds; ++i) {
         for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
             if (ours) {
-                const double painted = timeChild(program, {QStringLiteral("--first-paint")}, env, "shown");
-                const double whole = timeChild(program, {QStringLiteral("--complete")}, env, "complete");
+                const double painted = startOurs(QStringLiteral("--first-paint"), "shown");
+                const double whole = startOurs(QStringLiteral("--complete"), "complete");
                 if (i >= 0) {
                     firstPaint.add(true, painted);
                     complete.add(true, whole - startup::kSplashHoldMs);
