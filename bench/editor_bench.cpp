@@ -7,7 +7,6 @@
 #include "Timing.h"
 #include "frame/HtmlLexer.h"
 #include "frame/MDIFrame.h"
-#include "frame/Splash.h"
 #include "frame/Startup.h"
 #include "frame/app/ProgramLaunchers.h"
 #include "editor/SyntaxMemo.h"
@@ -651,44 +650,6 @@ int benchLegacy(int rounds) {
 
 // ---- start-up ----
 
-int startupChild(char** argv) {
-    bench::reportFirstPaint();
-    int one = 1;
-    return startup::run(one, argv, programLaunchers);
-}
-
-// Reports "complete" once the main window is whole (editor, menus, trees),
-// shown, the splash gone, and the events pending then handled.
-int startupCompleteChild(char** argv) {
-    qAddPreRoutine([] {
-        auto* timer = new QTimer(qApp);
-        timer->setInterval(1);
-        QObject::connect(timer, &QTimer::timeout, [timer] {
-            static bool asked = false, complete = false;
-            if (!FrameForm)
-                return;
-            if (!asked) {
-                asked = true;
-                FrameForm->WhenComplete([] { complete = true; });
-            }
-            if (!complete || !FrameForm->isVisible())
-                return;
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (qobject_cast<TFormSplash*>(widget) && widget->isVisible())
-                    return;
-            timer->stop();
-            QTimer::singleShot(0, [] {
-                std::puts("complete");
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
-        });
-        timer->start();
-    });
-    int one = 1;
-    return startup::run(one, argv, programLaunchers);
-}
-
 // Starts program with arguments and returns the milliseconds until it
 // prints its first line, which must be expected.
 double timeChild(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
@@ -708,12 +669,15 @@ double timeChild(const QString& program, const QStringList& arguments, const QPr
     return ms;
 }
 
-// The program against a program of its own that shows a window holding
-// the stock control (editor_bench_window, beside this one), each started
+// The program's start (editor_bench_start, which links what the program
+// links) against a program of its own that shows a window holding the
+// stock control (editor_bench_window), both beside this one, each started
 // anew: from the start of the process to its first paint, and to the main
 // window complete and idle (the stock window is complete when it paints).
 int benchStartup(const QString& self, int rounds) {
-    const QString minimalWindow = QFileInfo(self).dir().filePath(QStringLiteral("editor_bench_window"));
+    const QDir here = QFileInfo(self).dir();
+    const QString program = here.filePath(QStringLiteral("editor_bench_start"));
+    const QString minimalWindow = here.filePath(QStringLiteral("editor_bench_window"));
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
@@ -722,6 +686,15 @@ int benchStartup(const QString& self, int rounds) {
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert(QLatin1String(var), dir);
     }
+    // Each start begins as after an instance that ended as it should: the
+    // lock and the socket that a start ended at once leaves behind go.
+    const QDir runtime(env.value(QStringLiteral("XDG_RUNTIME_DIR")));
+    const auto startOurs = [&](const QString& measure, const QByteArray& says) {
+        const double ms = timeChild(program, {measure}, env, says);
+        for (const QString& left : runtime.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+            QFile::remove(runtime.filePath(left));
+        return ms;
+    };
     std::printf("start-up to the main window, %d runs of each\n", rounds);
     bench::printLoad("at the start");
     bench::Rounds firstPaint, complete;
@@ -729,8 +702,8 @@ int benchStartup(const QString& self, int rounds) {
     for (int i = -1; i < rounds; ++i) {
         for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
             if (ours) {
-                const double painted = timeChild(self, {QStringLiteral("--startup-child")}, env, "shown");
-                const double whole = timeChild(self, {QStringLiteral("--startup-complete-child")}, env, "complete");
+                const double painted = startOurs(QStringLiteral("--first-paint"), "shown");
+                const double whole = startOurs(QStringLiteral("--complete"), "complete");
                 if (i >= 0) {
                     firstPaint.add(true, painted);
                     complete.add(true, whole - startup::kSplashHoldMs);
@@ -765,10 +738,6 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--startup-child") == 0)
-        return startupChild(argv);
-    if (argc == 2 && std::strcmp(argv[1], "--startup-complete-child") == 0)
-        return startupCompleteChild(argv);
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));

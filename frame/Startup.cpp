@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -164,11 +165,17 @@ void createWholeRunForms(const commands::Registry& launchers) {
 
 int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
     platform::FontsLoading fonts;
+    // Taken on a worker while the application object is made: taking it
+    // waits on the disk, and more so where a start that did not end left
+    // its lock behind.
+    auto lock = std::make_unique<platform::SingleInstanceLock>(kInstanceLock);
+    lock->startAcquiring();
     platform::Application app(argc, argv);
+    // The lock, and the hand-over it listens for, end before the
+    // application object does.
+    const auto lockEndsFirst = qScopeGuard([&lock] { lock.reset(); });
     QApplication::setApplicationName(QStringLiteral("Quillomatic"));
 
-    platform::SingleInstanceLock lock(kInstanceLock);
-    lock.startAcquiring();
     // Made ready while the splash is made, for the first toolbar's pictures.
     platform::PicturesLoading pictures;
 
@@ -176,13 +183,13 @@ int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
         // Taken, or the files handed over, while the fonts and pictures are
         // made ready; a box that says why this start ends waits for them.
         const QStringList toOpen = filesFromArguments(app.arguments().mid(1));
-        if (!claimSingleInstance(lock, toOpen, [&fonts, &pictures] {
+        if (!claimSingleInstance(*lock, toOpen, [&fonts, &pictures] {
                 fonts.wait();
                 pictures.wait();
             }))
             return 0;
         // Files opened while this runs come here from the later starts.
-        lock.listen(takeHandOver);
+        lock->listen(takeHandOver);
         fonts.wait(); // the splash is the first to draw text
         auto splash = std::make_unique<TFormSplash>();
         splash->show();

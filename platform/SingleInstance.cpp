@@ -174,8 +174,13 @@ QString SingleInstanceLock::socketPath() const {
 }
 
 void SingleInstanceLock::startAcquiring() {
-    if (lock_ && !acquiring_.valid())
-        acquiring_ = std::async(std::launch::async, [lock = lock_.get()] { return lock->tryLock(0); });
+    if (!lock_ || acquiring_.valid())
+        return;
+    // Qt takes the first thread that uses its objects for the program's
+    // main thread; the worker's lock file uses them, so this thread, which
+    // may not have made the application object yet, comes first.
+    QThread::currentThread();
+    acquiring_ = std::async(std::launch::async, [lock = lock_.get()] { return lock->tryLock(0); });
 }
 
 bool SingleInstanceLock::tryAcquire() {

@@ -28,7 +28,9 @@ public:
     static QString privateFolder();
 
     // Starts taking the lock on a worker thread: it waits on the disk, and
-    // the caller can do other work meanwhile. tryAcquire waits for it.
+    // the caller can do other work meanwhile, such as making the
+    // application object (the lock and this call need none). tryAcquire
+    // waits for it.
     void startAcquiring();
     // False while another running instance holds the lock.
     bool tryAcquire();
