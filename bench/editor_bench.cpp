@@ -7,7 +7,6 @@
 #include "Timing.h"
 #include "frame/HtmlLexer.h"
 #include "frame/MDIFrame.h"
-#include "frame/Splash.h"
 #include "frame/Startup.h"
 #include "frame/app/ProgramLaunchers.h"
 #include "editor/SyntaxMemo.h"
@@ -18,6 +17,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -40,29 +42,78 @@ using Sci = QsciScintillaBase;
 
 // ---- pages ----
 
+// The words of a generated page, in a language.
+struct PageText {
+    const char* title;
+    const char* cell;
+    const char* link;
+    const char* paragraph; // its number follows
+    const char* paragraphEnd;
+};
+constexpr PageText kGermanText = {"Große Seite", "Café &amp; more", "next €", "Plain text of paragraph",
+                                  "with <b>bold</b> and <i>italic</i> words."};
+constexpr PageText kRussianText = {"Главная страница", "Кафе и прочее", "далее €", "Обычный текст абзаца",
+                                   "с <b>жирными</b> и <i>курсивными</i> словами: «до встречи» — зима, снег."};
+
 // A page of about `bytes` bytes with CR LF line breaks: tables of links and
 // pictures, scripts, style sheets, comments, character references and a few
-// letters beyond ASCII, as a large generated site page has them.
-QByteArray generatePage(qint64 bytes) {
+// letters beyond ASCII, as a large generated site page has them. In a
+// legacy encoding (by the name Qt's converters know it) the page's bytes
+// are that encoding's, and head is put in its <head>.
+QByteArray generatePage(qint64 bytes, const PageText& text = kGermanText, const char* encoding = nullptr,
+                        QByteArrayView head = {}) {
+    QStringEncoder encoder(encoding ? encoding : "UTF-8");
+    const auto encoded = [&encoder, encoding](const QByteArray& utf8) {
+        if (!encoding)
+            return utf8;
+        const QByteArray legacy = encoder(QString::fromUtf8(utf8));
+        if (encoder.hasError())
+            qFatal("the page does not encode in %s", encoding);
+        return legacy;
+    };
     QByteArray page;
     page.reserve(bytes + 4096);
-    page += "<!DOCTYPE html>\r\n<html><head><title>Gro\xc3\x9f" "e Seite</title>\r\n"
-            "<style>\r\nbody { color: #000; background: white; }\r\n"
-            "td.c { font-family: \"Arial\", sans-serif; }\r\n</style>\r\n</head><body>\r\n";
+    page += encoded("<!DOCTYPE html>\r\n<html><head>" + head.toByteArray() + "<title>" + text.title
+                    + "</title>\r\n<style>\r\nbody { color: #000; background: white; }\r\n"
+                      "td.c { font-family: \"Arial\", sans-serif; }\r\n</style>\r\n</head><body>\r\n");
     for (int i = 0; page.size() < bytes; ++i) {
         const QByteArray n = QByteArray::number(i);
-        page += "<table border=1 width=\"100%\"><tr><td class=\"c\">Caf\xc3\xa9 &amp; more " + n
-                + "</td>\r\n<td><a href=\"page" + n + ".html\" target=_top>next \xe2\x82\xac</a>"
-                + "<img src=\"pic" + n + ".gif\" width=32 height=32 alt='x'></td></tr></table>\r\n"
-                + "<p>Plain text of paragraph " + n + " with <b>bold</b> and <i>italic</i> words.</p>\r\n"
-                + "<script language=\"JavaScript\">\r\n<!--Hide Script\r\n"
-                + "function f" + n + "(a) { var x = a * 2 + 0x1F; alert(\"v\" + x); return 'ok'; }\r\n"
-                + "//End Script-->\r\n</script>\r\n"
-                + "<style>p.n" + n + " { color: red; margin: 2px } /* note */</style>\r\n"
-                + "<!-- a comment about row " + n + " -->\r\n";
+        page += encoded("<table border=1 width=\"100%\"><tr><td class=\"c\">" + QByteArray(text.cell) + " " + n
+                        + "</td>\r\n<td><a href=\"page" + n + ".html\" target=_top>" + text.link + "</a>"
+                        + "<img src=\"pic" + n + ".gif\" width=32 height=32 alt='x'></td></tr></table>\r\n"
+                        + "<p>" + text.paragraph + " " + n + " " + text.paragraphEnd + "</p>\r\n"
+                        + "<script language=\"JavaScript\">\r\n<!--Hide Script\r\n"
+                        + "function f" + n + "(a) { var x = a * 2 + 0x1F; alert(\"v\" + x); return 'ok'; }\r\n"
+                        + "//End Script-->\r\n</script>\r\n"
+                        + "<style>p.n" + n + " { color: red; margin: 2px } /* note */</style>\r\n"
+                        + "<!-- a comment about row " + n + " -->\r\n");
     }
     page += "</body></html>\r\n";
     return page;
+}
+
+// The pages in legacy encodings that --legacy times, by name: their words,
+// their encoding, whether they declare it, and what is timed.
+struct LegacyPage {
+    const char* name;
+    const PageText& text;
+    const char* encoding;
+    bool declared;
+    qint64 bytes;
+    bool save; // else the open
+    const char* measure;
+};
+const LegacyPage kLegacyPages[] = {
+    {"windows-1251", kRussianText, "windows-1251", false, 20'000'000, false, "open (20 MB windows-1251, undeclared)"},
+    {"windows-1251-declared", kRussianText, "windows-1251", true, 20'000'000, false,
+     "open (20 MB windows-1251, declared)"},
+    {"windows-1252-declared", kGermanText, "windows-1252", true, 100'000'000, true,
+     "save (100 MB windows-1252, edited)"},
+};
+
+QByteArray generateLegacyPage(const LegacyPage& page, qint64 bytes) {
+    const QByteArray meta = "<meta charset=\"" + QByteArray(page.encoding) + "\">";
+    return generatePage(bytes, page.text, page.encoding, page.declared ? QByteArrayView(meta) : QByteArrayView());
 }
 
 // A page of about `bytes` bytes on one line, as a minified page has it.
@@ -76,6 +127,13 @@ QByteArray generateOneLinePage(qint64 bytes) {
 
 using bench::msSince;
 using bench::untilIdle;
+
+// The process's processor time, all its threads, in ms.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // Resident memory now and at its peak since the last reset, in MB.
 double statusMb(const char* field) {
@@ -166,9 +224,11 @@ private:
     std::unique_ptr<TFrameForm> window_;
 };
 
+// Stock reads and writes a page in a legacy encoding it is told, through
+// Qt's own converters; else as UTF-8.
 class Stock : public Contender {
 public:
-    explicit Stock(bool folding = true) {
+    explicit Stock(bool folding = true, QByteArray encoding = {}) : encoding_(std::move(encoding)) {
         sci_.setUtf8(true);
         sci_.setLexer(&lexer_);
         if (!folding) {
@@ -182,11 +242,17 @@ public:
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             qFatal("cannot read %s", qPrintable(path));
-        sci_.setText(QString::fromUtf8(file.readAll()));
+        if (encoding_.isEmpty()) {
+            sci_.setText(QString::fromUtf8(file.readAll()));
+        } else {
+            QStringDecoder decoder(encoding_.constData());
+            sci_.setText(decoder(file.readAll()));
+        }
     }
-    // The control's text as UTF-8, written as it is.
+    // The control's text as UTF-8 or in its legacy encoding, written as it is.
     void save(const QString& path) override {
-        const QByteArray bytes = sci_.text().toUtf8();
+        QStringEncoder encoder(encoding_.isEmpty() ? "UTF-8" : encoding_.constData());
+        const QByteArray bytes = encoder(sci_.text());
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             qFatal("cannot save %s", qPrintable(path));
@@ -195,14 +261,15 @@ public:
 private:
     QsciScintilla sci_;
     QsciLexerHTML lexer_;
+    QByteArray encoding_;
 };
 
-std::unique_ptr<Contender> make(bool ours, bool folding = true) {
+std::unique_ptr<Contender> make(bool ours, bool folding = true, const QByteArray& stockEncoding = {}) {
     std::unique_ptr<Contender> c;
     if (ours)
         c = std::make_unique<Ours>();
     else
-        c = std::make_unique<Stock>(folding);
+        c = std::make_unique<Stock>(folding, stockEncoding);
     c->show();
     return c;
 }
@@ -381,6 +448,60 @@ int oneLineOpenChild(bool ours, const QString& oneLine) {
     endChild();
 }
 
+// The editor's text as UTF-8, which must be the file's bytes as the
+// encoding reads them: a side that shows another text ends the benchmark.
+void checkShows(Contender& c, const QByteArray& bytes, const char* encoding, const char* what) {
+    const auto* text = reinterpret_cast<const char*>(c.sci(Sci::SCI_GETCHARACTERPOINTER));
+    QStringDecoder decoder(encoding);
+    if (QByteArrayView(text, c.sci(Sci::SCI_GETLENGTH)) != QString(decoder(bytes)).toUtf8())
+        qFatal("%s: the editor does not show the page as %s reads it", what, encoding);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+// A page in a legacy encoding opened in a fresh window, in a process of its
+// own, until its first screen is painted: the time and the processor time
+// it took; then the text the editor shows is checked.
+int legacyOpenChild(bool ours, const QString& page, const QByteArray& encoding) {
+    auto c = make(ours, true, encoding);
+    QElapsedTimer t;
+    const double cpu = cpuMs();
+    t.start();
+    c->open(page);
+    untilIdle();
+    report("legacy-open", msSince(t));
+    report("legacy-open-cpu", cpuMs() - cpu);
+    checkShows(*c, fileBytes(page), encoding.constData(), "open");
+    endChild();
+}
+
+// A page in a legacy encoding opened, a few keys typed in its middle, and
+// saved, in a process of its own: the save's time and the processor time it
+// took; then the saved file is
+// checked, which must read in the encoding as the editor shows the text.
+int legacySaveChild(bool ours, const QString& page, const QByteArray& encoding, const QString& saved) {
+    auto c = make(ours, true, encoding);
+    c->open(page);
+    untilIdle();
+    c->placeCaret(c->sci(Sci::SCI_GETLENGTH) / 2);
+    for (const char key : {'e', 'd', 'i', 't'})
+        c->key(key);
+    QElapsedTimer t;
+    const double cpu = cpuMs();
+    t.start();
+    c->save(saved);
+    untilIdle();
+    report("legacy-save", msSince(t));
+    report("legacy-save-cpu", cpuMs() - cpu);
+    checkShows(*c, fileBytes(saved), encoding.constData(), "save");
+    endChild();
+}
+
 // Keys typed in a row in the middle of a page's longest line, in a process
 // of its own, each timed until painted and nothing is left to do: the
 // slowest and the median; the first click, the caret put in the middle of
@@ -412,6 +533,15 @@ int longLineChild(bool ours, const QString& page, int keys) {
     report("median", bench::median(times));
     report("memory", statusMb("VmHWM:") - base);
     endChild();
+}
+
+// A file of the run's own, in its temporary folder.
+QString writeIn(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.write(bytes) || !file.commit())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
 
 QString side(bool ours) {
@@ -489,13 +619,7 @@ int benchLongLines(int rounds, int keys) {
     std::printf("long lines: %d keys in a row in each of %d processes of each side, platform %s\n", keys, rounds,
                 qPrintable(QGuiApplication::platformName()));
     bench::printLoad("at the start");
-    auto write = [&dir](const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !file.write(bytes) || !file.commit())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    };
+    const auto write = [&dir](const QString& name, const QByteArray& bytes) { return writeIn(dir, name, bytes); };
     const QByteArray ordinary = generatePage(1'000'000);
     const qsizetype middle = ordinary.indexOf("\r\n", ordinary.size() / 2) + 2;
     for (const double megabytes : {0.5, 2.0, 5.0}) {
@@ -527,45 +651,37 @@ int benchLongLines(int rounds, int keys) {
     return 0;
 }
 
-// ---- start-up ----
-
-int startupChild(char** argv) {
-    bench::reportFirstPaint();
-    int one = 1;
-    return startup::run(one, argv, programLaunchers);
-}
-
-// Reports "complete" once the main window is whole (editor, menus, trees),
-// shown, the splash gone, and the events pending then handled.
-int startupCompleteChild(char** argv) {
-    qAddPreRoutine([] {
-        auto* timer = new QTimer(qApp);
-        timer->setInterval(1);
-        QObject::connect(timer, &QTimer::timeout, [timer] {
-            static bool asked = false, complete = false;
-            if (!FrameForm)
-                return;
-            if (!asked) {
-                asked = true;
-                FrameForm->WhenComplete([] { complete = true; });
+// Pages in legacy encodings, each side in processes of its own, the two
+// taking turns: the open of a 20 MB windows-1251 page that declares
+// nothing and of the same page that declares it, and the save of an edited
+// 100 MB windows-1252 page that declares it.
+int benchLegacy(int rounds) {
+    QTemporaryDir dir;
+    std::printf("legacy pages: each measure over %d processes of each side, platform %s\n", rounds,
+                qPrintable(QGuiApplication::platformName()));
+    bench::printLoad("at the start");
+    const QString saved = dir.filePath(QStringLiteral("saved.html"));
+    for (const LegacyPage& each : kLegacyPages) {
+        const QString page =
+            writeIn(dir, QLatin1String(each.name) + QStringLiteral(".html"), generateLegacyPage(each, each.bytes));
+        const QString encoding = QLatin1String(each.encoding);
+        std::map<QByteArray, bench::Rounds> m;
+        for (int i = 0; i < rounds; ++i)
+            for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
+                if (each.save)
+                    runChild({QStringLiteral("--legacy-save-child"), side(ours), page, encoding, saved}, ours, m);
+                else
+                    runChild({QStringLiteral("--legacy-open-child"), side(ours), page, encoding}, ours, m);
             }
-            if (!complete || !FrameForm->isVisible())
-                return;
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (qobject_cast<TFormSplash*>(widget) && widget->isVisible())
-                    return;
-            timer->stop();
-            QTimer::singleShot(0, [] {
-                std::puts("complete");
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
-        });
-        timer->start();
-    });
-    int one = 1;
-    return startup::run(one, argv, programLaunchers);
+        const QByteArray measure = each.save ? "legacy-save" : "legacy-open";
+        m[measure].print(each.measure);
+        m[measure + "-cpu"].print(qPrintable(QStringLiteral("%1, processor time").arg(QLatin1String(each.measure))));
+    }
+    bench::printLoad("at the end");
+    return 0;
 }
+
+// ---- start-up ----
 
 // Starts program with arguments and returns the milliseconds until it
 // prints its first line, which must be expected.
@@ -586,12 +702,15 @@ double timeChild(const QString& program, const QStringList& arguments, const QPr
     return ms;
 }
 
-// The program against a program of its own that shows a window holding
-// the stock control (editor_bench_window, beside this one), each started
+// The program's start (editor_bench_start, which links what the program
+// links) against a program of its own that shows a window holding the
+// stock control (editor_bench_window), both beside this one, each started
 // anew: from the start of the process to its first paint, and to the main
 // window complete and idle (the stock window is complete when it paints).
 int benchStartup(const QString& self, int rounds) {
-    const QString minimalWindow = QFileInfo(self).dir().filePath(QStringLiteral("editor_bench_window"));
+    const QDir here = QFileInfo(self).dir();
+    const QString program = here.filePath(QStringLiteral("editor_bench_start"));
+    const QString minimalWindow = here.filePath(QStringLiteral("editor_bench_window"));
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
@@ -600,6 +719,15 @@ int benchStartup(const QString& self, int rounds) {
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert(QLatin1String(var), dir);
     }
+    // Each start begins as after an instance that ended as it should: the
+    // lock and the socket that a start ended at once leaves behind go.
+    const QDir runtime(env.value(QStringLiteral("XDG_RUNTIME_DIR")));
+    const auto startOurs = [&](const QString& measure, const QByteArray& says) {
+        const double ms = timeChild(program, {measure}, env, says);
+        for (const QString& left : runtime.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+            QFile::remove(runtime.filePath(left));
+        return ms;
+    };
     std::printf("start-up to the main window, %d runs of each\n", rounds);
     bench::printLoad("at the start");
     bench::Rounds firstPaint, complete;
@@ -607,8 +735,8 @@ int benchStartup(const QString& self, int rounds) {
     for (int i = -1; i < rounds; ++i) {
         for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
             if (ours) {
-                const double painted = timeChild(self, {QStringLiteral("--startup-child")}, env, "shown");
-                const double whole = timeChild(self, {QStringLiteral("--startup-complete-child")}, env, "complete");
+                const double painted = startOurs(QStringLiteral("--first-paint"), "shown");
+                const double whole = startOurs(QStringLiteral("--complete"), "complete");
                 if (i >= 0) {
                     firstPaint.add(true, painted);
                     complete.add(true, whole - startup::kSplashHoldMs);
@@ -633,7 +761,9 @@ int usage() {
     std::fputs("usage: editor_bench [--rounds N] PAGE\n"
                "       editor_bench [--rounds N] --startup\n"
                "       editor_bench [--rounds N] [--keys K] --long-lines     (under an X server)\n"
-               "       editor_bench --generate MEGABYTES FILE [one-line]\n",
+               "       editor_bench [--rounds N] --legacy\n"
+               "       editor_bench --generate MEGABYTES FILE [one-line | windows-1251 | windows-1251-declared |\n"
+               "                                               windows-1252-declared]\n",
                stderr);
     return 2;
 }
@@ -641,21 +771,23 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--startup-child") == 0)
-        return startupChild(argv);
-    if (argc == 2 && std::strcmp(argv[1], "--startup-complete-child") == 0)
-        return startupCompleteChild(argv);
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
-    if ((args.size() == 3 || (args.size() == 4 && args[3] == QLatin1String("one-line")))
-        && args[0] == QLatin1String("--generate")) {
+    if ((args.size() == 3 || args.size() == 4) && args[0] == QLatin1String("--generate")) {
         bool ok = false;
         const double mb = args[1].toDouble(&ok);
-        QSaveFile file(args[2]);
         const qint64 bytes = qint64(mb * 1e6);
-        if (!ok || mb <= 0 || !file.open(QIODevice::WriteOnly)
-            || !file.write(args.size() == 4 ? generateOneLinePage(bytes) : generatePage(bytes)) || !file.commit())
+        const QString kind = args.value(3);
+        const auto* legacy = std::find_if(std::begin(kLegacyPages), std::end(kLegacyPages),
+                                          [&kind](const LegacyPage& p) { return kind == QLatin1String(p.name); });
+        if (!ok || mb <= 0 || (!kind.isEmpty() && kind != QLatin1String("one-line") && legacy == std::end(kLegacyPages)))
+            return usage();
+        QSaveFile file(args[2]);
+        const QByteArray page = kind.isEmpty()                      ? generatePage(bytes)
+                                : kind == QLatin1String("one-line") ? generateOneLinePage(bytes)
+                                                                    : generateLegacyPage(*legacy, bytes);
+        if (!file.open(QIODevice::WriteOnly) || !file.write(page) || !file.commit())
             return usage();
         return 0;
     }
@@ -675,8 +807,10 @@ int main(int argc, char** argv) {
                                    QStringLiteral("--keystroke-after-jump-child"), QStringLiteral("--jump-to-end-child"),
                                    QStringLiteral("--one-line-open-child")};
     const QStringList children3 = {QStringLiteral("--round-child"), QStringLiteral("--memory-child"),
-                                   QStringLiteral("--long-line-child")};
-    const bool child = (args.size() == 3 && children2.contains(args[0])) || (args.size() == 4 && children3.contains(args[0]));
+                                   QStringLiteral("--long-line-child"), QStringLiteral("--legacy-open-child")};
+    const QStringList children4 = {QStringLiteral("--legacy-save-child")};
+    const bool child = (args.size() == 3 && children2.contains(args[0])) || (args.size() == 4 && children3.contains(args[0]))
+                       || (args.size() == 5 && children4.contains(args[0]));
     if (args.size() != 1 && !child)
         return usage();
     // The main window's settings go to a folder of its own, not the user's;
@@ -701,11 +835,17 @@ int main(int argc, char** argv) {
             return roundChild(ours, args[2], args[3]);
         if (args[0] == QLatin1String("--memory-child"))
             return memoryChild(ours, args[2], args[3]);
+        if (args[0] == QLatin1String("--legacy-open-child"))
+            return legacyOpenChild(ours, args[2], args[3].toLatin1());
+        if (args[0] == QLatin1String("--legacy-save-child"))
+            return legacySaveChild(ours, args[2], args[3].toLatin1(), args[4]);
         return longLineChild(ours, args[2], args[3].toInt());
     }
     if (args[0] == QLatin1String("--startup"))
         return benchStartup(QCoreApplication::applicationFilePath(), rounds);
     if (args[0] == QLatin1String("--long-lines"))
         return benchLongLines(rounds, keys);
+    if (args[0] == QLatin1String("--legacy"))
+        return benchLegacy(rounds);
     return benchPage(args[0], rounds);
 }

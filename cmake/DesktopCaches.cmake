@@ -4,6 +4,7 @@
 # removed again (a package staged through DESTDIR is left alone: its
 # installation does this on the system it goes to).
 cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake)
 
 # olv_refresh(<tool> <folder> [<argument>...]): runs <tool> on <folder>,
 # under a umask that leaves what it writes readable by everyone; a missing
@@ -15,7 +16,7 @@ function(olv_refresh tool folder)
     return()
   endif()
   message(STATUS "Refreshing: ${folder}")
-  execute_process(COMMAND sh -c "umask 022 && exec \"$@\"" sh ${found} ${ARGN} ${folder}
+  execute_process(COMMAND sh -c "umask 022 && exec \"$@\"" sh ${found} ${ARGN} "${folder}"
                   RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(WARNING "${tool} ${ARGN} ${folder} failed: ${result}")
@@ -39,13 +40,21 @@ function(olv_refresh_icons share)
 endfunction()
 
 # olv_look_up_files(<share> <var>): the look-up files and folders that are
-# under <share> now, whole paths: what update-mime-database writes beside
-# the packages folder, and the programs' cache of file types.
+# under <share> now, whole paths one a line: what update-mime-database
+# writes beside the packages folder, each file and folder of it, and the
+# programs' cache of file types.
 function(olv_look_up_files share var)
-  file(GLOB mime LIST_DIRECTORIES true "${share}/mime/*")
-  list(REMOVE_ITEM mime "${share}/mime/packages")
+  olv_entries("${share}/mime" found RECURSE)
+  set(looks "")
+  while(NOT found STREQUAL "")
+    olv_take_line(found path)
+    string(FIND "${path}/" "${share}/mime/packages/" at)
+    if(NOT at EQUAL 0)
+      string(APPEND looks "${path}\n")
+    endif()
+  endwhile()
   if(EXISTS "${share}/applications/mimeinfo.cache")
-    list(APPEND mime "${share}/applications/mimeinfo.cache")
+    string(APPEND looks "${share}/applications/mimeinfo.cache\n")
   endif()
-  set(${var} "${mime}" PARENT_SCOPE)
+  set(${var} "${looks}" PARENT_SCOPE)
 endfunction()

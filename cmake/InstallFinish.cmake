@@ -1,31 +1,84 @@
 # Run last of all the install rules, once every file is in place: the
 # folders the install made get mode 0755, whatever the umask; an install
 # straight into a prefix (not staged through DESTDIR) then refreshes the
-# desktop's look-up files and writes its record, which the uninstall target
-# (cmake/Uninstall.cmake) reads. In: OLV_KIT_FOLDERS and
-# OLV_MISSING_FOLDERS (from InstallStart.cmake), OLV_DATADIR (relative to
-# the prefix, or whole), OLV_INSTALL_RECORD (relative to the prefix),
-# OLV_BUILD (the build folder, whose manifest names the install before).
+# desktop's look-up files and writes its record (cmake/InstallRecord.cmake),
+# which the uninstall target (cmake/Uninstall.cmake) reads. In:
+# OLV_KIT_FOLDERS and OLV_MISSING_FOLDERS (from InstallStart.cmake),
+# OLV_DATADIR (relative to the prefix, or whole), OLV_INSTALL_RECORD
+# (relative to the prefix), OLV_BUILD (the build folder, whose manifest
+# names the install before).
 cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/DesktopCaches.cmake)
 
+# The folders made, as the record names them: those inside the prefix (the
+# removal acts on nothing outside it; folders made above it stay).
 set(readable OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(made "")
-foreach(folder IN LISTS OLV_MISSING_FOLDERS)
+set(missing "${OLV_MISSING_FOLDERS}")
+while(NOT missing STREQUAL "")
+  olv_take_line(missing folder)
   if(IS_DIRECTORY "${folder}")
-    list(APPEND made "${folder}")
     file(CHMOD "${folder}" PERMISSIONS ${readable})
+    cmake_path(IS_PREFIX CMAKE_INSTALL_PREFIX "${folder}" inside)
+    if(inside)
+      string(APPEND made "${folder}\n")
+    endif()
   endif()
-endforeach()
-# A folder outside the kit's list would be left behind by the uninstall.
-foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+endwhile()
+# CMake's list of the files installed, a path a line (no path holds a ";":
+# InstallStart.cmake refuses such a prefix).
+string(REPLACE ";" "\n" installed "${CMAKE_INSTALL_MANIFEST_FILES}")
+set(rest "${installed}")
+while(NOT rest STREQUAL "")
+  olv_take_line(rest file)
+  # A folder outside the kit's list would be left behind by the uninstall.
   cmake_path(GET file PARENT_PATH folder)
-  if(NOT folder IN_LIST OLV_KIT_FOLDERS)
+  olv_has_line("${OLV_KIT_FOLDERS}" "${folder}" known)
+  if(NOT known)
     message(WARNING "${file} is installed into a folder that the uninstall target does not know: "
                     "name it with olv_install_folder()")
   endif()
-endforeach()
+endwhile()
+
+# CMake writes its manifest into the build folder once this step is done.
+# An install run as root into a build folder that is another user's makes
+# it here first, as that user's: CMake then writes it in place, and the
+# build's owner can still read and replace it (their next install, their
+# uninstall). A link there is left alone, never followed as root.
+if(CMAKE_INSTALL_COMPONENT)
+  set(manifest "${OLV_BUILD}/install_manifest_${CMAKE_INSTALL_COMPONENT}.txt")
+else()
+  set(manifest "${OLV_BUILD}/install_manifest.txt")
+endif()
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(uid STREQUAL "0" AND NOT IS_SYMLINK "${manifest}")
+  if(NOT EXISTS "${manifest}")
+    file(TOUCH "${manifest}")
+  endif()
+  execute_process(COMMAND chown -h "--reference=${OLV_BUILD}" -- "${manifest}")
+endif()
+
+# The last install straight into a prefix, which the manifest names now.
+set(last "")
+if(EXISTS "${manifest}")
+  file(READ "${manifest}" listed)
+  while(NOT listed STREQUAL "")
+    olv_take_line(listed line)
+    if(line MATCHES "${OLV_RECORD_LINE}")
+      set(last "${line}")
+      break()
+    endif()
+  endwhile()
+endif()
+
 if(NOT "$ENV{DESTDIR}" STREQUAL "")
+  # A staging replaces the manifest too: it names that record still, so that
+  # the uninstall target removes that install next.
+  if(NOT last STREQUAL "" AND EXISTS "${last}")
+    message(STATUS "Still to be removed by the uninstall target: the install that ${last} records")
+    string(APPEND CMAKE_INSTALL_MANIFEST_FILES ";${last}")
+  endif()
   return()
 endif()
 
@@ -36,67 +89,82 @@ olv_refresh_applications("${share}")
 olv_refresh_icons("${share}")
 olv_look_up_files("${share}" after)
 set(caches "")
-foreach(path IN LISTS after)
-  if(NOT path IN_LIST before)
-    list(APPEND caches "${path}")
+while(NOT after STREQUAL "")
+  olv_take_line(after path)
+  olv_has_line("${before}" "${path}" there)
+  if(NOT there)
+    string(APPEND caches "${path}\n")
   endif()
-endforeach()
+endwhile()
 
-# The record, one "<kind> <path>" a line. The install before it into the
-# same build (its manifest is still the one of that install) is named as
-# "previous", so that removing this one leaves that one to be removed next.
-# An earlier install into this prefix, whose record this one replaces,
-# carries on: what it added and made is removed with this one.
+# What this install put in place, with each file's checksum. The install
+# before it into the same build is named as "previous", so that removing
+# this one leaves that one to be removed next.
 set(record "${CMAKE_INSTALL_PREFIX}/${OLV_INSTALL_RECORD}")
-if(CMAKE_INSTALL_COMPONENT)
-  set(manifest "${OLV_BUILD}/install_manifest_${CMAKE_INSTALL_COMPONENT}.txt")
-else()
-  set(manifest "${OLV_BUILD}/install_manifest.txt")
-endif()
-set(files "${CMAKE_INSTALL_MANIFEST_FILES}")
+set(files "")
+set(rest "${installed}")
+while(NOT rest STREQUAL "")
+  olv_take_line(rest file)
+  olv_checksum("${file}" sum)
+  string(APPEND files "${sum} ${file}\n")
+endwhile()
 set(folders "${made}")
-set(previous "")
-if(EXISTS "${manifest}")
-  cmake_path(GET OLV_INSTALL_RECORD FILENAME name)
-  file(STRINGS "${manifest}" listed REGEX "/quillomatic/${name}$")
-  if(listed)
-    list(GET listed 0 previous)
+set(previous "${last}")
+
+# An earlier install into this prefix, whose record this one replaces,
+# carries on: what it added and made, and is still there, is removed with
+# this one. A record that is not this prefix's own (a prefix copied with
+# its record) or that names anything outside it is not.
+if(EXISTS "${record}")
+  olv_read_record("${record}" earlier)
+  if(NOT earlier_WRONG STREQUAL "")
+    string(REPLACE "\n" "; " wrong "${earlier_WRONG}")
+    message(STATUS "Not carried on: the record found at ${record}, since ${wrong}")
+  else()
+    if(previous STREQUAL record)
+      set(previous "${earlier_PREVIOUS}")
+    endif()
+    while(NOT earlier_FILES STREQUAL "")
+      olv_take_line(earlier_FILES line)
+      olv_file_line("${line}" sum path)
+      olv_has_line("${installed}" "${path}" again)
+      if(again OR NOT EXISTS "${path}")
+        continue()
+      elseif(sum STREQUAL "-")
+        olv_checksum("${path}" sum)
+      endif()
+      string(APPEND files "${sum} ${path}\n")
+    endwhile()
+    foreach(kind FOLDERS MIME PROGRAMS)
+      set(rest "${earlier_${kind}}")
+      while(NOT rest STREQUAL "")
+        olv_take_line(rest path)
+        if(NOT EXISTS "${path}")
+          continue()
+        elseif(kind STREQUAL "FOLDERS")
+          olv_add_line(folders "${path}")
+        else()
+          olv_add_line(caches "${path}")
+        endif()
+      endwhile()
+    endforeach()
   endif()
 endif()
-if(EXISTS "${record}")
-  file(STRINGS "${record}" lines)
-  foreach(line IN LISTS lines)
-    if(NOT line MATCHES "^(file|folder|cache|previous) (.*)$")
-      continue()
-    endif()
-    set(kind "${CMAKE_MATCH_1}")
-    set(path "${CMAKE_MATCH_2}")
-    if(NOT EXISTS "${path}")
-      continue()
-    elseif(kind STREQUAL "previous")
-      if(previous STREQUAL record)
-        set(previous "${path}")
-      endif()
-    else()
-      list(APPEND ${kind}s "${path}")
-    endif()
-  endforeach()
-endif()
-list(REMOVE_DUPLICATES files)
-list(REMOVE_DUPLICATES folders)
-list(REMOVE_DUPLICATES caches)
+
 string(TIMESTAMP now "%s%f" UTC)
 set(text "# What the install of the kit into ${CMAKE_INSTALL_PREFIX} added; read by its uninstall target.\n")
-string(APPEND text "prefix ${CMAKE_INSTALL_PREFIX}\ndata ${share}\ninstalled ${now}\n")
-if(previous AND NOT previous STREQUAL record)
+string(APPEND text "format ${OLV_RECORD_FORMAT}\nprefix ${CMAKE_INSTALL_PREFIX}\ndata ${share}\ninstalled ${now}\n")
+if(NOT previous STREQUAL "" AND NOT previous STREQUAL record)
   string(APPEND text "previous ${previous}\n")
 endif()
 foreach(kind file folder cache)
-  foreach(path IN LISTS ${kind}s)
-    string(APPEND text "${kind} ${path}\n")
-  endforeach()
+  set(rest "${${kind}s}")
+  while(NOT rest STREQUAL "")
+    olv_take_line(rest line)
+    string(APPEND text "${kind} ${line}\n")
+  endwhile()
 endforeach()
 message(STATUS "Recording: ${record}")
 file(WRITE "${record}" "${text}")
 file(CHMOD "${record}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${record}")
+string(APPEND CMAKE_INSTALL_MANIFEST_FILES ";${record}")

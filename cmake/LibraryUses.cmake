@@ -13,7 +13,8 @@
 
 # The outside libraries a row may name, with their imported targets.
 set(OLV_OUTSIDE_LIBRARIES libjpeg=JPEG::JPEG Fontconfig=Fontconfig::Fontconfig
-    QScintilla=QScintilla::QScintilla libcurl=CURL::libcurl uchardet=uchardet::uchardet)
+    QScintilla=QScintilla::QScintilla libcurl=CURL::libcurl uchardet=uchardet::uchardet
+    ICU=ICU::i18n)
 
 # olv_read_uses(<table> <prefix>): reads the folder map in <table> (the
 # README). Sets <prefix>_FOLDERS to the folders that have a row and

@@ -17,6 +17,68 @@ if(OLV_WERROR)
   list(APPEND OLV_WARNINGS -Werror)
 endif()
 
+# Qt's headers, parsed once per build folder rather than in every unit:
+# most of a unit's time went to them. The set is made by one target of its
+# own and taken over (REUSE_FROM) by every library, program and suite that
+# links Qt Widgets, all of which build with the same flags; code without
+# widgets (ftp/, pagetext/) sees only the headers it includes. Only Qt's
+# headers are in the set: ours change too often, and Qt Test's depend on
+# the folder of the suite.
+option(OLV_PCH "Precompile Qt's headers" ON)
+set(OLV_PCH_HEADERS
+    <QtCore/QByteArray> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QHash> <QtCore/QList>
+    <QtCore/QObject> <QtCore/QPointer> <QtCore/QProcess> <QtCore/QRegularExpression> <QtCore/QStandardPaths>
+    <QtCore/QString> <QtCore/QStringList> <QtCore/QTemporaryDir> <QtCore/QTimer> <QtCore/QUrl>
+    <QtGui/QAction> <QtGui/QPainter> <QtGui/QShowEvent>
+    <QtWidgets/QApplication> <QtWidgets/QCheckBox> <QtWidgets/QComboBox> <QtWidgets/QDialog>
+    <QtWidgets/QGridLayout> <QtWidgets/QGroupBox> <QtWidgets/QHBoxLayout> <QtWidgets/QLabel>
+    <QtWidgets/QLineEdit> <QtWidgets/QListWidget> <QtWidgets/QPlainTextEdit> <QtWidgets/QPushButton>
+    <QtWidgets/QRadioButton> <QtWidgets/QTabBar> <QtWidgets/QTreeWidget> <QtWidgets/QVBoxLayout>
+    <QtWidgets/QWidget>
+    <functional> <memory> <optional>)
+# olv_make_pch(): the target that makes them, called once the build's
+# options (the sanitizers') are all set. It defines no macro of ours: a
+# macro defined when the headers were made must be defined wherever they
+# are used (-Winvalid-pch, an error here, says so).
+function(olv_make_pch)
+  if(NOT OLV_PCH)
+    return()
+  endif()
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/olv_pch.cpp
+       CONTENT "// The unit that Qt's precompiled headers are made with.\n")
+  add_library(olv_pch OBJECT ${CMAKE_BINARY_DIR}/olv_pch.cpp)
+  target_link_libraries(olv_pch PRIVATE Qt6::Widgets)
+  target_compile_options(olv_pch PRIVATE ${OLV_WARNINGS})
+  target_precompile_headers(olv_pch PRIVATE ${OLV_PCH_HEADERS})
+endfunction()
+
+# olv_use_pch(<target> <link>...): the target takes the precompiled Qt
+# headers when what it links brings Qt Widgets, directly or through our
+# own libraries.
+function(olv_use_pch target)
+  if(NOT TARGET olv_pch)
+    return()
+  endif()
+  set(queue ${ARGN})
+  set(seen "")
+  while(queue)
+    list(POP_FRONT queue link)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+    if(link IN_LIST seen OR NOT TARGET ${link})
+      continue()
+    endif()
+    list(APPEND seen ${link})
+    if(link STREQUAL "Qt6::Widgets")
+      target_precompile_headers(${target} REUSE_FROM olv_pch)
+      return()
+    endif()
+    get_target_property(links ${link} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(APPEND queue ${links})
+    endif()
+  endwhile()
+endfunction()
+
 # Include folders. No target sees the whole source tree: a library sees its
 # own folder (build/olv-include/<name>-own/<folder> links to it), and others
 # see only the headers it names public (build/olv-include/<name>/<folder>/,
@@ -85,6 +147,7 @@ function(olv_library name)
   target_compile_options(${name} PRIVATE ${OLV_WARNINGS})
   target_compile_definitions(${name} PUBLIC OLV_VERSION="${PROJECT_VERSION}")
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  olv_use_pch(${name} ${ARG_LIBS} ${ARG_PRIVATE_LIBS})
 endfunction()
 
 # olv_header_library(<name> HEADERS <h>... [LIBS ...]): headers of the
@@ -120,6 +183,7 @@ function(olv_program name)
   # start (each one costs start-up time in the dynamic loader).
   target_link_options(${name} PRIVATE LINKER:--as-needed)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  olv_use_pch(${name} ${ARG_LIBS})
 endfunction()
 
 # olv_test(<name> LABEL <area> SOURCES ... LIBS ... [TIMEOUT s]): a Qt Test
@@ -129,12 +193,15 @@ function(olv_test name)
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "olv_test(${name}) needs a LABEL")
   endif()
+  # The longest suites take some 25 s on two cores: ten times that, so that
+  # a busy machine fails none, while a suite that hangs still ends.
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
+    set(ARG_TIMEOUT 300)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${OLV_WARNINGS})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  olv_use_pch(${name} ${ARG_LIBS})
   olv_see_inside(${name} ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})

@@ -1,118 +1,316 @@
-# cmake -DOLV_BUILD=<build folder> -P Uninstall.cmake, the uninstall target:
+# cmake -DOLV_BUILD=<build folder> -P Uninstall.cmake, the uninstall target
+# (and, for an install as root, the README's removal as root, which leaves
+# the build tool out: run as root in the build folder, it could write files
+# there that the folder's owner cannot change):
 # removes the last install of the kit straight into a prefix, as its record
-# (cmake/InstallFinish.cmake) says, and leaves the prefix as it was before:
-# the files it added, then the desktop's look-up files (removed where that
-# install made them and nothing else needs them, refreshed otherwise), then
-# the folders it made, once empty. The build's manifest then names the
-# install before it, if that is still there, which the next run removes.
-# An install staged through DESTDIR has no record: its package removes it.
+# (cmake/InstallRecord.cmake) says, and nothing else: the files it put in
+# place and that are as it left them, then the desktop's look-up files
+# (removed where that install made them and nothing else needs them,
+# refreshed otherwise), then the folders it made, each once empty. The
+# build's manifest then names the install before it, if that is still
+# there, which the next run removes. An install staged through DESTDIR has
+# no record: its package removes it.
+#
+# It refuses rather than guesses: a record that names anything outside its
+# prefix (links and ".." resolved) is refused whole; a file changed since
+# the install, or a folder that holds what the install did not put there,
+# is kept and named; what cannot be removed is named, the run fails, and the
+# record and the manifest are kept for the next one. Nothing is removed
+# recursively.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/DesktopCaches.cmake)
+
+# olv_fail(<message>...): stops the removal, with what it did not do.
+function(olv_fail)
+  string(CONCAT text ${ARGN})
+  message(FATAL_ERROR "${text}\nThe record ${record} and the build's manifest ${from} are kept.")
+endfunction()
+
+# olv_lines(<text>): the text's lines, each on its own indented line.
+function(olv_lines text var)
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  string(REPLACE "\n" "\n  " text "${text}")
+  set(${var} "  ${text}" PARENT_SCOPE)
+endfunction()
+
+# olv_remove_files(<files> <failed var>): removes each file that is there (a
+# link itself, not what it leads to); those still there after are the
+# failed ones.
+function(olv_remove_files files failed_var)
+  set(failed "")
+  while(NOT files STREQUAL "")
+    olv_take_line(files path)
+    if(NOT EXISTS "${path}" AND NOT IS_SYMLINK "${path}")
+      continue()
+    endif()
+    message(STATUS "Removing: ${path}")
+    file(REMOVE "${path}")
+    if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+      string(APPEND failed "${path}\n")
+    endif()
+  endwhile()
+  set(${failed_var} "${failed}" PARENT_SCOPE)
+endfunction()
+
+# olv_remove_empty(<folders> <left var>): removes each folder that is empty,
+# deepest first, by rmdir, which never removes one that holds anything. The
+# folders left (one a line) are those that hold something, are no folder
+# now, or could not be removed.
+function(olv_remove_empty folders left_var)
+  set(progress TRUE)
+  while(progress)
+    set(progress FALSE)
+    set(rest "${folders}")
+    set(folders "")
+    while(NOT rest STREQUAL "")
+      olv_take_line(rest folder)
+      if(NOT EXISTS "${folder}" AND NOT IS_SYMLINK "${folder}")
+        continue()
+      endif()
+      olv_entries("${folder}" inside)
+      if(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}" AND inside STREQUAL "")
+        execute_process(COMMAND rmdir -- "${folder}" RESULT_VARIABLE result ERROR_QUIET)
+        if(result EQUAL 0)
+          message(STATUS "Removing: ${folder}")
+          set(progress TRUE)
+          continue()
+        endif()
+      endif()
+      string(APPEND folders "${folder}\n")
+    endwhile()
+  endwhile()
+  set(${left_var} "${folders}" PARENT_SCOPE)
+endfunction()
+
+# olv_sort_left(<folders> <kept var> <failed var>): the folders left by
+# olv_remove_empty, parted into those kept on purpose (they hold what the
+# install did not put there, or are no folder now) and those that could not
+# be removed.
+function(olv_sort_left folders kept_var failed_var)
+  set(kept "")
+  set(failed "")
+  while(NOT folders STREQUAL "")
+    olv_take_line(folders folder)
+    olv_entries("${folder}" inside)
+    if(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}" AND inside STREQUAL "")
+      string(APPEND failed "${folder}\n")
+    else()
+      string(APPEND kept "${folder}\n")
+    endif()
+  endwhile()
+  set(${kept_var} "${kept}" PARENT_SCOPE)
+  set(${failed_var} "${failed}" PARENT_SCOPE)
+endfunction()
+
+if(DEFINED OLV_BUILD)
+  cmake_path(ABSOLUTE_PATH OLV_BUILD NORMALIZE)
+  string(REGEX REPLACE "(.)/$" "\\1" OLV_BUILD "${OLV_BUILD}")
+endif()
+if(NOT IS_DIRECTORY "${OLV_BUILD}")
+  message(FATAL_ERROR "Name the kit's build folder: cmake -DOLV_BUILD=<build folder> -P ${CMAKE_CURRENT_LIST_FILE}")
+endif()
 
 # The last install: of the records that the build's manifests name and that
 # are still there, the one written last.
-file(GLOB manifests "${OLV_BUILD}/install_manifest*.txt")
+olv_entries("${OLV_BUILD}" built)
 set(record "")
 set(newest "")
-foreach(manifest IN LISTS manifests)
-  file(STRINGS "${manifest}" listed REGEX "/quillomatic/install-record.txt$")
-  foreach(candidate IN LISTS listed)
-    if(EXISTS "${candidate}")
-      file(STRINGS "${candidate}" installed REGEX "^installed [0-9]+$")
-      string(REGEX REPLACE "^installed " "" installed "${installed}")
-      if(record STREQUAL "" OR installed STRGREATER newest)
-        set(record "${candidate}")
-        set(newest "${installed}")
-        set(from "${manifest}")
-      endif()
+while(NOT built STREQUAL "")
+  olv_take_line(built manifest)
+  if(NOT manifest MATCHES "/install_manifest[^/]*\\.txt$" OR IS_DIRECTORY "${manifest}")
+    continue()
+  endif()
+  file(READ "${manifest}" listed)
+  while(NOT listed STREQUAL "")
+    olv_take_line(listed candidate)
+    if(NOT candidate MATCHES "${OLV_RECORD_LINE}" OR NOT EXISTS "${candidate}")
+      continue()
     endif()
-  endforeach()
-endforeach()
+    file(READ "${candidate}" text)
+    set(installed "")
+    if(text MATCHES "\ninstalled ([0-9]+)\n")
+      set(installed "${CMAKE_MATCH_1}")
+    endif()
+    if(record STREQUAL "" OR installed STRGREATER newest)
+      set(record "${candidate}")
+      set(newest "${installed}")
+      set(from "${manifest}")
+    endif()
+  endwhile()
+endwhile()
 if(record STREQUAL "")
   message(FATAL_ERROR "No install of the kit to remove: no install manifest in ${OLV_BUILD} names "
                       "an install straight into a prefix that is still there")
 endif()
 
-set(files "")
-set(folders "")
-set(caches "")
-set(previous "")
-set(prefix "")
-set(share "")
-file(STRINGS "${record}" lines)
-foreach(line IN LISTS lines)
-  if(line MATCHES "^(file|folder|cache) (.+)$")
-    list(APPEND ${CMAKE_MATCH_1}s "${CMAKE_MATCH_2}")
-  elseif(line MATCHES "^(previous|prefix) (.+)$")
-    set(${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
-  elseif(line MATCHES "^data (.+)$")
-    set(share "${CMAKE_MATCH_1}")
-  endif()
-endforeach()
-if(prefix STREQUAL "" OR share STREQUAL "")
-  message(FATAL_ERROR "${record} is not the record of an install of the kit")
+olv_read_record("${record}" kit)
+if(NOT kit_WRONG STREQUAL "")
+  olv_lines("${kit_WRONG}" wrong)
+  olv_fail("Nothing removed: the record ${record} is refused, for what it holds:\n${wrong}")
 endif()
-message(STATUS "Removing the kit from ${prefix}")
-
-foreach(file IN LISTS files)
-  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
-    message(STATUS "Removing: ${file}")
-    file(REMOVE "${file}")
+set(prefix "${kit_PREFIX}")
+set(share "${kit_DATA}")
+if(NOT kit_FORMAT STREQUAL OLV_RECORD_FORMAT)
+  olv_fail("Nothing removed from ${prefix}: its record was written by an earlier version of the kit, "
+           "without the checksums that tell a file changed since the install. Install the kit into "
+           "${prefix} again, then remove it.")
+endif()
+# The files to remove: those that are as the install left them. A file
+# changed since, or now a link or a folder, is someone's own: it is kept.
+set(remove "")
+set(changed "")
+set(unread "")
+set(rest "${kit_FILES}")
+while(NOT rest STREQUAL "")
+  olv_take_line(rest line)
+  olv_file_line("${line}" sum path)
+  if(NOT EXISTS "${path}" AND NOT IS_SYMLINK "${path}")
+    continue()
+  elseif(IS_SYMLINK "${path}" OR IS_DIRECTORY "${path}")
+    string(APPEND changed "${path}\n")
+    continue()
   endif()
+  olv_checksum("${path}" now)
+  if(now STREQUAL "")
+    string(APPEND unread "${path}\n")
+  elseif(now STREQUAL sum)
+    string(APPEND remove "${path}\n")
+  else()
+    string(APPEND changed "${path}\n")
+  endif()
+endwhile()
+
+# Before anything goes: whether this user may change every folder that a
+# removal changes, and the manifest. Where not (an install as root, removed
+# by the build's owner), nothing is removed and the files are named.
+set(touched "")
+foreach(kind remove kit_MIME kit_PROGRAMS kit_FOLDERS record)
+  set(rest "${${kind}}")
+  while(NOT rest STREQUAL "")
+    olv_take_line(rest path)
+    cmake_path(GET path PARENT_PATH folder)
+    if(EXISTS "${folder}")
+      olv_add_line(touched "${folder}")
+    endif()
+  endwhile()
 endforeach()
+olv_add_line(touched "${from}")
+olv_add_line(touched "${OLV_BUILD}")
+set(closed "")
+while(NOT touched STREQUAL "")
+  olv_take_line(touched path)
+  execute_process(COMMAND test -w "${path}" RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    string(APPEND closed "${path}\n")
+  endif()
+endwhile()
+if(NOT closed STREQUAL "" OR NOT unread STREQUAL "")
+  set(files "${remove}${unread}")
+  olv_lines("${files}" files)
+  set(why "")
+  if(NOT closed STREQUAL "")
+    olv_lines("${closed}" folders)
+    string(APPEND why "this user may not change\n${folders}\n")
+  endif()
+  if(NOT unread STREQUAL "")
+    olv_lines("${unread}" unreadable)
+    string(APPEND why "this user cannot read, to tell whether they changed since the install,\n${unreadable}\n")
+  endif()
+  olv_fail("Nothing removed from ${prefix}: ${why}The files that could not be removed:\n${files}\n"
+           "Remove the kit as the user who installed it; for an install as root, as root:\n"
+           "  sudo cmake \"-DOLV_BUILD=${OLV_BUILD}\" -P \"${CMAKE_CURRENT_LIST_FILE}\"\n")
+endif()
+
+message(STATUS "Removing the kit from ${prefix}")
+olv_remove_files("${remove}" failed)
+if(NOT failed STREQUAL "")
+  olv_lines("${failed}" failed)
+  olv_fail("The kit is removed from ${prefix} only in part: these files could not be removed:\n${failed}")
+endif()
 
 # Look-up files: those the install made go with it unless another program's
 # files need them now; those that were there before are made again without
 # the kit.
-file(GLOB others LIST_DIRECTORIES true "${share}/mime/packages/*")
-set(made_mime "")
-foreach(cache IN LISTS caches)
-  string(FIND "${cache}" "${share}/mime/" at)
-  if(at EQUAL 0)
-    list(APPEND made_mime "${cache}")
-  endif()
-endforeach()
-if(made_mime AND NOT others)
-  message(STATUS "Removing: ${share}/mime's look-up files")
-  file(REMOVE_RECURSE ${made_mime})
+set(failed "")
+olv_entries("${share}/mime/packages" others)
+if(NOT kit_MIME STREQUAL "" AND others STREQUAL "")
+  set(rest "${kit_MIME}")
+  set(files "")
+  while(NOT rest STREQUAL "")
+    olv_take_line(rest path)
+    if(NOT IS_DIRECTORY "${path}" OR IS_SYMLINK "${path}")
+      string(APPEND files "${path}\n")
+    endif()
+  endwhile()
+  olv_remove_files("${files}" failed)
 elseif(EXISTS "${share}/mime/mime.cache")
   olv_refresh_mime("${share}")
 endif()
-file(GLOB others "${share}/applications/*.desktop")
-if("${share}/applications/mimeinfo.cache" IN_LIST caches AND NOT others)
-  message(STATUS "Removing: ${share}/applications/mimeinfo.cache")
-  file(REMOVE "${share}/applications/mimeinfo.cache")
+olv_entries("${share}/applications" entries)
+string(REGEX MATCH "\\.desktop\n" others "${entries}")
+if(NOT kit_PROGRAMS STREQUAL "" AND others STREQUAL "")
+  olv_remove_files("${kit_PROGRAMS}" unremoved)
+  string(APPEND failed "${unremoved}")
 elseif(EXISTS "${share}/applications/mimeinfo.cache")
   olv_refresh_applications("${share}")
 endif()
+if(NOT failed STREQUAL "")
+  olv_lines("${failed}" failed)
+  olv_fail("The kit's files are removed from ${prefix}, but these look-up files it made could not be:\n${failed}")
+endif()
 olv_refresh_icons("${share}")
-# A refresh leaves the folders of the kit's types behind, empty.
-foreach(cache IN LISTS caches)
-  file(GLOB inside LIST_DIRECTORIES true "${cache}/*")
-  if(IS_DIRECTORY "${cache}" AND NOT inside)
-    file(REMOVE_RECURSE "${cache}")
-  endif()
-endforeach()
+# The folders of the kit's types, which a refresh leaves behind empty; those
+# that hold other programs' types stay.
+olv_remove_empty("${kit_MIME}" left)
 
+# The folders the install made, once empty: first all but the record's own,
+# which goes after the record.
+olv_remove_empty("${kit_FOLDERS}" left)
+olv_sort_left("${left}" kept failed)
+if(NOT failed STREQUAL "")
+  olv_lines("${failed}" failed)
+  olv_fail("The kit's files are removed from ${prefix}, but these empty folders it made could not be:\n${failed}")
+endif()
 file(REMOVE "${record}")
-# Deepest first: a folder sorts after the folders above it.
-list(SORT folders ORDER DESCENDING)
-foreach(folder IN LISTS folders)
-  file(GLOB inside LIST_DIRECTORIES true "${folder}/*")
-  if(IS_DIRECTORY "${folder}" AND NOT inside)
-    message(STATUS "Removing: ${folder}")
-    file(REMOVE_RECURSE "${folder}")
-  endif()
-endforeach()
+if(EXISTS "${record}")
+  olv_fail("The kit's files are removed from ${prefix}, but not its record")
+endif()
+olv_remove_empty("${kept}" left)
+olv_sort_left("${left}" kept failed)
+if(NOT failed STREQUAL "")
+  olv_lines("${failed}" failed)
+  message(SEND_ERROR "The kit is removed from ${prefix} and its record too, but these empty folders it "
+                     "made could not be removed:\n${failed}")
+endif()
 
 # The manifest now lists the install before, or goes.
-if(previous AND EXISTS "${previous}" AND NOT previous STREQUAL record)
-  file(STRINGS "${previous}" listed REGEX "^file ")
-  list(TRANSFORM listed REPLACE "^file " "")
-  list(APPEND listed "${previous}")
-  string(REPLACE ";" "\n" listed "${listed}")
-  file(WRITE "${from}" "${listed}")
+set(previous "${kit_PREVIOUS}")
+if(NOT previous STREQUAL "" AND EXISTS "${previous}" AND NOT previous STREQUAL record)
+  olv_read_record("${previous}" earlier)
+  set(listed "")
+  while(NOT earlier_FILES STREQUAL "")
+    olv_take_line(earlier_FILES line)
+    olv_file_line("${line}" sum path)
+    string(APPEND listed "${path}\n")
+  endwhile()
+  file(WRITE "${from}" "${listed}${previous}")
   message(STATUS "Next to remove: the install the record ${previous} names")
 else()
   file(REMOVE "${from}")
 endif()
+
+if(NOT changed STREQUAL "" OR NOT kept STREQUAL "")
+  set(said "")
+  if(NOT changed STREQUAL "")
+    olv_lines("${changed}" files)
+    string(APPEND said "Kept, as they changed since the install (remove them by hand if they are no longer "
+                       "wanted):\n${files}\n")
+  endif()
+  if(NOT kept STREQUAL "")
+    olv_lines("${kept}" folders)
+    string(APPEND said "Kept, as they hold what the install did not put there:\n${folders}\n")
+  endif()
+  message(WARNING "${said}")
+endif()
+message(STATUS "Removed the kit from ${prefix}")

@@ -108,34 +108,103 @@ constexpr long kLongestEdit = 65536;
 // follows was drawn over it. Right-to-left characters are shown apart
 // instead, each in room of its own width in the order they are stored:
 // the control lays each out as it lays out a control character, whose
-// text is kept left-to-right by marks around it, and draws it in a box cut
-// at the line's base, over which the editor draws the letter whole
-// (drawRightToLeftOver). The marks that make text right-to-left are shown
-// by their names, as control characters are.
+// text is kept left-to-right by marks around it, and draws it in a box,
+// over which the editor draws the letter whole (drawRightToLeftOver). The
+// marks that make text right-to-left are shown by their names, as control
+// characters are.
 const std::pair<char32_t, const char*> kRightToLeftMarks[] = {
     {0x061C, "ALM"}, {0x200F, "RLM"}, {0x202B, "RLE"}, {0x202E, "RLO"}, {0x2067, "RLI"}, {0x2068, "FSI"}};
 
+// What the control adds to the width of a control character's text.
+constexpr int kBoxPadding = 3;
+
+// The right-to-left scripts' blocks, first and last code point.
+constexpr std::pair<char32_t, char32_t> kRightToLeftBlocks[] = {
+    {0x0590, 0x08FF}, {0xFB1D, 0xFDFF}, {0xFE70, 0xFEFE}, {0x10800, 0x10FFF}, {0x1E800, 0x1EFFF}};
+
 // The letters and signs of the right-to-left scripts' blocks.
 bool isRightToLeftLetter(char32_t c) {
-    const bool inBlock = (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE)
-                         || (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+    bool inBlock = false;
+    for (const auto& [first, last] : kRightToLeftBlocks)
+        inBlock = inBlock || (c >= first && c <= last);
     return inBlock && c != 0x061C && QChar::category(c) != QChar::Other_NotAssigned;
 }
 
+// The UTF-8 bytes of c, NUL-terminated, at out; how many, NUL left out.
+int utf8Of(char32_t c, char* out) {
+    int n;
+    if (c < 0x80) {
+        out[0] = char(c);
+        n = 1;
+    } else if (c < 0x800) {
+        out[0] = char(0xC0 | (c >> 6));
+        n = 2;
+    } else if (c < 0x10000) {
+        out[0] = char(0xE0 | (c >> 12));
+        n = 3;
+    } else {
+        out[0] = char(0xF0 | (c >> 18));
+        n = 4;
+    }
+    for (int i = 1; i < n; ++i)
+        out[i] = char(0x80 | ((c >> (6 * (n - 1 - i))) & 0x3F));
+    out[n] = '\0';
+    return n;
+}
+
+QByteArray utf8Of(char32_t c) {
+    char bytes[5];
+    return QByteArray(bytes, utf8Of(c, bytes));
+}
+
+// The text the control shows in a right-to-left letter's box: the letter
+// between left-to-right marks.
+QByteArray rightToLeftShown(char32_t letter) {
+    static const QByteArray ltrMark = utf8Of(0x200E);
+    return ltrMark + utf8Of(letter) + ltrMark;
+}
+
+// The control forgets these whenever it is given another document.
 void showRightToLeftApart(QsciScintillaBase& control) {
-    static const std::vector<std::pair<QByteArray, QByteArray>> shown = [] {
-        std::vector<std::pair<QByteArray, QByteArray>> all;
-        auto utf8 = [](char32_t c) { return QString::fromUcs4(&c, 1).toUtf8(); };
-        const QByteArray ltrMark = utf8(0x200E);
-        for (const auto& [c, name] : kRightToLeftMarks)
-            all.emplace_back(utf8(c), QByteArray(name));
-        for (char32_t c = 0x0590; c <= 0x1EFFF; ++c)
-            if (isRightToLeftLetter(c))
-                all.emplace_back(utf8(c), ltrMark + utf8(c) + ltrMark);
+    // Each character and what shows for it, NUL-terminated, one after the
+    // other: made once, at the first editor, straight from the code points
+    // (thousands of them), as every document an editor shows hands them
+    // over.
+    static const QByteArray shown = [] {
+        QByteArray all;
+        char character[5], mark[5];
+        const int markLength = utf8Of(0x200E, mark); // left-to-right mark
+        for (const auto& [c, name] : kRightToLeftMarks) {
+            all.append(character, utf8Of(c, character) + 1);
+            all.append(name, qsizetype(std::strlen(name)) + 1);
+        }
+        all.reserve(all.size() + 4096 * 18);
+        for (const auto& [first, last] : kRightToLeftBlocks)
+            for (char32_t c = first; c <= last; ++c)
+                if (isRightToLeftLetter(c)) {
+                    const int length = utf8Of(c, character);
+                    all.append(character, length + 1);
+                    all.append(mark, markLength).append(character, length).append(mark, markLength).append('\0');
+                }
         return all;
     }();
-    for (const auto& [character, text] : shown)
-        control.SendScintilla(QsciScintillaBase::SCI_SETREPRESENTATION, character.constData(), text.constData());
+    for (const char* p = shown.constData(); p < shown.constData() + shown.size();) {
+        const char* text = p + std::strlen(p) + 1;
+        control.SendScintilla(QsciScintillaBase::SCI_SETREPRESENTATION, p, text);
+        p = text + std::strlen(text) + 1;
+    }
+}
+
+// The box of a control character reaches from the line's base up by the
+// font's ascent rounded up, a pixel above the line where the line's ascent
+// is rounded down: a pixel more ascent keeps each box within its line.
+void keepBoxesInTheirLines(QsciScintillaBase& control) {
+    control.SendScintilla(QsciScintillaBase::SCI_SETEXTRAASCENT, 1UL);
+}
+
+// A colour as the control gives it.
+QColor bgrColour(long bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
 // The character that the UTF-8 bytes at p (n of them) begin with, and its
@@ -215,6 +284,7 @@ SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
     connect(this, &QsciScintilla::linesChanged, this, &SyntaxMemo::updateLineNumberWidth);
 
     showRightToLeftApart(*this);
+    keepBoxesInTheirLines(*this);
 
     setWrapMode(WrapNone);
     sci(SCI_SETHSCROLLBAR, 1);
@@ -249,8 +319,10 @@ SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
     }();
     Q_UNUSED(accessible);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-        if (updated & SC_UPDATE_SELECTION)
+        if (updated & SC_UPDATE_SELECTION) {
+            caretShown_.start(); // the control shows a moved caret at once
             reportCaret();
+        }
     });
 }
 
@@ -382,6 +454,8 @@ void SyntaxMemo::scrollToRange(int start, int end) {
 }
 
 bool SyntaxMemo::event(QEvent* event) {
+    if (event->type() == QEvent::FocusIn)
+        caretShown_.start();
     const bool handled = QsciScintilla::event(event);
     finishEdit();
     return handled;
@@ -405,10 +479,12 @@ bool SyntaxMemo::viewportEvent(QEvent* event) {
 }
 
 // The control has drawn each right-to-left letter shown in area as a box
-// cut at the line's base (see showRightToLeftApart): the letter is drawn
-// whole in its place, in its style's or the selection's colours. The
-// column at the box's right edge is left as the control drew it while the
-// caret stands after the letter, since that is where the caret is drawn.
+// (see showRightToLeftApart): the letter is drawn whole in its place, in
+// its style's or the selection's colours, found by where the caret stands
+// before and after it, which is on the letter's visual line when lines are
+// wrapped. The box's edges fall between pixels: its last column is covered
+// too, in what the control drew there for the character after it. The
+// caret beside a letter is drawn again over that, as it blinks.
 void SyntaxMemo::drawRightToLeftOver(const QRect& area) {
     // Within the text, not over the margins.
     long textLeft = sci(SCI_GETMARGINLEFT);
@@ -417,23 +493,31 @@ void SyntaxMemo::drawRightToLeftOver(const QRect& area) {
     const QRect clip = area.intersected(QRect(int(textLeft), 0, viewport()->width(), viewport()->height()));
     if (clip.isEmpty())
         return;
+    const int height = int(sci(SCI_TEXTHEIGHT, 0));
     const long firstVisible = sci(SCI_GETFIRSTVISIBLELINE);
-    const long firstLine = sci(SCI_DOCLINEFROMVISIBLE, firstVisible);
-    const long lastLine = std::min(firstLine + sci(SCI_LINESONSCREEN) + 1, sci(SCI_GETLINECOUNT) - 1);
-    const long caret = hasFocus() ? sci(SCI_GETCURRENTPOS) : -1;
+    // The visual lines that the area shows, and the document lines they belong to.
+    const long firstRow = firstVisible + clip.top() / height;
+    const long lastRow = firstVisible + clip.bottom() / height;
+    const long lastLine = sci(SCI_GETLINECOUNT) - 1;
+    const long firstLine = std::min(sci(SCI_DOCLINEFROMVISIBLE, firstRow), lastLine);
+    const long endLine = std::min(sci(SCI_DOCLINEFROMVISIBLE, lastRow), lastLine);
+    const long caret = hasFocus() && sci(SCI_GETCARETSTYLE) == CARETSTYLE_LINE ? sci(SCI_GETCURRENTPOS) : -1;
+    const bool overtype = sci(SCI_GETOVERTYPE);
+    std::optional<QRect> caretBeside;
+    const long length = sci(SCI_GETLENGTH);
+    auto rowTop = [&](long row) { return int((row - firstVisible) * height); };
     std::optional<QPainter> painter;
-    for (long line = firstLine; line <= lastLine; ++line) {
+    for (long line = firstLine; line <= endLine; ++line) {
         long from = sci(SCI_POSITIONFROMLINE, line);
         long to = sci(SCI_GETLINEENDPOSITION, line);
-        const int height = int(sci(SCI_TEXTHEIGHT, line));
-        const int top = int((sci(SCI_VISIBLEFROMDOCLINE, line) - firstVisible) * height);
-        if (top > clip.bottom() || top + height <= clip.top())
-            continue;
         // Of a long line, the bytes shown, a character more on either side;
         // a line of ordinary length is read whole, without laying it out.
         if (to - from > kReadWholeLine) {
-            from = std::max(from, sci(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(clip.left()), top) - 4);
-            to = std::min(to, sci(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(clip.right() + 1), top) + 4);
+            const long lineRow = sci(SCI_VISIBLEFROMDOCLINE, line);
+            const long top = std::max(lineRow, firstRow);
+            const long bottom = std::min(lineRow + sci(SCI_WRAPCOUNT, line) - 1, lastRow);
+            from = std::max(from, sci(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(clip.left()), rowTop(top)) - 4);
+            to = std::min(to, sci(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(clip.right() + 1), rowTop(bottom)) + 4);
         }
         const QByteArrayView shown = bytes(from, to);
         const auto* p = reinterpret_cast<const unsigned char*>(shown.data());
@@ -448,38 +532,83 @@ void SyntaxMemo::drawRightToLeftOver(const QRect& area) {
             i += std::max(n, 1);
             if (n == 0 || !isRightToLeftLetter(c))
                 continue;
+            const int top = int(sci(SCI_POINTYFROMPOSITION, 0, at));
+            if (top > clip.bottom() || top + height <= clip.top())
+                continue;
             const int left = int(sci(SCI_POINTXFROMPOSITION, 0, at));
-            const int right = int(sci(SCI_POINTXFROMPOSITION, 0, at + n));
-            if (right <= left + 1 || right <= clip.left() || left > clip.right())
+            // The last letter of a wrapped line's visual line ends where its
+            // box does; nothing follows it there.
+            const bool endsRow = sci(SCI_POINTYFROMPOSITION, 0, at + n) != top;
+            const int right = endsRow ? left + boxWidth(c) : int(sci(SCI_POINTXFROMPOSITION, 0, at + n));
+            if (right <= left + 1 || right < clip.left() || left > clip.right())
                 continue;
             if (!painter) {
                 painter.emplace(viewport());
                 painter->setClipRect(clip);
             }
-            drawLetter(*painter, c, at, QRect(left, top, right - left, height), at + n == caret);
+            drawLetter(*painter, c, at, QRect(left, top, right - left, height));
+            if (!endsRow)
+                painter->fillRect(QRect(right, top, 1, height), colours(at + n < length ? at + n : at).second);
+            // Typing over, the caret is a bar under the letter after it.
+            if (overtype && at == caret)
+                caretBeside = QRect(left + 1, top + height - 2, right - left - 1, 2);
+            else if (!overtype && at + n == caret && !endsRow)
+                caretBeside = QRect(right, top, int(sci(SCI_GETCARETWIDTH)), height);
         }
     }
+    if (caretBeside && caretOn())
+        painter->fillRect(*caretBeside, bgrColour(sci(SCI_GETCARETFORE)));
 }
 
-// A right-to-left letter at byte `at`, drawn whole over its box in room,
-// but for the room's last column when the caret stands there.
-void SyntaxMemo::drawLetter(QPainter& painter, char32_t letter, long at, const QRect& room, bool caretAfter) {
+// Whether the control shows its blinking caret now: from when it was last
+// moved or the editor took the focus, it is shown for a period, hidden for
+// one, and so on.
+bool SyntaxMemo::caretOn() const {
+    const long period = sci(SCI_GETCARETPERIOD);
+    return period <= 0 || !caretShown_.isValid() || (caretShown_.elapsed() / period) % 2 == 0;
+}
+
+// The text and paper colours of the character at byte `at`.
+std::pair<QColor, QColor> SyntaxMemo::colours(long at) const {
+    for (long s = 0, count = sci(SCI_GETSELECTIONS); s < count; ++s)
+        if (at >= sci(SCI_GETSELECTIONNSTART, static_cast<unsigned long>(s))
+            && at < sci(SCI_GETSELECTIONNEND, static_cast<unsigned long>(s)))
+            return {QColor(Qt::white), kNavy};
+    const auto style = static_cast<unsigned long>(sci(SCI_GETSTYLEAT, static_cast<unsigned long>(at)));
+    return {bgrColour(sci(SCI_STYLEGETFORE, style)), bgrColour(sci(SCI_STYLEGETBACK, style))};
+}
+
+// The width of the box the control draws for letter c: its shown text in
+// the control characters' style, and the room the control adds around it.
+int SyntaxMemo::boxWidth(char32_t c) const {
+    const QByteArray shown = rightToLeftShown(c);
+    return int(sci(SCI_TEXTWIDTH, STYLE_CONTROLCHAR, reinterpret_cast<long>(shown.constData()))) + kBoxPadding + 1;
+}
+
+// A right-to-left letter at byte `at`, drawn whole over its box in room
+// (the room's first column is the character's before it), in a narrower
+// cut of its font where it is wider than the room.
+void SyntaxMemo::drawLetter(QPainter& painter, char32_t letter, long at, const QRect& room) {
     const int style = int(sci(SCI_GETSTYLEAT, static_cast<unsigned long>(at)));
-    const bool selected = at >= sci(SCI_GETSELECTIONSTART) && at < sci(SCI_GETSELECTIONEND);
-    auto colour = [](long bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); };
-    const QColor paper = selected ? kNavy : colour(sci(SCI_STYLEGETBACK, static_cast<unsigned long>(style)));
-    const QColor ink = selected ? QColor(Qt::white) : colour(sci(SCI_STYLEGETFORE, static_cast<unsigned long>(style)));
+    const auto [ink, paper] = colours(at);
     QFont font = lexer() ? lexer()->font(style) : this->font();
     if (const long zoom = sci(SCI_GETZOOM); zoom != 0 && font.pointSizeF() > 0)
         font.setPointSizeF(std::max(2.0, font.pointSizeF() + double(zoom)));
-    const QFontMetricsF metrics(font);
     const QString text = QString::fromUcs4(&letter, 1);
-    painter.fillRect(room.adjusted(1, 0, caretAfter ? -1 : 0, 0), paper);
+    const QRect inside = room.adjusted(1, 0, 0, 0);
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    if (advance > inside.width())
+        font.setStretch(std::max(1, int(100 * inside.width() / advance)));
+    const QFontMetricsF metrics(font);
+    painter.save();
+    painter.setClipRect(inside, Qt::IntersectClip);
+    painter.fillRect(inside, paper);
     painter.setFont(font);
     painter.setPen(ink);
     // On the line's base, where the control puts it.
     const double baseline = room.bottom() + 1 - std::floor(metrics.descent() + 1);
-    painter.drawText(QPointF(room.left() + (room.width() - metrics.horizontalAdvance(text)) / 2, baseline), text);
+    painter.drawText(QPointF(inside.left() + (inside.width() - metrics.horizontalAdvance(text)) / 2, baseline), text);
+    painter.restore();
 }
 
 // ---- keys ----
@@ -705,6 +834,7 @@ void SyntaxMemo::showFile(const FileObject& file) {
         values[i] = sci(settings[i][0]);
     const std::shared_ptr<FileObject::Document> leaving = file_.document_;
     setDocument(file.document_->text);
+    showRightToLeftApart(*this);
     if (leaving != file.document_) {
         // QScintilla takes a reference of its own to the document it stops
         // showing, given back when the last FileObject holding it goes; but
@@ -1356,6 +1486,7 @@ bool SyntaxMemo::print(MemoPrinter& printer, bool selectionOnly) {
     };
     put(SCI_SETCODEPAGE, SC_CP_UTF8);
     showRightToLeftApart(scratch);
+    keepBoxesInTheirLines(scratch);
     put(SCI_SETTABWIDTH, static_cast<unsigned long>(sci(SCI_GETTABWIDTH)));
     for (unsigned long style = 0; style <= STYLE_MAX; ++style) {
         QByteArray font(256, '\0');

@@ -6,6 +6,7 @@
 #include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QFlags>
 #include <QList>
 #include <QPointer>
@@ -329,7 +330,10 @@ private:
     void reportChange(long from, const QString& before, long to);
     void reportCaret();
     void drawRightToLeftOver(const QRect& area);
-    void drawLetter(QPainter& painter, char32_t letter, long at, const QRect& room, bool caretAfter);
+    void drawLetter(QPainter& painter, char32_t letter, long at, const QRect& room);
+    std::pair<QColor, QColor> colours(long at) const;
+    int boxWidth(char32_t c) const;
+    bool caretOn() const;
     QRect characterRect(int pos) const;
     int offsetAt(const QPoint& point) const;
     void scrollToRange(int start, int end);
@@ -341,6 +345,7 @@ private:
     FileObject file_; // path, format and bookmarks of the shown document
     QPointer<QMenu> contextMenu_;
     int rightMargin_ = 0;
+    QElapsedTimer caretShown_; // since the caret last moved or came back
     bool marginToPlace_ = false; // measured when shown
     PendingEdit pending_;
     bool finishQueued_ = false;

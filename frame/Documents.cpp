@@ -192,7 +192,18 @@ void TFrameForm::AddDocumentTab(const editor::FileObject& file) {
     Editor->setFocus();
 }
 
+bool TFrameForm::refusedFolder(const QString& path) {
+    if (!QFileInfo(path).isDir())
+        return false;
+    Ui::instance().messageBox(QStringLiteral("Error opening file"),
+                              QStringLiteral("[ ") + path + QStringLiteral(" ] is a folder, not a file to open."),
+                              Ui::Icon::Error, Ui::Ok);
+    return true;
+}
+
 bool TFrameForm::OpenFileInTab(const QString& path) {
+    if (refusedFolder(path))
+        return false;
     if (!QFileInfo::exists(path)) {
         Ui::instance().messageBox(QStringLiteral("Error opening file"),
                                   QStringLiteral("The file [ ") + path

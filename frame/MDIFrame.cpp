@@ -327,7 +327,13 @@ void TFrameForm::WhenComplete(std::function<void()> then) {
 void TFrameForm::closeEvent(QCloseEvent* event) {
     // The close asks about the documents, through the whole window.
     rest_.ensure();
-    if (!FormCloseQuery()) {
+    const platform::WindowWatch watch(this);
+    closing_ = true;
+    const bool canClose = FormCloseQuery();
+    if (watch.gone())
+        return;
+    if (!canClose) {
+        closing_ = false;
         event->ignore();
         return;
     }

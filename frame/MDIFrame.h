@@ -111,6 +111,8 @@ public:
 
     // Runs then once the window is complete: at once when it is.
     void WhenComplete(std::function<void()> then);
+    // Completes the window now, when it is not complete yet.
+    void Complete() { rest_.ensure(); }
 
     // Members shared by the window's commands.
     bool HasBrowserControl = false; // no web-browser control on this platform
@@ -231,6 +233,8 @@ public:
     // The file named on the command line: a project whatever its extension
     // when it holds one, else a document (a ".qpj" is reported instead).
     void OpenCommandLineProject(const QString& path);
+    // Whether the window is asking about its documents before it closes.
+    bool Closing() const { return closing_; }
     // Rebuilds the project tree from the project file.
     void RefreshProjectTree();
     // Lists a file in the open project by its kind and copies it into the
@@ -481,6 +485,8 @@ private:
     void showLastTab();
     std::optional<QString> writePreview();
     void keepCurrentFile();
+    // Says that path is a folder, not a file to open, when it is one.
+    bool refusedFolder(const QString& path);
     enum class TabClosing { Closed, Kept, SaveFailed };
     TabClosing closeAsking(int index);
     bool closeFromLast();
@@ -510,6 +516,7 @@ private:
     QLabel* statusPanels_[3] = {};
     bool clipboardText_ = false;  // whether the clipboard holds text
     bool dockRulePending_ = false;
+    bool closing_ = false;
     QColor colorD1_ = Qt::black; // the colour dialog's last choice
     QString ofdFolder_;          // where the open dialog was last left
     // The documents of the tabs, in tab order.

@@ -324,6 +324,8 @@ bool TFrameForm::HProject(const QString& projectFile, const QString& rootUrl) {
 }
 
 void TFrameForm::OpenProject(const QString& path) {
+    if (refusedFolder(path))
+        return;
     if (!QFileInfo(path).isFile()) {
         ShowMessageBox(QStringLiteral("Error opening file"),
                        QStringLiteral("The file [ ") + path + QStringLiteral(" ] does not exist."), 4);

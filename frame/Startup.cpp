@@ -13,36 +13,75 @@
 #include "platform/Ui.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <memory>
 
 namespace startup {
 
-bool claimSingleInstance(platform::SingleInstanceLock& lock, const QString& toOpen) {
+namespace {
+
+// The files, one a line, the first few of a long list.
+QString fileLines(const QStringList& files) {
+    constexpr int kShown = 10;
+    QString lines = files.mid(0, kShown).join(QLatin1Char('\n'));
+    if (files.size() > kShown)
+        lines += QStringLiteral("\n(and %1 more)").arg(files.size() - kShown);
+    return lines;
+}
+
+} // namespace
+
+bool claimSingleInstance(platform::SingleInstanceLock& lock, const QStringList& toOpen,
+                         const std::function<void()>& beforeBox) {
     using Claim = platform::SingleInstanceLock::Claim;
-    const Claim claim = lock.claim(toOpen);
-    if (claim == Claim::Acquired)
+    QString text = QStringLiteral("Quillomatic is already running!");
+    switch (lock.claim(toOpen)) {
+    case Claim::Acquired:
         return true;
-    // The running instance opens it: nothing more to say.
-    if (claim == Claim::HandedOver)
+    case Claim::HandedOver: // the running instance opens them: nothing more to say
         return false;
-    platform::Ui::instance().messageBox(QStringLiteral("Quillomatic"),
-                                        QStringLiteral("Quillomatic is already running!"),
-                                        platform::Ui::Icon::Information, platform::Ui::Ok);
+    case Claim::Held:
+        if (!toOpen.isEmpty())
+            text += QStringLiteral("\n\nIt does not answer, so these files were not opened:\n") + fileLines(toOpen);
+        break;
+    case Claim::TooMany:
+        text += QStringLiteral("\n\nThe list of files is too long to hand over to it, so these files were not "
+                               "opened:\n")
+                + fileLines(toOpen);
+        break;
+    }
+    if (beforeBox)
+        beforeBox();
+    platform::Ui::instance().messageBox(QStringLiteral("Quillomatic"), text, platform::Ui::Icon::Information,
+                                        platform::Ui::Ok);
     return false;
 }
 
-QString projectPathFromArguments(const QStringList& arguments) {
-    QString path = arguments.join(QLatin1Char(' ')).trimmed();
-    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
-        path = path.mid(1, path.size() - 2);
-    if (path.isEmpty())
-        return QString();
-    return platform::absolutePath(path);
+QStringList filesFromArguments(const QStringList& arguments) {
+    const auto unquoted = [](QString path) {
+        path = path.trimmed();
+        if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+            path = path.mid(1, path.size() - 2);
+        return path;
+    };
+    // An unquoted path with blanks comes as several arguments.
+    const QString joined = unquoted(arguments.join(QLatin1Char(' ')));
+    if (joined.isEmpty())
+        return {};
+    if (arguments.size() == 1 || QFileInfo::exists(platform::absolutePath(joined)))
+        return {platform::absolutePath(joined)};
+    QStringList files;
+    for (const QString& argument : arguments)
+        if (const QString path = unquoted(argument); !path.isEmpty())
+            files << platform::absolutePath(path);
+    return files;
 }
 
 namespace {
@@ -89,19 +128,25 @@ void openHandedOver() {
         FrameForm->OpenCommandLineProject(handedOver().takeFirst());
 }
 
-// A file that a later start handed over: the main window comes to the
-// front and opens it as it opens its own command line's.
-void receiveHandOver(const QString& path) {
-    if (!FrameForm || !QDir::isAbsolutePath(path))
-        return;
+// Files that a later start hands over: the main window comes to the front
+// and opens them as it opens its own command line's. None are taken while
+// there is no window yet, or while it asks whether it may close: the later
+// start opens them itself if it closes.
+bool takeHandOver(const QStringList& files) {
+    if (!FrameForm || FrameForm->Closing())
+        return false;
     // To the front at once, over whatever it shows.
     FrameForm->setWindowState(FrameForm->windowState() & ~Qt::WindowMinimized);
     FrameForm->show();
     FrameForm->raise();
     FrameForm->activateWindow();
-    handedOver() << path;
-    if (handedOver().size() == 1)
+    const bool waiting = !handedOver().isEmpty();
+    for (const QString& path : files)
+        if (QDir::isAbsolutePath(path))
+            handedOver() << path;
+    if (!waiting && !handedOver().isEmpty())
         QTimer::singleShot(0, FrameForm, &openHandedOver);
+    return true;
 }
 
 } // namespace
@@ -120,34 +165,53 @@ void createWholeRunForms(const commands::Registry& launchers) {
 
 int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
     platform::FontsLoading fonts;
+    // Taken on a worker while the application object is made: taking it
+    // waits on the disk, and more so where a start that did not end left
+    // its lock behind.
+    auto lock = std::make_unique<platform::SingleInstanceLock>(kInstanceLock);
+    lock->startAcquiring();
     platform::Application app(argc, argv);
+    // The lock, and the hand-over it listens for, end before the
+    // application object does.
+    const auto lockEndsFirst = qScopeGuard([&lock] { lock.reset(); });
     QApplication::setApplicationName(QStringLiteral("Quillomatic"));
 
-    platform::SingleInstanceLock lock(kInstanceLock);
-    lock.startAcquiring();
     // Made ready while the splash is made, for the first toolbar's pictures.
     platform::PicturesLoading pictures;
 
     try {
-        // Made while the lock is being taken, and shown only once it is;
-        // the first to draw text.
-        fonts.wait();
-        auto splash = std::make_unique<TFormSplash>();
-        pictures.wait(); // before a message box shows an icon
-        const QString toOpen = projectPathFromArguments(app.arguments().mid(1));
-        if (!claimSingleInstance(lock, toOpen))
+        // Taken, or the files handed over, while the fonts and pictures are
+        // made ready; a box that says why this start ends waits for them.
+        const QStringList toOpen = filesFromArguments(app.arguments().mid(1));
+        if (!claimSingleInstance(*lock, toOpen, [&fonts, &pictures] {
+                fonts.wait();
+                pictures.wait();
+            }))
             return 0;
         // Files opened while this runs come here from the later starts.
-        lock.listen(receiveHandOver);
+        lock->listen(takeHandOver);
+        fonts.wait(); // the splash is the first to draw text
+        auto splash = std::make_unique<TFormSplash>();
         splash->show();
         splash->repaint();
+        pictures.wait(); // the first toolbar's, made meanwhile
         createWholeRunForms(launchers());
-        FrameForm->OpenCommandLineProject(toOpen);
-        QApplication::processEvents();
-        QThread::msleep(kSplashHoldMs);
+        for (const QString& path : toOpen)
+            if (FrameForm)
+                FrameForm->OpenCommandLineProject(path);
+        QApplication::processEvents(); // the main window's first paint
+        // The splash stays its time; the window is completed meanwhile,
+        // instead of after it.
+        const QDeadlineTimer hold(kSplashHoldMs);
+        if (FrameForm) {
+            FrameForm->Complete();
+            QApplication::processEvents();
+        }
+        QThread::msleep(std::max<qint64>(0, hold.remainingTime()));
         splash.reset();
         return QApplication::exec();
     } catch (const std::exception& e) {
+        fonts.wait();
         pictures.wait();
         platform::Ui::instance().messageBox(QStringLiteral("Quillomatic"),
                                             QString::fromLocal8Bit(e.what()),

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace commands {
 class Registry;
@@ -16,14 +17,17 @@ namespace startup {
 inline const QString kInstanceLock = QStringLiteral("quil31exe");
 
 // Takes the lock. When another instance holds it: hands it toOpen (the
-// command line's file) to open, or, with nothing to open or when it takes
-// nothing, tells the user; and returns false.
-bool claimSingleInstance(platform::SingleInstanceLock& lock, const QString& toOpen = QString());
+// command line's files) to open, or, with nothing to open or when it takes
+// nothing, tells the user why (after beforeBox, when given); and returns
+// false.
+bool claimSingleInstance(platform::SingleInstanceLock& lock, const QStringList& toOpen = {},
+                         const std::function<void()>& beforeBox = {});
 
-// The project named on the command line (the arguments after the program):
-// all of them joined by blanks, so an unquoted path with blanks still comes
-// through, without enclosing quotation marks, made absolute. "" for none.
-QString projectPathFromArguments(const QStringList& arguments);
+// The files named on the command line (the arguments after the program),
+// without enclosing quotation marks, made absolute: the arguments joined
+// by blanks when that names something (an unquoted path with blanks) or
+// when there is one, else each argument a file of its own. None for none.
+QStringList filesFromArguments(const QStringList& arguments);
 
 // The main window, made to paint before it is complete, and the hidden
 // forms that live for the whole run (Find, Replace, the script library

@@ -163,6 +163,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    // Any single-byte encoding straight to and from UTF-8, as its decoder
+    // and encoder give it; exact just where the text writes back.
+    const auto single = Encoding(int(Encoding::Ibm866) + int(size % (int(Encoding::XMacCyrillic) - int(Encoding::Ibm866) + 1)));
+    FUZZ_CHECK(isSingleByte(single));
+    bool errors = true, exact = false;
+    const QString singleText = decode(single, bytes, &errors);
+    FUZZ_CHECK(singleByteToUtf8(single, bytes, &exact) == singleText.toUtf8());
+    FUZZ_CHECK(exact == (!errors && encode(single, singleText) == bytes));
+    FUZZ_CHECK(utf8ToSingleByte(single, utf8) == encode(single, fromUtf8(utf8)));
+
     // The settings path.
     const TextFileContent content = decodeText(bytes);
     FUZZ_CHECK(!content.text.contains(QLatin1Char('\r')));

@@ -9,8 +9,11 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -24,6 +27,34 @@ QString optional(const char* attribute, const QString& value) {
                            : QLatin1Char(' ') + QLatin1String(attribute) + QStringLiteral("=\"") + value
                                  + QLatin1Char('"');
 }
+
+// A grid's cells, edited in place: Tab and Shift+Tab in a cell being
+// edited keep what was typed and go on from the grid to the next or the
+// previous control, as from the grid itself.
+class LeavingCellDelegate : public QStyledItemDelegate {
+public:
+    explicit LeavingCellDelegate(QAbstractItemView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                emit commitData(editor);
+                emit closeEditor(editor, NoHint); // the grid has the focus again
+                QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers());
+                QCoreApplication::sendEvent(grid_, &again);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    QAbstractItemView* grid_;
+};
 
 } // namespace
 
@@ -119,6 +150,10 @@ QTableWidget* ScriptWizard::grid(const char* name, int columns, int columnWidth,
     g->verticalHeader()->setDefaultSectionSize(std::max(rowHeight, g->fontMetrics().height() + 4)); // text not cut
     g->setEditTriggers(editable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab goes on to the next control, as from every other box; the arrow
+    // keys move from cell to cell.
+    g->setTabKeyNavigation(false);
+    g->setItemDelegate(new LeavingCellDelegate(g));
     g->setCurrentCell(0, 0);
     return g;
 }

@@ -64,22 +64,20 @@ SoundPreview::SoundPreview(QWidget* parent) : QWidget(parent) {
 // The player is made for the first file only, so a wizard that previews
 // nothing loads no media back end.
 void SoundPreview::open(const QString& path) {
+    path_ = path;
+    told_ = false;
     if (!player_) {
-        QString error;
-        player_ = platform::makeSoundPlayer(error);
+        player_ = platform::makeSoundPlayer(unplayable_);
         if (!player_) {
-            path_ = path;
-            failed_ = false;
-            fail(error);
+            tell(unplayable_);
             return;
         }
-        player_->onFailure = [this](const QString& reason) { fail(reason); };
+        player_->onFailure = [this](const QString& reason) { tell(reason); };
     }
     player_->stop();
-    path_ = path;
-    failed_ = false;
     if (!player_->isAvailable()) {
-        fail(QStringLiteral("No media player is available on this system."));
+        unplayable_ = QStringLiteral("No media player is available on this system.");
+        tell(unplayable_);
         return;
     }
     player_->setSource(path);
@@ -87,16 +85,27 @@ void SoundPreview::open(const QString& path) {
 
 SoundPreview::~SoundPreview() = default;
 
-void SoundPreview::fail(const QString& reason) {
-    if (failed_)
+void SoundPreview::tell(const QString& reason) {
+    if (told_)
         return;
-    failed_ = true;
+    told_ = true;
     emit failed(path_, reason);
 }
 
+// Each press that cannot play says why, once.
 void SoundPreview::play() {
-    if (player_ && !failed_ && player_->hasSource())
-        player_->play();
+    if (path_.isEmpty())
+        return;
+    told_ = false;
+    if (!player_ || !player_->isAvailable()) {
+        tell(unplayable_);
+        return;
+    }
+    if (const QString why = player_->whyNotPlayable(); !why.isEmpty()) {
+        tell(why);
+        return;
+    }
+    player_->play();
 }
 
 void SoundPreview::close() {

@@ -46,7 +46,8 @@ public:
     QPushButton* StopB;
 
     // Opens the file for the buttons. A file that cannot be played is
-    // reported through failed(), once, and stays chosen.
+    // reported through failed(), once on opening and once at each Play
+    // that cannot play it, and stays chosen.
     void open(const QString& path);
     // Stops what plays and lets the file go.
     void close();
@@ -57,11 +58,13 @@ signals:
 
 private:
     void play();
-    // Reports the file's failure, once.
-    void fail(const QString& reason);
+    // Reports why the file cannot be played, once for each opening and
+    // each Play: the back end may find the same fault more than once.
+    void tell(const QString& reason);
     std::unique_ptr<platform::SoundPlayer> player_;
     QString path_;
-    bool failed_ = false;
+    QString unplayable_; // why no player at all can play it here
+    bool told_ = false;
 };
 
 // The Sound Wizard: a function that plays a MIDI or WAV file, started with

@@ -216,7 +216,8 @@ private:
 
 // <?xml ... encoding="..." at the very start, as Chromium reads it in any
 // page: up to the first '>', "encoding" then '=' and a quoted label, with
-// blanks or control characters around the '='.
+// blanks or control characters around the '='. The label counts only as it
+// stands: Chromium ignores one with blanks inside its quotes.
 Encoding xmlDeclaration(QByteArrayView bytes) {
     if (!bytes.startsWith("<?xml"))
         return Encoding::None;
@@ -239,7 +240,12 @@ Encoding xmlDeclaration(QByteArrayView bytes) {
     if (pos >= inside.size() || (inside[pos] != '"' && inside[pos] != '\''))
         return Encoding::None;
     const qsizetype close = inside.indexOf(inside[pos], pos + 1);
-    return close < 0 ? Encoding::None : forLabel(inside.sliced(pos + 1, close - pos - 1));
+    if (close < 0)
+        return Encoding::None;
+    const QByteArrayView label = inside.sliced(pos + 1, close - pos - 1);
+    if (!label.isEmpty() && (isSpace(label.front()) || isSpace(label.back())))
+        return Encoding::None;
+    return forLabel(label);
 }
 
 // @charset "...";, byte for byte as a style sheet must begin with it.
@@ -256,12 +262,13 @@ Encoding cssDeclaration(QByteArrayView bytes) {
 }
 
 // The encoding a declared one has a browser read the document in: a
-// document in single bytes that says UTF-16 is read as UTF-8, and a page
-// that says x-user-defined as windows-1252.
-Encoding readAs(Encoding e, FileKind kind) {
+// document in single bytes that says UTF-16 is read as UTF-8, and a <meta>
+// that says x-user-defined as windows-1252 (an XML declaration or @charset
+// that says so is obeyed).
+Encoding readAs(Encoding e, bool byMeta = false) {
     if (e == Encoding::Utf16Be || e == Encoding::Utf16Le)
         return Encoding::Utf8;
-    if (e == Encoding::XUserDefined && kind != FileKind::StyleSheet)
+    if (e == Encoding::XUserDefined && byMeta)
         return Encoding::Windows1252;
     return e;
 }
@@ -302,12 +309,12 @@ Encoding declaredEncoding(QByteArrayView bytes, FileKind kind) {
     switch (kind) {
     case FileKind::Page: {
         const Encoding meta = tokenizedMetaEncoding(bytes);
-        return readAs(meta != Encoding::None ? meta : xmlDeclaration(bytes), kind);
+        return meta != Encoding::None ? readAs(meta, true) : readAs(xmlDeclaration(bytes));
     }
     case FileKind::StyleSheet:
-        return readAs(cssDeclaration(bytes), kind);
+        return readAs(cssDeclaration(bytes));
     case FileKind::Xml:
-        return readAs(xmlDeclaration(bytes), kind);
+        return readAs(xmlDeclaration(bytes));
     case FileKind::Script:
         break;
     }
@@ -329,10 +336,10 @@ Readings browserReadings(QByteArrayView bytes, FileKind kind) {
         return readings;
     // A browser that follows the standard's prescan, and one that changes
     // to a declaration met further on when that finds none.
-    const Encoding prescanned = readAs(Prescan(bytes, kPrescanBytes).declaration(), kind);
+    const Encoding prescanned = readAs(Prescan(bytes, kPrescanBytes).declaration(), true);
     readings.push_back(prescanned);
     if (prescanned == Encoding::None && metaAfterPrescan(bytes))
-        if (const Encoding later = readAs(Prescan(bytes, bytes.size()).declaration(), kind); later != Encoding::None)
+        if (const Encoding later = readAs(Prescan(bytes, bytes.size()).declaration(), true); later != Encoding::None)
             readings.push_back(later);
     return readings;
 }

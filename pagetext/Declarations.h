@@ -23,8 +23,9 @@ Encoding bomEncoding(QByteArrayView bytes);
 // that: in a page the first <meta> that names one, found as Chromium's
 // tokenizer finds it (HeadTokenizer.h), else an XML declaration at its
 // start; a style sheet's leading @charset; an XML file's XML declaration;
-// a script declares none. UTF-16 named in single bytes is read as UTF-8,
-// and a page (or an XML file) that names x-user-defined as windows-1252.
+// a script declares none. An XML declaration's label counts only without
+// blanks inside its quotes. UTF-16 named in single bytes is read as UTF-8,
+// and a <meta> that names x-user-defined as windows-1252.
 // None without one; Replacement for a label of an encoding browsers refuse.
 Encoding declaredEncoding(QByteArrayView bytes, FileKind kind);
 

@@ -4,12 +4,31 @@
 
 #include <QByteArrayView>
 
+#include <span>
+
 namespace pagetext {
 
 // The encoding a character-encoding detector (uchardet) takes bytes for,
-// as browsers guess a page that declares nothing; its answer is taken
-// through the standard's labels. windows-1252 when it names no encoding
-// that browsers read from single or double bytes.
+// as browsers guess a page that declares nothing: its answer taken as the
+// encoding a browser reads such a page in (detectorAnswers), then set
+// right where the detector is known to confuse two encodings: an ISO
+// encoding whose C1 controls are letters and punctuation in its Windows
+// sibling, KOI8-R for a page that holds KOI8-U's own letters within words.
+// windows-1252, as browsers default to, for an answer it does not know.
 Encoding detectedEncoding(QByteArrayView bytes);
+
+// Each name the detector answers with, and the encoding it stands for.
+// Named: the encoding browsers read such a page in, as named; Rare: one
+// browsers read, but seldom the page's own where the detector answers it;
+// StandIn: the nearest encoding browsers read, as none reads the one
+// named. A rare answer or a stand-in is checked against a second detector
+// (ICU's) first.
+enum class Trust { Named, Rare, StandIn };
+struct DetectorAnswer {
+    QByteArrayView name;
+    Encoding encoding;
+    Trust trust = Trust::Named;
+};
+std::span<const DetectorAnswer> detectorAnswers();
 
 } // namespace pagetext

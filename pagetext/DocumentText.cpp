@@ -48,18 +48,26 @@ bool usable(Encoding e) {
     return e != Encoding::None && e != Encoding::Replacement;
 }
 
+// ASCII that every encoding a page may be read in reads as itself: no
+// escape of ISO-2022-JP among it.
+bool isPlainAscii(QByteArrayView bytes) {
+    return std::none_of(bytes.begin(), bytes.end(),
+                        [](char c) { return (c & 0x80) || c == 0x0E || c == 0x0F || c == 0x1B; });
+}
+
 // Documents: by a BOM, else by the encoding they declare, else as UTF-8
 // when they are that and go beyond ASCII, else as the detector guesses
-// (ASCII alone reads alike in all of them).
+// (ASCII alone reads alike in all of them; ASCII with escapes may be
+// ISO-2022-JP, which the detector tells).
 Reading documentReading(QByteArrayView bytes, FileKind kind) {
     if (const std::optional<Reading> bom = bomReading(bytes))
         return *bom;
     const Encoding declared = declaredEncoding(bytes, kind);
     if (usable(declared))
         return {declared, false, true};
-    if (isAscii(bytes))
+    if (isPlainAscii(bytes))
         return {};
-    if (isValidUtf8(bytes))
+    if (!isAscii(bytes) && isValidUtf8(bytes))
         return {Encoding::Utf8};
     return {detectedEncoding(bytes)};
 }
@@ -70,8 +78,8 @@ std::optional<QByteArray> encodeAs(QByteArrayView utf8, const Reading& reading) 
     const QByteArrayView bom = reading.bom || isWide(reading.encoding) ? bomOf(reading.encoding) : QByteArrayView();
     if (reading.encoding == Encoding::Utf8)
         return bom.toByteArray().append(utf8);
-    if (reading.encoding == Encoding::Windows1252)
-        return utf8ToWindows1252(utf8);
+    if (isSingleByte(reading.encoding))
+        return utf8ToSingleByte(reading.encoding, utf8);
     std::optional<QByteArray> bytes = encode(reading.encoding, utf8ToString(utf8));
     if (bytes)
         bytes->prepend(bom);
@@ -83,13 +91,6 @@ std::size_t hashOf(QByteArrayView bytes) {
 }
 
 // ---- documents as browsers read them ----
-
-// ASCII that every encoding a page may be read in reads as itself: no
-// escape of ISO-2022-JP among it.
-bool isPlainAscii(QByteArrayView bytes) {
-    return std::none_of(bytes.begin(), bytes.end(),
-                        [](char c) { return (c & 0x80) || c == 0x0E || c == 0x0F || c == 0x1B; });
-}
 
 // Whether a browser reads bytes, written in the reading's encoding, as the
 // text they hold: in every encoding it may read them in.
@@ -122,7 +123,7 @@ bool editorReadsBackAs(QByteArrayView bytes, const Reading& wanted, FileKind kin
     if (back.sameForm(wanted))
         return true;
     const auto plain = [](const Reading& r) { return !r.bom && !r.byDeclaration; };
-    return plain(back) && plain(wanted) && isAscii(bytes);
+    return plain(back) && plain(wanted) && isPlainAscii(bytes);
 }
 
 Reading readingOf(const DocumentFormat& format) {
@@ -154,8 +155,12 @@ DocumentFormat decodeUtf8(QByteArray bytes, QByteArray& utf8, FileKind kind) {
     if (reading.encoding == Encoding::Utf8 && isValidUtf8(QByteArrayView(bytes).sliced(bom))) {
         bytes.remove(0, bom);
         utf8 = std::move(bytes);
-    } else if (reading.encoding == Encoding::Windows1252) {
-        utf8 = windows1252ToUtf8(bytes);
+    } else if (isSingleByte(reading.encoding)) {
+        // Whether the text writes back to the bytes is told byte by byte.
+        bool exact = false;
+        utf8 = singleByteToUtf8(reading.encoding, bytes, &exact);
+        if (!exact)
+            format.original = std::move(bytes);
     } else {
         // The bytes are kept where the text would not write back to them.
         bool errors = false;

@@ -2,6 +2,7 @@
 
 #include "pagetext/Ascii.h"
 #include "pagetext/IndexTables.h"
+#include "pagetext/SingleByte.h"
 
 #include <QByteArray>
 
@@ -220,14 +221,15 @@ std::optional<std::uint16_t> pointerOf(const Reverse& reverse, char32_t c) {
     return it->pointer;
 }
 
-const Reverse& singleByteReverse(int slot) {
-    static const std::array<Reverse, std::size(kSingleByte)> reverses = [] {
-        std::array<Reverse, std::size(kSingleByte)> r;
-        for (std::size_t i = 0; i < r.size(); ++i)
-            r[i] = reverseOf(*kSingleByte[i].table, [](std::size_t) { return true; });
-        return r;
+const SingleByteForms& singleByteForms(int slot) {
+    static const std::vector<SingleByteForms> forms = [] {
+        std::vector<SingleByteForms> f;
+        f.reserve(std::size(kSingleByte));
+        for (const auto& each : kSingleByte)
+            f.emplace_back(*each.table);
+        return f;
     }();
-    return reverses[std::size_t(slot)];
+    return forms[std::size_t(slot)];
 }
 
 const Reverse& jis0208Reverse() {
@@ -841,9 +843,10 @@ bool encodeTo(Encoding e, const std::vector<char32_t>& points, QByteArray& out) 
             continue;
         default: {
             const int slot = singleByteSlot(e);
-            if (slot < 0 || !(pointer = pointerOf(singleByteReverse(slot), c)))
+            const unsigned char byte = slot < 0 ? 0 : singleByteForms(slot).byteOf(c);
+            if (!byte)
                 return false;
-            out += char(0x80 + *pointer);
+            out += char(byte);
             continue;
         }
         }
@@ -921,6 +924,18 @@ QString decode(Encoding e, QByteArrayView bytes, bool* errors) {
     if (errors)
         *errors = out.error;
     return out.text;
+}
+
+bool isSingleByte(Encoding encoding) {
+    return singleByteSlot(encoding) >= 0;
+}
+
+QByteArray singleByteToUtf8(Encoding encoding, QByteArrayView bytes, bool* exact) {
+    return singleByteForms(singleByteSlot(encoding)).toUtf8(bytes, exact);
+}
+
+std::optional<QByteArray> utf8ToSingleByte(Encoding encoding, QByteArrayView utf8) {
+    return singleByteForms(singleByteSlot(encoding)).fromUtf8(utf8);
 }
 
 std::optional<QByteArray> encode(Encoding encoding, QStringView text) {

@@ -87,6 +87,14 @@ QString decode(Encoding encoding, QByteArrayView bytes, bool* errors = nullptr);
 // no such bytes in the encoding (or the encoding is None or Replacement).
 std::optional<QByteArray> encode(Encoding encoding, QStringView text);
 
+// The encodings of one byte a character (ibm866 to x-mac-cyrillic) straight
+// from and to UTF-8, as decode and encode would give them. exact (when
+// given) says whether encode writes the text back as these same bytes.
+bool isSingleByte(Encoding encoding);
+QByteArray singleByteToUtf8(Encoding encoding, QByteArrayView bytes, bool* exact = nullptr);
+// Valid UTF-8 in the encoding; nothing when a character has no byte there.
+std::optional<QByteArray> utf8ToSingleByte(Encoding encoding, QByteArrayView utf8);
+
 // windows-1252 straight from and to UTF-8, as decode and encode would give
 // it; every byte is a character there and comes back as itself.
 QByteArray windows1252ToUtf8(QByteArrayView bytes);

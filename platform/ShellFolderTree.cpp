@@ -127,7 +127,16 @@ void ShellFolderTree::follow() {
     if (!following_)
         return;
     scrollTo(currentIndex(), PositionAtCenter);
-    showName(currentIndex());
+}
+
+// Up and down as the view scrolls; sideways the name shows as showName
+// has it. The view's own rule shows the column's start when the column is
+// wider than the view, which a click sets off after it has ended (the
+// view waits to tell it from a double click): the deep folder clicked
+// would slide out of sight.
+void ShellFolderTree::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTreeView::scrollTo(index, hint);
+    showName(index);
 }
 
 // Once the key or click that selected or opened the folder is done: the

@@ -26,6 +26,7 @@ public:
     int widthForNames(int characters) const;
     // Selects an existing folder; a path that names none changes nothing.
     void selectFolder(const QString& path);
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:
     void folderChanged(const QString& path);

@@ -4,14 +4,21 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <QtEndian>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -19,18 +26,133 @@ namespace {
 
 const QLatin1String kLockSuffix(".lock");
 const QLatin1String kSocketSuffix(".socket");
-// A message is a path or two; anything longer is no message of ours.
-constexpr qint64 kMostBytes = 64 * 1024;
-// How long a later start waits for the running instance to listen, and
-// the running one for a message to arrive whole.
+// How long a later start waits for the running instance to listen, or to
+// let go of the lock once it has ended the hand-over without taking it.
 constexpr int kHandOverMs = 5000;
+// How long the running instance waits for the rest of a list that has
+// begun to come: the sender writes it all at once.
+constexpr int kSilenceMs = 30000;
+// How often a list not taken is offered again.
+constexpr int kOfferAgainMs = 200;
+
+// The answers of the running instance; none, and the connection's end,
+// means not taken.
+constexpr char kTaken = 'T';
+constexpr char kTooMany = 'L';
+
+// A message: the length of what follows, then the paths, each as the file
+// system spells it, apart by NUL, which no path holds.
+constexpr int kHeaderBytes = 4;
+
+QByteArray message(const QStringList& files) {
+    QByteArray paths;
+    for (const QString& file : files) {
+        if (!paths.isEmpty())
+            paths += '\0';
+        paths += QFile::encodeName(file);
+    }
+    QByteArray header(kHeaderBytes, '\0');
+    qToBigEndian(quint32(std::min<qint64>(paths.size(), 0xFFFFFFFF)), header.data());
+    return header + paths;
+}
+
+QStringList files(const QByteArray& paths) {
+    QStringList list;
+    for (const QByteArray& path : paths.split('\0'))
+        if (!path.isEmpty())
+            list << QFile::decodeName(path);
+    return list;
+}
+
+// A real folder (not a link to one), owned by this user, that no one else
+// may enter, list or write into. One of the user's own that others may
+// enter is closed to them first.
+bool userAlone(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return false;
+    return (info.st_mode & 077) == 0 || (::lstat(path.constData(), &info) == 0 && (info.st_mode & 077) == 0);
+}
+
+// The folder, made for this user alone when it is not there; "" when it
+// is there and not the user's alone (another user made it first).
+QString madeForUser(const QString& folder) {
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    return userAlone(folder) ? folder : QString();
+}
+
+// The socket is a plain local one: Qt's local sockets would bring Qt
+// Network, and the libraries it needs, into every start.
+
+// A descriptor, closed with its owner.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The socket's address; false when the path is too long for one.
+bool socketAddress(const QString& path, sockaddr_un& address) {
+    const QByteArray name = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || name.size() >= qsizetype(sizeof(address.sun_path)))
+        return false;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    return true;
+}
+
+// Sends all of bytes; false when the other end has gone.
+bool sendAll(int fd, const char* bytes, qint64 size) {
+    while (size > 0) {
+        const ssize_t sent = ::send(fd, bytes, std::size_t(size), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        bytes += sent;
+        size -= sent;
+    }
+    return true;
+}
 
 } // namespace
 
+QString SingleInstanceLock::privateFolder() {
+    // Qt checks the runtime folder too, and falls back to one of its own
+    // in the temporary folder, which another user may have made first: it
+    // then gives none.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && userAlone(runtime))
+        return runtime;
+    const QString user = QString::number(::geteuid());
+    QString folder = madeForUser(joinPath(QDir::tempPath(), QStringLiteral("quillomatic-") + user));
+    if (folder.isEmpty()) {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (!cache.isEmpty() && QDir().mkpath(cache))
+            folder = madeForUser(joinPath(cache, QStringLiteral("quillomatic-runtime-") + user));
+    }
+    return folder;
+}
+
 SingleInstanceLock::SingleInstanceLock(const QString& name) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
+    const QString folder = privateFolder();
+    if (folder.isEmpty()) {
+        qWarning("No folder of this user's own can hold the single-instance lock: this start runs on its own.");
+        return;
+    }
     path_ = joinPath(folder, name + kLockSuffix);
     lock_ = std::make_unique<QLockFile>(path_);
     // Only a lock whose process is gone is stale; by default QLockFile would
@@ -39,21 +161,32 @@ SingleInstanceLock::SingleInstanceLock(const QString& name) {
 }
 
 // The server goes before the lock, so no later start finds the socket of
-// an instance that has let go of its lock.
+// an instance that has let go of its lock; the lists it had not taken go
+// back to their starts with it.
 SingleInstanceLock::~SingleInstanceLock() {
     server_.reset();
 }
 
 QString SingleInstanceLock::socketPath() const {
+    if (path_.isEmpty())
+        return QString();
     return path_.left(path_.size() - kLockSuffix.size()) + kSocketSuffix;
 }
 
 void SingleInstanceLock::startAcquiring() {
-    if (!acquiring_.valid())
-        acquiring_ = std::async(std::launch::async, [lock = lock_.get()] { return lock->tryLock(0); });
+    if (!lock_ || acquiring_.valid())
+        return;
+    // Qt takes the first thread that uses its objects for the program's
+    // main thread; the worker's lock file uses them, so this thread, which
+    // may not have made the application object yet, comes first.
+    QThread::currentThread();
+    acquiring_ = std::async(std::launch::async, [lock = lock_.get()] { return lock->tryLock(0); });
 }
 
 bool SingleInstanceLock::tryAcquire() {
+    // Without a folder of the user's own there is no guard.
+    if (!lock_)
+        return true;
     // A lock the worker found held is asked for again: the other instance
     // may have ended since.
     if (acquiring_.valid())
@@ -61,17 +194,31 @@ bool SingleInstanceLock::tryAcquire() {
     return lock_->isLocked() || lock_->tryLock(0);
 }
 
-SingleInstanceLock::Claim SingleInstanceLock::claim(const QString& message) {
+SingleInstanceLock::Claim SingleInstanceLock::claim(const QStringList& files) {
     if (tryAcquire())
         return Claim::Acquired;
-    if (message.isEmpty())
+    if (files.isEmpty())
         return Claim::Held;
+    const QByteArray sent = message(files);
+    if (sent.size() - kHeaderBytes > kMostBytes)
+        return Claim::TooMany;
     // The holder may be starting and not listen yet, or be ending and let
     // go of the lock meanwhile.
-    const QDeadlineTimer deadline(kHandOverMs);
+    QDeadlineTimer deadline(kHandOverMs);
     for (;;) {
-        if (handOver(message))
+        switch (handOver(sent)) {
+        case HandOver::Taken:
             return Claim::HandedOver;
+        case HandOver::TooMany:
+            return Claim::TooMany;
+        case HandOver::Dropped:
+            // It ended the hand-over, most likely as it ends: its lock
+            // comes free in a moment.
+            deadline.setRemainingTime(kHandOverMs);
+            break;
+        case HandOver::NoAnswer:
+            break;
+        }
         if (tryAcquire())
             return Claim::Acquired;
         if (deadline.hasExpired())
@@ -80,56 +227,179 @@ SingleInstanceLock::Claim SingleInstanceLock::claim(const QString& message) {
     }
 }
 
-bool SingleInstanceLock::handOver(const QString& message) {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath(), QIODevice::WriteOnly);
-    if (!socket.waitForConnected(1000))
-        return false;
-    socket.write(QFile::encodeName(message));
-    socket.disconnectFromServer();
-    return socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(kHandOverMs);
+SingleInstanceLock::HandOver SingleInstanceLock::handOver(const QByteArray& sent) {
+    sockaddr_un address;
+    if (!socketAddress(socketPath(), address))
+        return HandOver::NoAnswer;
+    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (socket.get() < 0)
+        return HandOver::NoAnswer;
+    // A running instance accepts at once, or not at all.
+    const timeval connecting{1, 0};
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &connecting, sizeof connecting);
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return HandOver::NoAnswer;
+    const timeval unbounded{0, 0};
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &unbounded, sizeof unbounded);
+    if (!sendAll(socket.get(), sent.constData(), sent.size()))
+        return HandOver::Dropped;
+    // The running instance answers once it takes the files, which may be
+    // after the author has answered its question whether it may close;
+    // it ends the connection without an answer when it ends first.
+    char answer = 0;
+    ssize_t got;
+    do
+        got = ::recv(socket.get(), &answer, 1, 0);
+    while (got < 0 && errno == EINTR);
+    if (got == 1 && answer == kTaken)
+        return HandOver::Taken;
+    return got == 1 && answer == kTooMany ? HandOver::TooMany : HandOver::Dropped;
 }
 
-bool SingleInstanceLock::listen(std::function<void(const QString&)> received) {
-    if (!lock_->isLocked())
+namespace {
+
+// One later start's list, read as it comes and offered until taken. Its
+// connection ends with it.
+class Receiver : public QObject {
+public:
+    Receiver(int fd, std::function<bool(const QStringList&)> take, QObject* server)
+        : QObject(server), fd_(fd), readable_(fd, QSocketNotifier::Read), take_(std::move(take)) {
+        silence_.setSingleShot(true);
+        offerAgain_.setInterval(kOfferAgainMs);
+        connect(&readable_, &QSocketNotifier::activated, this, &Receiver::read);
+        // What came meanwhile counts: the program may have been busy.
+        connect(&silence_, &QTimer::timeout, this, [this] {
+            read();
+            if (!list_ && !answered_)
+                end();
+        });
+        connect(&offerAgain_, &QTimer::timeout, this, &Receiver::offer);
+        read();
+    }
+
+private:
+    // Reads what has come; at the connection's end (the later start gone)
+    // the list goes with it.
+    void read() {
+        if (answered_)
+            return;
+        char chunk[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::recv(fd_.get(), chunk, sizeof chunk, MSG_DONTWAIT);
+            if (got > 0 && !list_) {
+                bytes_.append(chunk, got);
+                continue;
+            }
+            if (got > 0)
+                continue; // past the list: not ours
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                end();
+                return;
+            }
+            break;
+        }
+        if (list_)
+            return;
+        if (bytes_.size() >= kHeaderBytes) {
+            const qint64 length = qFromBigEndian<quint32>(bytes_.constData());
+            if (length > SingleInstanceLock::kMostBytes) {
+                answer(kTooMany);
+                return;
+            }
+            if (bytes_.size() - kHeaderBytes >= length) {
+                list_ = files(bytes_.mid(kHeaderBytes, length));
+                bytes_.clear();
+                silence_.stop();
+                // Once this notice is done: what takes it may take its time.
+                QTimer::singleShot(0, this, &Receiver::offer);
+                return;
+            }
+        }
+        silence_.start(kSilenceMs);
+    }
+    void offer() {
+        if (answered_ || !list_)
+            return;
+        if (take_(*list_)) {
+            offerAgain_.stop();
+            answer(kTaken);
+        } else if (!offerAgain_.isActive()) {
+            offerAgain_.start();
+        }
+    }
+    void answer(char code) {
+        answered_ = true;
+        sendAll(fd_.get(), &code, 1);
+        end();
+    }
+    void end() {
+        answered_ = true;
+        readable_.setEnabled(false);
+        silence_.stop();
+        offerAgain_.stop();
+        deleteLater();
+    }
+
+    Descriptor fd_;
+    QSocketNotifier readable_;
+    std::function<bool(const QStringList&)> take_;
+    QByteArray bytes_;
+    std::optional<QStringList> list_;
+    bool answered_ = false;
+    QTimer silence_;
+    QTimer offerAgain_;
+};
+
+} // namespace
+
+// The listening socket; the connections it accepted are its children, and
+// end with it.
+class SingleInstanceLock::Server : public QObject {
+public:
+    Server(int fd, const QString& path, std::function<bool(const QStringList&)> take)
+        : fd_(fd), path_(path), acceptable_(fd, QSocketNotifier::Read), take_(std::move(take)) {
+        connect(&acceptable_, &QSocketNotifier::activated, this, [this] {
+            int connection;
+            while ((connection = ::accept4(fd_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0)
+                new Receiver(connection, take_, this);
+        });
+    }
+    ~Server() override {
+        // The connections first, then the socket: a later start that finds
+        // it gone takes the lock once it is free.
+        qDeleteAll(findChildren<QObject*>(Qt::FindDirectChildrenOnly));
+        ::unlink(QFile::encodeName(path_).constData());
+    }
+
+private:
+    Descriptor fd_;
+    QString path_;
+    QSocketNotifier acceptable_;
+    std::function<bool(const QStringList&)> take_;
+};
+
+bool SingleInstanceLock::listen(std::function<bool(const QStringList&)> take) {
+    if (!lock_ || !lock_->isLocked())
         return false;
-    server_ = std::make_unique<QLocalServer>();
-    // The runtime folder is the user's alone already; the socket is too.
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    sockaddr_un address;
+    if (!socketAddress(socketPath(), address))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
     // Holding the lock, this is the one instance: a socket there is one
     // that an instance which ended without closing it left behind.
-    QLocalServer::removeServer(socketPath());
-    if (!server_->listen(socketPath())) {
-        server_.reset();
+    const QByteArray path = QFile::encodeName(socketPath());
+    ::unlink(path.constData());
+    // In a folder that is the user's alone already; the socket is too.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::chmod(path.constData(), 0700) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        ::close(fd);
         return false;
     }
-    QLocalServer* server = server_.get();
-    QObject::connect(server, &QLocalServer::newConnection, server, [server, received] {
-        while (QLocalSocket* socket = server->nextPendingConnection()) {
-            auto message = std::make_shared<QByteArray>();
-            auto* late = new QTimer(socket);
-            late->setSingleShot(true);
-            QObject::connect(late, &QTimer::timeout, socket, &QLocalSocket::abort);
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, message] {
-                *message += socket->readAll();
-                if (message->size() > kMostBytes)
-                    socket->abort();
-            });
-            // Whole once the sender has closed its end; one cut short (too
-            // long, too late) is dropped. Handed on once this socket's
-            // signal is done: what receives it may take its time.
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, [server, socket, message, late, received] {
-                *message += socket->readAll();
-                const bool whole = late->isActive() && message->size() <= kMostBytes;
-                late->stop();
-                socket->deleteLater();
-                const QString text = QFile::decodeName(*message);
-                if (whole && !text.isEmpty())
-                    QMetaObject::invokeMethod(server, [received, text] { received(text); }, Qt::QueuedConnection);
-            });
-            late->start(kHandOverMs);
-        }
-    });
+    server_ = std::make_unique<Server>(fd, socketPath(), std::move(take));
     return true;
 }
 

@@ -1,19 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <future>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
 
 namespace platform {
 
-// The single-instance guard: a lock file in the user's runtime folder.
-// A lock left behind by a process that no longer runs is taken over.
+// The single-instance guard: a lock file in a folder that is the user's
+// alone. A lock left behind by a process that no longer runs is taken over.
 // Beside the lock, the instance that holds it listens on a local socket,
-// which only this user can reach, for what later starts hand it.
+// which only this user can reach, for the files later starts hand it.
 class SingleInstanceLock {
 public:
     explicit SingleInstanceLock(const QString& name);
@@ -21,8 +21,16 @@ public:
     SingleInstanceLock(const SingleInstanceLock&) = delete;
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
+    // The user's runtime folder when it is the user's alone; else a folder
+    // of the user's own made for the purpose (in the temporary folder, else
+    // in the cache folder), owned by this user and closed to everyone else.
+    // "" when there is none: each start then runs on its own.
+    static QString privateFolder();
+
     // Starts taking the lock on a worker thread: it waits on the disk, and
-    // the caller can do other work meanwhile. tryAcquire waits for it.
+    // the caller can do other work meanwhile, such as making the
+    // application object (the lock and this call need none). tryAcquire
+    // waits for it.
     void startAcquiring();
     // False while another running instance holds the lock.
     bool tryAcquire();
@@ -31,24 +39,38 @@ public:
 
     enum class Claim {
         Acquired,   // this is the running instance now
-        HandedOver, // another holds the lock and took the message
-        Held        // another holds the lock (and took no message)
+        HandedOver, // another holds the lock and took the files
+        Held,       // another holds the lock, and took no files (none given, or it does not answer)
+        TooMany     // another holds the lock, and the list is too long to hand over
     };
-    // Takes the lock; when another instance holds it and message is not
-    // empty, hands message to it instead, waiting a few seconds for one
-    // that is still starting (or for the lock to come free).
-    Claim claim(const QString& message);
-    // Once the lock is held: each message a later start hands over reaches
-    // received, on this thread, while the lock lives. False when the
-    // socket cannot be made.
-    bool listen(std::function<void(const QString& message)> received);
+    // Takes the lock; when another instance holds it and files is not
+    // empty, hands files to it instead. Waits as long as the running
+    // instance keeps the hand-over open (it may be asking whether it may
+    // close); files it did not take are not lost: when it lets go of the
+    // lock meanwhile, this start takes the lock. A few seconds are given
+    // to one that is still starting, or ending.
+    Claim claim(const QStringList& files);
+    // Once the lock is held: each list of files a later start hands over is
+    // offered to take, on this thread, while the lock lives. take returns
+    // whether it takes them now (the later start is told so and ends);
+    // a list it does not take is offered again a moment later, and a list
+    // still not taken when the lock ends goes back to its later start.
+    // False when the socket cannot be made.
+    bool listen(std::function<bool(const QStringList& files)> take);
+
+    // The most a list of files may hold, in bytes.
+    static constexpr qint64 kMostBytes = 64 * 1024 * 1024;
 
 private:
-    bool handOver(const QString& message);
+    // NoAnswer: no one listens; Dropped: the connection ended unanswered.
+    enum class HandOver { Taken, NoAnswer, Dropped, TooMany };
+    HandOver handOver(const QByteArray& message);
+
+    class Server;
 
     QString path_;
     std::unique_ptr<QLockFile> lock_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<Server> server_;
     // Destroyed first: its destructor waits for the worker.
     std::future<bool> acquiring_;
 };

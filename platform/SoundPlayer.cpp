@@ -4,6 +4,9 @@
 #include <QLibrary>
 #include <QStringList>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace platform {
 
 namespace {
@@ -12,6 +15,10 @@ QString& chosenFolder() {
     static QString folder;
     return folder;
 }
+
+// The module's answer whether an output failed; none before it is loaded.
+using Failed = bool (*)();
+Failed outputFailed = nullptr;
 
 } // namespace
 
@@ -40,6 +47,7 @@ std::unique_ptr<SoundPlayer> makeSoundPlayer(QString& error) {
         Make found = module.load() ? reinterpret_cast<Make>(module.resolve("olvMakeSoundPlayer")) : nullptr;
         if (found) {
             make = found;
+            outputFailed = reinterpret_cast<Failed>(module.resolve("olvSoundOutputFailed"));
             loadedFrom = folder;
             return std::unique_ptr<SoundPlayer>(make());
         }
@@ -47,6 +55,13 @@ std::unique_ptr<SoundPlayer> makeSoundPlayer(QString& error) {
     }
     error = QStringLiteral("The sound player cannot be loaded: %1").arg(errors.join(QStringLiteral("; ")));
     return nullptr;
+}
+
+void endBeforeSoundTeardown(int code) {
+    if (!outputFailed || !outputFailed())
+        return;
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 } // namespace platform

@@ -20,6 +20,9 @@ public:
     // Opens a file for play(); "" lets the file go.
     virtual void setSource(const QString& path) = 0;
     virtual bool hasSource() const = 0;
+    // Why the open file cannot be played, as the back end found when it
+    // read it; "" when it found nothing wrong (yet).
+    virtual QString whyNotPlayable() const = 0;
     virtual void play() = 0;
     virtual void pause() = 0;
     virtual void stop() = 0;
@@ -38,5 +41,12 @@ std::unique_ptr<SoundPlayer> makeSoundPlayer(QString& error);
 // apart from the programs, name the programs' folder); "" goes back to the
 // program's.
 void setSoundPlayerFolder(const QString& folder);
+
+// For the very end of a program that plays sound, once everything it
+// writes has been written: when an output failed while it played during
+// the run (its sound server gone), ends the process at once with code,
+// since Qt Multimedia's own teardown would then wait forever; else
+// returns, and the program ends as usual.
+void endBeforeSoundTeardown(int code);
 
 } // namespace platform

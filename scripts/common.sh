@@ -10,15 +10,17 @@ JOBS=${OLV_JOBS:-$(nproc)}
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqscintilla2-qt6-dev gnome-icon-theme
-  libjpeg62-turbo-dev libcurl4-openssl-dev libfontconfig-dev libuchardet-dev fonts-dejavu-core
+  libjpeg62-turbo-dev libcurl4-openssl-dev libfontconfig-dev libuchardet-dev libicu-dev fonts-dejavu-core
   iputils-ping
   xdg-utils
 )
-# What the tests add: the servers and tools they talk to, the engines that
-# judge generated pages and scripts, clang for the fuzz targets, and the
-# desktop's validators and file-type look-ups for the installed kit.
+# What the tests add: the servers and tools they talk to (a sound server the
+# sound previews play through), the engines that judge generated pages and
+# scripts, clang for the fuzz targets, and the desktop's validators and
+# file-type look-ups for the installed kit.
 TEST_PACKAGES=(
   python3 python3-pyftpdlib python3-aiosmtpd openssl
+  pulseaudio
   curl
   xvfb xauth
   chromium
@@ -49,10 +51,12 @@ build_all() {
   cmake --build "$BUILD" --parallel "$JOBS"
 }
 
-# Every library and suite once more, under AddressSanitizer, UBSan and
-# LeakSanitizer, in a build folder of their own.
+# Everything once more, under AddressSanitizer, UBSan and LeakSanitizer, in
+# a build folder of its own. clang builds it, so that its warnings count as
+# errors too without a third build; the main build is gcc's.
 SANITIZE_BUILD=$BUILD-sanitize
 build_sanitized() {
-  cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON -DOLV_WERROR=ON
+  cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON -DOLV_WERROR=ON \
+    -DCMAKE_CXX_COMPILER=clang++
   cmake --build "$SANITIZE_BUILD" --parallel "$JOBS"
 }

@@ -545,26 +545,34 @@ void TFormMain::FTPC1BgException(const std::exception& e, bool& /*canClose*/) {
 
 bool TFormMain::FormCloseQuery() {
     using platform::Ui;
-    if (!FTPC1->Connected())
-        return true;
     Ui& ui = Ui::instance();
-    ui.beep();
-    if (SendForm) {
-        // Asked above the progress window, which stays on top of the others;
-        // No, not Cancel, lets the transfer go on: Cancel would read as
-        // stopping it.
-        const Ui::OwnerScope aboveProgress(SendForm);
-        if (ui.messageBox(QStringLiteral("Warning"),
-                          QStringLiteral("A file transfer is running. If you exit now, it is cancelled. Are you "
-                                         "sure you want to exit?"),
-                          Ui::Icon::Warning, Ui::Yes | Ui::No, Ui::No)
-            != Ui::Yes)
+    // The answer holds for what the question said: when that changes while
+    // it is up (the transfer ends, or one begins), Yes is asked again as
+    // things stand then. No and Cancel keep the window either way.
+    for (;;) {
+        if (!FTPC1->Connected())
+            return true;
+        const bool transferring = SendForm;
+        ui.beep();
+        if (transferring) {
+            // Asked above the progress window, which stays on top of the
+            // others; No, not Cancel, lets the transfer go on: Cancel would
+            // read as stopping it.
+            const Ui::OwnerScope aboveProgress(SendForm);
+            if (ui.messageBox(QStringLiteral("Warning"),
+                              QStringLiteral("A file transfer is running. If you exit now, it is cancelled. Are "
+                                             "you sure you want to exit?"),
+                              Ui::Icon::Warning, Ui::Yes | Ui::No, Ui::No)
+                != Ui::Yes)
+                return false;
+        } else if (ui.messageBox(QStringLiteral("Warning"),
+                                 QStringLiteral("You are still connected. Are you sure you want to exit?"),
+                                 Ui::Icon::Warning, Ui::Yes | Ui::Cancel)
+                   != Ui::Yes) {
             return false;
-    } else if (ui.messageBox(QStringLiteral("Warning"),
-                             QStringLiteral("You are still connected. Are you sure you want to exit?"),
-                             Ui::Icon::Warning, Ui::Yes | Ui::Cancel)
-               != Ui::Yes) {
-        return false;
+        }
+        if (bool(SendForm) == transferring)
+            break;
     }
     // A transfer running stops as Cancel stops it (its partial file stays
     // for a resume), and no file of its series follows.

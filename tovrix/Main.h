@@ -143,6 +143,12 @@ public:
     // of DragFolder; then lists the remote folder.
     void SendDragFiles();
     void SendDragDir();
+    // A series of transfers stops before its next file: after Cancel, or
+    // once the connection it began with is gone.
+    bool SeriesStops(bool connectedAtStart) const;
+    // After a series of uploads: the remote folder listed again, while the
+    // connection stands.
+    void ListAfterUploads();
 
     // Client events.
     void FTPC1Display(const QString& msg);

@@ -164,6 +164,18 @@ void TFormMain::ReceiveInto(const QString& folder, const QString& remoteName) {
 
 // --------------------------------------------------------------- commands
 
+bool TFormMain::SeriesStops(bool connectedAtStart) const {
+    // What would follow the end of the connection (Disconnect, the server
+    // gone) could only fail for want of it, after the transfer's own error.
+    return TransferAborted || (connectedAtStart && !FTPC1->Connected());
+}
+
+void TFormMain::ListAfterUploads() {
+    TransferAborted = false;
+    if (FTPC1->Connected())
+        ListRemoteDirectory();
+}
+
 void TFormMain::UploadFile1Click() {
     const QStringList selected = List1->selectedCaptions();
     if (selected.isEmpty()) {
@@ -176,6 +188,7 @@ void TFormMain::UploadFile1Click() {
     bool keepName = false;
     // Each file may ask, or report: the window may go meanwhile.
     const platform::WindowWatch watch(this);
+    const bool connected = FTPC1->Connected();
     for (const QString& caption : selected) {
         if (exiting_)
             break;
@@ -191,15 +204,14 @@ void TFormMain::UploadFile1Click() {
                 remoteName);
         if (watch.gone())
             return;
-        if (TransferAborted)
+        if (SeriesStops(connected))
             break;
         if (!remoteName.isEmpty())
             SendAFile(platform::joinPath(folder, caption), remoteName);
         if (watch.gone())
             return;
     }
-    TransferAborted = false;
-    ListRemoteDirectory();
+    ListAfterUploads();
 }
 
 void TFormMain::DownloadFile1Click() {
@@ -214,6 +226,7 @@ void TFormMain::DownloadFile1Click() {
     bool here = false;
     // Each file may ask, or report: the window may go meanwhile.
     const platform::WindowWatch watch(this);
+    const bool connected = FTPC1->Connected();
     for (const QString& name : selected) {
         if (exiting_)
             break;
@@ -226,7 +239,7 @@ void TFormMain::DownloadFile1Click() {
             target = withSlash(platform::Ui::instance().folderName(QStringLiteral("Select Directory"), target));
         if (watch.gone())
             return;
-        if (TransferAborted)
+        if (SeriesStops(connected))
             break;
         ReceiveInto(target, name);
         if (watch.gone())
@@ -282,28 +295,28 @@ void TFormMain::SendDragDir() {
         return;
     // The folder's own files only: sub-folders are not entered, and
     // devices, pipes and sockets are not files to send.
+    const bool connected = FTPC1->Connected();
     for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (TransferAborted)
+        if (SeriesStops(connected))
             break;
         if (entry.isFile())
             SendAFile(platform::joinPath(DragFolder, entry.fileName()), entry.fileName());
     }
-    TransferAborted = false;
-    ListRemoteDirectory();
+    ListAfterUploads();
 }
 
 void TFormMain::SendDragFiles() {
     if (DragList.isEmpty())
         return;
     const QStringList paths = DragList;
+    const bool connected = FTPC1->Connected();
     for (const QString& path : paths) {
-        if (TransferAborted)
+        if (SeriesStops(connected))
             break;
         SendAFile(path, QFileInfo(path).fileName());
     }
-    TransferAborted = false;
     DragList.clear();
-    ListRemoteDirectory();
+    ListAfterUploads();
 }
 
 // ---------------------------------------------------------- drag and drop
@@ -345,8 +358,9 @@ void TFormMain::List1DragDrop() {
     const QString folder = SelectedFolder();
     const QStringList names = DragList;
     const platform::WindowWatch watch(this);
+    const bool connected = FTPC1->Connected();
     for (const QString& name : names) {
-        if (TransferAborted)
+        if (SeriesStops(connected))
             break;
         ReceiveInto(folder, name); // a name may be asked about
         if (watch.gone())

@@ -329,8 +329,8 @@ private slots:
         QCOMPARE(tabs().size(), 3);
 
         // With a project open the caption names the project; a missing file
-        // is reported and not offered to the project; a folder cannot be
-        // read.
+        // is reported and not offered to the project; a folder is said to
+        // be no file to open.
         w_->ProjectFile = path("site.qpj");
         writeFile(path("c.html"), "c");
         platform::IniFile(w_->ProjectFile).writeString("HTM/HTML Files", "c.html", path("c.html"));
@@ -341,8 +341,10 @@ private slots:
         QCOMPARE(ui.asked().last().caption, "Error opening file");
         QCOMPARE(ui.asked().last().text, "The file [ " + path("missing.html") + " ] does not exist.");
         QCOMPARE(ui.asked().last().icon, Ui::Icon::Error);
-        ui.expectMessage(Ui::No, path("sub"));
+        ui.expectMessage(Ui::Ok, "is a folder");
         w_->OpenDocument(path("sub"));
+        QCOMPARE(ui.asked().last().caption, "Error opening file");
+        QCOMPARE(ui.asked().last().text, "[ " + path("sub") + " ] is a folder, not a file to open.");
         // A named pipe is refused without waiting for a writer.
         QCOMPARE(mkfifo(QFile::encodeName(path("pipe.html")).constData(), 0600), 0);
         ui.expectMessage(Ui::No, "not a regular file");

@@ -13,6 +13,7 @@
 #include "platform/SingleInstance.h"
 #include "editor/SyntaxMemo.h"
 #include "tests/support/DialogTexts.h"
+#include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/StatusPanels.h"
 
@@ -492,24 +493,31 @@ private slots:
         QVERIFY(startup::claimSingleInstance(third));
     }
 
-    void commandLineProject_data() {
+    // "@" stands for a folder that holds "my site/s.qpj".
+    void commandLineFiles_data() {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("path");
-        QTest::newRow("none") << QStringList() << QString();
-        QTest::newRow("blank") << QStringList{"  "} << QString();
-        QTest::newRow("project") << QStringList{"/home/ann/site.qpj"} << "/home/ann/site.qpj";
-        QTest::newRow("any extension") << QStringList{"/home/ann/index.html"}
-                                       << "/home/ann/index.html";
-        QTest::newRow("quoted, with blanks") << QStringList{"\"/home/ann/my site/s.qpj\""}
-                                             << "/home/ann/my site/s.qpj";
-        QTest::newRow("unquoted, with blanks") << QStringList{"/home/ann/my", "site/s.qpj"}
-                                               << "/home/ann/my site/s.qpj";
-        QTest::newRow("relative") << QStringList{"s.qpj"} << QDir::current().filePath("s.qpj");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("none") << QStringList() << QStringList();
+        QTest::newRow("blank") << QStringList{"  "} << QStringList();
+        QTest::newRow("project") << QStringList{"/home/ann/site.qpj"} << QStringList{"/home/ann/site.qpj"};
+        QTest::newRow("any extension") << QStringList{"/home/ann/index.html"} << QStringList{"/home/ann/index.html"};
+        QTest::newRow("quoted, with blanks")
+            << QStringList{"\"/home/ann/my site/s.qpj\""} << QStringList{"/home/ann/my site/s.qpj"};
+        QTest::newRow("unquoted, with blanks") << QStringList{"@/my", "site/s.qpj"} << QStringList{"@/my site/s.qpj"};
+        QTest::newRow("several files")
+            << QStringList{"@/my", "/home/ann/b.html", "\"/home/ann/c d.html\""}
+            << QStringList{"@/my", "/home/ann/b.html", "/home/ann/c d.html"};
+        QTest::newRow("relative") << QStringList{"s.qpj"} << QStringList{QDir::current().filePath("s.qpj")};
     }
-    void commandLineProject() {
+    void commandLineFiles() {
         QFETCH(QStringList, arguments);
-        QFETCH(QString, path);
-        QCOMPARE(startup::projectPathFromArguments(arguments), path);
+        QFETCH(QStringList, files);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("my site"));
+        testsupport::writeFile(dir.filePath("my site/s.qpj"), "[Name]\r\n");
+        arguments.replaceInStrings("@", dir.path());
+        files.replaceInStrings("@", dir.path());
+        QCOMPARE(startup::filesFromArguments(arguments), files);
     }
 
     void helpCommands() {
@@ -592,11 +600,15 @@ private slots:
         // Listed and sorted: d57 is now the 58th folder, far down the tree.
         QTRY_COMPARE(w->Dir1->currentIndex().parent().row(), 57);
         // Its row in view, its name from its start (the column may run on
-        // past the view, as wide as the longest name).
-        const QRect item = w->Dir1->visualRect(w->Dir1->currentIndex());
-        const QRect view = w->Dir1->viewport()->rect();
-        QVERIFY(item.top() >= view.top() && item.bottom() <= view.bottom() && item.left() >= view.left()
-                && item.left() + w->Dir1->sizeHintForIndex(w->Dir1->currentIndex()).width() <= view.right());
+        // past the view, as wide as the longest name), once the folders
+        // read meanwhile are in place.
+        const auto inView = [w] {
+            const QRect item = w->Dir1->visualRect(w->Dir1->currentIndex());
+            const QRect view = w->Dir1->viewport()->rect();
+            return item.top() >= view.top() && item.bottom() <= view.bottom() && item.left() >= view.left()
+                   && item.left() + w->Dir1->sizeHintForIndex(w->Dir1->currentIndex()).width() <= view.right();
+        };
+        QTRY_VERIFY(inView());
         w->SelectFolder(folder.filePath("no such folder"));
         QCOMPARE(w->SelectedFolder(), target);
     }

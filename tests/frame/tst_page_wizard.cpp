@@ -10,6 +10,7 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -63,6 +64,19 @@ QString nameCut(const ShellFolderTree& tree) {
         .arg(current.data().toString())
         .arg(name.left())
         .arg(name.right())
+        .arg(tree.viewport()->width() - 1);
+}
+
+// As nameCut, sideways alone.
+QString sidewaysCut(const ShellFolderTree& tree) {
+    const QModelIndex current = tree.currentIndex();
+    const int left = tree.visualRect(current).left(), right = left + tree.sizeHintForIndex(current).width() - 1;
+    if (left >= 0 && right < tree.viewport()->width())
+        return QString();
+    return QStringLiteral("%1 takes %2 to %3, the tree shows 0 to %4")
+        .arg(current.data().toString())
+        .arg(left)
+        .arg(right)
         .arg(tree.viewport()->width() - 1);
 }
 
@@ -320,6 +334,22 @@ private slots:
             QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(shown.left() + 2, shown.center().y()));
             QCOMPARE(tree.selectedFolder(), folder);
             QTRY_COMPARE(nameCut(tree), QString());
+            // Once the view has told the click from a double click, and
+            // after a click on it again: its name stays whole sideways.
+            // (Folders that the model reads meanwhile, beside the test's in
+            // the temporary folder, may push it up or down.)
+            const int told = QApplication::doubleClickInterval() + 500;
+            QTest::qWait(told);
+            QCOMPARE(sidewaysCut(tree), QString());
+            const QRect row = tree.visualRect(tree.currentIndex());
+            if (!tree.viewport()->rect().contains(row.center()))
+                tree.scrollTo(tree.currentIndex());
+            const QRect current = tree.visualRect(tree.currentIndex()).intersected(tree.viewport()->rect());
+            QVERIFY(current.width() > 4);
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, current.center());
+            QCOMPARE(tree.selectedFolder(), folder);
+            QTest::qWait(told);
+            QCOMPARE(sidewaysCut(tree), QString());
         });
     }
 

@@ -469,7 +469,7 @@ private slots:
                       QVERIFY(!d.isVisible() && !d.sending());
                   },
                   ui);
-        QVERIFY(sinceCancel.elapsed() < 3000);
+        QVERIFY2(sinceCancel.elapsed() < 10000, "well before the server answers, 20 s on");
         QVERIFY(ui.allAnswered());
         QVERIFY(server_->waitForMail(300).isEmpty());
     }

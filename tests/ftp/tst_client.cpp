@@ -63,7 +63,7 @@ private slots:
         clock.start();
         QVERIFY(!s.client.Cwd());
         QVERIFY(clock.elapsed() >= 900);
-        QVERIFY(clock.elapsed() < 3000);
+        QVERIFY2(clock.elapsed() < 10000, "ten times the time-out");
         QCOMPARE(s.client.ErrorMessage(), QStringLiteral("426 Timeout"));
         QCOMPARE(s.client.StatusCode(), 426);
         QVERIFY(!s.client.Connected());

@@ -6,12 +6,16 @@
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+
+#include <memory>
 
 using testsupport::RecordingEditor;
 using testsupport::ScriptedUi;
@@ -53,6 +57,20 @@ const imagepicker::Results kHome{"images/home.gif", "/elsewhere/home.gif", "20",
 const imagepicker::Results kHomeOver{"images/home2.gif", "/elsewhere/home2.gif", "21", "81"};
 const imagepicker::Results kCancelled{"", "", "20", "80"};
 
+// The wizards whose lists the author goes through with the keyboard.
+std::unique_ptr<wizard::WizardFrame> listWizard(const QString& form, EditorServices& editor) {
+    if (form == "FormPassWiz")
+        return std::make_unique<TFormPassWiz>(editor);
+    if (form == "FormImgMenuWiz")
+        return std::make_unique<TFormImgMenuWiz>(editor);
+    return std::make_unique<TFormBannerWiz>(editor);
+}
+
+bool inGrid(const QTableWidget* grid) {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == grid || grid->isAncestorOf(focus));
+}
+
 } // namespace
 
 // The wizards that collect entries in a list: password links, rollover
@@ -61,6 +79,66 @@ class TestListWizards : public QObject {
     Q_OBJECT
 
 private slots:
+    void gridsLetTabGo_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("password list") << "FormPassWiz" << false;
+        QTest::newRow("rollover menu items") << "FormImgMenuWiz" << true;
+        QTest::newRow("banner images") << "FormBannerWiz" << true;
+    }
+    // Tab and Shift+Tab leave the list for the control after it and before
+    // it, as from any other box, also from a cell being edited, which keeps
+    // what was typed; typing or F2 still edits a cell.
+    void gridsLetTabGo() {
+        QFETCH(QString, form);
+        QFETCH(bool, editable);
+        RecordingEditor editor;
+        ScriptedUi ui;
+        const std::unique_ptr<wizard::WizardFrame> w = listWizard(form, editor);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto* grid = w->findChild<QTableWidget*>("Grid1");
+        QVERIFY(grid);
+        for (int page = 0; page < w->PageControl->count(); ++page)
+            if (w->PageControl->widget(page)->isAncestorOf(grid))
+                w->PageControl->setCurrentIndex(page);
+        QVERIFY(grid->isVisible());
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(!inGrid(grid));
+        QCOMPARE(grid->currentColumn(), 0); // no cell moved to
+        QWidget* after = QApplication::focusWidget();
+        QVERIFY(after);
+        QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(!inGrid(grid));
+        QVERIFY(QApplication::focusWidget() != after);
+
+        if (!editable)
+            return;
+        grid->setFocus();
+        grid->setCurrentCell(0, 1);
+        QTest::keyClick(grid, Qt::Key_T); // a key opens the cell's box
+        QWidget* cell = QApplication::focusWidget();
+        QVERIFY(cell && cell != grid && grid->isAncestorOf(cell));
+        QTest::keyClicks(cell, "typed");
+        QTest::keyClick(cell, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        QCOMPARE(grid->item(0, 1)->text(), "typed");
+        QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(box && grid->isAncestorOf(box));
+        QCOMPARE(box->text(), "typed");
+        QTest::keyClick(box, Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(!inGrid(grid));
+        QVERIFY(QApplication::focusWidget() != after);
+    }
+
     // The first Add fills the list's empty row, later ones add rows; an
     // incomplete entry is refused and the list stays as it is.
     void passwordList() {

@@ -18,7 +18,9 @@
 #include "tests/support/Files.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Requirements.h"
 #include "tests/support/Sound.h"
+#include "tests/support/SoundServer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,13 +29,18 @@
 #include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 using testsupport::RecordingEditor;
 using testsupport::ScriptedUi;
@@ -123,10 +130,65 @@ struct SoundChosen {
     void finishCopies() {
         toLastPage(w);
         w.EditFunction->setText(QFileInfo(file).baseName());
+        const qsizetype said = editor.calls.size();
         w.FinishB->click();
-        QCOMPARE(editor.calls.mid(1).first(), (Call{"CopyFileW", {file}}));
+        QCOMPARE(editor.calls.value(said), (Call{"CopyFileW", {file}}));
     }
 };
+
+// The Sound Wizard in a process of its own, playing a long sound through
+// the sound server that PULSE_SERVER names. Once it plays it says so and
+// waits for the file kSoundServerGone names: the server has ended. Then it
+// says what the preview did: whether it still plays, how often Qt's audio
+// output warned, what the author was told, and what Play tells after.
+const char kSoundChild[] = "OLV_SOUND_CHILD";
+const char kSoundServerGone[] = "OLV_SOUND_SERVER_GONE";
+
+void say(const QString& line) {
+    std::fprintf(stdout, "%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+std::atomic<int> outputWarnings{0};
+
+void countOutputWarnings(QtMsgType type, const QMessageLogContext& context, const QString&) {
+    if (type == QtWarningMsg && context.category && QByteArrayView(context.category).startsWith("qt.multimedia"))
+        ++outputWarnings;
+}
+
+int soundChild(int argc, char** argv) {
+    qInstallMessageHandler(countOutputWarnings); // before the player's module is loaded
+    QApplication app(argc, argv);
+    platform::setSoundPlayerFolder(qEnvironmentVariable("OLV_BIN_DIR"));
+    const QString gone = qEnvironmentVariable(kSoundServerGone);
+    std::optional<SoundChosen> sound;
+    sound.emplace("tone.wav", testsupport::waveFile(60000));
+    QTest::mouseClick(sound->w.Media1->PlayB, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return sound->w.Media1->isPlaying(); }, 30000)) {
+        QStringList told;
+        for (const Call& call : sound->editor.calls)
+            told << call.arguments.join(QLatin1Char('|'));
+        say("NOT PLAYING: " + told.join(QLatin1Char(' ')));
+        return 0;
+    }
+    say("PLAYING");
+    if (!QTest::qWaitFor([&] { return QFile::exists(gone); }, 60000))
+        say("NOT TOLD THE SERVER ENDED");
+    // Stopped, and told, at the output's first warning; then a while for
+    // any more warnings to come.
+    if (!QTest::qWaitFor([&] { return !sound->w.Media1->isPlaying() && !sound->editor.calls.isEmpty(); }, 20000))
+        say("NEITHER STOPPED NOR TOLD");
+    QTest::qWait(1500);
+    say(QStringLiteral("STILL PLAYING %1").arg(sound->w.Media1->isPlaying()));
+    say(QStringLiteral("WARNINGS %1").arg(outputWarnings.load()));
+    QTest::mouseClick(sound->w.Media1->PlayB, Qt::LeftButton);
+    for (const Call& call : sound->editor.calls)
+        say("TOLD " + call.arguments.join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    // Ends as the program does.
+    sound.reset();
+    platform::endBeforeSoundTeardown(0);
+    return 0;
+}
 
 const imagepicker::Results kLogo{"images/logo.gif", "/site/images/logo.gif", "31", "88"};
 
@@ -316,8 +378,11 @@ private slots:
         QVERIFY(calls.first().arguments[1].contains(sound.file));
         QCOMPARE(calls.size(), 1);
         QCOMPARE(sound.w.EditSound->text(), "noise.wav");
-        sound.w.Media1->PlayB->click(); // nothing to play, nothing happens
+        // Each Play says why again, once.
+        sound.w.Media1->PlayB->click();
         QVERIFY(!sound.w.Media1->isPlaying());
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls[1], calls[0]);
         sound.finishCopies();
     }
 
@@ -336,6 +401,8 @@ private slots:
         QCOMPARE(sound.w.EditSound->text(), "chime.wav");
         sound.w.Media1->PlayB->click();
         QVERIFY(!sound.w.Media1->isPlaying());
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls[1], calls[0]);
         sound.finishCopies();
     }
 
@@ -354,9 +421,49 @@ private slots:
         QTest::qWait(1500);
         QVERIFY(sound.w.isVisible());
         QVERIFY(!sound.w.Media1->isPlaying());
-        QTest::mouseClick(sound.w.Media1->PlayB, Qt::LeftButton); // told once
-        QCOMPARE(sound.editor.calls.size(), 1);
+        QTest::mouseClick(sound.w.Media1->PlayB, Qt::LeftButton); // told again
+        QCOMPARE(sound.editor.calls.size(), 2);
+        QCOMPARE(sound.editor.calls[1], sound.editor.calls[0]);
         sound.finishCopies();
+    }
+
+    // A sound server that ends while the preview plays: the preview stops
+    // at the output's first warning and says why, instead of the output
+    // warning on and on; Play then says why it cannot play.
+    void soundServerEndsWhilePlaying() {
+        OLV_REQUIRE_INSTALLED(testsupport::SoundServer::installed(), "pulseaudio is not installed");
+        QTemporaryDir dir;
+        testsupport::SoundServer server(dir.path());
+        QVERIFY2(server.running(), qPrintable(server.said()));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kSoundChild, "1");
+        env.insert(kSoundServerGone, dir.filePath("gone"));
+        env.insert("PULSE_SERVER", server.address());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QString shown;
+        QTRY_VERIFY2_WITH_TIMEOUT((shown += QString::fromUtf8(child.readAllStandardOutput())).contains("PLAYING\n"),
+                                  qPrintable(shown), 60000);
+        QVERIFY2(!shown.contains("NOT PLAYING"), qPrintable(shown));
+        server.kill();
+        testsupport::writeFile(dir.filePath("gone"), "");
+        QVERIFY(child.waitForFinished(60000));
+        shown += QString::fromUtf8(child.readAllStandardOutput());
+        const QStringList lines = shown.split('\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.contains("STILL PLAYING 0"), qPrintable(shown));
+        const QStringList warnings = lines.filter(QRegularExpression("^WARNINGS "));
+        QCOMPARE(warnings.size(), 1);
+        // The first, and one more that may have been on its way.
+        QVERIFY2(warnings[0].mid(9).toInt() <= 2, qPrintable(shown));
+        const QStringList told = lines.filter(QRegularExpression("^TOLD "));
+        QCOMPARE(told.size(), 2);
+        const QString cannot = "TOLD Sound Wizard|The sound file cannot be played here: " + dir.path();
+        QVERIFY2(told[0].contains("The sound output failed while playing: "), qPrintable(told[0]));
+        QVERIFY2(told[1].contains("|The sound file cannot be played here: ")
+                     && (told[1].contains("cannot be opened.") || told[1].contains("No sound output is available")),
+                 qPrintable(told[1]));
     }
 
     void windowFinish() {
@@ -842,5 +949,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWizards)
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(kSoundChild))
+        return soundChild(argc, argv);
+    QApplication app(argc, argv);
+    TestWizards test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_wizards.moc"

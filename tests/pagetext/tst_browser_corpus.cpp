@@ -73,6 +73,7 @@ struct Document {
     QByteArray shown;    // the editor's text after the author's edit (or none)
     QByteArray originalShown; // the editor's text of the original
     QString host;        // a script's or style sheet's page, which the browser opens
+    const char* hostEncoding = nullptr; // the encoding that page declares
     QString originalHost;
 };
 
@@ -311,6 +312,31 @@ QString seen(const testsupport::PageReading& reading, FileKind kind) {
     return content.size() >= 2 ? content.mid(1, content.size() - 2) : content;
 }
 
+// The whole corpus, the same at every run: its documents, and for each
+// script and style sheet the page that uses it.
+QList<Document> makeCorpus() {
+    Corpus corpus;
+    QList<Document> documents;
+    for (int i = 0; i < kDocuments; ++i) {
+        const int kind = corpus.pick(100);
+        documents << (kind < 70 ? corpus.page(i) : kind < 85 ? corpus.script(i) : corpus.styleSheet(i));
+    }
+    for (Document& d : documents) {
+        if (d.kind == FileKind::Page)
+            continue;
+        d.hostEncoding = kHostEncodings[corpus.pick(int(std::size(kHostEncodings)))];
+        d.host = "h" + d.name + ".html";
+        d.about += QStringLiteral(", in a page of %1").arg(d.hostEncoding);
+    }
+    return documents;
+}
+
+// Chromium reads the corpus a slice at a time, each slice in a run of its
+// own and a test function of its own (Qt Test's time limit holds for a
+// function, whatever rows it has), so that none comes near that limit on
+// a slow or busy machine.
+constexpr int kSlices = 8;
+
 } // namespace
 
 // A corpus of documents written through the editor's save path (pages,
@@ -322,20 +348,15 @@ QString seen(const testsupport::PageReading& reading, FileKind kind) {
 class TestBrowserCorpus : public QObject {
     Q_OBJECT
 
-private slots:
-    void everyFileReadsAsTheEditorShowsIt() {
+    void readSlice(int slice) {
+        const int from = slice * kDocuments / kSlices, to = (slice + 1) * kDocuments / kSlices;
         const QString chromium = QStandardPaths::findExecutable("chromium");
         OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is not installed (scripts/test installs it)");
         QTemporaryDir dir;
-        Corpus corpus;
-        QList<Document> documents;
-        for (int i = 0; i < kDocuments; ++i) {
-            const int kind = corpus.pick(100);
-            documents << (kind < 70 ? corpus.page(i) : kind < 85 ? corpus.script(i) : corpus.styleSheet(i));
-        }
+        const QList<Document> documents = makeCorpus().mid(from, to - from);
         QStringList opened; // the files the browser opens, saved and original in turn
         QString error;
-        for (Document& d : documents) {
+        for (const Document& d : documents) {
             DocumentFormat format;
             QByteArray utf8 = d.shown;
             if (!d.original.isNull()) {
@@ -348,10 +369,7 @@ private slots:
             if (d.kind == FileKind::Page) {
                 opened << d.name << (d.original.isNull() ? QString() : "o" + d.name);
             } else {
-                const char* host = kHostEncodings[corpus.pick(int(std::size(kHostEncodings)))];
-                d.host = "h" + d.name + ".html";
-                testsupport::writeFile(dir.filePath(d.host), hostPage(d.name, d.kind, host));
-                d.about += QStringLiteral(", in a page of %1").arg(host);
+                testsupport::writeFile(dir.filePath(d.host), hostPage(d.name, d.kind, d.hostEncoding));
                 opened << d.host << QString();
             }
         }
@@ -395,10 +413,24 @@ private slots:
         // from a server to be that).
         for (const QString& guess : guessedOtherwise)
             qInfo("guessed otherwise than Chromium: %s", qPrintable(guess));
-        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2:\n").arg(wrong.size()).arg(documents.size())
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of documents %2 to %3:\n")
+                                                 .arg(wrong.size())
+                                                 .arg(from)
+                                                 .arg(to - 1)
                                              + wrong.join('\n')));
     }
+
+private slots:
+    void everyFileReadsAsTheEditorShowsIt1() { readSlice(0); }
+    void everyFileReadsAsTheEditorShowsIt2() { readSlice(1); }
+    void everyFileReadsAsTheEditorShowsIt3() { readSlice(2); }
+    void everyFileReadsAsTheEditorShowsIt4() { readSlice(3); }
+    void everyFileReadsAsTheEditorShowsIt5() { readSlice(4); }
+    void everyFileReadsAsTheEditorShowsIt6() { readSlice(5); }
+    void everyFileReadsAsTheEditorShowsIt7() { readSlice(6); }
+    void everyFileReadsAsTheEditorShowsIt8() { readSlice(7); }
 };
+static_assert(kSlices == 8, "one test function above for each slice");
 
 QTEST_MAIN(TestBrowserCorpus)
 #include "tst_browser_corpus.moc"

@@ -112,6 +112,13 @@ QList<Head> heads() {
         {"an XML declaration's encoding in capitals", "<?xml version=\"1.0\" ENCODING=\"iso-8859-5\"?>"},
         {"an XML declaration without quotes", "<?xml version=\"1.0\" encoding=iso-8859-5?>"},
         {"an XML declaration naming UTF-16", "<?xml version=\"1.0\" encoding=\"utf-16\"?>"},
+        {"an XML declaration's label within blanks", "<?xml version=\"1.0\" encoding=\" utf-8 \"?>"},
+        {"an XML declaration's label with a blank after it", "<?xml version=\"1.0\" encoding=\"iso-8859-5 \"?>"},
+        {"an XML declaration's label after a tab", "<?xml version=\"1.0\" encoding=\"\tiso-8859-5\"?>"},
+        {"an XML declaration's label before a form feed", "<?xml version=\"1.0\" encoding=\"iso-8859-5\f\"?>"},
+        {"an XML declaration naming x-user-defined", "<?xml version='1.0' encoding='x-user-defined'?>"},
+        {"an XML declaration naming x-user-defined, then a <meta>",
+         "<?xml version=\"1.0\" encoding=\"x-user-defined\"?><meta charset=\"iso-8859-5\">"},
     };
 }
 

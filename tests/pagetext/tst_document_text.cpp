@@ -75,6 +75,9 @@ private slots:
         QTest::newRow("ISO-2022-JP, ESC $ @") << QByteArray("<meta charset=iso-2022-jp><p>\x1b$@F|\x1b(B</p>")
                                               << Encoding::Iso2022Jp << LineBreak::CrLf
                                               << QString::fromUtf8("<meta charset=iso-2022-jp><p>日</p>");
+        QTest::newRow("ISO-8859-3, a byte that names nothing")
+            << QByteArray("<meta charset=iso-8859-3><p>\xa5\xb1</p>") << Encoding::Iso8859_3 << LineBreak::CrLf
+            << QString::fromUtf8("<meta charset=iso-8859-3><p>\uFFFDħ</p>");
         QTest::newRow("GBK's A2 E3") << QByteArray("<meta charset=gbk><p>\xa2\xe3</p>") << Encoding::Gbk
                                      << LineBreak::CrLf << QString::fromUtf8("<meta charset=gbk><p>€</p>");
     }

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <functional>
+#include <random>
 #include <set>
 
 using namespace pagetext;
@@ -435,6 +436,53 @@ document.getElementById("out").textContent = result;
         QCOMPARE(decodeOnlyCounts["gbk"], std::size_t(39403));
         QCOMPARE(decodeOnlyCounts["iso-2022-jp"], std::size_t(0xFF9F - 0xFF61 + 1));
         QCOMPARE(decodeOnlyCounts["euc-kr"], std::size_t(0));
+    }
+
+    // Pages of one byte a character go straight between their bytes and
+    // UTF-8: the same text as decode gives, told exact exactly where encode
+    // writes it back as the same bytes, and written as encode writes it.
+    // Random stretches of ASCII and of other bytes, of every length around
+    // the eight bytes looked at in one go.
+    void singleByteTextIsTheDecodersAndEncoders() {
+        std::mt19937 random(65);
+        int exactCount = 0, inexactCount = 0;
+        for (int i = int(Encoding::Utf8); i <= int(Encoding::XUserDefined); ++i) {
+            const auto e = Encoding(i);
+            if (!isSingleByte(e))
+                continue;
+            QList<QByteArray> inputs{QByteArray(), "plain ASCII, longer than a word or two"};
+            QByteArray everyByte;
+            for (int b = 0; b < 256; ++b)
+                everyByte += char(b);
+            inputs << everyByte;
+            for (int round = 0; round < 300; ++round) {
+                QByteArray bytes;
+                while (bytes.size() < qsizetype(random() % 80)) {
+                    const bool high = random() % 2;
+                    for (int n = int(random() % 19); n > 0; --n)
+                        bytes += char(high ? 0x80 + random() % 128 : random() % 128);
+                }
+                inputs << bytes;
+            }
+            for (const QByteArray& bytes : inputs) {
+                bool errors = true;
+                const QString text = decode(e, bytes, &errors);
+                bool exact = false;
+                const QByteArray utf8 = singleByteToUtf8(e, bytes, &exact);
+                const QByteArray hex = name(e).toByteArray() + ": " + bytes.toHex();
+                QVERIFY2(utf8 == text.toUtf8(), hex.constData());
+                QVERIFY2(exact == (!errors && encode(e, text) == bytes), hex.constData());
+                (exact ? exactCount : inexactCount)++;
+                // What it wrote, and a character it has no byte for.
+                for (const QString& written : {text, text + QString::fromUtf8("\u4E00")})
+                    QVERIFY2(utf8ToSingleByte(e, written.toUtf8()) == encode(e, written), hex.constData());
+            }
+        }
+        QVERIFY(isSingleByte(Encoding::Windows1251) && isSingleByte(Encoding::XMacCyrillic));
+        QVERIFY(!isSingleByte(Encoding::Utf8) && !isSingleByte(Encoding::ShiftJis) && !isSingleByte(Encoding::XUserDefined));
+        // Both answers were given: the encodings with bytes that name
+        // nothing (ISO-8859-3's 0xA5) have inputs that are not exact.
+        QVERIFY(exactCount > 0 && inexactCount > 0);
     }
 };
 

@@ -3,20 +3,67 @@
 #include "platform/SingleInstance.h"
 #include "tests/support/ScriptedUi.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QHostInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <cstdio>
 #include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 using platform::Ui;
 using testsupport::RecordingShell;
 using testsupport::ScriptedUi;
+
+namespace {
+
+const char kLockFirstChild[] = "OLV_LOCK_FIRST_CHILD";
+
+// A program that starts taking the lock before it makes the application
+// object, as Quillomatic's start does. The lock is a pipe that the worker
+// finds there and reads (with Qt's files) as a lock left behind, and that
+// holds it until the application object is made; then it lets the worker
+// read on, and says what Qt said meanwhile and how its event loop ended.
+int lockFirstChild(int argc, char** argv) {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        std::printf("MESSAGE %s\n", qPrintable(text));
+    });
+    auto lock = std::make_unique<platform::SingleInstanceLock>(QStringLiteral("quil31exe"));
+    const QByteArray pipe = QFile::encodeName(lock->lockFilePath());
+    lock->startAcquiring();
+    // Open for writing once the worker is there to read.
+    int writer = -1;
+    for (int tries = 0; writer < 0 && tries < 6000; ++tries) {
+        writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0)
+            ::usleep(10000);
+    }
+    if (writer < 0)
+        return 1;
+    QApplication app(argc, argv);
+    const QByteArray nobody = "0\n";
+    const bool written = ::write(writer, nobody.constData(), nobody.size()) == nobody.size();
+    ::close(writer);
+    lock.reset();
+    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(7); });
+    const int code = QApplication::exec();
+    std::printf("written=%d exit=%d\n", int(written), code);
+    return 0;
+}
+
+} // namespace
 
 class TestDesktop : public QObject {
     Q_OBJECT
@@ -155,7 +202,84 @@ private slots:
         platform::SingleInstanceLock after("tovrix");
         QVERIFY(after.tryAcquire());
     }
+
+    // The worker that takes the lock uses Qt's files (it reads the lock
+    // it finds); started before the application object is made, it leaves
+    // the program's own thread Qt's main thread, where the application
+    // object and its event loop live.
+    void singleInstanceLockBeforeTheApplication() {
+        QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(::mkfifo(QFile::encodeName(runtime.path() + "/quil31exe.lock").constData(), 0600) == 0);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kLockFirstChild, "1");
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(child.readAll()).trimmed(), QStringLiteral("written=1 exit=7"));
+    }
+
+    // Without a runtime folder of the user's own, the lock's folder is one
+    // made for the user alone in the temporary folder, closed again when
+    // loosened; one another user took first is passed by for one in the
+    // cache folder. Never the shared folder itself.
+    void lockFolderOfTheUsersOwn() {
+        QTemporaryDir dir;
+        const QString tmp = dir.filePath("tmp"), cache = dir.filePath("cache");
+        QVERIFY(QDir().mkpath(tmp) && QDir().mkpath(cache));
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), temporary = qgetenv("TMPDIR"),
+                         caches = qgetenv("XDG_CACHE_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", runtime);
+            qputenv("TMPDIR", temporary);
+            qputenv("XDG_CACHE_HOME", caches);
+        });
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        // Qt's own fallback, taken by another user (without root, a link
+        // to a folder of another user's stands for it).
+        const passwd* user = ::getpwuid(::geteuid());
+        QVERIFY(user);
+        const QString qts = tmp + "/runtime-" + QString::fromLocal8Bit(user->pw_name);
+        if (::geteuid() == 0) {
+            QVERIFY(QDir().mkpath(qts));
+            const passwd* nobody = ::getpwnam("nobody");
+            QVERIFY2(nobody, "the system has no user \"nobody\"");
+            QCOMPARE(::chown(QFile::encodeName(qts).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        } else {
+            QVERIFY(QFile::link("/", qts));
+        }
+        const auto mode = [](const QString& folder) {
+            struct stat info {};
+            return ::lstat(QFile::encodeName(folder).constData(), &info) == 0 ? info.st_mode & 0777 : 01000u;
+        };
+        const QString own = tmp + "/quillomatic-" + QString::number(::geteuid());
+        QCOMPARE(platform::SingleInstanceLock::privateFolder(), own);
+        QCOMPARE(mode(own), 0700u);
+        QCOMPARE(QFileInfo(platform::SingleInstanceLock("quil31exe").lockFilePath()).path(), own);
+        QVERIFY(QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                               | QFile::ExeOther));
+        QCOMPARE(platform::SingleInstanceLock::privateFolder(), own);
+        QCOMPARE(mode(own), 0700u);
+        // Put there by another: even a link to a folder of this user's own
+        // may be turned elsewhere by the one who made it.
+        QVERIFY(QDir(own).removeRecursively());
+        QVERIFY(QFile::link(dir.path(), own));
+        const QString cached = cache + "/quillomatic-runtime-" + QString::number(::geteuid());
+        QCOMPARE(platform::SingleInstanceLock::privateFolder(), cached);
+        QCOMPARE(mode(cached), 0700u);
+    }
 };
 
-QTEST_MAIN(TestDesktop)
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(kLockFirstChild))
+        return lockFirstChild(argc, argv);
+    QApplication app(argc, argv);
+    TestDesktop test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_desktop.moc"

@@ -1,3 +1,4 @@
+#include "editor/SyntaxMemo.h"
 #include "frame/MDIFrame.h"
 #include "frame/Startup.h"
 #include "frame/app/ProgramLaunchers.h"
@@ -7,15 +8,23 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Quillomatic started as its main() starts it, in a child process of this
 // suite (the start makes the application itself), with the command line
@@ -26,6 +35,11 @@ namespace {
 
 const char kChild[] = "OLV_START_UP_CHILD";
 const char kStay[] = "OLV_START_UP_STAY";
+// Once the file this names exists, the page shown is edited and the window
+// closed: its question whether to save waits for the file that kAnswerWhen
+// names, and is then answered No.
+const char kCloseWhen[] = "OLV_START_UP_CLOSE_WHEN";
+const char kAnswerWhen[] = "OLV_START_UP_ANSWER_WHEN";
 
 void say(const QString& line) {
     std::fprintf(stdout, "%s\n", qPrintable(line));
@@ -72,15 +86,34 @@ void watch() {
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, [] {
         static QString said;
+        static bool closed = false;
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            say(QStringLiteral("BOX over the splash=%1: %2")
-                    .arg(splashShown())
-                    .arg(QString(box->text()).remove(QChar(0x2060)).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+            const QString text =
+                QString(box->text()).remove(QChar(0x2060)).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            if (closed && box->button(QMessageBox::No)) {
+                if (!QFile::exists(qEnvironmentVariable(kAnswerWhen))) {
+                    if (said != text)
+                        say(QStringLiteral("QUESTION: ") + text);
+                    said = text;
+                    return;
+                }
+                box->button(QMessageBox::No)->click();
+                return;
+            }
+            say(QStringLiteral("BOX over the splash=%1: %2").arg(splashShown()).arg(text));
             if (QAbstractButton* ok = box->button(QMessageBox::Ok))
                 ok->click();
             else
                 box->reject();
         } else if (!splashMade() && FrameForm && FrameForm->isVisible()) {
+            const QString closeWhen = qEnvironmentVariable(kCloseWhen);
+            if (!closed && !closeWhen.isEmpty() && QFile::exists(closeWhen)) {
+                closed = true;
+                FrameForm->Editor->insert(QStringLiteral("edited "));
+                // From an event of its own: this timer goes on meanwhile.
+                QTimer::singleShot(0, FrameForm, [] { FrameForm->close(); });
+                return;
+            }
             const QString stay = qEnvironmentVariable(kStay);
             if (stay.isEmpty() || QFile::exists(stay)) {
                 say(opened());
@@ -108,6 +141,71 @@ int child(int argc, char** argv) {
     return 0;
 }
 
+// The notes Qt writes where it finds no runtime folder of the user's own.
+const QRegularExpression kRuntimeNotes(QStringLiteral("^QT MESSAGE: QStandardPaths: [^\n]*\n"),
+                                       QRegularExpression::MultilineOption);
+
+// A Quillomatic that stays, started with env (plus kStay) and arguments;
+// what it shows is read as it comes.
+struct Running {
+    QProcess process;
+    QString shown;
+
+    Running(QProcessEnvironment env, const QString& stop, const QStringList& arguments = {}) {
+        env.insert(kStay, stop);
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QCoreApplication::applicationFilePath(), arguments);
+    }
+    ~Running() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    bool says(const QString& line) {
+        shown += QString::fromUtf8(process.readAll());
+        shown.remove(kRuntimeNotes);
+        return shown.split('\n').contains(line);
+    }
+    bool saysStart(const QString& start) {
+        shown += QString::fromUtf8(process.readAll());
+        shown.remove(kRuntimeNotes);
+        return shown.contains('\n' + start) || shown.startsWith(start);
+    }
+};
+
+// A later start, as the file manager starts it: in the files' folder,
+// with the arguments given. What it shows once it has ended.
+QString later(const QProcessEnvironment& env, const QString& folder, const QStringList& arguments) {
+    QProcess start;
+    start.setProcessEnvironment(env);
+    start.setProcessChannelMode(QProcess::MergedChannels);
+    start.setWorkingDirectory(folder);
+    start.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!start.waitForFinished(60000))
+        return QStringLiteral("still running");
+    QString shown = QString::fromUtf8(start.readAll());
+    return shown.remove(kRuntimeNotes).trimmed();
+}
+
+// How many local sockets bound in folder the system has: the listening one
+// and the running instance's end of each connection made to it. (The
+// system lists them under the path each was made at, which may be another
+// than the one it is reached by now.)
+int socketEnds(const QString& folder) {
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    int ends = 0;
+    for (const QByteArray& line : table.readAll().split('\n'))
+        if (line.contains(' ' + QFile::encodeName(folder) + '/'))
+            ++ends;
+    return ends;
+}
+
+
+
 } // namespace
 
 class TestStartUp : public QObject {
@@ -122,6 +220,9 @@ private slots:
         QTest::newRow("a project file that holds none")
             << "garbage.qpj" << "is not a Quillomatic project" << "OPEN project=[] tabs=[]";
         QTest::newRow("a page holding a section line") << "page.html" << "" << "OPEN project=[] tabs=[page.html]";
+        QTest::newRow("a folder") << "folder" << "folder ] is a folder, not a file to open." << "OPEN project=[] tabs=[]";
+        QTest::newRow("a folder named as a project")
+            << "site.qpj" << "site.qpj ] is a folder, not a file to open." << "OPEN project=[] tabs=[]";
     }
     // No box hides under the splash, and Qt has nothing to complain of.
     void startAndExit() {
@@ -134,6 +235,7 @@ private slots:
         const QByteArray page = "<HTML>\r\n<PRE>\r\n[Name]\r\n</PRE>\r\n</HTML>\r\n";
         testsupport::writeFile(files + "garbage.qpj", QByteArray("\x89PNG\r\n\x1a\n[Name]\n\x00\xff", 14));
         testsupport::writeFile(files + "page.html", page);
+        QVERIFY(QDir(files).mkpath("folder") && QDir(files).mkpath("site.qpj"));
 
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -180,19 +282,9 @@ private slots:
         env.insert("XDG_RUNTIME_DIR", dir.path());
         const QString stop = dir.filePath("stop");
 
-        QProcess running;
-        QProcessEnvironment staying = env;
-        staying.insert(kStay, stop);
-        running.setProcessEnvironment(staying);
-        running.setProcessChannelMode(QProcess::MergedChannels);
-        running.start(QCoreApplication::applicationFilePath(), QStringList());
-        QString shown;
-        auto says = [&running, &shown](const QString& line) {
-            shown += QString::fromUtf8(running.readAll());
-            return shown.split('\n').contains(line);
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(says("FRONT minimized=1"), qPrintable(shown), 60000);
-        QVERIFY2(says("OPEN project=[] tabs=[]"), qPrintable(shown));
+        Running running(env, stop);
+        QTRY_VERIFY2_WITH_TIMEOUT(running.says("FRONT minimized=1"), qPrintable(running.shown), 60000);
+        QVERIFY2(running.says("OPEN project=[] tabs=[]"), qPrintable(running.shown));
         // The socket beside the lock, for this user alone.
         const QFileInfo socket(dir.filePath("quil31exe.socket"));
         QVERIFY(socket.exists());
@@ -200,32 +292,188 @@ private slots:
                                          | QFile::WriteOther | QFile::ExeOther),
                  QFile::Permissions());
 
-        // Started as the file manager starts it: one file, in its folder.
-        auto later = [&env, &files](const QStringList& arguments) {
-            QProcess start;
-            start.setProcessEnvironment(env);
-            start.setProcessChannelMode(QProcess::MergedChannels);
-            start.setWorkingDirectory(files);
-            start.start(QCoreApplication::applicationFilePath(), arguments);
-            if (!start.waitForFinished(60000))
-                return QStringLiteral("still running");
-            return QString::fromUtf8(start.readAll()).trimmed();
-        };
-        QCOMPARE(later({"page.html"}), "EXIT 0");
-        QTRY_VERIFY2_WITH_TIMEOUT(says("OPEN project=[] tabs=[page.html]"), qPrintable(shown), 20000);
-        QTRY_VERIFY2_WITH_TIMEOUT(says("FRONT minimized=0"), qPrintable(shown), 20000);
+        QCOMPARE(later(env, files, {"page.html"}), "EXIT 0");
+        QTRY_VERIFY2_WITH_TIMEOUT(running.says("OPEN project=[] tabs=[page.html]"), qPrintable(running.shown), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(running.says("FRONT minimized=0"), qPrintable(running.shown), 20000);
 
-        QCOMPARE(later({files + "site.qpj"}), "EXIT 0");
-        QTRY_VERIFY2_WITH_TIMEOUT(says("OPEN project=[" + files + "site.qpj] tabs=[]"), qPrintable(shown), 20000);
+        QCOMPARE(later(env, files, {files + "site.qpj"}), "EXIT 0");
+        QTRY_VERIFY2_WITH_TIMEOUT(running.says("OPEN project=[" + files + "site.qpj] tabs=[]"),
+                                  qPrintable(running.shown), 20000);
 
-        const QString alone = later({});
+        const QString alone = later(env, files, {});
         QVERIFY2(alone.startsWith("BOX over the splash=0: Quillomatic is already running!\nEXIT 0"), qPrintable(alone));
 
+        // A folder is no file to open: said, and nothing else happens.
+        QVERIFY(QDir(files).mkpath("sub"));
+        QCOMPARE(later(env, files, {"sub"}), "EXIT 0");
+        const QString folder = "BOX over the splash=0: [ " + files + "sub ] is a folder, not a file to open.";
+        QTRY_VERIFY2_WITH_TIMEOUT(running.says(folder), qPrintable(running.shown), 20000);
+
         testsupport::writeFile(stop, "");
-        QVERIFY(running.waitForFinished(60000));
-        shown += QString::fromUtf8(running.readAll());
-        QVERIFY2(shown.endsWith("EXIT 0\n"), qPrintable(shown));
-        QVERIFY2(!shown.contains("QT MESSAGE") && !shown.contains("BOX"), qPrintable(shown));
+        QVERIFY(running.process.waitForFinished(60000));
+        QVERIFY2(running.says("EXIT 0"), qPrintable(running.shown));
+        QVERIFY2(!running.shown.contains("QT MESSAGE"), qPrintable(running.shown));
+        QCOMPARE(running.shown.count("BOX"), 1);
+        QVERIFY2(running.says("OPEN project=[" + files + "site.qpj] tabs=[]"), qPrintable(running.shown));
+    }
+
+    // Without a runtime folder, and with the one Qt would fall back to made
+    // by another user first, the lock and the socket go into a folder of
+    // this user's alone, never loose into the shared temporary folder,
+    // where another user's Quillomatic would hold them: a start opens its
+    // file in its own window, and a later one hands its file to it.
+    void handOverStaysWithTheUser() {
+        QTemporaryDir dir;
+        for (const char* folder : {"config", "cache", "files", "tmp"})
+            QVERIFY(QDir(dir.path()).mkpath(folder));
+        const QString files = dir.filePath("files/");
+        testsupport::writeFile(files + "page.html", "<HTML>\r\n</HTML>\r\n");
+        testsupport::writeFile(files + "other.html", "<HTML>\r\n</HTML>\r\n");
+        const QString shared = dir.filePath("tmp");
+        // Made first by another user; without root, a link to a folder of
+        // another user's stands for it.
+        const passwd* user = ::getpwuid(::geteuid());
+        QVERIFY(user);
+        const QString taken = shared + "/runtime-" + QString::fromLocal8Bit(user->pw_name);
+        if (::geteuid() == 0) {
+            QVERIFY(QDir().mkpath(taken));
+            const passwd* nobody = ::getpwnam("nobody");
+            QVERIFY2(nobody, "the system has no user \"nobody\"");
+            QCOMPARE(::chown(QFile::encodeName(taken).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        } else {
+            QVERIFY(QFile::link("/", taken));
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kChild, "1");
+        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        env.insert("XDG_CACHE_HOME", dir.filePath("cache"));
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("TMPDIR", shared);
+
+        // Another user's Quillomatic as the shared folder would have shown
+        // it: its lock held, listening on its socket.
+        QLockFile othersLock(shared + "/quil31exe.lock");
+        QVERIFY(othersLock.tryLock(0));
+        QLocalServer others;
+        QVERIFY(others.listen(shared + "/quil31exe.socket"));
+        QByteArray othersGot;
+        connect(&others, &QLocalServer::newConnection, &others, [&] {
+            while (QLocalSocket* socket = others.nextPendingConnection())
+                connect(socket, &QLocalSocket::readyRead, socket, [&, socket] { othersGot += socket->readAll(); });
+        });
+
+        const QString alone = later(env, files, {"page.html"});
+        QVERIFY2(alone.contains("OPEN project=[] tabs=[page.html]"), qPrintable(alone));
+        QVERIFY2(alone.endsWith("EXIT 0"), qPrintable(alone));
+        QVERIFY2(!alone.contains("QT MESSAGE"), qPrintable(alone));
+        QCoreApplication::processEvents();
+        QCOMPARE(othersGot, QByteArray());
+
+        const QString stop = dir.filePath("stop");
+        Running running(env, stop);
+        QTRY_VERIFY2_WITH_TIMEOUT(running.says("FRONT minimized=1"), qPrintable(running.shown), 60000);
+        // The lock and the socket in a folder of this user's own, closed
+        // to everyone else, in the shared folder but not loose in it.
+        QStringList locks;
+        QDirIterator found(shared, {"quil31exe.lock"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (found.hasNext())
+            locks << found.next();
+        QCOMPARE(locks.size(), 2); // the other user's and ours
+        locks.removeAll(shared + "/quil31exe.lock");
+        const QString folder = QFileInfo(locks.value(0)).path();
+        QVERIFY2(folder != shared && !folder.startsWith(taken), qPrintable(folder));
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+        QVERIFY(S_ISDIR(info.st_mode));
+        QCOMPARE(info.st_uid, ::geteuid());
+        QCOMPARE(info.st_mode & 0777, 0700u);
+        QVERIFY(QFileInfo::exists(folder + "/quil31exe.socket"));
+
+        QCOMPARE(later(env, files, {"other.html"}), "EXIT 0");
+        QTRY_VERIFY2_WITH_TIMEOUT(running.says("OPEN project=[] tabs=[other.html]"), qPrintable(running.shown), 20000);
+        testsupport::writeFile(stop, "");
+        QVERIFY(running.process.waitForFinished(60000));
+        QVERIFY2(running.says("EXIT 0"), qPrintable(running.shown));
+        QVERIFY2(!running.shown.contains("QT MESSAGE"), qPrintable(running.shown));
+        QCoreApplication::processEvents();
+        QCOMPARE(othersGot, QByteArray());
+    }
+
+    // A file handed over while the running window asks whether to save
+    // before it closes is not taken there and then: answered No, the window
+    // closes, and the later start opens the file in a window of its own.
+    void handOverDuringTheCloseQuestion() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("config") && QDir(dir.path()).mkpath("files"));
+        const QString files = dir.filePath("files/");
+        testsupport::writeFile(files + "page.html", "<HTML>\r\n</HTML>\r\n");
+        testsupport::writeFile(files + "late.html", "<HTML>\r\n</HTML>\r\n");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kChild, "1");
+        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        env.insert("XDG_RUNTIME_DIR", dir.path());
+        QProcessEnvironment closing = env;
+        closing.insert(kCloseWhen, dir.filePath("close"));
+        closing.insert(kAnswerWhen, dir.filePath("answer"));
+
+        Running running(closing, dir.filePath("stop"), {files + "page.html"});
+        QTRY_VERIFY2_WITH_TIMEOUT(running.says("FRONT minimized=1"), qPrintable(running.shown), 60000);
+        QVERIFY2(running.says("OPEN project=[] tabs=[page.html]"), qPrintable(running.shown));
+        testsupport::writeFile(dir.filePath("close"), "");
+        QTRY_VERIFY2_WITH_TIMEOUT(running.saysStart("QUESTION: Do you want to save the changes to"),
+                                  qPrintable(running.shown), 20000);
+
+        QProcess start;
+        start.setProcessEnvironment(env);
+        start.setProcessChannelMode(QProcess::MergedChannels);
+        start.setWorkingDirectory(files);
+        start.start(QCoreApplication::applicationFilePath(), {"late.html"});
+        // Handed over: the running one has its connection (or the start
+        // has ended, as it did when a hand-over was dropped).
+        QTRY_VERIFY_WITH_TIMEOUT(socketEnds(dir.path()) >= 2 || start.state() == QProcess::NotRunning, 30000);
+        testsupport::writeFile(dir.filePath("answer"), "");
+        QVERIFY(running.process.waitForFinished(60000));
+        QVERIFY2(running.says("EXIT 0"), qPrintable(running.shown));
+
+        QVERIFY(start.waitForFinished(60000));
+        const QString output = QString::fromUtf8(start.readAll());
+        QVERIFY2(output.contains("OPEN project=[] tabs=[late.html]\n"), qPrintable(output));
+        QVERIFY2(output.endsWith("EXIT 0\n"), qPrintable(output));
+        QVERIFY2(!output.contains("QT MESSAGE") && !output.contains("BOX"), qPrintable(output));
+        QVERIFY2(!running.shown.contains("QT MESSAGE"), qPrintable(running.shown));
+    }
+
+    // A list of files longer than 64 KiB is handed over whole, and each
+    // file opens.
+    void longListHandedOverWhole() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("config"));
+        // Long paths, so that a few dozen files make the list long.
+        QString folder = dir.filePath("files");
+        for (int level = 0; level < 14; ++level)
+            folder += QStringLiteral("/%1").arg(level, 2, 10, QLatin1Char('0')) + QString(200, QLatin1Char('d'));
+        QVERIFY(QDir().mkpath(folder));
+        QStringList paths, names;
+        for (int i = 0; i < 24; ++i) {
+            names << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')) + QString(200, QLatin1Char('f')) + ".html";
+            paths << folder + '/' + names.last();
+            testsupport::writeFile(paths.last(), "<HTML>\r\n</HTML>\r\n");
+        }
+        QVERIFY(paths.join(QLatin1Char('\n')).toUtf8().size() > 64 * 1024);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kChild, "1");
+        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        env.insert("XDG_RUNTIME_DIR", dir.path());
+        const QString stop = dir.filePath("stop");
+
+        Running running(env, stop);
+        QTRY_VERIFY2_WITH_TIMEOUT(running.says("FRONT minimized=1"), qPrintable(running.shown), 60000);
+        QCOMPARE(later(env, folder, paths), "EXIT 0");
+        QTRY_VERIFY2_WITH_TIMEOUT(running.says("OPEN project=[] tabs=[" + names.join(',') + "]"),
+                                  qPrintable(running.shown.right(2000)), 60000);
+        testsupport::writeFile(stop, "");
+        QVERIFY(running.process.waitForFinished(60000));
+        QVERIFY2(!running.shown.contains("QT MESSAGE"), qPrintable(running.shown.right(2000)));
     }
 };
 

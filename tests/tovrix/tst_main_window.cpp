@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QInputDialog>
 #include <QLabel>
@@ -512,10 +511,9 @@ private slots:
             if (command == "PWD")
                 QTimer::singleShot(0, w, [w] { w->close(); });
         };
-        QElapsedTimer clock;
-        clock.start();
         QVERIFY(!w->Blocking(&TFtpClient::Pwd));
-        QVERIFY(clock.elapsed() < 5000);
+        // Ended by the close, not by the time-out ("426 Timeout").
+        QCOMPARE(w->FTPC1->ErrorMessage(), "426 Operation aborted.");
         QVERIFY(!w->isVisible());
         QVERIFY(!w->FTPC1->Connected());
         QVERIFY(!w->BlockingCallRunning());

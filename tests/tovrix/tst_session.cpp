@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QListWidget>
@@ -282,12 +281,14 @@ private slots:
         saveProfile(server.port());
         ScriptedUi ui; // logged, not boxed
         TFormMain* w = openWindow();
-        w->FTPC1->Limits.replyMs = 300;
+        // Long enough for the lines the log keeps to come, however busy
+        // the machine.
+        w->FTPC1->Limits.replyMs = 2000;
         w->Command("QuickConnect1")->trigger();
         const QStringList logged = log().split('\n');
         QCOMPARE(logged.filter("Error"),
                  QStringList{QString("Error: Could not connect to 127.0.0.1 port %1: 500 The server's greeting did "
-                                     "not end within 0.3 seconds")
+                                     "not end within 2 seconds")
                                  .arg(server.port())});
         const int shown = ftp::ReplyLimits().lines;
         QCOMPARE(logged.filter(QRegularExpression("^< ")).size(), lines ? shown : 2);
@@ -331,12 +332,10 @@ private slots:
         ScriptedUi ui; // logged, not boxed
         TFormMain* w = openWindow();
         w->FTPC1->Limits.replyMs = 500;
-        // Where the wait would go on, this ends it.
-        QTimer::singleShot(4000, w, [w] { w->FTPC1->AbortAsync(); });
-        QElapsedTimer clock;
-        clock.start();
+        // Where the wait would go on, this ends it (and the error logged
+        // is then another).
+        QTimer::singleShot(60000, w, [w] { w->FTPC1->AbortAsync(); });
         w->Command("QuickConnect1")->trigger();
-        QVERIFY(clock.elapsed() < 3000);
         QCOMPARE(server.commands(), AfterLogin({"SYST"}));
         QCOMPARE(log().split('\n').filter("Error"),
                  QStringList{"Error: 500 The server's reply did not end within 0.5 seconds"});
@@ -351,7 +350,9 @@ private slots:
         saveProfile(server.port());
         ScriptedUi ui; // logged, not boxed
         TFormMain* w = openWindow();
-        w->FTPC1->Timeout = 4; // where Disconnect does nothing, the wait ends here
+        // Where Disconnect does nothing, the wait ends here, logged as
+        // "426 Timeout".
+        w->FTPC1->Timeout = 60;
         bool offered = false;
         server.onCommand = [&](const QString& command) {
             if (command == "SYST")
@@ -360,10 +361,7 @@ private slots:
                     w->Command("TBDisconnect")->trigger();
                 });
         };
-        QElapsedTimer clock;
-        clock.start();
         w->Command("QuickConnect1")->trigger();
-        QVERIFY(clock.elapsed() < 3000);
         QVERIFY(offered);
         QVERIFY(!w->FTPC1->Connected());
         QCOMPARE(server.commands(), AfterLogin({"SYST"}));

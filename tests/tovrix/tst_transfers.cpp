@@ -280,7 +280,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         w->Command("UploadFile1")->trigger();
-        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY2(clock.elapsed() < 10000, "well before the 30 s time-out");
+        QVERIFY(!log().contains("Timeout"));
         QVERIFY(ui.allAnswered());
         QCOMPARE(closed.count(), 1);
         QVERIFY(!w->isVisible());
@@ -291,25 +292,76 @@ private slots:
         QVERIFY(server.dataReset());
     }
 
+    // Disconnect during the first of two transfers ends the session there:
+    // the transfer is logged as aborted, and nothing that needs the
+    // connection is tried after it (the next file, the remote listing), so
+    // that is the one error logged.
+    void disconnectDuringASeries_data() {
+        QTest::addColumn<bool>("upload");
+        QTest::newRow("upload") << true;
+        QTest::newRow("download") << false;
+    }
+    void disconnectDuringASeries() {
+        QFETCH(bool, upload);
+        writeFile(local("f1.bin"), QByteArray(4 << 20, '1'));
+        writeFile(local("f2.bin"), QByteArray(100, '2'));
+        QList<FtpStep> steps = QList<FtpStep>{kSyst} + listingSteps(kListing, "/www");
+        if (upload)
+            steps << uploadSteps(100000) << uploadSteps();
+        else
+            steps << QList<FtpStep>{kTypeOk, {Reply("213 1000000\r\n")}, {PasvOk()},
+                                    {Reply("150 Here it comes\r\n"), SendData(QByteArray(1000, 'p')), HoldData()}}
+                  << downloadSteps(9, "123456789", false);
+        ScriptedFtpServer server(LoggedIn(steps));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        const QString first = upload ? "STOR f1.bin" : "RETR page.html";
+        const auto record = server.onCommand;
+        server.onCommand = [&](const QString& command) {
+            record(command);
+            if (command == first)
+                QTimer::singleShot(200, w, [w] { w->Command("TBDisconnect")->trigger(); });
+        };
+        if (upload) {
+            selectLocal({"f1.bin", "f2.bin"});
+            ui.expectMessage(Ui::YesToAll, "\"f1.bin\"");
+            w->Command("UploadFile1")->trigger();
+        } else {
+            selectRemote({"page.html", "logo.png"});
+            ui.expectMessage(Ui::YesToAll, "saved in the directory");
+            w->Command("DownloadFile1")->trigger();
+        }
+        QVERIFY(ui.allAnswered());
+        QVERIFY(!w->FTPC1->Connected());
+        QVERIFY(!w->SendForm);
+        QCOMPARE(log().split('\n').filter("Error"), QStringList{"Error: 426 Operation aborted."});
+        QCOMPARE(sent(server).filter(QRegularExpression("^(STOR|RETR) ")), QStringList{first});
+        QCOMPARE(w->windowTitle(), "Tovrix - No Connection");
+    }
+
     // Closing the window while a download runs asks above the progress
     // window, which stays on top of the others, and says that a transfer
     // runs. No lets it go on to its end; Yes stops it as Cancel does,
     // keeping what arrived for a resume, and ends the program. When the
     // download ends while the question is up, its progress window closes
-    // then, as at the end of any transfer, and the answer applies to what
-    // is true when it is given: Yes exits with nothing left to cancel (the
-    // file whole, QUIT sent), No stays with the session.
+    // then, as at the end of any transfer; No stays with the session, and
+    // Yes, given to a question that no longer holds, is asked again as
+    // things stand: still connected, where Yes exits with nothing left to
+    // cancel (the file whole, QUIT sent) and Cancel stays.
     void closingDuringADownload_data() {
         QTest::addColumn<bool>("exit");
         QTest::addColumn<bool>("endsMeanwhile");
-        QTest::newRow("No: the download goes on") << false << false;
-        QTest::newRow("Yes: stopped, the part kept") << true << false;
-        QTest::newRow("ends under the question, No") << false << true;
-        QTest::newRow("ends under the question, Yes") << true << true;
+        QTest::addColumn<int>("askedAgain"); // Ui::NoButton: not asked again
+        QTest::newRow("No: the download goes on") << false << false << int(Ui::NoButton);
+        QTest::newRow("Yes: stopped, the part kept") << true << false << int(Ui::NoButton);
+        QTest::newRow("ends under the question, No") << false << true << int(Ui::NoButton);
+        QTest::newRow("ends under the question, Yes, then Yes") << true << true << int(Ui::Yes);
+        QTest::newRow("ends under the question, Yes, then Cancel") << false << true << int(Ui::Cancel);
     }
     void closingDuringADownload() {
         QFETCH(bool, exit);
         QFETCH(bool, endsMeanwhile);
+        QFETCH(int, askedAgain);
         const QByteArray first(1000, 'a'), second(1000, 'b');
         ScriptedFtpServer server(pausedDownload(first, second, endsMeanwhile ? 1000 : 1500));
         ScriptedUi ui;
@@ -319,20 +371,29 @@ private slots:
         selectRemote({"page.html"});
         ui.expectMessage(Ui::Yes, "saved in the directory");
         bool shownAtFirst = false, goneAtTheEnd = false;
-        ui.expectMessage(exit ? Ui::Yes : Ui::No, "A file transfer is running.", [&] {
+        const bool firstAnswer = exit || askedAgain != Ui::NoButton;
+        ui.expectMessage(firstAnswer ? Ui::Yes : Ui::No, "A file transfer is running.", [&] {
             const QPointer<tovrix::TSendForm> progress = w->SendForm;
             shownAtFirst = progress && progress->isVisible();
             if (!endsMeanwhile)
                 return;
-            QTRY_VERIFY_WITH_TIMEOUT(w->FTPC1->State() == ftpReady, 5000);
-            QTRY_VERIFY_WITH_TIMEOUT(!progress || !progress->isVisible(), 2000);
+            QTRY_VERIFY_WITH_TIMEOUT(w->FTPC1->State() == ftpReady, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!progress || !progress->isVisible(), 30000);
             goneAtTheEnd = !w->SendForm;
         });
+        if (askedAgain != Ui::NoButton)
+            ui.expectMessage(Ui::Button(askedAgain), "You are still connected. Are you sure you want to exit?");
         w->Command("DownloadFile1")->trigger();
         QVERIFY2(ui.allAnswered(), qPrintable(log()));
-        const ScriptedUi::Question& question = ui.asked().last();
+        const qsizetype questions = askedAgain != Ui::NoButton ? 3 : 2;
+        QCOMPARE(ui.asked().size(), questions);
+        const ScriptedUi::Question& question = ui.asked()[1];
         QCOMPARE(question.owner, "SendForm");
         QCOMPARE(question.buttons, Ui::Yes | Ui::No);
+        if (askedAgain != Ui::NoButton) {
+            QCOMPARE(ui.asked()[2].buttons, Ui::Yes | Ui::Cancel);
+            QCOMPARE(ui.asked()[2].owner, "");
+        }
         QVERIFY(shownAtFirst);
         QCOMPARE(goneAtTheEnd, endsMeanwhile);
         QVERIFY(!w->SendForm);

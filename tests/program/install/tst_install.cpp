@@ -1,6 +1,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/Requirements.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -17,6 +18,7 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <optional>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,24 +69,92 @@ bool have(const QString& tool) {
     return !QStandardPaths::findExecutable(tool).isEmpty();
 }
 
+// Another user than root: one that owns the build folder where a test
+// needs two users (running as root, which permissions never stop).
+const uid_t kOwner = 65534;
+
+// The program run as the user uid (by setpriv, as root may), or as this
+// process's own user where uid is this process's.
+Run runAs(uid_t uid, const QString& program, const QStringList& arguments,
+          const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), const QString& folder = {}) {
+    if (uid == ::geteuid())
+        return run(program, arguments, env, folder);
+    return run(QStringLiteral("setpriv"),
+               QStringList{QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(uid),
+                           QStringLiteral("--clear-groups"), QStringLiteral("--"), program}
+                   + arguments,
+               env, folder);
+}
+
 // `cmake --install` of the build into prefix, staged under destdir unless
-// it is empty, run in folder (a relative prefix is taken from there). The
-// component named is everything the kit installs; naming it keeps the
-// user's own install_manifest.txt in the build folder.
-Run install(const QString& prefix, const QString& destdir = {}, const QString& folder = {}) {
+// it is empty, run in folder (a relative prefix is taken from there), as the
+// user as. The component named is everything the kit installs; naming it
+// keeps the user's own install_manifest.txt in the build folder.
+Run install(const QString& prefix, const QString& destdir = {}, const QString& folder = {}, uid_t as = ::geteuid()) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DESTDIR"));
     if (!destdir.isEmpty())
         env.insert(QStringLiteral("DESTDIR"), destdir);
-    return run(QStringLiteral(OLV_CMAKE_COMMAND),
-               {"--install", kBuild, "--prefix", prefix, "--component", OLV_INSTALL_COMPONENT}, env, folder);
+    return runAs(as, QStringLiteral(OLV_CMAKE_COMMAND),
+                 {"--install", kBuild, "--prefix", prefix, "--component", OLV_INSTALL_COMPONENT}, env, folder);
 }
 
 // The build's uninstall target, which removes the last install straight
-// into a prefix.
-Run uninstall() {
-    return run(QStringLiteral(OLV_CMAKE_COMMAND), {"--build", kBuild, "--target", "uninstall"});
+// into a prefix, run as the user as.
+Run uninstall(uid_t as = ::geteuid()) {
+    return runAs(as, QStringLiteral(OLV_CMAKE_COMMAND), {"--build", kBuild, "--target", "uninstall"});
 }
+
+// The README's removal of an install as root: what the uninstall target
+// runs, run from the source folder, naming the build folder from there.
+Run uninstallAsRoot() {
+    const QString source = QStringLiteral(OLV_SOURCE_ROOT);
+    return run(QStringLiteral(OLV_CMAKE_COMMAND),
+               {"-DOLV_BUILD=" + QDir(source).relativeFilePath(kBuild), "-P", "cmake/Uninstall.cmake"},
+               QProcessEnvironment::systemEnvironment(), source);
+}
+
+// The build's manifest of the kit's installs.
+QString manifest() {
+    return kBuild + QStringLiteral("/install_manifest_" OLV_INSTALL_COMPONENT ".txt");
+}
+
+// The build folder lent to kOwner while it lives, as the folder of a user
+// who built the kit and installs it as root: the folder itself, Ninja's log
+// and the kit's manifest (what an install or a removal writes there) made
+// theirs, and given back after. Where the owner cannot reach the build,
+// ready() is false.
+class LentBuild {
+public:
+    LentBuild() {
+        ::stat(QFile::encodeName(kBuild).constData(), &before_);
+        ready_ = runAs(kOwner, QStringLiteral("test"), {"-r", kBuild + QStringLiteral("/build.ninja")}).code == 0;
+        for (const QString& path : paths())
+            if (QFileInfo::exists(path) && ::chown(QFile::encodeName(path).constData(), kOwner, kOwner) != 0)
+                ready_ = false;
+    }
+    ~LentBuild() {
+        for (const QString& path : paths())
+            if (QFileInfo::exists(path))
+                (void)!::chown(QFile::encodeName(path).constData(), before_.st_uid, before_.st_gid);
+    }
+    bool ready() const { return ready_; }
+
+private:
+    static QStringList paths() { return {kBuild, kBuild + QStringLiteral("/.ninja_log"), manifest()}; }
+    struct stat before_ {};
+    bool ready_ = false;
+};
+
+// Lends the build to kOwner, or skips the test where this process cannot
+// act as two users (only root can) or the owner cannot reach the build.
+#define OLV_LEND_BUILD(lent)                                                                       \
+    if (::geteuid() != 0)                                                                          \
+        QSKIP("Acting as the build's owner and as root needs root");                               \
+    OLV_REQUIRE_INSTALLED(have(QStringLiteral("setpriv")), "setpriv (util-linux) is missing");     \
+    const LentBuild lent;                                                                          \
+    if (!lent.ready())                                                                             \
+        QSKIP("The build folder is out of another user's reach here");
 
 // What a failed install or removal said, for the failure's message: the
 // lines that name each file installed or removed left out, they would push
@@ -507,12 +577,16 @@ private slots:
         QVERIFY(listing(prefix) != before);
 
         if (second) {
-            const QString other = user.filePath(QStringLiteral("other"));
+            // Into a folder that the install makes too: it stays, outside the
+            // prefix.
+            const QString above = user.filePath(QStringLiteral("more"));
+            const QString other = above + QStringLiteral("/other");
             done = install(other);
             QVERIFY2(done.code == 0, why(done));
             done = uninstall();
             QVERIFY2(done.code == 0, why(done));
             QVERIFY2(!QFileInfo::exists(other), qPrintable(listing(other).join('\n')));
+            QVERIFY(QFileInfo(above).isDir());
             QVERIFY(QFile::exists(record));
         }
         done = uninstall();
@@ -529,6 +603,240 @@ private slots:
                          && !programs.contains(QStringLiteral(OLV_DESKTOP_ID_ROOT)),
                      qPrintable(programs));
         }
+    }
+
+    // A prefix whose path holds what a pattern or a CMake list reads as its
+    // own (brackets, paired or not, a star, a question mark), or letters
+    // beyond ASCII: the removal takes what the install put there and nothing
+    // else. A file the user put into a folder the install made keeps that
+    // folder, which the removal names; a file beside the prefix stays.
+    void removalKeepsTheUsersFiles_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("brackets, star and question mark") << QStringLiteral("apps [beta] *?");
+        QTest::newRow("an opening bracket alone") << QStringLiteral("apps [beta");
+        QTest::newRow("a closing bracket alone") << QStringLiteral("apps beta]");
+        QTest::newRow("letters beyond ASCII") << QStringLiteral("Programme für Übungen");
+    }
+    void removalKeepsTheUsersFiles() {
+        QFETCH(QString, folder);
+        QTemporaryDir user;
+        const QString outer = user.filePath(folder);
+        QVERIFY(QDir().mkpath(outer));
+        testsupport::writeFile(outer + QStringLiteral("/notes.txt"), "beside the prefix\n");
+        const QString prefix = outer + QStringLiteral("/kit");
+        Run done = install(prefix);
+        QVERIFY2(done.code == 0, why(done));
+        const QString applications = QStringLiteral("kit/%1/applications").arg(kShare);
+        testsupport::writeFile(outer + QLatin1Char('/') + applications + QStringLiteral("/notes.txt"), "the user's own\n");
+        done = uninstall();
+        QVERIFY2(done.code == 0, why(done));
+        QStringList left{QStringLiteral("kit"), QStringLiteral("kit/") + kShare, applications,
+                         applications + QStringLiteral("/notes.txt"), QStringLiteral("notes.txt")};
+        left.sort();
+        QCOMPARE(listing(outer), left);
+        QVERIFY2(done.output.contains(QStringLiteral("  %1/%2\n").arg(outer, applications)), qPrintable(done.output));
+    }
+
+    // A record is acted on only where all it names lies inside the prefix it
+    // was written for, ".." and links resolved: else nothing is removed, the
+    // removal fails naming what is wrong, and what lies outside stays. Each
+    // line is added to the record of an install into the prefix %1; %2 is a
+    // folder beside it, %3 the checksum of %2/passwd, a copy of /etc/passwd.
+    void recordsNamingWhatLiesOutside_data() {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a file outside the prefix") << QStringLiteral("file %3 %2/passwd");
+        QTest::newRow("a folder outside the prefix") << QStringLiteral("folder %2/empty");
+        QTest::newRow("a look-up folder out through .. under share/mime")
+            << QStringLiteral("cache %1/" OLV_INSTALL_DATADIR "/mime/../../../outside");
+        QTest::newRow("a file through a link out of the prefix")
+            << QStringLiteral("file %3 %1/" OLV_INSTALL_DATADIR "/mime/out/passwd");
+    }
+    void recordsNamingWhatLiesOutside() {
+        QFETCH(QString, line);
+        QTemporaryDir user;
+        const QString outside = user.filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(outside + QStringLiteral("/empty")));
+        QVERIFY(QDir().mkpath(outside + QStringLiteral("/tree/deep")));
+        testsupport::writeFile(outside + QStringLiteral("/tree/deep/page.html"), "<p>mine</p>\n");
+        QVERIFY(QFile::copy(QStringLiteral("/etc/passwd"), outside + QStringLiteral("/passwd")));
+        const QString prefix = user.filePath(QStringLiteral("kit"));
+        Run done = install(prefix);
+        QVERIFY2(done.code == 0, why(done));
+        QVERIFY(QFile::link(outside, prefix + QLatin1Char('/') + kShare + QStringLiteral("/mime/out")));
+        const QString record = prefix + QStringLiteral("/" OLV_INSTALL_RECORD);
+        const QString sum = QString::fromLatin1(
+            QCryptographicHash::hash(testsupport::readFile(outside + QStringLiteral("/passwd")), QCryptographicHash::Sha256)
+                .toHex());
+        line.replace(QStringLiteral("%1"), prefix).replace(QStringLiteral("%2"), outside).replace(QStringLiteral("%3"), sum);
+        testsupport::writeFile(record, testsupport::readFile(record) + line.toUtf8() + '\n');
+        const QStringList before = listing(user.path());
+
+        done = uninstall();
+        QVERIFY2(done.code != 0 && done.output.contains(QStringLiteral("Nothing removed"))
+                     && done.output.contains(line.section(QLatin1Char(' '), -1)),
+                 qPrintable(done.output));
+        QCOMPARE(listing(user.path()), before);
+        QVERIFY(testsupport::readFile(manifest()).contains(record.toUtf8()));
+    }
+
+    // A prefix copied with its record (cp -a) and installed into: its removal
+    // takes its own files alone, and the first prefix's go with the next.
+    void copiedPrefix() {
+        QTemporaryDir user;
+        const QString first = user.filePath(QStringLiteral("first"));
+        const QString copy = user.filePath(QStringLiteral("copy"));
+        Run done = install(first);
+        QVERIFY2(done.code == 0, why(done));
+        const QStringList installed = listing(first);
+        QCOMPARE(run(QStringLiteral("cp"), {"-a", first, copy}).code, 0);
+        done = install(copy);
+        QVERIFY2(done.code == 0, why(done));
+
+        done = uninstall();
+        QVERIFY2(done.code == 0, why(done));
+        QCOMPARE(listing(first), installed);
+        const QStringList left = filesUnder(copy);
+        QVERIFY2(left.filter(QRegularExpression(QStringLiteral("^(bin|lib)/"))).isEmpty(), qPrintable(left.join('\n')));
+        done = uninstall();
+        QVERIFY2(done.code == 0, why(done));
+        QVERIFY2(!QFileInfo::exists(first), qPrintable(listing(first).join('\n')));
+    }
+
+    // Files changed since the install (an administrator's edited menu entry,
+    // a program replaced) are kept and named; the rest goes, and the menu's
+    // look-up stays for the entry kept.
+    void changedFilesAreKept() {
+        QTemporaryDir user;
+        const QString prefix = user.filePath(QStringLiteral("kit"));
+        Run done = install(prefix);
+        QVERIFY2(done.code == 0, why(done));
+        const QString applications = kShare + QStringLiteral("/applications");
+        const QString entry = QStringLiteral("%1/%2.desktop").arg(applications, desktopId(QStringLiteral("Quillomatic")));
+        const QString tovrix = QStringLiteral(OLV_INSTALL_BINDIR "/tovrix");
+        const QByteArray edited = testsupport::readFile(prefix + QLatin1Char('/') + entry) + "X-Edited-By=admin\n";
+        testsupport::writeFile(prefix + QLatin1Char('/') + entry, edited);
+        QVERIFY(QFile::remove(prefix + QLatin1Char('/') + tovrix));
+        testsupport::writeFile(prefix + QLatin1Char('/') + tovrix, "#!/bin/sh\n");
+
+        done = uninstall();
+        QVERIFY2(done.code == 0, why(done));
+        QStringList left{QStringLiteral(OLV_INSTALL_BINDIR), tovrix, kShare, applications, entry,
+                         applications + QStringLiteral("/mimeinfo.cache")};
+        left.sort();
+        QCOMPARE(listing(prefix), left);
+        QCOMPARE(testsupport::readFile(prefix + QLatin1Char('/') + entry), edited);
+        QCOMPARE(testsupport::readFile(prefix + QLatin1Char('/') + tovrix), QByteArray("#!/bin/sh\n"));
+        for (const QString& kept : {entry, tovrix})
+            QVERIFY2(done.output.contains(QStringLiteral("  %1/%2\n").arg(prefix, kept)), qPrintable(done.output));
+    }
+
+    // A package staged (DESTDIR) from the same build after an install
+    // straight into a prefix leaves that install removable.
+    void stagingKeepsTheLastInstallRemovable() {
+        QTemporaryDir user;
+        const QString prefix = user.filePath(QStringLiteral("kit"));
+        Run done = install(prefix);
+        QVERIFY2(done.code == 0, why(done));
+        const QString stage = user.filePath(QStringLiteral("stage"));
+        done = install(kPrefix, stage);
+        QVERIFY2(done.code == 0, why(done));
+        done = uninstall();
+        QVERIFY2(done.code == 0, why(done));
+        QVERIFY2(!QFileInfo::exists(prefix), qPrintable(listing(prefix).join('\n')));
+        QVERIFY(QFileInfo::exists(stage + kPrefix + QStringLiteral("/" OLV_INSTALL_BINDIR "/quillomatic")));
+    }
+
+    // A removal that cannot remove the files fails, names them, removes
+    // nothing and keeps the record and the manifest; the removal by the one
+    // who installed then removes it all. Running as root, which permissions
+    // never stop, the removal that cannot is the build's owner's (another
+    // user, by setpriv) removing root's install, which root then removes as
+    // the README says; as any other user, it is their own with the program
+    // folder made read-only.
+    void removalThatCannotRemoveFails() {
+        std::optional<LentBuild> lent;
+        uid_t remover = ::geteuid();
+        if (::geteuid() == 0) {
+            OLV_REQUIRE_INSTALLED(have(QStringLiteral("setpriv")), "setpriv (util-linux) is missing");
+            lent.emplace();
+            if (!lent->ready())
+                QSKIP("The build folder is out of another user's reach here");
+            remover = kOwner;
+        }
+        QTemporaryDir user;
+        QVERIFY(QFile::setPermissions(user.path(), QFile::permissions(user.path()) | QFile::ReadOther | QFile::ExeOther));
+        const QString prefix = user.filePath(QStringLiteral("kit"));
+        Run done = install(prefix);
+        QVERIFY2(done.code == 0, why(done));
+        const QString bin = prefix + QStringLiteral("/" OLV_INSTALL_BINDIR);
+        const QByteArray folder = QFile::encodeName(bin);
+        if (remover == ::geteuid())
+            QCOMPARE(::chmod(folder.constData(), 0555), 0);
+        const auto opened = qScopeGuard([&] { ::chmod(folder.constData(), 0755); });
+        const QStringList installed = listing(prefix);
+        const QString record = prefix + QStringLiteral("/" OLV_INSTALL_RECORD);
+
+        done = uninstall(remover);
+        QVERIFY2(done.code != 0 && done.output.contains(bin + QStringLiteral("/quillomatic\n"))
+                     && done.output.contains(bin + QStringLiteral("/tovrix\n")),
+                 qPrintable(done.output));
+        QCOMPARE(listing(prefix), installed);
+        QVERIFY(testsupport::readFile(manifest()).contains(record.toUtf8()));
+
+        ::chmod(folder.constData(), 0755);
+        done = lent ? uninstallAsRoot() : uninstall();
+        QVERIFY2(done.code == 0, why(done));
+        QVERIFY2(!QFileInfo::exists(prefix), qPrintable(listing(prefix).join('\n')));
+    }
+
+    // The README's order, the kit built by its owner and installed by root
+    // (under umask 027), leaves the build folder its owner's: they install
+    // it into their own prefix and remove that again, and once root has
+    // removed its install, their removal still runs (and finds nothing).
+    void rootsInstallLeavesTheBuildToItsOwner() {
+        OLV_LEND_BUILD(lent);
+        QFile::remove(manifest()); // the build's first install
+        QTemporaryDir user;
+        QVERIFY(QFile::setPermissions(user.path(), QFile::permissions(user.path()) | QFile::ReadOther | QFile::ExeOther));
+        const QString system = user.filePath(QStringLiteral("local"));
+        const mode_t mask = ::umask(027);
+        Run done = install(system);
+        ::umask(mask);
+        QVERIFY2(done.code == 0, why(done));
+
+        const QString home = user.filePath(QStringLiteral("owner"));
+        QVERIFY(QDir().mkpath(home));
+        QCOMPARE(::chown(QFile::encodeName(home).constData(), kOwner, kOwner), 0);
+        const QString prefix = home + QStringLiteral("/pfx");
+        done = install(prefix, QString(), QString(), kOwner);
+        QVERIFY2(done.code == 0, why(done));
+        done = uninstall(kOwner);
+        QVERIFY2(done.code == 0, why(done));
+        QVERIFY2(!QFileInfo::exists(prefix), qPrintable(listing(prefix).join('\n')));
+
+        done = uninstallAsRoot();
+        QVERIFY2(done.code == 0, why(done));
+        QVERIFY2(!QFileInfo::exists(system), qPrintable(listing(system).join('\n')));
+        done = uninstall(kOwner);
+        QVERIFY2(done.output.contains(QStringLiteral("No install of the kit to remove")), why(done));
+    }
+
+    // A prefix that CMake's install, its manifest and the record cannot hold
+    // is refused before anything is installed, with the reason.
+    void prefixesRefused_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("a semicolon") << QStringLiteral("a;b");
+        QTest::newRow("a backslash") << QStringLiteral("a\\b");
+        QTest::newRow("a line break") << QStringLiteral("a\nb");
+    }
+    void prefixesRefused() {
+        QFETCH(QString, folder);
+        QTemporaryDir user;
+        const Run done = install(user.filePath(folder) + QStringLiteral("/kit"));
+        QVERIFY2(done.code != 0 && done.output.contains(QStringLiteral("Not installed"))
+                     && done.output.contains(QStringLiteral("\";\"")),
+                 why(done));
+        QCOMPARE(listing(user.path()), QStringList());
     }
 
     // The installed Quillomatic, started from a folder outside the build

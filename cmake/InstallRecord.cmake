@@ -1,0 +1,233 @@
+# The record of an install of the kit straight into a prefix, which the
+# uninstall target reads (cmake/Uninstall.cmake). It lies under the prefix
+# (lib/quillomatic/install-record.txt), one "<kind> <value>" a line:
+#   format 2
+#   prefix <folder>      the prefix, whole; the record lies inside it
+#   data <folder>        the prefix's data folder
+#   installed <time>     microseconds since 1970: of two installs, the later
+#   previous <record>    the record of the install before, into another prefix
+#   file <sha256> <path> a file the install put in place, and its checksum then
+#   folder <path>        a folder the install made
+#   cache <path>         a look-up file or folder the desktop's refresh made
+#
+# Paths pass from step to step as text, one a line, never as CMake lists: a
+# list splits wrongly at a path whose brackets do not pair ("apps [beta"),
+# and file(STRINGS) would cut a line at a letter beyond ASCII.
+cmake_policy(VERSION 3.25)
+
+set(OLV_RECORD_FORMAT 2)
+# A manifest's line that names a record.
+set(OLV_RECORD_LINE "/quillomatic/install-record\\.txt$")
+
+# olv_take_line(<text variable> <line variable>): takes the first line off
+# the text.
+macro(olv_take_line text line)
+  string(FIND "${${text}}" "\n" olv_at)
+  if(olv_at EQUAL -1)
+    set(${line} "${${text}}")
+    set(${text} "")
+  else()
+    string(SUBSTRING "${${text}}" 0 ${olv_at} ${line})
+    math(EXPR olv_at "${olv_at} + 1")
+    string(SUBSTRING "${${text}}" ${olv_at} -1 ${text})
+  endif()
+endmacro()
+
+# olv_file_line(<line> <sum var> <path var>): a file's line of a record read
+# (olv_read_record's "<sha256> <path>") parted.
+function(olv_file_line line sum_var path_var)
+  string(FIND "${line}" " " at)
+  string(SUBSTRING "${line}" 0 ${at} sum)
+  math(EXPR at "${at} + 1")
+  string(SUBSTRING "${line}" ${at} -1 path)
+  set(${sum_var} "${sum}" PARENT_SCOPE)
+  set(${path_var} "${path}" PARENT_SCOPE)
+endfunction()
+
+# olv_add_line(<text variable> <line>): the line added to the text, unless
+# the text holds it already.
+function(olv_add_line text line)
+  string(FIND "\n${${text}}\n" "\n${line}\n" at)
+  if(at EQUAL -1)
+    string(APPEND ${text} "${line}\n")
+    set(${text} "${${text}}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# olv_has_line(<text> <line> <var>): whether the text holds the line.
+function(olv_has_line text line var)
+  string(FIND "\n${text}\n" "\n${line}\n" at)
+  if(at EQUAL -1)
+    set(${var} FALSE PARENT_SCOPE)
+  else()
+    set(${var} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# olv_entries(<folder> <var> [RECURSE]): what the folder holds, hidden
+# entries and folders too, whole paths one a line (RECURSE: at every depth,
+# links to folders not followed). The folder's path is matched as it stands:
+# [, ], * and ? in it are no pattern.
+function(olv_entries folder var)
+  string(REGEX REPLACE "([][*?])" "[\\1]" pattern "${folder}")
+  if(ARGV2 STREQUAL "RECURSE")
+    file(GLOB_RECURSE found LIST_DIRECTORIES true "${pattern}/*")
+  else()
+    file(GLOB found LIST_DIRECTORIES true "${pattern}/*")
+  endif()
+  # No name under the kit's folders holds a ";", which alone parts a found
+  # list.
+  string(REPLACE ";" "\n" found "${found}")
+  if(NOT found STREQUAL "")
+    string(APPEND found "\n")
+  endif()
+  set(${var} "${found}" PARENT_SCOPE)
+endfunction()
+
+# olv_inside(<path> <folder> <var>): the path as the system reaches it, its
+# folder's links and ".." resolved, when that is <folder> or lies inside it
+# (both resolved too), else empty. The path's own last name is kept: a link
+# there is the link itself, which a removal removes without following.
+function(olv_inside path folder var)
+  set(${var} "" PARENT_SCOPE)
+  cmake_path(IS_ABSOLUTE path absolute)
+  cmake_path(GET path FILENAME name)
+  if(NOT absolute OR name STREQUAL "" OR name STREQUAL "." OR name STREQUAL "..")
+    return()
+  endif()
+  # ".." taken as written, then as the system takes it, through links.
+  cmake_path(NORMAL_PATH path OUTPUT_VARIABLE written)
+  cmake_path(IS_PREFIX folder "${written}" NORMALIZE inside)
+  if(NOT inside)
+    return()
+  endif()
+  cmake_path(GET path PARENT_PATH parent)
+  file(REAL_PATH "${parent}" parent)
+  file(REAL_PATH "${folder}" root)
+  if(parent STREQUAL "/")
+    set(reached "/${name}")
+  else()
+    set(reached "${parent}/${name}")
+  endif()
+  cmake_path(IS_PREFIX root "${reached}" inside)
+  if(inside)
+    set(${var} "${reached}" PARENT_SCOPE)
+  elseif(written STREQUAL folder)
+    # The folder itself (a prefix that the install made), reached through
+    # its own name.
+    set(${var} "${written}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# olv_checksum(<file> <var>): the file's SHA-256, empty when it cannot be
+# read (in time: a named pipe put in a file's place never ends).
+function(olv_checksum file var)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sha256sum "${file}" RESULT_VARIABLE result
+                  OUTPUT_VARIABLE output ERROR_QUIET TIMEOUT 120)
+  if(result EQUAL 0 AND output MATCHES "^([0-9a-f]+) ")
+    set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${var} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# olv_read_record(<record> <out>): the record read, each path in it as the
+# system reaches it (olv_inside). Sets <out>_PREFIX, <out>_DATA,
+# <out>_INSTALLED, <out>_PREVIOUS, <out>_FORMAT, <out>_FILES ("<sha256>
+# <path>" lines, "- <path>" where a record of the first format has no
+# checksum), <out>_FOLDERS, <out>_MIME (the look-up files and folders under
+# the data folder's mime/, paths one a line), <out>_PROGRAMS (the programs'
+# cache of file types, when the install made it) and <out>_WRONG: each
+# thing that makes the record one not to act on, one a line (empty when it
+# is sound). A sound record lies inside the prefix it names and names
+# nothing outside it; its look-up files are the desktop's under its data
+# folder.
+function(olv_read_record record out)
+  file(READ "${record}" text)
+  foreach(kind format prefix data installed previous files folders caches wrong)
+    set(${kind} "")
+  endforeach()
+  while(NOT text STREQUAL "")
+    olv_take_line(text line)
+    if(line STREQUAL "" OR line MATCHES "^#")
+      continue()
+    elseif(line MATCHES "^(format|prefix|data|installed|previous) (.+)$")
+      set(${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    elseif(line MATCHES "^file ([0-9a-f]+) (/.*)$")
+      string(APPEND files "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}\n")
+    elseif(line MATCHES "^file (/.*)$")
+      string(APPEND files "- ${CMAKE_MATCH_1}\n")
+    elseif(line MATCHES "^(folder|cache) (.+)$")
+      string(APPEND ${CMAKE_MATCH_1}s "${CMAKE_MATCH_2}\n")
+    else()
+      string(APPEND wrong "a line it cannot read: ${line}\n")
+    endif()
+  endwhile()
+
+  foreach(kind FILES FOLDERS MIME PROGRAMS)
+    set(${out}_${kind} "" PARENT_SCOPE)
+  endforeach()
+  if(prefix STREQUAL "")
+    set(${out}_WRONG "${wrong}it names no prefix\n" PARENT_SCOPE)
+    return()
+  endif()
+  olv_inside("${record}" "${prefix}" inside)
+  if(inside STREQUAL "")
+    string(APPEND wrong "it lies outside the prefix it names, ${prefix}: a copy of another install's record\n")
+  endif()
+  olv_inside("${data}" "${prefix}" share)
+  if(share STREQUAL "")
+    string(APPEND wrong "a data folder outside the prefix: ${data}\n")
+  endif()
+  set(${out}_FILES "")
+  while(NOT files STREQUAL "")
+    olv_take_line(files line)
+    olv_file_line("${line}" sum path)
+    olv_inside("${path}" "${prefix}" reached)
+    if(reached STREQUAL "")
+      string(APPEND wrong "a file outside the prefix: ${path}\n")
+    else()
+      string(APPEND ${out}_FILES "${sum} ${reached}\n")
+    endif()
+  endwhile()
+  set(${out}_FOLDERS "")
+  while(NOT folders STREQUAL "")
+    olv_take_line(folders path)
+    olv_inside("${path}" "${prefix}" reached)
+    if(reached STREQUAL "")
+      string(APPEND wrong "a folder outside the prefix: ${path}\n")
+    else()
+      string(APPEND ${out}_FOLDERS "${reached}\n")
+    endif()
+  endwhile()
+  # The desktop's look-ups: what update-mime-database writes beside the
+  # packages folder, and the programs' cache of file types.
+  set(${out}_MIME "")
+  set(${out}_PROGRAMS "")
+  file(REAL_PATH "${data}/mime" mime)
+  file(REAL_PATH "${data}/applications" programs)
+  while(NOT caches STREQUAL "")
+    olv_take_line(caches path)
+    olv_inside("${path}" "${data}/mime" reached)
+    olv_inside("${path}" "${data}/mime/packages" package)
+    olv_inside("${path}" "${data}/applications" listed)
+    if(NOT reached STREQUAL "" AND NOT reached STREQUAL mime AND package STREQUAL "")
+      string(APPEND ${out}_MIME "${reached}\n")
+    elseif(listed STREQUAL "${programs}/mimeinfo.cache")
+      set(${out}_PROGRAMS "${listed}")
+    else()
+      string(APPEND wrong "a look-up file that is not the desktop's under ${data}: ${path}\n")
+    endif()
+  endwhile()
+
+  foreach(kind prefix installed previous)
+    string(TOUPPER "${kind}" name)
+    set(${out}_${name} "${${kind}}" PARENT_SCOPE)
+  endforeach()
+  foreach(kind FILES FOLDERS MIME PROGRAMS)
+    set(${out}_${kind} "${${out}_${kind}}" PARENT_SCOPE)
+  endforeach()
+  set(${out}_DATA "${data}" PARENT_SCOPE)
+  set(${out}_FORMAT "${format}" PARENT_SCOPE)
+  set(${out}_WRONG "${wrong}" PARENT_SCOPE)
+endfunction()

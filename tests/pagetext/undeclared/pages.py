@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Writes the corpus of pages that declare no encoding, for one size of
+page, into a folder: each language of prose.txt in each of its encodings,
+encoded by Python's own codecs (not the code under test), and
+manifest.json, which tells each document's text as its author wrote it.
+
+    pages.py prose.txt FOLDER short|paragraph|longer
+
+short: a sentence a page, and a script and a style sheet holding one, each
+used by a page that declares the encoding; paragraph: a paragraph a page;
+longer: several paragraphs, some KB a page."""
+
+import json
+import os
+import random
+import sys
+
+from MakeProse import CODECS
+
+WIDE = {"ja", "zh_CN", "zh_TW", "ko"}
+
+# Documents of each size for each language and encoding, and the
+# characters of prose in one paragraph.
+PLAN = {
+    "short": {"pages": 6, "paragraphs": 1, "chars": 0},
+    "paragraph": {"pages": 6, "paragraphs": 1, "chars": 400},
+    "longer": {"pages": 3, "paragraphs": 6, "chars": 600},
+}
+
+
+def read_prose(path):
+    languages = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("#") or not line:
+                continue
+            if line.startswith("["):
+                code, rest = line[1:].split("] ", 1)
+                name, labels = rest.split(": ")
+                languages.append({"code": code, "name": name, "labels": labels.split(), "sentences": []})
+            else:
+                languages[-1]["sentences"].append(line)
+    return languages
+
+
+def encodes(text, label):
+    try:
+        text.encode(CODECS[label])
+        return True
+    except UnicodeEncodeError:
+        return False
+
+
+def paragraph(sentences, rng, chars, wide):
+    """Sentences in a row from a random place, until the paragraph holds
+    chars characters (one sentence for 0)."""
+    at = rng.randrange(len(sentences))
+    text = sentences[at]
+    wanted = chars // 2 if wide else chars
+    while len(text) < wanted:
+        at = (at + 1) % len(sentences)
+        text += ("" if wide else " ") + sentences[at]
+    return text
+
+
+def page(title, paragraphs):
+    body = "".join(f'<p id="t">{p}</p>\r\n' for p in paragraphs)
+    return (f"<!DOCTYPE html>\r\n<html><head><title>{title}</title></head>\r\n<body>\r\n{body}</body></html>\r\n")
+
+
+def host(document, kind, label):
+    head = f'<!DOCTYPE html><html><head><meta charset="{label}">'
+    if kind == "script":
+        return (head + f'<script src="{document}"></script></head><body><p id="t"></p>'
+                "<script>document.getElementById('t').textContent = t;</script></body></html>")
+    return head + f'<link rel="stylesheet" href="{document}"></head><body><p id="t"></p></body></html>'
+
+
+def main():
+    prose, folder, size = sys.argv[1], sys.argv[2], sys.argv[3]
+    plan = PLAN[size]
+    manifest = []
+
+    def write(name, text, label):
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(text.encode(CODECS[label]))
+
+    for language in read_prose(prose):
+        code = language["code"]
+        for label in language["labels"]:
+            rng = random.Random(f"{code} {label} {size}")
+            sentences = [s for s in language["sentences"] if encodes(s, label)]
+            about = f"{language['name']} in {label}"
+            for i in range(plan["pages"]):
+                texts = [paragraph(sentences, rng, plan["chars"], code in WIDE) for _ in range(plan["paragraphs"])]
+                name = f"{code}.{label}.{size}{i}.html"
+                write(name, page(f"{language['name']} {i}", texts), label)
+                manifest.append({"file": name, "kind": "page", "about": f"{name}: {about}, {size} page", "texts": texts})
+            if size != "short":
+                continue
+            for kind, suffix, text in (("script", "js", 'var t = "{}";\r\n'), ("style sheet", "css", '#t::after {{ content: "{}" }}\r\n')):
+                sentence = paragraph(sentences, rng, 0, code in WIDE)
+                name = f"{code}.{label}.{suffix}"
+                write(name, text.format(sentence), label)
+                with open(os.path.join(folder, name + ".html"), "w", encoding="ascii") as f:
+                    f.write(host(name, kind.split()[0], label))
+                manifest.append({"file": name, "kind": kind, "host": name + ".html",
+                                 "about": f"{name}: {about}, a {kind}, used by a page that declares it", "texts": [sentence]})
+    with open(os.path.join(folder, "manifest.json"), "w", encoding="utf-8") as f:
+        json.dump(manifest, f, ensure_ascii=False, indent=0)
+
+
+if __name__ == "__main__":
+    main()
