@@ -411,6 +411,31 @@ int firstKeystrokeChild(bool ours, const QString& page, double at, const char* m
     endChild();
 }
 
+// Ctrl+End in a page just opened, in a process of its own: a fresh window
+// opens the page and paints its first screen, the editor has the focus,
+// and the key is timed until the end of the page is painted and nothing
+// is left to do. Never inlined, so that a profiler can pick it out.
+Q_NEVER_INLINE double jumpToEnd(Contender& c) {
+    QElapsedTimer t;
+    t.start();
+    QTest::keyClick(&c.editor(), Qt::Key_End, Qt::ControlModifier);
+    untilIdle();
+    return msSince(t);
+}
+
+int jumpToEndChild(bool ours, const QString& page) {
+    auto c = make(ours);
+    c->open(page);
+    untilIdle();
+    c->editor().setFocus();
+    untilIdle();
+    const double ms = jumpToEnd(*c);
+    if (c->sci(Sci::SCI_GETCURRENTPOS) != c->sci(Sci::SCI_GETLENGTH))
+        qFatal("Ctrl+End did not reach the end of the page");
+    report("jump-to-end", ms);
+    endChild();
+}
+
 // A generated page on one line, in a process of its own: opened in a
 // fresh window until its first screen is painted.
 int oneLineOpenChild(bool ours, const QString& oneLine) {
@@ -479,9 +504,11 @@ int legacySaveChild(bool ours, const QString& page, const QByteArray& encoding, 
 
 // Keys typed in a row in the middle of a page's longest line, in a process
 // of its own, each timed until painted and nothing is left to do: the
-// slowest and the median; and what the page cost in memory, the resident
-// memory at its peak from its open to the last key over what the process
-// held with its window shown.
+// slowest and the median; the first click, the caret put in the middle of
+// the line (with its first screen painted, after the open) as a click
+// puts it, timed the same way; and what the page cost in memory, the
+// resident memory at its peak from its open to the last key over what the
+// process held with its window shown.
 int longLineChild(bool ours, const QString& page, int keys) {
     auto c = make(ours);
     untilIdle();
@@ -494,8 +521,11 @@ int longLineChild(bool ours, const QString& page, int keys) {
         if (c->sci(Sci::SCI_LINELENGTH, static_cast<unsigned long>(line))
             > c->sci(Sci::SCI_LINELENGTH, static_cast<unsigned long>(longest)))
             longest = line;
+    QElapsedTimer t;
+    t.start();
     c->placeCaret(c->sci(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(longest))
                   + c->sci(Sci::SCI_LINELENGTH, static_cast<unsigned long>(longest)) / 2);
+    report("click", msSince(t));
     std::vector<double> times;
     for (int i = 0; i < keys; ++i)
         times.push_back(c->key(char('a' + i % 26)));
@@ -545,6 +575,7 @@ int benchPage(const QString& page, int rounds) {
             runChild({QStringLiteral("--memory-child"), side(ours), page, saved}, ours, m);
             runChild({QStringLiteral("--first-keystroke-child"), side(ours), page}, ours, m);
             runChild({QStringLiteral("--keystroke-after-jump-child"), side(ours), page}, ours, m);
+            runChild({QStringLiteral("--jump-to-end-child"), side(ours), page}, ours, m);
         }
     }
     m["whole-page-style-no-folding"].ours = m["whole-page-style"].ours;
@@ -567,6 +598,7 @@ int benchPage(const QString& page, int rounds) {
     m["save"].print(qPrintable(QStringLiteral("save (%1 MB, edited)").arg(mb)));
     m["keystroke-after-jump"].print(
         qPrintable(QStringLiteral("keystroke after a jump to 99.9 % (%1 MB, first)").arg(mb)));
+    m["jump-to-end"].print(qPrintable(QStringLiteral("jump to the end (%1 MB)").arg(mb)));
     m["comment-paints"].print("<!-- paints", "paints");
     m["memory"].print("peak memory", "MB");
     bench::printLoad("at the end");
@@ -611,6 +643,7 @@ int benchLongLines(int rounds, int keys) {
         print(alone["median"], QStringLiteral("keystroke in a %1 MB line (median of %2)").arg(mb).arg(keys));
         print(within["slowest"],
               QStringLiteral("keystroke in a %1 MB line of a 1 MB page (slowest of %2)").arg(mb).arg(keys));
+        print(within["click"], QStringLiteral("first click into a %1 MB line of a 1 MB page").arg(mb));
         print(alone["memory"], QStringLiteral("peak memory (one-line page, %1 MB)").arg(mb), "MB");
         print(within["memory"], QStringLiteral("peak memory (%1 MB line in a 1 MB page)").arg(mb), "MB");
     }
@@ -771,7 +804,7 @@ int main(int argc, char** argv) {
     }
     // Children: a side, then a page (and where to save it, or how many keys).
     const QStringList children2 = {QStringLiteral("--first-keystroke-child"),
-                                   QStringLiteral("--keystroke-after-jump-child"),
+                                   QStringLiteral("--keystroke-after-jump-child"), QStringLiteral("--jump-to-end-child"),
                                    QStringLiteral("--one-line-open-child")};
     const QStringList children3 = {QStringLiteral("--round-child"), QStringLiteral("--memory-child"),
                                    QStringLiteral("--long-line-child"), QStringLiteral("--legacy-open-child")};
@@ -796,6 +829,8 @@ int main(int argc, char** argv) {
             return firstKeystrokeChild(ours, args[2], 0.999, "keystroke-after-jump");
         if (args[0] == QLatin1String("--one-line-open-child"))
             return oneLineOpenChild(ours, args[2]);
+        if (args[0] == QLatin1String("--jump-to-end-child"))
+            return jumpToEndChild(ours, args[2]);
         if (args[0] == QLatin1String("--round-child"))
             return roundChild(ours, args[2], args[3]);
         if (args[0] == QLatin1String("--memory-child"))

@@ -5,6 +5,7 @@
 
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
+#include <Qsci/qscilexercustom.h>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QDragEnterEvent>
@@ -64,20 +65,22 @@ int noncharLength(QByteArrayView text) {
     return 0;
 }
 
+// Decodes utf8 into `into`, in the memory it holds when that is enough.
 // QString::fromUtf8 drops a U+FEFF at the start; the text keeps it, as the
 // file does.
-QString fromUtf8(QByteArrayView utf8) {
+void decodeUtf8(QByteArrayView utf8, QString& into) {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    if (utf8.size() < kHugePagedText)
-        return decoder(utf8);
     // As many units as bytes at most; untouched until decoded into.
-    QString text(utf8.size(), Qt::Uninitialized);
-    const auto from = (reinterpret_cast<std::uintptr_t>(text.data()) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto to = reinterpret_cast<std::uintptr_t>(text.data() + text.size()) & ~(kHugePage - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-    text.truncate(decoder.appendToBuffer(text.data(), utf8) - text.data());
-    return text;
+    if (utf8.size() >= kHugePagedText && into.capacity() < utf8.size()) {
+        into = QString(utf8.size(), Qt::Uninitialized);
+        const auto from = (reinterpret_cast<std::uintptr_t>(into.data()) + kHugePage - 1) & ~(kHugePage - 1);
+        const auto to = reinterpret_cast<std::uintptr_t>(into.data() + into.size()) & ~(kHugePage - 1);
+        if (to > from)
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    } else {
+        into.resize(utf8.size());
+    }
+    into.truncate(decoder.appendToBuffer(into.data(), utf8) - into.data());
 }
 
 int sciEolMode(pagetext::LineBreak lineBreak) {
@@ -896,13 +899,19 @@ QByteArray SyntaxMemo::fileBytes() const {
 
 // ---- text ----
 
+QString SyntaxMemo::textOf(long from, long to) const {
+    QString text;
+    decode(from, to, text);
+    return text;
+}
+
 // Each line break as LF, as positions count it: decoded once, the CRs
 // then taken out in place, so that a large text is not copied twice more.
-QString SyntaxMemo::textOf(long from, long to) const {
-    QString text = fromUtf8(bytes(from, to));
+void SyntaxMemo::decode(long from, long to, QString& text) const {
+    decodeUtf8(bytes(from, to), text);
     qsizetype read = text.indexOf(QLatin1Char('\r'));
     if (read < 0)
-        return text;
+        return;
     QChar* const units = text.data();
     const qsizetype size = text.size();
     qsizetype written = read;
@@ -917,7 +926,6 @@ QString SyntaxMemo::textOf(long from, long to) const {
         read = end;
     }
     text.truncate(written);
-    return text;
 }
 
 QByteArray SyntaxMemo::withDocumentBreaks(const QString& text) const {
@@ -938,9 +946,31 @@ int SyntaxMemo::textLength() const {
     return int(index().characters(reader()));
 }
 
+QStringView SyntaxMemo::bytesAsUnits(int from, int to, QString& buffer) const {
+    const long length = sci(SCI_GETLENGTH);
+    const QByteArrayView utf8 = bytes(std::clamp<long>(from, 0, length), std::clamp<long>(to, 0, length));
+    buffer.resize(utf8.size());
+    QStringDecoder latin1(QStringConverter::Latin1);
+    latin1.appendToBuffer(buffer.data(), utf8);
+    return buffer;
+}
+
+int SyntaxMemo::bytePosition(int position) const {
+    return int(toByte(position));
+}
+
+int SyntaxMemo::positionOfByte(int byte) const {
+    return toChar(byte);
+}
+
+QString SyntaxMemo::textRange(int start, int length) const {
+    QString text;
+    return textRange(start, length, text).toString();
+}
+
 // Units, as text().mid(start, length) has them: a range that starts or
 // ends between the halves of a surrogate pair holds the half within it.
-QString SyntaxMemo::textRange(int start, int length) const {
+QStringView SyntaxMemo::textRange(int start, int length, QString& buffer) const {
     start = std::max(start, 0);
     const long end = start + std::max<long>(length, 0);
     const long from = toByte(start);
@@ -948,7 +978,8 @@ QString SyntaxMemo::textRange(int start, int length) const {
     // Within a pair (four bytes): decoded to its end, its second half cut off.
     if (toChar(to) < end && to < sci(SCI_GETLENGTH))
         to = std::min(to + 4, sci(SCI_GETLENGTH));
-    return textOf(from, to).mid(start - toChar(from), end - start);
+    decode(from, to, buffer);
+    return QStringView(buffer).mid(start - toChar(from), end - start);
 }
 
 void SyntaxMemo::replaceBytes(long from, long to, const QByteArray& utf8) {
@@ -1069,11 +1100,6 @@ std::vector<std::pair<std::size_t, std::size_t>> SyntaxMemo::editsOf(
     return edits;
 }
 
-// The ranges are replaced in edits of a few at a time, each with the text
-// between them copied as it is (with its own line breaks), between undo
-// markers that let the bookmarks follow when the step is undone or redone.
-// The edits are passed on as one (quietly), as the step is when undone or
-// redone: each would otherwise cost a notice to every listener.
 void SyntaxMemo::replaceRanges(const std::vector<int>& starts, int length, const QString& replacement) {
     settle();
     if (starts.empty())
@@ -1090,16 +1116,42 @@ void SyntaxMemo::replaceRanges(const std::vector<int>& starts, int length, const
         pos += step.characters;
         return walkStart + byte;
     };
-    auto step = std::make_shared<FileObject::RangesReplaced>();
-    const QByteArray utf8 = withDocumentBreaks(replacement);
-    step->newLength = utf8.size();
-    step->ranges.reserve(starts.size());
-    long shift = 0; // how far the text after the ranges so far has moved
+    std::vector<FileObject::RangesReplaced::Range> ranges;
+    ranges.reserve(starts.size());
     for (const int start : starts) {
         const long oldStart = byteOf(start);
-        const long oldEnd = byteOf(start + length);
-        step->ranges.push_back({oldStart, oldEnd, oldStart + shift});
-        shift += utf8.size() - (oldEnd - oldStart);
+        ranges.push_back({oldStart, byteOf(start + length), 0});
+    }
+    replaceSpans(std::move(ranges), withDocumentBreaks(replacement));
+}
+
+long SyntaxMemo::replaceByteRanges(const std::vector<int>& starts, int length, const QString& replacement) {
+    settle();
+    if (starts.empty())
+        return 0;
+    std::vector<FileObject::RangesReplaced::Range> ranges;
+    ranges.reserve(starts.size());
+    for (const int start : starts)
+        ranges.push_back({start, start + long(length), 0});
+    const QByteArray utf8 = withDocumentBreaks(replacement);
+    const long end = ranges.back().oldStart + long(ranges.size()) * (utf8.size() - length) + length;
+    replaceSpans(std::move(ranges), utf8);
+    return end;
+}
+
+// The ranges are replaced in edits of a few at a time, each with the text
+// between them copied as it is (with its own line breaks), between undo
+// markers that let the bookmarks follow when the step is undone or redone.
+// The edits are passed on as one (quietly), as the step is when undone or
+// redone: each would otherwise cost a notice to every listener.
+void SyntaxMemo::replaceSpans(std::vector<FileObject::RangesReplaced::Range> spans, const QByteArray& utf8) {
+    auto step = std::make_shared<FileObject::RangesReplaced>();
+    step->newLength = utf8.size();
+    step->ranges = std::move(spans);
+    long shift = 0; // how far the text after the ranges so far has moved
+    for (FileObject::RangesReplaced::Range& range : step->ranges) {
+        range.newStart = range.oldStart + shift;
+        shift += utf8.size() - (range.oldEnd - range.oldStart);
     }
 
     FileObject::Document& document = *file_.document_;
@@ -1421,7 +1473,12 @@ bool SyntaxMemo::print(MemoPrinter& printer, bool selectionOnly) {
         --last;
     const long from = sci(SCI_POSITIONFROMLINE, first);
     const long to = sci(SCI_GETLINEENDPOSITION, last);
-    sci(SCI_COLOURISE, static_cast<unsigned long>(from), to);
+    // Styled whole: asked through the control, a highlighter of its own
+    // may style only what the window shows.
+    if (auto* custom = qobject_cast<QsciLexerCustom*>(lexer()))
+        custom->styleText(int(from), int(to));
+    else
+        sci(SCI_COLOURISE, static_cast<unsigned long>(from), to);
 
     QsciScintilla scratch;
     auto put = [&scratch](unsigned int msg, unsigned long wParam = 0, long lParam = 0) {

@@ -164,6 +164,9 @@ public:
     int textLength() const;
     // As text().mid(start, length), reading only what it asks for.
     QString textRange(int start, int length) const;
+    // The same, decoded into buffer (in the memory it holds, when that is
+    // enough), valid while buffer is left as it is.
+    QStringView textRange(int start, int length, QString& buffer) const;
 
     // ---- caret and selection ----
 
@@ -194,6 +197,21 @@ public:
     // inside a replaced range goes to its start; the others move with the
     // text, also when the step is undone or redone.
     void replaceRanges(const std::vector<int>& starts, int length, const QString& replacement);
+
+    // ---- the text as its bytes ----
+
+    // For a search that need not decode the text (Replace All of an ASCII
+    // needle): its UTF-8 bytes, with the document's own line breaks, count
+    // positions here, each byte a unit of the view handed out.
+    // The bytes from..to, valid while buffer is left as it is.
+    QStringView bytesAsUnits(int from, int to, QString& buffer) const;
+    // The byte where a position is, and the position at a byte (before a
+    // character whose bytes it is in the middle of).
+    int bytePosition(int position) const;
+    int positionOfByte(int byte) const;
+    // As replaceRanges, starts and length counting bytes; the byte just
+    // after the last replacement, in the text as it is then.
+    long replaceByteRanges(const std::vector<int>& starts, int length, const QString& replacement);
 
     enum FindFlag { MatchCase = 0x1, WholeWord = 0x2, Backward = 0x4 };
     Q_DECLARE_FLAGS(FindFlags, FindFlag)
@@ -295,7 +313,9 @@ private:
     int newLineMode() const;
     QByteArrayView bytes(long from, long to) const;
     QString textOf(long from, long to) const;
+    void decode(long from, long to, QString& text) const;
     void replaceBytes(long from, long to, const QByteArray& utf8);
+    void replaceSpans(std::vector<FileObject::RangesReplaced::Range> spans, const QByteArray& utf8);
     QByteArray withDocumentBreaks(const QString& text) const;
     void editAnnounced(int position, int type, int length);
     void finishEdit();

@@ -77,9 +77,13 @@ void TFrameForm::searchDocuments(SearchAction action, const QString& findText, c
     const int inserted = int(put.size());
     const int grown = inserted - int(needle.size());
     while (!watch.gone() && documentOpen()) {
-        // Read a stretch at a time: a large page is not decoded whole for
-        // an occurrence near the caret.
-        const search::Reader read = [editor = Editor.get()](int from, int to) { return editor->textRange(from, to - from); };
+        // Read a stretch at a time, each into the memory of the one before:
+        // a large page is not decoded whole for an occurrence near the
+        // caret, nor into fresh memory for Replace All.
+        QString stretch;
+        const search::Reader read = [editor = Editor.get(), &stretch](int from, int to) {
+            return editor->textRange(from, to - from, stretch);
+        };
         const int start = Editor->selectionStart();
         const int length = Editor->selectionLength();
         int at = search::searchFrom(read, needle, options, start, length); // where the search starts
@@ -100,11 +104,25 @@ void TFrameForm::searchDocuments(SearchAction action, const QString& findText, c
             // From the selection's start down, or its end up, so that an
             // occurrence it holds is replaced too.
             at = options.up ? start + length : start;
+            // After the last one replaced: downward the end of the last in
+            // the text, upward the start of the first.
+            if (search::searchesBytes(needle, options)) {
+                // In the bytes as the editor holds them, neither decoded
+                // nor counted in characters.
+                const search::Reader readBytes = [editor = Editor.get(), &stretch](int from, int to) {
+                    return editor->bytesAsUnits(from, to, stretch);
+                };
+                const std::vector<int> targets =
+                    search::replaceAllByteTargets(readBytes, needle, put, options, Editor->bytePosition(at));
+                if (!targets.empty()) {
+                    const long end = Editor->replaceByteRanges(targets, int(needle.size()), put);
+                    at = Editor->positionOfByte(options.up ? targets.front() : int(end));
+                }
+                break;
+            }
             const std::vector<int> targets = search::replaceAllTargets(read, needle, put, options, at);
             if (!targets.empty()) {
                 Editor->replaceRanges(targets, int(needle.size()), put);
-                // After the last one replaced: downward the end of the
-                // last in the text, upward the start of the first.
                 at = options.up ? targets.front()
                                 : targets.back() + int(targets.size() - 1) * grown + inserted;
             }

@@ -1,14 +1,17 @@
 #include "frame/HtmlLexer.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QEvent>
 #include <QFontDatabase>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -233,15 +236,310 @@ private:
 
 } // namespace
 
+long HtmlLexer::sci(unsigned int message, unsigned long wParam, long lParam) const {
+    return editor()->SendScintilla(message, wParam, lParam);
+}
+
+long HtmlLexer::lineStart(long line) const {
+    return line < sci(Sci::SCI_GETLINECOUNT) ? sci(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))
+                                              : sci(Sci::SCI_GETLENGTH);
+}
+
+namespace {
+
+// Styling from where it got to goes on as long as the window shows less
+// than this many bytes beyond it; further on, only what is shown is
+// styled.
+constexpr long kFarAhead = 1 << 16;
+// The states found on the way to a line are kept this many bytes apart.
+constexpr long kKnownEvery = 1 << 18;
+// The control lays a line out whole wherever the caret lands in it, with
+// the styles it has then: a line this long laid out unstyled (one style
+// all along, measured in long stretches that its cache does not keep)
+// costs seconds at some megabytes, and again once styled. Such lines are
+// styled soon after the text arrives, up to this many bytes for each
+// arrival.
+constexpr long kPreStyledLine = 1 << 16;
+constexpr long kPreStyleBudget = 1 << 24;
+
+} // namespace
+
 void HtmlLexer::setEditor(QsciScintilla* editor) {
-    if (QsciScintilla* old = this->editor())
+    if (QsciScintilla* old = this->editor()) {
         disconnect(old, &QsciScintillaBase::SCN_MODIFIED, this, nullptr);
+        disconnect(old, &QsciScintillaBase::SCN_STYLENEEDED, this, nullptr);
+        old->viewport()->removeEventFilter(this);
+    }
     QsciLexerCustom::setEditor(editor);
-    if (editor)
-        connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
-                [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
-                    styleEditedLines(position, type, length);
-                });
+    documents_.clear();
+    document_ = 0;
+    if (!editor)
+        return;
+    // The control's requests for styles come here: QsciLexerCustom's own
+    // handler would style everything from where styling got to.
+    if (!disconnect(editor, SIGNAL(SCN_STYLENEEDED(int)), this, SLOT(handleStyleNeeded(int))))
+        qFatal("HtmlLexer: QScintilla's request for styles could not be taken over");
+    connect(editor, &QsciScintillaBase::SCN_STYLENEEDED, this, &HtmlLexer::styleNeeded);
+    connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                // Only edits: the styles written meanwhile would seem to
+                // take the control's mark back.
+                if (!(type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE | Sci::SC_MOD_INSERTTEXT
+                              | Sci::SC_MOD_DELETETEXT)))
+                    return;
+                followDocument();
+                forgetFrom(position);
+                if ((type & Sci::SC_MOD_INSERTTEXT) && length >= kPreStyledLine)
+                    queueLongLines();
+                styleEditedLines(position, type, length);
+            });
+    // Lines left unstyled are styled before a paint shows them.
+    editor->viewport()->installEventFilter(this);
+}
+
+bool HtmlLexer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && editor() && watched == editor()->viewport())
+        styleShownHoles();
+    return QsciLexerCustom::eventFilter(watched, event);
+}
+
+// The records go with the document the editor shows: those of the one it
+// showed are kept, those of the one it shows now taken up.
+void HtmlLexer::followDocument() {
+    const long document = sci(Sci::SCI_GETDOCPOINTER);
+    if (document != document_) {
+        if (document_)
+            documents_[document_] = std::move(records_);
+        const auto kept = documents_.find(document);
+        records_ = kept == documents_.end() ? Records() : std::move(kept->second);
+        if (kept != documents_.end())
+            documents_.erase(kept);
+        document_ = document;
+    }
+    // Holes lie before what the control counts as styled: where it went
+    // back (an edit, a request to style again), what lies beyond is
+    // unstyled for it too.
+    const long styledLine = lineStart(sci(Sci::SCI_LINEFROMPOSITION, sci(Sci::SCI_GETENDSTYLED)));
+    auto& holes = records_.holes;
+    while (!holes.empty() && holes.back().from >= styledLine)
+        holes.pop_back();
+    if (!holes.empty() && holes.back().to > styledLine) {
+        holes.back().to = styledLine;
+        holes.back().stateAtTo.reset();
+    }
+}
+
+// An edit at position changes the states after the start of its line:
+// what was found beyond it is forgotten, as the control forgets the styles
+// after it.
+void HtmlLexer::forgetFrom(long position) {
+    const long start = lineStart(sci(Sci::SCI_LINEFROMPOSITION, position));
+    auto& known = records_.known;
+    known.erase(std::upper_bound(known.begin(), known.end(), std::pair(start, INT_MAX)), known.end());
+    auto& holes = records_.holes;
+    while (!holes.empty() && holes.back().from >= start)
+        holes.pop_back();
+    if (!holes.empty() && holes.back().to > start) {
+        holes.back().to = start;
+        holes.back().stateAtTo.reset();
+    }
+    if (records_.longLinesFrom > sci(Sci::SCI_LINEFROMPOSITION, position))
+        records_.longLinesFrom = sci(Sci::SCI_LINEFROMPOSITION, position);
+}
+
+// The hole that holds the line starting at position, if one does.
+const HtmlLexer::Hole* HtmlLexer::holeOver(long position) const {
+    const auto& holes = records_.holes;
+    const auto after = std::upper_bound(holes.begin(), holes.end(), position,
+                                        [](long p, const Hole& hole) { return p < hole.from; });
+    if (after == holes.begin() || (after - 1)->to <= position)
+        return nullptr;
+    return &*(after - 1);
+}
+
+// The lines from..to - 1 left unstyled, from is the end of what is
+// styled; the state at `to` is stateAtTo. A hole that ends there takes
+// them in, so that the line before a hole is always styled.
+void HtmlLexer::addHole(long from, long to, int stateAtTo) {
+    auto& holes = records_.holes;
+    if (!holes.empty() && holes.back().to == from)
+        holes.back() = {holes.back().from, to, stateAtTo};
+    else
+        holes.push_back({from, to, stateAtTo});
+}
+
+// The lines from..to - 1 are styled now: out of the holes.
+void HtmlLexer::fillHoles(long from, long to) {
+    auto& holes = records_.holes;
+    std::vector<Hole> left;
+    for (const Hole& hole : holes) {
+        if (hole.to <= from || hole.from >= to) {
+            left.push_back(hole);
+            continue;
+        }
+        if (hole.from < from)
+            left.push_back({hole.from, from, std::nullopt});
+        if (hole.to > to)
+            left.push_back({to, hole.to, hole.stateAtTo});
+    }
+    holes = std::move(left);
+}
+
+// The state at the start of the line that starts at position, where it is
+// at hand: the start of the text, a hole's end whose state is known, or a
+// line after a styled one, before what the control counts as styled.
+std::optional<int> HtmlLexer::storedState(long position) const {
+    if (position <= 0)
+        return HtmlStartState;
+    for (const Hole& hole : records_.holes)
+        if (hole.to == position)
+            return hole.stateAtTo;
+    const long line = sci(Sci::SCI_LINEFROMPOSITION, position);
+    if (position > sci(Sci::SCI_GETENDSTYLED) || holeOver(lineStart(line - 1)))
+        return std::nullopt;
+    return int(sci(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)));
+}
+
+bool HtmlLexer::stateStored(long line) const {
+    return storedState(lineStart(line)).has_value();
+}
+
+// The state that a line starts in: stored where the lines before are
+// styled, else followed from the nearest state known before it.
+int HtmlLexer::stateAtLine(long line) {
+    const long at = lineStart(line);
+    if (const std::optional<int> stored = storedState(at))
+        return *stored;
+    // The nearest start of a line whose state is known, at or before it: a
+    // hole's start (the line before a hole is styled), the end of what is
+    // styled, or a state found before.
+    long from = 0;
+    int state = HtmlStartState;
+    auto nearer = [&](long position) {
+        if (position > from && position <= at)
+            if (const std::optional<int> there = storedState(position)) {
+                from = position;
+                state = *there;
+            }
+    };
+    if (const Hole* hole = holeOver(at))
+        nearer(hole->from);
+    nearer(lineStart(sci(Sci::SCI_LINEFROMPOSITION, sci(Sci::SCI_GETENDSTYLED))));
+    const auto& known = records_.known;
+    const auto found = std::upper_bound(known.begin(), known.end(), std::pair(at, INT_MAX));
+    if (found != known.begin() && (found - 1)->first > from) {
+        from = (found - 1)->first;
+        state = (found - 1)->second;
+    }
+    if (from == at)
+        return state;
+    const auto* text = reinterpret_cast<const char*>(sci(Sci::SCI_GETRANGEPOINTER, from, at - from));
+    std::vector<std::pair<long, int>> met;
+    state = htmlStateAfter(QByteArrayView(text, at - from), state, kKnownEvery,
+                           [&met, from](qsizetype position, int stateThere) {
+                               met.emplace_back(from + long(position), stateThere);
+                           });
+    met.emplace_back(at, state);
+    auto& kept = records_.known;
+    kept.erase(std::upper_bound(kept.begin(), kept.end(), std::pair(from, INT_MAX)),
+               std::upper_bound(kept.begin(), kept.end(), std::pair(at, INT_MAX)));
+    kept.insert(std::upper_bound(kept.begin(), kept.end(), std::pair(from, INT_MAX)), met.begin(), met.end());
+    return state;
+}
+
+// The control asks for styles up to position, for the window it shows or
+// paints. Where the window begins far beyond what is styled, only its
+// lines are styled: the lines between are left as a hole.
+void HtmlLexer::styleNeeded(int position) {
+    followDocument();
+    const long from = lineStart(sci(Sci::SCI_LINEFROMPOSITION, sci(Sci::SCI_GETENDSTYLED)));
+    if (position <= from)
+        return;
+    const long shown = lineStart(sci(Sci::SCI_DOCLINEFROMVISIBLE, sci(Sci::SCI_GETFIRSTVISIBLELINE)));
+    styleText(int(shown - from > kFarAhead && position > shown ? shown : from), position);
+}
+
+// The lines of the window that lie in holes, styled before it paints them.
+void HtmlLexer::styleShownHoles() {
+    followDocument();
+    if (records_.holes.empty())
+        return;
+    const long first = sci(Sci::SCI_DOCLINEFROMVISIBLE, sci(Sci::SCI_GETFIRSTVISIBLELINE));
+    const long from = lineStart(first);
+    const long to = lineStart(first + sci(Sci::SCI_LINESONSCREEN) + 1);
+    for (long at = from; at < to;) {
+        const auto next = std::find_if(records_.holes.begin(), records_.holes.end(),
+                                       [at](const Hole& hole) { return hole.to > at; });
+        if (next == records_.holes.end() || next->from >= to)
+            break;
+        const long start = std::max(at, next->from);
+        const long end = std::min(to, next->to);
+        styleText(int(start), int(end));
+        at = end;
+    }
+}
+
+// A text arrived with lines long enough to be worth styling before the
+// caret first lands in them: they are looked for and styled one at a time,
+// each after the events waiting, from the first line.
+void HtmlLexer::queueLongLines() {
+    records_.longLinesFrom = 0;
+    records_.preStyleBudget = kPreStyleBudget;
+    styleLongLineLater();
+}
+
+void HtmlLexer::styleLongLineLater() {
+    if (longLinesQueued_)
+        return;
+    longLinesQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            longLinesQueued_ = false;
+            styleLongLine();
+        },
+        Qt::QueuedConnection);
+}
+
+void HtmlLexer::styleLongLine() {
+    if (!editor())
+        return;
+    followDocument();
+    if (records_.longLinesFrom < 0)
+        return;
+    const long line = findLongLine(records_.longLinesFrom, sci(Sci::SCI_GETLINECOUNT));
+    records_.longLinesFrom = line < 0 ? -1 : line + 1;
+    if (line < 0)
+        return;
+    const long start = lineStart(line);
+    const long end = lineStart(line + 1);
+    const bool styled = sci(Sci::SCI_GETENDSTYLED) >= end && !holeOver(start);
+    if (!styled) {
+        if (end - start > records_.preStyleBudget) {
+            records_.longLinesFrom = -1;
+            return;
+        }
+        records_.preStyleBudget -= end - start;
+        // With a window's lines on either side, which a window showing it
+        // shows with it: styled later, they would have the control check
+        // the long line's layout against its styles again, byte by byte.
+        const long around = sci(Sci::SCI_LINESONSCREEN) + 1;
+        styleText(int(lineStart(std::max(line - around, 0L))), int(lineStart(line + 1 + around)));
+    }
+    styleLongLineLater();
+}
+
+// The first of the lines first..last - 1 that is kPreStyledLine bytes long
+// or longer, or -1: only stretches of lines that long together are looked
+// into.
+long HtmlLexer::findLongLine(long first, long last) const {
+    if (last <= first || lineStart(last) - lineStart(first) < kPreStyledLine)
+        return -1;
+    if (last - first == 1)
+        return first;
+    const long middle = first + (last - first) / 2;
+    const long found = findLongLine(first, middle);
+    return found >= 0 ? found : findLongLine(middle, last);
 }
 
 // An edit in the window is styled at once, not in the paint that shows it:
@@ -253,58 +551,71 @@ void HtmlLexer::styleEditedLines(int position, int type, int length) {
     QsciScintilla* ed = editor();
     if (!ed || !(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)))
         return;
-    auto sci = [ed](unsigned int msg, unsigned long w = 0, long l = 0) {
-        return ed->SendScintilla(msg, w, l);
-    };
     const long line = sci(Sci::SCI_LINEFROMPOSITION, position);
     const long firstShown = sci(Sci::SCI_DOCLINEFROMVISIBLE, sci(Sci::SCI_GETFIRSTVISIBLELINE));
     const long lastShown = firstShown + sci(Sci::SCI_LINESONSCREEN);
-    // Only where the lines before are styled, so that the stored state
-    // the line starts from is right.
-    if (line < firstShown || line > lastShown || sci(Sci::SCI_GETENDSTYLED) < sci(Sci::SCI_POSITIONFROMLINE, line))
+    // Only where the state the line starts in is stored, so that the edit
+    // costs no search for it.
+    if (line < firstShown || line > lastShown || !stateStored(line))
         return;
     // The edited lines, as far as the window shows them.
     const long edited = type & Sci::SC_MOD_INSERTTEXT ? position + length : position;
     const long shownEnd = sci(Sci::SCI_POSITIONFROMLINE, lastShown + 1);
     const long end = std::min({edited + 1, shownEnd < 0 ? sci(Sci::SCI_GETLENGTH) : shownEnd, sci(Sci::SCI_GETLENGTH)});
-    styleText(int(sci(Sci::SCI_POSITIONFROMLINE, line)), int(end));
+    styleText(int(lineStart(line)), int(end));
 }
 
 void HtmlLexer::styleText(int start, int end) {
     QsciScintilla* ed = editor();
     if (!ed)
         return;
-    auto sci = [ed](unsigned int msg, unsigned long w = 0, long l = 0) {
-        return ed->SendScintilla(msg, w, l);
-    };
+    followDocument();
     // Whole lines only, so that every styled line ends in a stored state.
     const long lineCount = sci(Sci::SCI_GETLINECOUNT);
     const long firstLine = sci(Sci::SCI_LINEFROMPOSITION, start);
     const long lastLine = sci(Sci::SCI_LINEFROMPOSITION, std::max(start, end - 1));
-    auto lineStart = [&](long line) {
-        return line < lineCount ? sci(Sci::SCI_POSITIONFROMLINE, line) : sci(Sci::SCI_GETLENGTH);
-    };
     const long from = lineStart(firstLine);
     const long stop = lineStart(lastLine + 1);
     if (stop <= from)
         return;
-    const int oldEndState = int(sci(Sci::SCI_GETLINESTATE, lastLine));
-    int state = firstLine > 0 ? int(sci(Sci::SCI_GETLINESTATE, firstLine - 1)) : HtmlStartState;
-
-    startStyling(int(from));
-    StyleWriter writer(*ed, firstLine);
-    auto style = [&](long begin, long finish) {
-        const auto* text = reinterpret_cast<const char*>(sci(Sci::SCI_GETRANGEPOINTER, begin, finish - begin));
-        writer.setText(QByteArrayView(text, finish - begin));
-        state = tokenizeHtml(QByteArrayView(text, finish - begin), state, writer);
-        bytesStyled_ += finish - begin;
-    };
-    style(from, stop);
-    // A changed state at the end (say "<!--" was typed) changes the lines
-    // after it too: the rest of the window is styled now, so that it shows
-    // in the paint that asked for these lines.
-    const long windowEnd = sci(Sci::SCI_DOCLINEFROMVISIBLE, sci(Sci::SCI_GETFIRSTVISIBLELINE))
-                           + sci(Sci::SCI_LINESONSCREEN) + 1;
-    if (writer.lastState() != oldEndState && lastLine + 1 < std::min(windowEnd, lineCount))
-        style(stop, lineStart(std::min(windowEnd, lineCount)));
+    const long styledBefore = sci(Sci::SCI_GETENDSTYLED);
+    const long styledLine = lineStart(sci(Sci::SCI_LINEFROMPOSITION, styledBefore));
+    const int startState = stateAtLine(firstLine);
+    // What the lines after were styled from, where they are styled.
+    const bool afterStyled = stop < styledBefore && !holeOver(stop);
+    const int oldEndState = storedState(stop).value_or(int(sci(Sci::SCI_GETLINESTATE, lastLine)));
+    int state = startState;
+    long styledTo = from;
+    bool endChanged = false;
+    {
+        startStyling(int(from));
+        StyleWriter writer(*ed, firstLine);
+        auto style = [&](long begin, long finish) {
+            const auto* text = reinterpret_cast<const char*>(sci(Sci::SCI_GETRANGEPOINTER, begin, finish - begin));
+            writer.setText(QByteArrayView(text, finish - begin));
+            state = tokenizeHtml(QByteArrayView(text, finish - begin), state, writer);
+            bytesStyled_ += finish - begin;
+            styledTo = finish;
+        };
+        style(from, stop);
+        // A changed state at the end (say "<!--" was typed) changes the lines
+        // after it too: the rest of the window is styled now, so that it shows
+        // in the paint that asked for these lines.
+        endChanged = writer.lastState() != oldEndState;
+        const long windowEnd = sci(Sci::SCI_DOCLINEFROMVISIBLE, sci(Sci::SCI_GETFIRSTVISIBLELINE))
+                               + sci(Sci::SCI_LINESONSCREEN) + 1;
+        if (endChanged && lastLine + 1 < std::min(windowEnd, lineCount))
+            style(stop, lineStart(std::min(windowEnd, lineCount)));
+    }
+    fillHoles(from, styledTo);
+    if (from > styledLine) {
+        // Far beyond what was styled: the lines between are a hole, whose
+        // end starts in the state these lines started in.
+        addHole(styledLine, from, startState);
+    } else if (styledTo < styledBefore && !(afterStyled && endChanged)) {
+        // Within what was styled (a hole filled, lines printed): the control
+        // counts as styled what it did. Lines styled from another state than
+        // before would need the lines after them again.
+        startStyling(int(styledBefore));
+    }
 }

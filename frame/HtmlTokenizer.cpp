@@ -1,11 +1,15 @@
 #include "frame/HtmlTokenizer.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cctype>
 #include <cstring>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -288,12 +292,6 @@ bool isJsWordChar(unsigned char c) { return isJsWordStart(c) || isDigit(c); }
 bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 unsigned char lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c | 0x20 : c; }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(),
-                         [](char x, char y) { return lower(x) == lower(y); });
-}
-
 // ---- word lists ----
 
 const std::unordered_map<std::string_view, C>& jsWords() {
@@ -319,12 +317,42 @@ struct Line {
     }
 };
 
-int matchLiteral(const Line& l, int i, const char* text) {
-    const int len = int(std::strlen(text));
-    return i + len <= l.n && equalsNoCase(l.view(i, len), text) ? len : 0;
+// A rule as the scanner uses it: its literal (or end tag's name) in lower
+// case, with its length.
+struct CompiledRule {
+    const Rule* rule = nullptr;
+    int length = 0;
+    std::array<unsigned char, 16> lowered{};
+};
+
+CompiledRule compileText(std::string_view text, const Rule* rule = nullptr) {
+    CompiledRule compiled;
+    compiled.rule = rule;
+    compiled.length = int(text.size());
+    if (text.size() > compiled.lowered.size())
+        qFatal("highlighter: literal too long");
+    for (std::size_t k = 0; k < text.size(); ++k)
+        compiled.lowered[k] = lower(static_cast<unsigned char>(text[k]));
+    return compiled;
 }
 
-int runWhile(const Line& l, int i, bool (*pred)(unsigned char)) {
+CompiledRule compileRule(const Rule& rule) {
+    const bool literal = rule.pat == Pat::Literal || rule.pat == Pat::EndTag;
+    return compileText(literal ? std::string_view(rule.text) : std::string_view(), &rule);
+}
+
+int matchLiteral(const Line& l, int i, const CompiledRule& literal) {
+    const int len = literal.length;
+    if (i + len > l.n)
+        return 0;
+    for (int k = 0; k < len; ++k)
+        if (lower(l.s[i + k]) != literal.lowered[std::size_t(k)])
+            return 0;
+    return len;
+}
+
+template <typename Pred>
+int runWhile(const Line& l, int i, Pred pred) {
     int j = i;
     while (j < l.n && pred(l.s[j]))
         ++j;
@@ -342,7 +370,7 @@ int matchAnyTag(const Line& l, int i) {
     return j + runWhile(l, j, isTagNameChar) - i;
 }
 
-int matchEndTag(const Line& l, int i, const char* name) {
+int matchEndTag(const Line& l, int i, const CompiledRule& name) {
     if (l.at(i) != '<' || l.at(i + 1) != '/')
         return 0;
     const int len = matchLiteral(l, i + 2, name);
@@ -383,23 +411,36 @@ int matchJsNumber(const Line& l, int i) {
     return j - i;
 }
 
-int matchJsSymbol(const Line& l, int i) {
-    int best = 0;
-    for (const char* sym : kJsSymbols) {
-        const int len = int(std::strlen(sym));
-        if (len > best && i + len <= l.n && l.view(i, len) == sym)
-            best = len;
-    }
-    return best;
+// The operators that begin with each character, longest first.
+using SymbolTable = std::array<std::vector<std::string_view>, 256>;
+
+const SymbolTable& symbolsByFirst() {
+    static const SymbolTable table = [] {
+        SymbolTable t;
+        for (const char* sym : kJsSymbols)
+            t[static_cast<unsigned char>(sym[0])].emplace_back(sym);
+        for (auto& list : t)
+            std::stable_sort(list.begin(), list.end(),
+                             [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+        return t;
+    }();
+    return table;
 }
 
-// Length of the match of rule r at i, 0 for none. Any is handled apart.
-int match(const Rule& r, const Line& l, int i) {
-    switch (r.pat) {
-    case Pat::Literal: return matchLiteral(l, i, r.text);
-    case Pat::OneOf: return std::strchr(r.text, l.s[i]) && l.s[i] ? 1 : 0;
+int matchJsSymbol(const Line& l, int i) {
+    for (const std::string_view sym : symbolsByFirst()[l.s[i]])
+        if (i + int(sym.size()) <= l.n && l.view(i, int(sym.size())) == sym)
+            return int(sym.size());
+    return 0;
+}
+
+// Length of the match of a rule at i, 0 for none. Any is handled apart.
+Q_ALWAYS_INLINE int match(const CompiledRule& r, const Line& l, int i) {
+    switch (r.rule->pat) {
+    case Pat::Literal: return matchLiteral(l, i, r);
+    case Pat::OneOf: return std::strchr(r.rule->text, l.s[i]) && l.s[i] ? 1 : 0;
     case Pat::AnyTag: return matchAnyTag(l, i);
-    case Pat::EndTag: return matchEndTag(l, i, r.text);
+    case Pat::EndTag: return matchEndTag(l, i, r);
     case Pat::Entity: return matchEntity(l, i);
     case Pat::Name: return isAttrStart(l.s[i]) ? runWhile(l, i, isAttrChar) : 0;
     case Pat::Digits: return runWhile(l, i, isDigit);
@@ -413,62 +454,187 @@ int match(const Rule& r, const Line& l, int i) {
     return 0;
 }
 
-// The characters that can start a match of each pattern, so that most rules
-// are skipped with one look-up and Any takes whole runs at once.
+// The characters that can start a match of each pattern, and those it can
+// take after its first.
 using CharSet = std::bitset<256>;
 
-CharSet firstChars(const Rule& r) {
+CharSet charsWhere(bool (*pred)(unsigned char)) {
     CharSet set;
-    auto addIf = [&set](bool (*pred)(unsigned char)) {
-        for (int c = 0; c < 256; ++c)
-            if (pred(static_cast<unsigned char>(c)))
-                set.set(c);
-    };
-    switch (r.pat) {
-    case Pat::Literal:
-        set.set(static_cast<unsigned char>(r.text[0]));
-        set.set(lower(static_cast<unsigned char>(r.text[0])));
-        set.set(static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(r.text[0]))));
-        break;
-    case Pat::OneOf:
-        for (const char* p = r.text; *p; ++p)
-            set.set(static_cast<unsigned char>(*p));
-        break;
-    case Pat::AnyTag:
-    case Pat::EndTag: set.set('<'); break;
-    case Pat::Entity: set.set('&'); break;
-    case Pat::Name: addIf(isAttrStart); break;
-    case Pat::Digits: addIf(isDigit); break;
-    case Pat::JsWord: addIf(isJsWordStart); break;
-    case Pat::JsNumber:
-        addIf(isDigit);
-        set.set('.');
-        break;
-    case Pat::JsSymbol:
-        for (const char* sym : kJsSymbols)
-            set.set(static_cast<unsigned char>(sym[0]));
-        break;
-    case Pat::Space: addIf(isSpace); break;
-    case Pat::Escape: set.set('\\'); break;
-    case Pat::Any: set.set(); break;
+    for (int c = 0; c < 256; ++c)
+        if (pred(static_cast<unsigned char>(c)))
+            set.set(std::size_t(c));
+    return set;
+}
+
+CharSet exactly(const char* text) {
+    CharSet set;
+    for (const char* p = text; *p; ++p)
+        set.set(static_cast<unsigned char>(*p));
+    return set;
+}
+
+CharSet bothCases(const char* text) {
+    CharSet set;
+    for (const char* p = text; *p; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        set.set(c);
+        set.set(lower(c));
+        set.set(static_cast<unsigned char>(std::toupper(c)));
     }
     return set;
 }
 
+CharSet symbolChars(bool first) {
+    CharSet set;
+    for (const char* sym : kJsSymbols)
+        for (const char* p = first ? sym : sym + 1; *p && (!first || p == sym); ++p)
+            set.set(static_cast<unsigned char>(*p));
+    return set;
+}
+
+CharSet firstChars(const Rule& r) {
+    switch (r.pat) {
+    case Pat::Literal: return bothCases(std::string(r.text, 1).c_str());
+    case Pat::OneOf: return exactly(r.text);
+    case Pat::AnyTag:
+    case Pat::EndTag: return exactly("<");
+    case Pat::Entity: return exactly("&");
+    case Pat::Name: return charsWhere(isAttrStart);
+    case Pat::Digits: return charsWhere(isDigit);
+    case Pat::JsWord: return charsWhere(isJsWordStart);
+    case Pat::JsNumber: return charsWhere(isDigit) | exactly(".");
+    case Pat::JsSymbol: return symbolChars(true);
+    case Pat::Space: return charsWhere(isSpace);
+    case Pat::Escape: return exactly("\\");
+    case Pat::Any: return CharSet().set();
+    }
+    return {};
+}
+
+// The characters that may follow the first in a match, for the rules that
+// take two at least; all for the others.
+CharSet secondChars(const Rule& r) {
+    switch (r.pat) {
+    case Pat::Literal: return std::strlen(r.text) >= 2 ? bothCases(std::string(r.text + 1, 1).c_str()) : CharSet().set();
+    case Pat::AnyTag: return exactly("/!") | charsWhere(isAlpha);
+    case Pat::EndTag: return exactly("/");
+    case Pat::Entity: return exactly("#") | charsWhere(isAlnum);
+    default: return CharSet().set();
+    }
+}
+
+// Any's are left out: they never start another rule.
+CharSet laterChars(const Rule& r) {
+    switch (r.pat) {
+    case Pat::Literal: return bothCases(r.text + 1);
+    case Pat::OneOf: return {};
+    case Pat::AnyTag: return exactly("/!") | charsWhere(isTagNameChar);
+    case Pat::EndTag: return exactly("/") | charsWhere(isTagNameChar);
+    case Pat::Entity: return exactly("#;") | charsWhere(isAlnum);
+    case Pat::Name: return charsWhere(isAttrChar);
+    case Pat::Digits: return charsWhere(isDigit);
+    case Pat::JsWord: return charsWhere(isJsWordChar);
+    case Pat::JsNumber: return charsWhere(isHex) | bothCases("x") | exactly(".+-");
+    case Pat::JsSymbol: return symbolChars(false);
+    case Pat::Space: return charsWhere(isSpace);
+    case Pat::Escape: return CharSet().set();
+    case Pat::Any: return {};
+    }
+    return {};
+}
+
+// A mode's rules as the scanner uses them.
+struct CompiledMode {
+    std::vector<CompiledRule> rules;
+    std::array<std::uint32_t, 256> candidates{}; // per character: the rules but Any that may start with it
+    std::array<std::uint32_t, 256> followers{};  // per character: the rules that may go on with it (or end)
+    std::size_t any = 0;                         // the Any rule, the mode's last
+    std::array<bool, 256> stops{};               // where Any's run ends: the starts of other rules
+    // Where a scan that follows the state alone must look: the starts of
+    // the rules that change the state, and of any rule that may take one
+    // of those after its first character (so that a match is not looked
+    // for inside another); everything between lies in matches that change
+    // nothing. int(c) when that is one character c, else -1.
+    std::array<bool, 256> lands{};
+    int onlyLanding = -1;
+};
+
+CompiledMode compile(std::span<const Rule> rules) {
+    CompiledMode mode;
+    CharSet moving, starters;
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        const Rule& rule = rules[r];
+        mode.rules.push_back(compileRule(rule));
+        if (rule.pat == Pat::Any) {
+            mode.any = r;
+            continue;
+        }
+        const CharSet first = firstChars(rule);
+        starters |= first;
+        if (rule.move != Move::Stay)
+            moving |= first;
+        const CharSet second = secondChars(rule);
+        for (int c = 0; c < 256; ++c) {
+            if (first.test(std::size_t(c)))
+                mode.candidates[std::size_t(c)] |= std::uint32_t(1) << r;
+            // At the line's end the scanner sees 0 after the last character.
+            if (second.test(std::size_t(c)))
+                mode.followers[std::size_t(c)] |= std::uint32_t(1) << r;
+        }
+    }
+    if (mode.any + 1 != rules.size() || rules.size() > 32)
+        qFatal("highlighter: every mode's rules end in Any, at most 32 of them");
+    CharSet lands = moving;
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const Rule& rule : rules) {
+            if (rule.pat == Pat::Any || (laterChars(rule) & lands).none())
+                continue;
+            const CharSet with = lands | firstChars(rule);
+            grown = grown || with != lands;
+            lands = with;
+        }
+    }
+    for (int c = 0; c < 256; ++c) {
+        mode.stops[std::size_t(c)] = starters.test(std::size_t(c));
+        mode.lands[std::size_t(c)] = lands.test(std::size_t(c));
+        if (lands.test(std::size_t(c)))
+            mode.onlyLanding = lands.count() == 1 ? c : -1;
+    }
+    return mode;
+}
+
+// A tag name's family: the first family with a name that is it (or that
+// begins it, for a family of prefixes), in any letter case.
+struct FamilyName {
+    CompiledRule name;
+    bool prefix;
+    std::uint8_t family;
+};
+
 struct Tables {
-    // Per mode: the first characters of each rule, and of all but Any.
-    std::array<std::vector<CharSet>, ModeCount> ruleStarts;
-    std::array<CharSet, ModeCount> starters;
+    std::array<CompiledMode, ModeCount> modes;
+    // By the lower-case first letter of the name, then by its length (the
+    // prefixes under 0), in the families' order.
+    std::array<std::array<std::vector<FamilyName>, 16>, 256> familyNames;
+    // The lower-case first letters of the names of families that open
+    // something else than text.
+    std::array<bool, 256> opensSection{};
 };
 
 const Tables& tables() {
     static const Tables tables = [] {
         Tables t;
-        for (int m = 0; m < ModeCount; ++m) {
-            for (const Rule& r : kModes[m].rules) {
-                t.ruleStarts[m].push_back(firstChars(r));
-                if (r.pat != Pat::Any)
-                    t.starters[m] |= t.ruleStarts[m].back();
+        for (int m = 0; m < ModeCount; ++m)
+            t.modes[std::size_t(m)] = compile(kModes[m].rules);
+        for (std::size_t f = 1; f < std::size(kFamilies); ++f) {
+            std::string_view list = kFamilies[f].names;
+            while (!list.empty()) {
+                const auto blank = list.find(' ');
+                const FamilyName entry{compileText(list.substr(0, blank)), kFamilies[f].prefix, std::uint8_t(f)};
+                t.familyNames[entry.name.lowered[0]][entry.prefix ? 0 : std::size_t(entry.name.length)].push_back(entry);
+                t.opensSection[entry.name.lowered[0]] = t.opensSection[entry.name.lowered[0]] || kFamilies[f].opens != Text;
+                list = blank == std::string_view::npos ? std::string_view() : list.substr(blank + 1);
             }
         }
         return t;
@@ -498,27 +664,36 @@ State unpack(int v) {
     return s;
 }
 
-std::uint8_t familyOf(std::string_view tagName) {
-    for (std::size_t f = 1; f < std::size(kFamilies); ++f) {
-        std::string_view names = kFamilies[f].names;
-        while (!names.empty()) {
-            const auto blank = names.find(' ');
-            const std::string_view name = names.substr(0, blank);
-            const std::string_view head =
-                kFamilies[f].prefix ? tagName.substr(0, name.size()) : tagName;
-            if (equalsNoCase(head, name))
-                return std::uint8_t(f);
-            names = blank == std::string_view::npos ? std::string_view() : names.substr(blank + 1);
-        }
-    }
-    return 0;
+std::uint8_t familyOf(const Tables& t, const Line& l, int from, int len) {
+    if (len <= 0)
+        return 0;
+    const auto& byLength = t.familyNames[lower(l.s[from])];
+    std::uint8_t family = 0;
+    auto look = [&](const std::vector<FamilyName>& entries) {
+        for (const FamilyName& entry : entries)
+            if ((family == 0 || entry.family < family) && len >= entry.name.length && matchLiteral(l, from, entry.name))
+                family = entry.family;
+    };
+    look(byLength[0]);
+    if (len < int(byLength.size()))
+        look(byLength[std::size_t(len)]);
+    return family;
 }
 
 bool inTag(Mode m) { return m == Tag || m == TagDq || m == TagSq; }
 
+// Scans text line by line, from a state. With runs, it hands each match's
+// class to the sink; without, it follows the state alone, skipping what
+// cannot change it, and tells `mark` the state at line starts now and then.
+template <bool Runs>
 class Scanner {
 public:
-    Scanner(int state, HtmlRunSink& sink) : state_(unpack(state)), sink_(sink) {}
+    Scanner(int state, HtmlRunSink* sink) : tables_(tables()), state_(unpack(state)), sink_(sink) {}
+
+    void markEvery(qsizetype every, const std::function<void(qsizetype, int)>* mark) {
+        every_ = every;
+        mark_ = mark;
+    }
 
     int run(QByteArrayView text) {
         const auto* s = reinterpret_cast<const unsigned char*>(text.data());
@@ -532,6 +707,7 @@ public:
         int lf = find(0, '\n');
         int cr = find(0, '\r');
         int start = 0;
+        qsizetype marked = 0;
         while (start < n) {
             if (lf < start)
                 lf = find(start, '\n');
@@ -539,14 +715,21 @@ public:
                 cr = find(start, '\r');
             const int end = std::min(lf, cr);
             scanLine(Line{s + start, end - start});
+            resolveFamily(inTag(state_.mode));
             int next = end;
             if (end < n) {
                 const int breakLength = s[end] == '\r' && end + 1 < n && s[end + 1] == '\n' ? 2 : 1;
-                sink_.run(breakLength, C::DefaultText);
+                if constexpr (Runs)
+                    sink_->run(breakLength, C::DefaultText);
                 state_.mode = kModes[state_.mode].atLineEnd;
                 next = end + breakLength;
             }
-            sink_.lineEnd(pack(state_));
+            if constexpr (Runs) {
+                sink_->lineEnd(pack(state_));
+            } else if (mark_ && next < n && next - marked >= every_) {
+                (*mark_)(next, pack(state_));
+                marked = next;
+            }
             start = next;
             if (end == n)
                 break;
@@ -556,34 +739,53 @@ public:
 
 private:
     void scanLine(const Line& l) {
-        const Tables& t = tables();
         int i = 0;
         while (i < l.n) {
-            const auto rules = kModes[state_.mode].rules;
-            const auto& starts = t.ruleStarts[state_.mode];
-            for (std::size_t r = 0; r < rules.size(); ++r) {
-                const Rule& rule = rules[r];
-                if (!starts[r].test(l.s[i]))
+            const CompiledMode& mode = tables_.modes[state_.mode];
+            if constexpr (!Runs) {
+                if (!mode.lands[l.s[i]]) {
+                    i = skip(mode, l, i + 1);
                     continue;
-                int len = 0;
-                if (rule.pat == Pat::Any) {
-                    const CharSet& stop = t.starters[state_.mode];
-                    len = 1;
-                    while (i + len < l.n && !stop.test(l.s[i + len]))
-                        ++len;
-                } else {
-                    len = match(rule, l, i);
-                    if (!len)
-                        continue;
                 }
-                take(rule, l, i, len);
-                i += len;
-                break;
             }
+            std::size_t r = mode.any;
+            int len = 0;
+            for (std::uint32_t candidates = mode.candidates[l.s[i]] & mode.followers[l.at(i + 1)]; candidates;
+                 candidates &= candidates - 1) {
+                const auto k = std::size_t(std::countr_zero(candidates));
+                // A literal of one character matches wherever it may start.
+                len = mode.rules[k].length == 1 ? 1 : match(mode.rules[k], l, i);
+                if (len) {
+                    r = k;
+                    break;
+                }
+            }
+            if (r == mode.any) {
+                len = 1;
+                if constexpr (Runs)
+                    while (i + len < l.n && !mode.stops[l.s[i + len]])
+                        ++len;
+            }
+            take(mode.rules[r], l, i, len);
+            i += len;
         }
     }
 
-    void take(const Rule& r, const Line& l, int i, int len) {
+    // The first place from i on where the mode must look, or the line's end.
+    static int skip(const CompiledMode& mode, const Line& l, int i) {
+        if (i >= l.n)
+            return l.n;
+        if (mode.onlyLanding >= 0) {
+            const void* hit = std::memchr(l.s + i, mode.onlyLanding, std::size_t(l.n - i));
+            return hit ? int(static_cast<const unsigned char*>(hit) - l.s) : l.n;
+        }
+        while (i < l.n && !mode.lands[l.s[i]])
+            ++i;
+        return i;
+    }
+
+    void take(const CompiledRule& compiled, const Line& l, int i, int len) {
+        const Rule& r = *compiled.rule;
         const State before = state_;
         switch (r.move) {
         case Move::Stay: break;
@@ -596,11 +798,20 @@ private:
         case Move::OpenTag: {
             const int nameStart = l.at(i + 1) == '/' || l.at(i + 1) == '!' ? 2 : 1;
             state_.closing = l.at(i + 1) == '/';
-            state_.family = l.at(i + 1) == '!' ? 0 : familyOf(l.view(i + nameStart, len - nameStart));
             state_.mode = Tag;
+            state_.family = 0;
+            if (l.at(i + 1) == '!')
+                break;
+            // Following the state alone, the family is looked up only
+            // where it counts: what the tag opens, or a line that ends in it.
+            if constexpr (Runs)
+                state_.family = familyOf(tables_, l, i + nameStart, len - nameStart);
+            else
+                pendingName_ = {l.s + i + nameStart, len - nameStart};
             break;
         }
         case Move::CloseTag: {
+            resolveFamily(!state_.closing && pendingName_.n > 0 && tables_.opensSection[lower(pendingName_.s[0])]);
             const Family& f = kFamilies[state_.family];
             state_.mode = state_.closing ? Text : f.opens;
             state_.family = 0;
@@ -608,7 +819,17 @@ private:
             break;
         }
         }
-        sink_.run(len, classOf(r, l, i, len, r.move == Move::OpenTag ? state_ : before));
+        if constexpr (Runs)
+            sink_->run(len, classOf(r, l, i, len, r.move == Move::OpenTag ? state_ : before));
+    }
+
+    // The family of the tag whose name was left to look up, when `needed`.
+    void resolveFamily(bool needed) {
+        if constexpr (!Runs) {
+            if (needed && pendingName_.n > 0)
+                state_.family = familyOf(tables_, pendingName_, 0, pendingName_.n);
+            pendingName_ = {};
+        }
     }
 
     // The class of a match, with the tag family's class where it stands in.
@@ -624,8 +845,12 @@ private:
         return r.cls;
     }
 
+    const Tables& tables_;
     State state_;
-    HtmlRunSink& sink_;
+    Line pendingName_{nullptr, 0};
+    HtmlRunSink* sink_;
+    qsizetype every_ = 0;
+    const std::function<void(qsizetype, int)>* mark_ = nullptr;
 };
 
 // Collects the runs, neighbours of one class joined.
@@ -650,5 +875,12 @@ HtmlTokens tokenizeHtml(QByteArrayView text, int state) {
 }
 
 int tokenizeHtml(QByteArrayView text, int state, HtmlRunSink& sink) {
-    return Scanner(state, sink).run(text);
+    return Scanner<true>(state, &sink).run(text);
+}
+
+int htmlStateAfter(QByteArrayView text, int state, qsizetype every, const std::function<void(qsizetype, int)>& mark) {
+    Scanner<false> scanner(state, nullptr);
+    if (mark)
+        scanner.markEvery(every, &mark);
+    return scanner.run(text);
 }

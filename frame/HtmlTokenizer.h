@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The highlighting classes of HTML pages with their style sheets and
@@ -74,3 +75,11 @@ public:
 HtmlTokens tokenizeHtml(QByteArrayView text, int state = HtmlStartState);
 // The same, handed to sink; returns the state at the end.
 int tokenizeHtml(QByteArrayView text, int state, HtmlRunSink& sink);
+
+// The state at the end of text, starting in `state`, as tokenizeHtml gives
+// it, without the runs: for the lines before those that are to be styled,
+// many times faster. mark, when given, hears the state at line starts (the
+// position just after a line break) now and then, each at least `every`
+// bytes after the last it heard.
+int htmlStateAfter(QByteArrayView text, int state, qsizetype every = 0,
+                   const std::function<void(qsizetype, int)>& mark = {});

@@ -2,6 +2,7 @@
 
 #include <QStringMatcher>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <limits>
 #include <optional>
@@ -15,35 +16,71 @@ using Char = std::optional<char32_t>; // none: the start or end of the text
 
 // A search through a text read a stretch at a time reads this many units
 // first, twice as many each time it finds nothing, up to the longest.
+// Stretches this long are read into memory that stays in the processor's
+// caches and in the allocator's hands from one stretch to the next.
 constexpr qint64 kFirstStretch = 4096;
-constexpr qint64 kLongestStretch = 1 << 20;
-// Units read beyond the starts a stretch looks at: an occurrence's
-// neighbours, a surrogate pair each.
-constexpr qint64 kNeighbours = 2;
-
+constexpr qint64 kLongestStretch = 1 << 16;
 bool isWordChar(const Char& c) {
     return c && (*c == U'_' || QChar::isLetterOrNumber(*c));
 }
 
-// The character that ends at i, and the one that starts at i (surrogate
-// pairs taken whole).
-Char before(QStringView text, qsizetype i) {
-    if (i <= 0 || i > text.size())
-        return std::nullopt;
-    const QChar c = text[i - 1];
-    if (c.isLowSurrogate() && i >= 2 && text[i - 2].isHighSurrogate())
-        return QChar::surrogateToUcs4(text[i - 2], c);
-    return c.unicode();
-}
+// How the units of a text read for a search hold its characters.
+// UTF-16, as positions count them: a surrogate pair taken whole.
+struct Utf16Units {
+    // Units read beyond the starts a stretch looks at: an occurrence's
+    // neighbours, a character each.
+    static constexpr qint64 kNeighbours = 2;
 
-Char after(QStringView text, qsizetype i) {
-    if (i < 0 || i >= text.size())
-        return std::nullopt;
-    const QChar c = text[i];
-    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-        return QChar::surrogateToUcs4(c, text[i + 1]);
-    return c.unicode();
-}
+    // The character that ends at i, and the one that starts at i.
+    static Char before(QStringView text, qsizetype i) {
+        if (i <= 0 || i > text.size())
+            return std::nullopt;
+        const QChar c = text[i - 1];
+        if (c.isLowSurrogate() && i >= 2 && text[i - 2].isHighSurrogate())
+            return QChar::surrogateToUcs4(text[i - 2], c);
+        return c.unicode();
+    }
+    static Char after(QStringView text, qsizetype i) {
+        if (i < 0 || i >= text.size())
+            return std::nullopt;
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            return QChar::surrogateToUcs4(c, text[i + 1]);
+        return c.unicode();
+    }
+};
+
+// The bytes of UTF-8 text, one a unit (see searchesBytes).
+struct Utf8Units {
+    static constexpr qint64 kNeighbours = 4;
+
+    static Char before(QStringView text, qsizetype i) {
+        if (i <= 0 || i > text.size())
+            return std::nullopt;
+        qsizetype start = i - 1;
+        while (start > 0 && i - start < 4 && (text[start].unicode() & 0xC0) == 0x80)
+            --start;
+        return at(text, start, i);
+    }
+    static Char after(QStringView text, qsizetype i) {
+        if (i < 0 || i >= text.size())
+            return std::nullopt;
+        return at(text, i, text.size());
+    }
+
+private:
+    // The character whose bytes begin at `start`, within end.
+    static Char at(QStringView text, qsizetype start, qsizetype end) {
+        const char32_t lead = text[start].unicode();
+        const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (length == 1 || start + length > end)
+            return lead;
+        char32_t c = lead & (0x7F >> length);
+        for (qsizetype k = 1; k < length; ++k)
+            c = (c << 6) | (text[start + k].unicode() & 0x3F);
+        return c;
+    }
+};
 
 Qt::CaseSensitivity caseOf(const Options& options) {
     return options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -100,6 +137,7 @@ private:
 // stretch of the whole text at a time, positions counting in the whole. The
 // neighbours of an occurrence are the text's, except next to one already
 // replaced (Replace All), where they are what the replacement put there.
+template <typename Units>
 class Walker {
 public:
     Walker(const QString& needle, const Options& options)
@@ -122,8 +160,8 @@ public:
             return -1;
         if (!options_.up) {
             for (qsizetype pos = forward(std::max<qsizetype>(from - offset_, 0)); pos >= 0; pos = forward(pos + 1)) {
-                const Char left = pos + offset_ == replacedEnd_ ? leftOfReplacedEnd_ : before(text_, pos);
-                if (!options_.wholeWord || (!isWordChar(left) && !isWordChar(after(text_, pos + n))))
+                const Char left = pos + offset_ == replacedEnd_ ? leftOfReplacedEnd_ : Units::before(text_, pos);
+                if (!options_.wholeWord || (!isWordChar(left) && !isWordChar(Units::after(text_, pos + n))))
                     return pos + offset_;
             }
             return -1;
@@ -132,8 +170,8 @@ public:
             const qsizetype pos = text_.lastIndexOf(needle_, start, caseOf(options_));
             if (pos < 0)
                 return -1;
-            const Char right = pos + n + offset_ == replacedStart_ ? rightOfReplacedStart_ : after(text_, pos + n);
-            if (!options_.wholeWord || (!isWordChar(before(text_, pos)) && !isWordChar(right)))
+            const Char right = pos + n + offset_ == replacedStart_ ? rightOfReplacedStart_ : Units::after(text_, pos + n);
+            if (!options_.wholeWord || (!isWordChar(Units::before(text_, pos)) && !isWordChar(right)))
                 return pos + offset_;
             start = pos;
         }
@@ -147,15 +185,15 @@ public:
         const qsizetype n = needle_.size();
         if (!options_.up) {
             if (!replacement.isEmpty())
-                leftOfReplacedEnd_ = before(replacement, replacement.size());
+                leftOfReplacedEnd_ = Utf16Units::before(replacement, replacement.size());
             else if (pos != replacedEnd_)
-                leftOfReplacedEnd_ = before(text_, pos - offset_);
+                leftOfReplacedEnd_ = Units::before(text_, pos - offset_);
             replacedEnd_ = pos + n;
         } else {
             if (!replacement.isEmpty())
-                rightOfReplacedStart_ = after(replacement, 0);
+                rightOfReplacedStart_ = Utf16Units::after(replacement, 0);
             else if (pos + n != replacedStart_)
-                rightOfReplacedStart_ = after(text_, pos + n - offset_);
+                rightOfReplacedStart_ = Units::after(text_, pos + n - offset_);
             replacedStart_ = pos;
         }
     }
@@ -180,8 +218,9 @@ private:
 // Hands the walker's occurrences from `from` on (downward) or before it
 // (upward) to found, reading the text a stretch at a time, until found
 // returns false; after each the walk goes on past it, as Replace All does.
-template <typename Found>
-void walk(const Reader& read, Walker& walker, qint64 n, bool up, qint64 from, Found&& found) {
+template <typename Units, typename Found>
+void walk(const Reader& read, Walker<Units>& walker, qint64 n, bool up, qint64 from, Found&& found) {
+    constexpr qint64 kNeighbours = Units::kNeighbours;
     // Down: the first start looked at; up: where occurrences end at the latest.
     qint64 at = std::max<qint64>(from, 0);
     for (qint64 span = kFirstStretch;; span = std::min(span * 2, kLongestStretch)) {
@@ -190,7 +229,7 @@ void walk(const Reader& read, Walker& walker, qint64 n, bool up, qint64 from, Fo
             // stretch when the text ends in it.
             const qint64 lo = std::max<qint64>(at - kNeighbours, 0);
             const qint64 hi = std::min<qint64>(at + span + n + kNeighbours, INT_MAX);
-            const QString stretch = read(int(lo), int(hi));
+            const QStringView stretch = read(int(lo), int(hi));
             const bool last = stretch.size() < hi - lo || hi == INT_MAX;
             const qint64 limit = last ? std::numeric_limits<qint64>::max() : at + span;
             walker.look(stretch, lo);
@@ -206,7 +245,7 @@ void walk(const Reader& read, Walker& walker, qint64 n, bool up, qint64 from, Fo
             // Occurrences that start from first on.
             const qint64 first = std::max<qint64>(at - n - span + 1, 0);
             const qint64 lo = std::max<qint64>(first - kNeighbours, 0);
-            const QString stretch = read(int(lo), int(std::min<qint64>(at + kNeighbours, INT_MAX)));
+            const QStringView stretch = read(int(lo), int(std::min<qint64>(at + kNeighbours, INT_MAX)));
             walker.look(stretch, lo);
             for (qint64 pos = walker.next(at); pos >= first; pos = walker.next(at)) {
                 if (!found(pos))
@@ -223,27 +262,40 @@ void walk(const Reader& read, Walker& walker, qint64 n, bool up, qint64 from, Fo
 } // namespace
 
 int find(const QString& text, const QString& needle, const Options& options, int from) {
-    Walker walker(needle, options);
+    Walker<Utf16Units> walker(needle, options);
     walker.look(text, 0);
     return int(walker.next(from));
 }
 
-bool isMatch(const QString& text, const QString& needle, const Options& options, int start, int length) {
+namespace {
+
+bool matchesAt(QStringView text, const QString& needle, const Options& options, qsizetype start, qsizetype length) {
     if (needle.isEmpty() || length != needle.size() || start < 0 || start + length > text.size())
         return false;
-    if (QStringView(text).mid(start, length).compare(needle, caseOf(options)) != 0)
+    if (text.mid(start, length).compare(needle, caseOf(options)) != 0)
         return false;
-    return !options.wholeWord || (!isWordChar(before(text, start)) && !isWordChar(after(text, start + length)));
+    return !options.wholeWord
+           || (!isWordChar(Utf16Units::before(text, start)) && !isWordChar(Utf16Units::after(text, start + length)));
+}
+
+Reader readerOf(const QString& text) {
+    return [&text](int from, int to) { return QStringView(text).mid(from, to - from); };
+}
+
+} // namespace
+
+bool isMatch(const QString& text, const QString& needle, const Options& options, int start, int length) {
+    return matchesAt(text, needle, options, start, length);
 }
 
 int searchFrom(const QString& text, const QString& needle, const Options& options, int start, int length) {
-    return searchFrom([&text](int from, int to) { return text.mid(from, to - from); }, needle, options, start, length);
+    return searchFrom(readerOf(text), needle, options, start, length);
 }
 
 int find(const Reader& read, const QString& needle, const Options& options, int from) {
     if (needle.isEmpty())
         return -1;
-    Walker walker(needle, options);
+    Walker<Utf16Units> walker(needle, options);
     int result = -1;
     walk(read, walker, needle.size(), options.up, from, [&result](qint64 pos) {
         result = int(pos);
@@ -255,9 +307,10 @@ int find(const Reader& read, const QString& needle, const Options& options, int 
 bool isMatch(const Reader& read, const QString& needle, const Options& options, int start, int length) {
     if (needle.isEmpty() || length != needle.size() || start < 0)
         return false;
-    const qint64 lo = std::max<qint64>(start - kNeighbours, 0);
-    const QString around = read(int(lo), int(std::min<qint64>(qint64(start) + length + kNeighbours, INT_MAX)));
-    return isMatch(around, needle, options, int(start - lo), length);
+    const qint64 lo = std::max<qint64>(start - Utf16Units::kNeighbours, 0);
+    const QStringView around =
+        read(int(lo), int(std::min<qint64>(qint64(start) + length + Utf16Units::kNeighbours, INT_MAX)));
+    return matchesAt(around, needle, options, start - lo, length);
 }
 
 int searchFrom(const Reader& read, const QString& needle, const Options& options, int start, int length) {
@@ -268,26 +321,60 @@ int searchFrom(const Reader& read, const QString& needle, const Options& options
     return options.up ? start + length : start;
 }
 
-std::vector<int> replaceAllTargets(const Reader& read, const QString& needle, const QString& replacement,
-                                   const Options& options, int from) {
-    std::vector<int> targets;
+namespace {
+
+template <typename Units>
+std::vector<int> targets(const Reader& read, const QString& needle, const QString& replacement, const Options& options,
+                         int from) {
+    std::vector<int> found;
     if (needle.isEmpty())
-        return targets;
-    Walker walker(needle, options);
+        return found;
+    Walker<Units> walker(needle, options);
     walk(read, walker, needle.size(), options.up, from, [&](qint64 pos) {
-        targets.push_back(int(pos));
+        found.push_back(int(pos));
         walker.replaced(pos, replacement);
         return true;
     });
     if (options.up)
-        std::reverse(targets.begin(), targets.end());
-    return targets;
+        std::reverse(found.begin(), found.end());
+    return found;
+}
+
+// The ASCII letters that a character beyond ASCII folds to (as a search
+// without regard to case folds each unit).
+const std::array<bool, 0x80>& foldedIntoAscii() {
+    static const std::array<bool, 0x80> letters = [] {
+        std::array<bool, 0x80> into{};
+        for (char32_t c = 0x80; c <= 0xFFFF; ++c)
+            if (const char16_t f = folded(char16_t(c)); f < 0x80)
+                into[f] = true;
+        return into;
+    }();
+    return letters;
+}
+
+} // namespace
+
+std::vector<int> replaceAllTargets(const Reader& read, const QString& needle, const QString& replacement,
+                                   const Options& options, int from) {
+    return targets<Utf16Units>(read, needle, replacement, options, from);
+}
+
+bool searchesBytes(const QString& needle, const Options& options) {
+    return !needle.isEmpty() && std::all_of(needle.begin(), needle.end(), [&options](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x80 && u != u'\n' && u != u'\r' && (options.matchCase || !foldedIntoAscii()[folded(u)]);
+    });
+}
+
+std::vector<int> replaceAllByteTargets(const Reader& read, const QString& needle, const QString& replacement,
+                                       const Options& options, int from) {
+    return targets<Utf8Units>(read, needle, replacement, options, from);
 }
 
 std::vector<int> replaceAllTargets(const QString& text, const QString& needle, const QString& replacement,
                                    const Options& options, int from) {
-    return replaceAllTargets([&text](int start, int end) { return text.mid(start, end - start); }, needle,
-                             replacement, options, from);
+    return replaceAllTargets(readerOf(text), needle, replacement, options, from);
 }
 
 } // namespace search

@@ -39,8 +39,9 @@ std::vector<int> replaceAllTargets(const QString& text, const QString& needle, c
 
 // A text read a stretch at a time (the editor's, which a search need not
 // decode whole): read(from, to) gives its units from..to, fewer when it
-// ends before to.
-using Reader = std::function<QString(int from, int to)>;
+// ends before to, valid until read is called again (so that the reader may
+// decode each stretch into the same memory).
+using Reader = std::function<QStringView(int from, int to)>;
 
 // As those above, reading the text a stretch at a time from `from`: an
 // occurrence near it is found without reading the rest, and Replace All
@@ -50,5 +51,15 @@ bool isMatch(const Reader& read, const QString& needle, const Options& options, 
 int searchFrom(const Reader& read, const QString& needle, const Options& options, int start, int length);
 std::vector<int> replaceAllTargets(const Reader& read, const QString& needle, const QString& replacement,
                                    const Options& options, int from);
+
+// Whether Replace All finds the same occurrences of needle in the text's
+// UTF-8 bytes, with its own line breaks, as in the text: the needle is
+// ASCII, holds no line break and, where case is ignored, no letter that a
+// character beyond ASCII folds to.
+bool searchesBytes(const QString& needle, const Options& options);
+// As replaceAllTargets, over those bytes: read gives them one a unit, and
+// from and the occurrences count bytes. Only where searchesBytes.
+std::vector<int> replaceAllByteTargets(const Reader& read, const QString& needle, const QString& replacement,
+                                       const Options& options, int from);
 
 } // namespace search

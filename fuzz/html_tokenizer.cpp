@@ -1,12 +1,15 @@
 // The highlighter's tokenizer on any bytes. The runs cover the text, and
 // styling it one line at a time, each line from the state stored for the
 // line before, as the editor restyles after an edit, gives the same runs.
-// Lines end as the editor's do: in LF, CR LF or a lone CR.
+// Following the state alone (as the editor does for the lines before
+// those it shows) gives the states that styling gives, at the end and at
+// every line start. Lines end as the editor's do: in LF, CR LF or a lone CR.
 
 #include "fuzz/FuzzCheck.h"
 #include "frame/HtmlTokenizer.h"
 
 #include <cstdint>
+#include <set>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -22,6 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         covered += std::size_t(whole.runs[i].length);
     }
     FUZZ_CHECK(covered == size);
+
+    // The state alone, from the start and from each state the tokenizer
+    // hands out, at the end and at each line's start.
+    std::vector<std::pair<qsizetype, int>> marks;
+    const int alone = htmlStateAfter(QByteArrayView(text.data(), qsizetype(text.size())), HtmlStartState, 1,
+                                     [&marks](qsizetype at, int state) { marks.emplace_back(at, state); });
+    FUZZ_CHECK(alone == whole.endState);
+    FUZZ_CHECK(marks.size() + 1 == whole.lineStates.size() || (marks.size() == whole.lineStates.size() && size == 0));
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        FUZZ_CHECK(marks[i].second == whole.lineStates[i]);
+    for (const int from : std::set<int>(whole.lineStates.begin(), whole.lineStates.end()))
+        FUZZ_CHECK(htmlStateAfter(QByteArrayView(text.data(), qsizetype(text.size())), from)
+                   == tokenizeHtml(QByteArrayView(text.data(), qsizetype(text.size())), from).endState);
 
     std::vector<HtmlRun> runs;
     std::vector<int> lineStates;

@@ -2,6 +2,7 @@
 #include "platform/Registry.h"
 #include "editor/SyntaxMemo.h"
 
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +57,45 @@ class TestHtmlLexer : public QObject {
         memo.recolor(int(memo.SendScintilla(Sci::SCI_GETENDSTYLED)), -1);
     }
 
+    // The classes of the lines from..to - 1 as the editor holds them equal
+    // those that styling the whole text from its start gives; "" when they
+    // do, else where they differ first.
+    static QString linesAsFromTheStart(const SyntaxMemo& memo, long first, long last) {
+        const long from = memo.SendScintilla(Sci::SCI_POSITIONFROMLINE, first);
+        const long to = last < memo.SendScintilla(Sci::SCI_GETLINECOUNT)
+                            ? memo.SendScintilla(Sci::SCI_POSITIONFROMLINE, last)
+                            : memo.SendScintilla(Sci::SCI_GETLENGTH);
+        const std::vector<HtmlClass> expected = wholeClasses(memo);
+        for (long i = from; i < to; ++i) {
+            const long style = memo.SendScintilla(Sci::SCI_GETSTYLEAT, i);
+            if (HtmlClass(style >= HtmlTwinStyles ? style - HtmlTwinStyles : style) != expected[std::size_t(i)])
+                return QStringLiteral("byte %1 of line %2").arg(i).arg(memo.SendScintilla(Sci::SCI_LINEFROMPOSITION, i));
+        }
+        return QString();
+    }
+
+    // The editor with the highlighter, shown in a window of some lines.
+    static bool show(SyntaxMemo& memo, HtmlLexer& lexer) {
+        memo.setLexer(&lexer);
+        memo.resize(600, 400);
+        memo.show();
+        return QTest::qWaitForWindowExposed(&memo);
+    }
+
+    // What the window shows, once painted.
+    static QString shownAsFromTheStart(SyntaxMemo& memo) {
+        memo.viewport()->repaint();
+        const long first = memo.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, memo.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
+        return linesAsFromTheStart(memo, first, first + memo.SendScintilla(Sci::SCI_LINESONSCREEN) + 1);
+    }
+
+    static long shownBytes(const SyntaxMemo& memo) {
+        const long first = memo.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, memo.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
+        const long last = first + memo.SendScintilla(Sci::SCI_LINESONSCREEN) + 1;
+        return memo.SendScintilla(Sci::SCI_POSITIONFROMLINE, std::min(last, memo.SendScintilla(Sci::SCI_GETLINECOUNT) - 1))
+               - memo.SendScintilla(Sci::SCI_POSITIONFROMLINE, first);
+    }
+
 private slots:
     void initTestCase() {
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
@@ -73,10 +113,7 @@ private slots:
         }
         SyntaxMemo memo;
         HtmlLexer lexer;
-        memo.setLexer(&lexer);
-        memo.resize(600, 400);
-        memo.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        QVERIFY(show(memo, lexer));
         memo.setText(QString::fromLatin1(page));
         memo.viewport()->repaint();
         const qint64 afterLoad = lexer.bytesStyled();
@@ -279,6 +316,133 @@ private slots:
         if (!longLine)
             for (int column = x.back() + 1; column < x.back() + 200 && column < image.width(); ++column)
                 QVERIFY2(!inkAt(column), qPrintable(QStringLiteral("ink at %1, after the line's end at %2").arg(column).arg(x.back())));
+    }
+
+    // A jump far into a page styles the lines it shows and no others, and
+    // they show as styling from the start shows them, on pages where what
+    // the text starts carries far (comments, scripts, style sheets,
+    // attribute values, CDATA sections, server-side code): after Ctrl+End,
+    // Page Up, a scroll to the middle, keys typed at the end, edits before
+    // the window (which change what follows), printing lines that are not
+    // shown, another document shown and this one again, and Ctrl+Home with
+    // the whole page styled at last.
+    void jumpsShowWhatStylingFromTheStartShows_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("filler");
+        QTest::addColumn<QByteArray>("tail");
+        const QByteArray comment = "<p>start</p>\n<!-- a note that goes on\n";
+        const QByteArray inComment = "<b>not a tag</b> -- &amp; \"no string\n";
+        QTest::newRow("a comment to the end") << comment << inComment << QByteArray();
+        QTest::newRow("a comment closed near the end") << comment << inComment << QByteArray("-->\n<p class=\"x\">after</p>\n");
+        QTest::newRow("a script comment")
+            << QByteArray("<script>\nvar s = 1; /* a long comment\n") << QByteArray("in a comment <b> 'q' \"d\" // x\n")
+            << QByteArray("*/ var t = '<!--'; f(s);\n</script>\n<p>after</p>\n");
+        QTest::newRow("a script hidden from old browsers")
+            << QByteArray("<script>\n<!--Hide Script\n") << QByteArray("var x = \"<p>\" + '</td>'; // <!-- note\n")
+            << QByteArray("//End Script-->\n</script>\n<b>x</b>\n");
+        QTest::newRow("a style sheet")
+            << QByteArray("<style type=\"text/css\">\np { color: red; } /* long\n") << QByteArray("h1 { color: blue } <b>\n")
+            << QByteArray("*/ em { margin: 2px }\n</style>\n<p>x</p>\n");
+        QTest::newRow("an attribute value")
+            << QByteArray("<p title=\"a value that goes on\n") << QByteArray("with <b> and -- and 'quotes' inside\n")
+            << QByteArray("\" class=x>text</p>\n");
+        QTest::newRow("CDATA sections")
+            << QByteArray("<script>\n//<![CDATA[\nvar a = \"x\";\n")
+            << QByteArray("if (a < b && c > d) { f(\"]]>\"); } // <!--\n")
+            << QByteArray("//]]>\n</script>\n<![CDATA[ x < y ]]>\n<p>x</p>\n");
+        QTest::newRow("server-side code")
+            << QByteArray("<% Response.Write(\"\n") << QByteArray("<b>in code</b> \"q\"\n") << QByteArray("\") %>\n<p>x</p>\n");
+    }
+    void jumpsShowWhatStylingFromTheStartShows() {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, filler);
+        QFETCH(QByteArray, tail);
+        QByteArray page = "<html><body>\n" + head;
+        while (page.size() < (1 << 21))
+            page += filler;
+        page += tail;
+        SyntaxMemo memo;
+        HtmlLexer lexer;
+        QVERIFY(show(memo, lexer));
+        memo.setText(QString::fromLatin1(page));
+        QCOMPARE(shownAsFromTheStart(memo), QString());
+
+        const qint64 before = lexer.bytesStyled();
+        QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(memo.SendScintilla(Sci::SCI_GETCURRENTPOS), memo.SendScintilla(Sci::SCI_GETLENGTH));
+        QCOMPARE(shownAsFromTheStart(memo), QString());
+        const qint64 styled = lexer.bytesStyled() - before;
+        QVERIFY2(styled <= 2 * shownBytes(memo), qPrintable(QStringLiteral("%1 bytes styled").arg(styled)));
+
+        QTest::keyClick(&memo, Qt::Key_PageUp);
+        QCOMPARE(shownAsFromTheStart(memo), QString());
+        memo.SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, memo.SendScintilla(Sci::SCI_GETLINECOUNT) / 2);
+        QCOMPARE(shownAsFromTheStart(memo), QString());
+        QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(&memo, QStringLiteral("<!--x"));
+        QCOMPARE(shownAsFromTheStart(memo), QString());
+
+        // Edits before the window, made there by the control and quietly by
+        // a Replace All's step, change the state the rest of the page is in.
+        memo.SendScintilla(Sci::SCI_INSERTTEXT, 0UL, "<script>\n/*\n");
+        QCOMPARE(shownAsFromTheStart(memo), QString());
+        memo.replaceRanges({0, 20}, 2, QStringLiteral("<style>"));
+        QCOMPARE(shownAsFromTheStart(memo), QString());
+
+        // Lines printed, the first ones above the window.
+        const long lines = memo.SendScintilla(Sci::SCI_GETLINECOUNT);
+        memo.SendScintilla(Sci::SCI_SETSEL, memo.SendScintilla(Sci::SCI_POSITIONFROMLINE, lines / 3),
+                           memo.SendScintilla(Sci::SCI_POSITIONFROMLINE, lines / 3 + 20));
+        memo.SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, lines / 3 + 10);
+        QTemporaryDir dir;
+        editor::MemoPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("lines.pdf")));
+        QVERIFY(memo.print(printer, true));
+        QCOMPARE(linesAsFromTheStart(memo, lines / 3, lines / 3 + 20), QString());
+
+        // Another document shown, jumped in, and this one again.
+        const editor::FileObject first = memo.currentFile();
+        memo.showFile(editor::FileObject());
+        memo.setText(QString::fromLatin1("<p>\n" + page.mid(page.size() / 2)));
+        QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(shownAsFromTheStart(memo), QString());
+        memo.showFile(first);
+        QCOMPARE(shownAsFromTheStart(memo), QString());
+        memo.SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, lines / 4);
+        QCOMPARE(shownAsFromTheStart(memo), QString());
+
+        QTest::keyClick(&memo, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(shownAsFromTheStart(memo), QString());
+        memo.recolor(0, -1);
+        QCOMPARE(linesAsFromTheStart(memo, 0, memo.SendScintilla(Sci::SCI_GETLINECOUNT)), QString());
+    }
+
+    // A line so long that laying it out unstyled would cost seconds is
+    // styled soon after the text arrives, before the caret lands in it:
+    // here far down the page, out of the window.
+    void veryLongLinesStyledBeforeTheCaretLandsInThem() {
+        QByteArray page = "<html><body>\n<script>\nvar s = '\n";
+        for (int i = 0; page.size() < 300000; ++i)
+            page += "<p class=\"n" + QByteArray::number(i) + "\">Plain text of a paragraph</p>\n";
+        const qsizetype lineStart = page.size();
+        for (int i = 0; page.size() - lineStart < 200000; ++i)
+            page += "<td class=\"c\">cell " + QByteArray::number(i) + "</td><!-- note -->";
+        page += "\n<p>after</p>\n";
+        SyntaxMemo memo;
+        HtmlLexer lexer;
+        QVERIFY(show(memo, lexer));
+        memo.setText(QString::fromLatin1(page));
+        memo.viewport()->repaint();
+        const long line = long(page.left(lineStart).count('\n'));
+        QVERIFY(line > memo.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE) + memo.SendScintilla(Sci::SCI_LINESONSCREEN));
+        QTRY_COMPARE(linesAsFromTheStart(memo, line, line + 1), QString());
+        // Its start state came from far above (a script string line); the
+        // lines between it and the window are left for when they are shown.
+        QVERIFY(lexer.bytesStyled() < page.size() / 2);
+        memo.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(
+                                                 memo.SendScintilla(Sci::SCI_POSITIONFROMLINE, line) + 100000));
+        QCOMPARE(shownAsFromTheStart(memo), QString());
     }
 
     void editsRestyleFromStoredStates() {

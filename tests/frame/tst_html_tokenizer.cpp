@@ -122,6 +122,13 @@ private slots:
         QTest::newRow("unterminated script string ends with its line")
             << QByteArray("<script>a=\"x\nb")
             << QStringLiteral("[Scr:<script>][Id:a][Sym:=][Dq:\"x]\n[Id:b]");
+        QTest::newRow("script operators around comment markers")
+            << QByteArray("<script>x = a--->b; y <<!-- z\nw</script>")
+            << QStringLiteral("[Scr:<script>][Id:x] [Sym:=] [Id:a][Sym:--->][Id:b][P:;] [Id:y] [Sym:<<!--] [Id:z]\n"
+                              "[Id:w][Scr:</script>]");
+        QTest::newRow("an escaped quote does not end a script string")
+            << QByteArray("<script>a = \"x\\\" /* c\nd */ e</script>")
+            << QStringLiteral("[Scr:<script>][Id:a] [Sym:=] [Dq:\"x\\\" /* c]\n[Id:d] [Sym:*/] [Id:e][Scr:</script>]");
         QTest::newRow("states carried across line breaks")
             << QByteArray("<a\nhref=\"x\">y<p title=\"a\nb\">z<!-- c\nd -->e")
             << QStringLiteral("[A:<a]\n[A:href=\"x\">]y[Tag:<p] [Attr:title][Tag:=][Str:\"a]\n"
@@ -136,6 +143,11 @@ private slots:
         // Restarting at every line from the stored state changes nothing.
         QCOMPARE(describe(text, lineByLine(text)), expected);
         QCOMPARE(tokens.lineStates.size(), std::size_t(text.count('\n') + 1));
+        // Following the state alone gives the same state after every line.
+        std::vector<int> alone;
+        const int end = htmlStateAfter(text, HtmlStartState, 1, [&alone](qsizetype, int state) { alone.push_back(state); });
+        alone.push_back(end);
+        QCOMPARE(alone, tokens.lineStates);
     }
 
     void nulAndMultiByteText() {

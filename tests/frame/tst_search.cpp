@@ -79,10 +79,15 @@ private slots:
                 for (int d = -3; d <= 3; ++d)
                     froms << edge + d;
         qint64 read = 0;
+        // Each stretch in the memory of the one before, as the editor's
+        // reader has it.
+        QString buffer;
         const search::Reader reader = [&](int from, int to) {
-            const QString stretch = text.mid(from, to - from);
+            const QStringView stretch = QStringView(text).mid(from, to - from);
             read += stretch.size();
-            return stretch;
+            buffer.resize(stretch.size());
+            std::copy(stretch.begin(), stretch.end(), buffer.begin());
+            return QStringView(buffer);
         };
         for (const QString options : {"", "c", "w", "cw", "u", "uc", "uw", "ucw"})
             for (const int from : froms)
@@ -192,6 +197,80 @@ private slots:
         QFETCH(QList<int>, targets);
         const std::vector<int> got = search::replaceAllTargets(text, needle, replacement, opts(options), from);
         QCOMPARE(QList<int>(got.begin(), got.end()), targets);
+    }
+
+    // Replace All of a needle that the text's UTF-8 bytes may be searched
+    // for as they are replaces what the search in the text replaces, next
+    // to letters of two, three and four bytes, CR LF and lone CR breaks,
+    // in every direction and with every option, read in stretches.
+    void byteSearchReplacesWhatTheTextSearchReplaces() {
+        QString pattern;
+        const QString pieces[] = {"ab", " ", "\u00e9", "ab", "\r\n", "\u4e2d", "ab", "\U0001D400", "AB", "\r", "_", "ab",
+                                  "-", "Ab", "ab", "\u00e9ab\u00e9", "\n", "x", "ab", "ab"};
+        // Long enough to be read in several stretches.
+        for (int i = 0; i < 40000; ++i)
+            pattern += pieces[(i * 7 + i / 20) % std::size(pieces)];
+        // Positions count a line break as one character, as the editor
+        // hands the text out; its bytes keep their own breaks.
+        QString text = pattern;
+        text.replace("\r\n", "\n").replace('\r', '\n');
+        const QByteArray utf8 = pattern.toUtf8();
+        std::vector<int> byteOfPosition;
+        for (qsizetype i = 0, byte = 0; i <= pattern.size(); ++i) {
+            if (i > 0 && pattern[i - 1] == '\r' && i < pattern.size() && pattern[i] == '\n') {
+                byte += 1;
+                continue;
+            }
+            byteOfPosition.push_back(int(byte));
+            // A surrogate pair's four bytes go with its first half.
+            if (i < pattern.size())
+                byte += pattern[i].isHighSurrogate() ? 4
+                        : pattern[i].isLowSurrogate() ? 0
+                                                      : QStringView(pattern).mid(i, 1).toUtf8().size();
+        }
+        QCOMPARE(byteOfPosition.size(), std::size_t(text.size() + 1));
+        QString buffer;
+        const search::Reader bytes = [&](int from, int to) {
+            buffer.resize(std::max(0, std::min<int>(to, int(utf8.size())) - from));
+            for (qsizetype i = 0; i < buffer.size(); ++i)
+                buffer[i] = QChar(static_cast<unsigned char>(utf8[from + i]));
+            return QStringView(buffer);
+        };
+        for (const QString needle : {"ab", "b", "abab"})
+            for (const QString replacement : {"", "xy", "\u00e9"})
+                for (const QString options : {"", "c", "w", "cw", "u", "uc", "uw", "ucw"})
+                    for (const int from : {0, 7, int(text.size() / 2), int(text.size())}) {
+                        QVERIFY(search::searchesBytes(needle, opts(options)));
+                        std::vector<int> expected;
+                        for (const int at : search::replaceAllTargets(text, needle, replacement, opts(options), from))
+                            expected.push_back(byteOfPosition[std::size_t(at)]);
+                        QVERIFY2(search::replaceAllByteTargets(bytes, needle, replacement, opts(options),
+                                                               byteOfPosition[std::size_t(from)])
+                                     == expected,
+                                 qPrintable(needle + '/' + replacement + '/' + options + '/' + QString::number(from)));
+                    }
+    }
+
+    // Needles whose occurrences the bytes may not show as the text does:
+    // letters that characters beyond ASCII fold to when case is ignored,
+    // line breaks, characters beyond ASCII.
+    void searchesBytes_data() {
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<bool>("bytes");
+        QTest::newRow("ASCII") << "text" << "" << true;
+        QTest::newRow("K, which the Kelvin sign folds to") << "kilo" << "" << false;
+        QTest::newRow("S, which the long s folds to") << "mass" << "w" << false;
+        QTest::newRow("K, matching case") << "kilo" << "c" << true;
+        QTest::newRow("a line break") << "a\nb" << "c" << false;
+        QTest::newRow("beyond ASCII") << "caf\u00e9" << "c" << false;
+        QTest::newRow("empty") << "" << "" << false;
+    }
+    void searchesBytes() {
+        QFETCH(QString, needle);
+        QFETCH(QString, options);
+        QFETCH(bool, bytes);
+        QCOMPARE(search::searchesBytes(needle, opts(options)), bytes);
     }
 };
 

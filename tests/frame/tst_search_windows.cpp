@@ -278,6 +278,12 @@ private slots:
         QTest::newRow("whole word, match case")
             << QStringList{"Table table tables"} << Selection{} << "cw" << "table" << QStringList{"!"} << Selection{}
             << "row" << QStringList{"Table row tables"};
+        QTest::newRow("whole word next to letters beyond ASCII")
+            << QStringList{"\u00e9a a a\u4e2d \U0001D400a a\nA a\u00e9"} << Selection{} << "w" << "a" << QStringList{"!"}
+            << Selection{} << "\u00e0" << QStringList{"\u00e9a \u00e0 a\u4e2d \U0001D400a \u00e0\n\u00e0 a\u00e9"};
+        QTest::newRow("a needle that the Kelvin sign matches")
+            << QStringList{"5 \u212A or 5 k"} << Selection{} << "" << "k" << QStringList{"!"} << Selection{} << "K"
+            << QStringList{"5 K or 5 K"};
         QTest::newRow("empty search text: nothing")
             << QStringList{"a a"} << Selection{0, 0, 1} << "" << "" << QStringList{"!"} << Selection{} << "b"
             << QStringList{"a a"};
