@@ -249,6 +249,14 @@ QByteArray repeatedText(const QByteArray& text) {
     return once.repeated(std::max<qsizetype>(1, kRepeatedTo / once.size()));
 }
 
+// Controls no text is written with: such bytes are data, not prose the
+// letters could tell by.
+bool holdsControls(QByteArrayView text) {
+    return std::any_of(text.begin(), text.end(), [](char b) {
+        return (b >= 0 && b < ' ' && b != '\t' && b != '\n' && b != '\f' && b != '\r') || b == 0x7F;
+    });
+}
+
 // The words of a short text that hold bytes beyond ASCII, with this many
 // words of ASCII around each, which tell its language: by spaces. A word
 // ends at ASCII below '@', never a trail byte of a multi-byte encoding.
@@ -307,8 +315,8 @@ Encoding detectedEncoding(QByteArrayView bytes) {
     const Encoding answered = answeredEncoding(uchardet_get_charset(detector.get()), read);
     const Encoding refined = koi8UWhereItsLettersAre(withoutC1Controls(answered, read), read);
     // Too short for the statistics: the letters beside their neighbours
-    // tell, where the text holds letters beyond ASCII to tell by.
-    if (tooShort && bytesBeyondAscii(text) > 0)
+    // tell, where the text holds bytes beyond ASCII to tell by.
+    if (tooShort && bytesBeyondAscii(text) > 0 && !holdsControls(text))
         if (const Encoding byLetters = likeliestReading(wordsAroundLetters(text), refined); byLetters != E::None)
             return byLetters;
     return refined;
