@@ -1,5 +1,9 @@
 #include "pagetext/Detector.h"
 
+#include "pagetext/Letters.h"
+
+#include <QList>
+
 #include <unicode/ucsdet.h>
 #include <uchardet.h>
 
@@ -228,7 +232,7 @@ bool beginsText(char b) {
 constexpr qsizetype kTooShortToTell = 64;
 constexpr qsizetype kRepeatedTo = 4096;
 
-QByteArray repeatedText(QByteArrayView bytes) {
+QByteArray withoutMarkup(QByteArrayView bytes) {
     QByteArray text;
     bool inTag = false;
     for (const char b : bytes) {
@@ -237,8 +241,50 @@ QByteArray repeatedText(QByteArrayView bytes) {
         else if (!inTag)
             text += b;
     }
-    text += ' ';
-    return text.repeated(std::max<qsizetype>(1, kRepeatedTo / text.size()));
+    return text;
+}
+
+QByteArray repeatedText(const QByteArray& text) {
+    const QByteArray once = text + ' ';
+    return once.repeated(std::max<qsizetype>(1, kRepeatedTo / once.size()));
+}
+
+// Controls no text is written with: such bytes are data, not prose the
+// letters could tell by.
+bool holdsControls(QByteArrayView text) {
+    return std::any_of(text.begin(), text.end(), [](char b) {
+        return (b >= 0 && b < ' ' && b != '\t' && b != '\n' && b != '\f' && b != '\r') || b == 0x7F;
+    });
+}
+
+// The words of a short text that hold bytes beyond ASCII, with this many
+// words of ASCII around each, which tell its language: by spaces. A word
+// ends at ASCII below '@', never a trail byte of a multi-byte encoding.
+constexpr int kWordsAround = 8;
+
+QByteArray wordsAroundLetters(const QByteArray& text) {
+    QList<QByteArrayView> words;
+    QList<bool> beyondAscii;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = at;
+        bool beyond = false;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) >= '@') {
+            beyond = beyond || (text[end] & 0x80);
+            ++end;
+        }
+        if (end > at) {
+            words << QByteArrayView(text).sliced(at, end - at);
+            beyondAscii << beyond;
+        }
+        at = end + 1;
+    }
+    QByteArray out;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const qsizetype from = std::max<qsizetype>(0, i - kWordsAround), to = std::min(words.size(), i + kWordsAround + 1);
+        if (std::find(beyondAscii.begin() + from, beyondAscii.begin() + to, true) != beyondAscii.begin() + to)
+            out.append(words[i]).append(' ');
+    }
+    return out;
 }
 
 QByteArrayView::size_type bytesBeyondAscii(QByteArrayView bytes) {
@@ -258,14 +304,22 @@ Encoding detectedEncoding(QByteArrayView bytes) {
         ++first;
     const qsizetype from = std::max<qsizetype>(first - kContextBefore, 0);
     const QByteArrayView read = bytes.sliced(from, std::min(bytes.size() - from, kBytesRead));
-    const QByteArray repeated = bytesBeyondAscii(read) < kTooShortToTell ? repeatedText(read) : QByteArray();
-    const QByteArrayView told = repeated.isEmpty() ? read : QByteArrayView(repeated);
+    const bool tooShort = bytesBeyondAscii(read) < kTooShortToTell;
+    const QByteArray text = tooShort ? withoutMarkup(read) : QByteArray();
+    const QByteArray repeated = tooShort ? repeatedText(text) : QByteArray();
+    const QByteArrayView told = tooShort ? QByteArrayView(repeated) : read;
     const std::unique_ptr<struct uchardet, void (*)(uchardet_t)> detector(uchardet_new(), uchardet_delete);
     if (!detector || uchardet_handle_data(detector.get(), told.data(), std::size_t(told.size())) != 0)
         return E::Windows1252;
     uchardet_data_end(detector.get());
     const Encoding answered = answeredEncoding(uchardet_get_charset(detector.get()), read);
-    return koi8UWhereItsLettersAre(withoutC1Controls(answered, read), read);
+    const Encoding refined = koi8UWhereItsLettersAre(withoutC1Controls(answered, read), read);
+    // Too short for the statistics: the letters beside their neighbours
+    // tell, where the text holds bytes beyond ASCII to tell by.
+    if (tooShort && bytesBeyondAscii(text) > 0 && !holdsControls(text))
+        if (const Encoding byLetters = likeliestReading(wordsAroundLetters(text), refined); byLetters != E::None)
+            return byLetters;
+    return refined;
 }
 
 } // namespace pagetext

@@ -14,6 +14,8 @@ namespace pagetext {
 // right where the detector is known to confuse two encodings: an ISO
 // encoding whose C1 controls are letters and punctuation in its Windows
 // sibling, KOI8-R for a page that holds KOI8-U's own letters within words.
+// A page too short for its statistics is read in the encoding whose
+// reading reads most like words of a language (likeliestReading).
 // windows-1252, as browsers default to, for an answer it does not know.
 Encoding detectedEncoding(QByteArrayView bytes);
 

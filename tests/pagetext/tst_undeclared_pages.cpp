@@ -82,17 +82,6 @@ QStringList shownByChromium(const testsupport::PageReading& reading, const QStri
     return texts;
 }
 
-// Letters beyond ASCII in the text as written. With one alone, every
-// single-byte encoding reads its byte as some letter, and what tells them
-// apart is the ASCII letters around it, which neither detector the editor
-// asks weighs: such a page is too short for them to tell.
-qsizetype lettersBeyondAscii(const QStringList& texts) {
-    qsizetype letters = 0;
-    for (const QString& text : texts)
-        letters += std::count_if(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x7F && c.isLetter(); });
-    return letters;
-}
-
 // Every name uchardet 0.0.7 answers with, and the encoding a browser reads
 // such a page in: as named where the standard has it; else the nearest one
 // it reads.
@@ -200,9 +189,9 @@ QList<Shown> shownBoth(const QString& chromium, const QString& folder, const QLi
 // Pages of real prose that declare no encoding, in the languages and
 // legacy encodings such pages are written in, each opened in the editor and
 // read by one headless Chromium (served without a charset): the editor
-// shows every page as its author wrote it wherever Chromium does. Pages
-// with one letter beyond ASCII are counted and named apart, not held to
-// that. A table for each size of page, one Chromium run each.
+// shows every page as its author wrote it wherever Chromium does, however
+// few its letters beyond ASCII. A table for each size of page, one
+// Chromium run each.
 class TestUndeclaredPages : public QObject {
     Q_OBJECT
 
@@ -210,6 +199,7 @@ private slots:
     void sentencesShownAsWritten() { shownAsWritten("short"); }
     void paragraphsShownAsWritten() { shownAsWritten("paragraph"); }
     void pagesOfSomeKilobytesShownAsWritten() { shownAsWritten("longer"); }
+    void fourWordsShownAsWritten() { shownAsWritten("words"); }
 
     // A page too short to tell by the detector's statistics is read as
     // browsers read it: these as written.
@@ -296,8 +286,6 @@ private:
         if (QTest::currentTestFailed())
             return;
         int byEditor = 0, byChromium = 0;
-        // Of the pages with one letter beyond ASCII, those shown as written.
-        int tooShort = 0, tooShortByEditor = 0, tooShortByChromium = 0;
         QStringList wrong;
         for (qsizetype i = 0; i < documents.size(); ++i) {
             const Document& d = documents[i];
@@ -306,21 +294,12 @@ private:
             const bool editorRight = editor == d.written, chromiumRight = browser == d.written;
             byEditor += editorRight;
             byChromium += chromiumRight;
-            const bool guessed = lettersBeyondAscii(d.written) <= 1;
-            if (guessed) {
-                ++tooShort;
-                tooShortByEditor += editorRight;
-                tooShortByChromium += chromiumRight;
-            }
             if (editorRight)
                 continue;
             const QString what = d.about + ":\n  written \"" + d.written.join(' ').left(80) + "\",\n  the editor \""
                                  + editor.join(' ').left(80) + "\",\n  Chromium (" + shown[i].characterSet + ") \""
                                  + browser.join(' ').left(80) + "\"";
-            if (chromiumRight && guessed) {
-                qWarning("one letter beyond ASCII, guessed right by Chromium, not by the editor: %s",
-                         qPrintable(what));
-            } else if (chromiumRight) {
+            if (chromiumRight) {
                 qWarning("shown as written by Chromium, not by the editor: %s", qPrintable(what));
                 wrong << d.file;
             } else {
@@ -329,8 +308,6 @@ private:
         }
         qInfo("%s: %lld documents; as written by the editor: %d, by Chromium: %d", qPrintable(size), documents.size(),
               byEditor, byChromium);
-        qInfo("of them with one letter beyond ASCII: %d; as written by the editor: %d, by Chromium: %d", tooShort,
-              tooShortByEditor, tooShortByChromium);
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 shown as written by Chromium, not by the editor: %2")
                                                  .arg(wrong.size())
                                                  .arg(wrong.join(", "))));

@@ -4,15 +4,19 @@ page, into a folder: each language of prose.txt in each of its encodings,
 encoded by Python's own codecs (not the code under test), and
 manifest.json, which tells each document's text as its author wrote it.
 
-    pages.py prose.txt FOLDER short|paragraph|longer
+    pages.py prose.txt FOLDER short|paragraph|longer|words
 
 short: a sentence a page, and a script and a style sheet holding one, each
 used by a page that declares the encoding; paragraph: a paragraph a page;
-longer: several paragraphs, some KB a page."""
+longer: several paragraphs, some KB a page; words: four words of a
+sentence a page, one of them at least beyond ASCII (four characters of
+Chinese, Japanese or Korean), with too few letters beyond ASCII for a
+detector's statistics."""
 
 import json
 import os
 import random
+import re
 import sys
 
 from MakeProse import CODECS
@@ -25,6 +29,7 @@ PLAN = {
     "short": {"pages": 6, "paragraphs": 1, "chars": 0},
     "paragraph": {"pages": 6, "paragraphs": 1, "chars": 400},
     "longer": {"pages": 3, "paragraphs": 6, "chars": 600},
+    "words": {"pages": 8, "paragraphs": 1, "words": 4},
 }
 
 
@@ -64,6 +69,26 @@ def paragraph(sentences, rng, chars, wide):
     return text
 
 
+def words(sentences, rng, count, wide):
+    """count words in a row from a random sentence, one of them at least
+    beyond ASCII; count characters beyond ASCII in a row for a language
+    written without spaces."""
+    while True:
+        sentence = sentences[rng.randrange(len(sentences))]
+        if wide:
+            runs = [m.group() for m in re.finditer(r"[^\x00-\x7F]{%d,}" % count, sentence)]
+            if runs:
+                run = runs[rng.randrange(len(runs))]
+                at = rng.randrange(len(run) - count + 1)
+                return run[at:at + count]
+            continue
+        tokens = sentence.split()
+        starts = [i for i in range(len(tokens) - count + 1) if not " ".join(tokens[i:i + count]).isascii()]
+        if starts:
+            at = starts[rng.randrange(len(starts))]
+            return " ".join(tokens[at:at + count])
+
+
 def page(title, paragraphs):
     body = "".join(f'<p id="t">{p}</p>\r\n' for p in paragraphs)
     return (f"<!DOCTYPE html>\r\n<html><head><title>{title}</title></head>\r\n<body>\r\n{body}</body></html>\r\n")
@@ -93,7 +118,10 @@ def main():
             sentences = [s for s in language["sentences"] if encodes(s, label)]
             about = f"{language['name']} in {label}"
             for i in range(plan["pages"]):
-                texts = [paragraph(sentences, rng, plan["chars"], code in WIDE) for _ in range(plan["paragraphs"])]
+                if "words" in plan:
+                    texts = [words(sentences, rng, plan["words"], code in WIDE)]
+                else:
+                    texts = [paragraph(sentences, rng, plan["chars"], code in WIDE) for _ in range(plan["paragraphs"])]
                 name = f"{code}.{label}.{size}{i}.html"
                 write(name, page(f"{language['name']} {i}", texts), label)
                 manifest.append({"file": name, "kind": "page", "about": f"{name}: {about}, {size} page", "texts": texts})

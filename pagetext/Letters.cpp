@@ -1,0 +1,177 @@
+#include "pagetext/Letters.h"
+
+#include "pagetext/LetterTable.h"
+
+#include <QList>
+#include <QString>
+
+#include <algorithm>
+#include <limits>
+
+namespace pagetext {
+
+namespace {
+
+// A symbol the table has no cost for in a language: as Letters.py smooths
+// it (a share of 1e-6).
+constexpr int kUnseen = 55;
+constexpr char32_t kBoundary = U'_';
+
+struct Symbol {
+    char32_t symbol;
+    bool capital;
+};
+
+bool isLetter(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A letter's script; none for a mark.
+int scriptOf(char32_t c) {
+    return QChar::category(c) >= QChar::Letter_Uppercase && QChar::category(c) <= QChar::Letter_Other
+               ? int(QChar::script(c))
+               : -1;
+}
+
+// The text as the table's symbols, boundaries run together, one before
+// and after.
+QList<Symbol> symbolsOf(const QString& text) {
+    QList<Symbol> out{{kBoundary, false}};
+    for (const char32_t c : text.normalized(QString::NormalizationForm_C).toUcs4()) {
+        if (isLetter(c)) {
+            const QList<uint> lower = QString::fromUcs4(&c, 1).toLower().toUcs4();
+            out.append(lower.size() == 1 ? Symbol{lower[0], lower[0] != c} : Symbol{c, false});
+        } else if (c >= 0x80) {
+            out.append({c, false});
+        } else if (out.back().symbol != kBoundary) {
+            out.append({kBoundary, false});
+        }
+    }
+    if (out.back().symbol != kBoundary)
+        out.append({kBoundary, false});
+    return out;
+}
+
+const LetterSymbol* symbolIn(const LetterLanguage& l, char32_t c) {
+    const auto found = std::lower_bound(l.symbols.begin(), l.symbols.end(), c,
+                                        [](const LetterSymbol& s, char32_t x) { return s.symbol < x; });
+    return found != l.symbols.end() && found->symbol == c ? &*found : nullptr;
+}
+
+// The cost of b after a: the pair's own, else a's backoff and b's own.
+int pairCost(const LetterLanguage& l, char32_t a, char32_t b) {
+    const auto found = std::lower_bound(l.pairs.begin(), l.pairs.end(), std::pair{a, b},
+                                        [](const LetterPair& p, const std::pair<char32_t, char32_t>& x) {
+                                            return p.first < x.first || (p.first == x.first && p.second < x.second);
+                                        });
+    if (found != l.pairs.end() && found->first == a && found->second == b)
+        return found->cost;
+    const LetterSymbol* first = symbolIn(l, a);
+    const LetterSymbol* second = symbolIn(l, b);
+    return (first ? first->backoff : 0) + (second ? second->cost : kUnseen);
+}
+
+// One word, symbols[from, to), with the boundaries around it.
+int wordCost(const LetterLanguage& l, const QList<Symbol>& symbols, qsizetype from, qsizetype to) {
+    int cost = 0;
+    for (qsizetype i = from; i <= to; ++i) {
+        const Symbol a = symbols[i - 1], b = symbols[i];
+        cost += pairCost(l, a.symbol, b.symbol);
+        if (b.symbol == kBoundary || !isLetter(b.symbol))
+            continue;
+        const bool afterLetter = a.symbol != kBoundary && isLetter(a.symbol);
+        cost += l.caseCost[(afterLetter ? (a.capital ? 2 : 1) : 0) * 2 + b.capital];
+        if (afterLetter && scriptOf(a.symbol) >= 0 && scriptOf(b.symbol) >= 0)
+            cost += l.scriptCost[scriptOf(a.symbol) != scriptOf(b.symbol)];
+    }
+    return cost;
+}
+
+// The text in the language: each word of ASCII letters alone at the
+// foreign words' cost where that is less.
+int textCost(const LetterLanguage& l, const LetterLanguage& foreign, const QList<Symbol>& symbols) {
+    int cost = 0;
+    for (qsizetype from = 1; from < symbols.size();) {
+        qsizetype to = from;
+        bool ascii = true;
+        while (symbols[to].symbol != kBoundary) {
+            ascii = ascii && symbols[to].symbol < 0x80;
+            ++to;
+        }
+        if (to > from) {
+            const int own = wordCost(l, symbols, from, to);
+            cost += ascii ? std::min(own, wordCost(foreign, symbols, from, to)) : own;
+        }
+        from = to + 1;
+    }
+    return cost;
+}
+
+// No text is written with C1 controls, nor with what cannot be read.
+bool readsAsText(const QString& text, bool errors) {
+    return !errors && std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() >= 0x80 && c.unicode() < 0xA0;
+    });
+}
+
+QList<Encoding> encodingsOf(const LetterLanguage& l) {
+    QList<Encoding> out;
+    for (const QByteArray& label : QByteArray(l.labels).split(' '))
+        if (const Encoding e = forLabel(label); e != Encoding::None)
+            out.append(e);
+    return out;
+}
+
+} // namespace
+
+Encoding likeliestReading(QByteArrayView text, Encoding preferred) {
+    const auto languages = letterLanguages();
+    if (languages.empty())
+        return Encoding::None;
+    const LetterLanguage& foreign = languages.front();
+    struct Reading {
+        Encoding encoding;
+        QString text;
+        QList<Symbol> symbols;
+    };
+    QList<Reading> readings;
+    const auto readingOf = [&](Encoding e) -> const Reading* {
+        const auto found = std::find_if(readings.cbegin(), readings.cend(), [e](const Reading& r) { return r.encoding == e; });
+        if (found != readings.cend())
+            return found->symbols.isEmpty() ? nullptr : &*found;
+        bool errors = false;
+        const QString decoded = decode(e, text, &errors);
+        readings.append({e, decoded, readsAsText(decoded, errors) ? symbolsOf(decoded) : QList<Symbol>()});
+        return readings.back().symbols.isEmpty() ? nullptr : &readings.back();
+    };
+    Encoding best = Encoding::None;
+    QString bestText;
+    int least = std::numeric_limits<int>::max();
+    for (const LetterLanguage& l : languages.subspan(1))
+        for (const Encoding e : encodingsOf(l))
+            if (const Reading* r = readingOf(e)) {
+                const int cost = textCost(l, foreign, r->symbols);
+                if (cost < least) {
+                    least = cost;
+                    best = e;
+                    bestText = r->text;
+                }
+            }
+    if (best != Encoding::None && preferred != best && decode(preferred, text) == bestText)
+        return preferred;
+    return best;
+}
+
+} // namespace pagetext

@@ -1,0 +1,212 @@
+// Makes the program's letter table (pagetext/LetterTable.h) from
+// letters.txt: for each language its encodings, case and script costs,
+// symbols and pairs, each language's symbols and pairs in rising order for
+// a binary search. A line that names another language than the one it
+// belongs to, a token or cost that does not read, a symbol given twice or
+// a count of languages other than the head's stops the build.
+//
+//     MakeLetterTable <letters.txt> <output .cpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+struct Symbol {
+    char32_t symbol;
+    unsigned cost, backoff;
+};
+
+struct Pair {
+    char32_t first, second;
+    unsigned cost;
+};
+
+struct Language {
+    std::string code, labels;
+    std::vector<unsigned> cases, scripts;
+    std::vector<Symbol> symbols;
+    std::vector<Pair> pairs;
+};
+
+std::string path;
+int number = 0;
+
+[[noreturn]] void fail(const std::string& why) {
+    std::cerr << path << ":" << number << ": " << why << "\n";
+    std::exit(1);
+}
+
+// One symbol at text[at]: \uXXXX or one character in UTF-8.
+char32_t readSymbol(const std::string& text, std::size_t& at) {
+    if (text.compare(at, 2, "\\u") == 0 && at + 6 <= text.size()) {
+        const char32_t c = char32_t(std::stoul(text.substr(at + 2, 4), nullptr, 16));
+        at += 6;
+        return c;
+    }
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const int more = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (more < 0 || at + std::size_t(more) >= text.size())
+        fail("a symbol that is not UTF-8");
+    char32_t c = more ? lead & (0x3F >> more) : lead;
+    for (int i = 1; i <= more; ++i)
+        c = (c << 6) | (static_cast<unsigned char>(text[at + std::size_t(i)]) & 0x3F);
+    at += std::size_t(more) + 1;
+    return c;
+}
+
+unsigned readCost(const std::string& text, std::size_t& at) {
+    std::size_t end = at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    if (end == at)
+        fail("a cost missing");
+    const unsigned long cost = std::stoul(text.substr(at, end - at));
+    if (cost > 255)
+        fail("a cost beyond 255");
+    at = end;
+    return unsigned(cost);
+}
+
+std::vector<std::string> tokens(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string t; in >> t;)
+        out.push_back(t);
+    return out;
+}
+
+std::vector<unsigned> costs(const std::string& text, std::size_t count) {
+    std::vector<unsigned> out;
+    for (const std::string& t : tokens(text)) {
+        std::size_t at = 0;
+        out.push_back(readCost(t, at));
+        if (at != t.size())
+            fail("not a cost: " + t);
+    }
+    if (out.size() != count)
+        fail("not " + std::to_string(count) + " costs");
+    return out;
+}
+
+std::vector<Language> read() {
+    std::ifstream in(path);
+    if (!in)
+        fail("cannot be read");
+    std::vector<Language> languages;
+    long expected = -1;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (line.empty())
+            continue;
+        if (line[0] == '#') {
+            if (line.compare(0, 13, "# languages: ") == 0)
+                expected = std::stol(line.substr(13));
+            continue;
+        }
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            fail("a line without its colon");
+        const std::string head = line.substr(0, colon), rest = line.substr(colon + 1);
+        if (head.compare(0, 9, "language ") == 0) {
+            languages.push_back({head.substr(9), rest.substr(rest.find_first_not_of(' ') == std::string::npos ? rest.size() : rest.find_first_not_of(' ')), {}, {}, {}, {}});
+            continue;
+        }
+        if (languages.empty() || head.compare(0, languages.back().code.size() + 1, languages.back().code + " ") != 0)
+            fail("a line of no language or of another");
+        Language& l = languages.back();
+        const std::string what = head.substr(l.code.size() + 1);
+        if (what == "case") {
+            l.cases = costs(rest, 6);
+        } else if (what == "scripts") {
+            l.scripts = costs(rest, 2);
+        } else if (what == "symbols") {
+            for (const std::string& t : tokens(rest)) {
+                std::size_t at = 0;
+                Symbol s{readSymbol(t, at), 0, 0};
+                s.cost = readCost(t, at);
+                if (at >= t.size() || t[at] != '/')
+                    fail("a symbol without its backoff: " + t);
+                ++at;
+                s.backoff = readCost(t, at);
+                if (at != t.size())
+                    fail("not a symbol: " + t);
+                l.symbols.push_back(s);
+            }
+        } else if (what.compare(0, 6, "after ") == 0) {
+            std::size_t at = 6;
+            const char32_t first = readSymbol(what, at);
+            if (at != what.size())
+                fail("not one symbol: " + what);
+            for (const std::string& t : tokens(rest)) {
+                std::size_t from = 0;
+                Pair p{first, readSymbol(t, from), 0};
+                p.cost = readCost(t, from);
+                if (from != t.size())
+                    fail("not a pair: " + t);
+                l.pairs.push_back(p);
+            }
+        } else {
+            fail("an unknown line");
+        }
+    }
+    if (expected != long(languages.size()))
+        fail("the head's count of languages is not the file's");
+    for (Language& l : languages) {
+        if (l.cases.empty() || l.scripts.empty())
+            fail(l.code + " lacks its case or script costs");
+        std::sort(l.symbols.begin(), l.symbols.end(), [](const Symbol& a, const Symbol& b) { return a.symbol < b.symbol; });
+        std::sort(l.pairs.begin(), l.pairs.end(),
+                  [](const Pair& a, const Pair& b) { return std::tie(a.first, a.second) < std::tie(b.first, b.second); });
+        for (std::size_t i = 1; i < l.symbols.size(); ++i)
+            if (l.symbols[i - 1].symbol == l.symbols[i].symbol)
+                fail(l.code + ": a symbol given twice");
+        for (std::size_t i = 1; i < l.pairs.size(); ++i)
+            if (l.pairs[i - 1].first == l.pairs[i].first && l.pairs[i - 1].second == l.pairs[i].second)
+                fail(l.code + ": a pair given twice");
+    }
+    return languages;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: MakeLetterTable <letters.txt> <output .cpp>\n";
+        return 2;
+    }
+    path = argv[1];
+    const std::vector<Language> languages = read();
+    std::ofstream out(argv[2]);
+    out << "// Made by MakeLetterTable from letters.txt: do not edit.\n"
+           "#include \"pagetext/LetterTable.h\"\n\nnamespace pagetext {\n\n"
+           "const LetterSymbol kLetterSymbols[] = {\n";
+    for (const Language& l : languages)
+        for (const Symbol& s : l.symbols)
+            out << "{" << unsigned(s.symbol) << "," << s.cost << "," << s.backoff << "},\n";
+    out << "};\n\nconst LetterPair kLetterPairs[] = {\n";
+    for (const Language& l : languages)
+        for (const Pair& p : l.pairs)
+            out << "{" << unsigned(p.first) << "," << unsigned(p.second) << "," << p.cost << "},\n";
+    out << "};\n\nconst LetterLanguage kLetterLanguages[] = {\n";
+    std::size_t symbols = 0, pairs = 0;
+    for (const Language& l : languages) {
+        out << "{\"" << l.code << "\", \"" << l.labels << "\", {";
+        for (unsigned c : l.cases)
+            out << c << ",";
+        out << "}, {" << l.scripts[0] << "," << l.scripts[1] << "}, {kLetterSymbols + " << symbols << ", "
+            << l.symbols.size() << "}, {kLetterPairs + " << pairs << ", " << l.pairs.size() << "}},\n";
+        symbols += l.symbols.size();
+        pairs += l.pairs.size();
+    }
+    out << "};\n\nstd::span<const LetterLanguage> letterLanguages() {\n    return kLetterLanguages;\n}\n\n"
+           "} // namespace pagetext\n";
+    return out ? 0 : 1;
+}
