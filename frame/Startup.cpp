@@ -172,8 +172,13 @@ int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
     lock->startAcquiring();
     platform::Application app(argc, argv);
     // The lock, and the hand-over it listens for, end before the
-    // application object does.
-    const auto lockEndsFirst = qScopeGuard([&lock] { lock.reset(); });
+    // application object does; so does the fonts' reading, since the
+    // application's end takes down the fonts' configuration, and a start
+    // that hands its files over ends before it draws any text.
+    const auto endFirst = qScopeGuard([&lock, &fonts] {
+        lock.reset();
+        fonts.wait();
+    });
     QApplication::setApplicationName(QStringLiteral("Quillomatic"));
 
     // Made ready while the splash is made, for the first toolbar's pictures.
