@@ -30,8 +30,9 @@
 #include <malloc.h>
 #include <memory>
 #include <sys/stat.h>
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's allocator counts what it holds (GCC ships no header for it).
+#include "tests/support/Sanitizer.h"
+#if defined(OLV_ADDRESS_SANITIZER)
+// The sanitizer's allocator counts what it holds (gcc ships no header for it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 #include "tests/support/Files.h"
@@ -50,7 +51,7 @@ Ui::Button button(const QString& answer) {
 
 // Bytes the program holds on the heap.
 std::size_t heapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(OLV_ADDRESS_SANITIZER)
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 info = mallinfo2();

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include "tests/support/Files.h"
+#include "tests/support/Sanitizer.h"
 
 using imagepicker::OkInput;
 using imagepicker::Results;
@@ -457,7 +458,7 @@ private slots:
             QCOMPARE(text(form, "Editname"), QString());
             QVERIFY(image->pixmap().isNull());
         }
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(OLV_ADDRESS_SANITIZER)
         // The sanitizer keeps freed blocks resident for a while to catch late
         // uses, so the peak counts the decoder's buffers more than once.
         const qint64 bound = qint64(128) << 20;
