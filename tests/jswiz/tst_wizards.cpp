@@ -452,7 +452,9 @@ private slots:
         QVERIFY(child.waitForFinished(60000));
         shown += QString::fromUtf8(child.readAllStandardOutput());
         const QStringList lines = shown.split('\n', Qt::SkipEmptyParts);
-        QVERIFY2(lines.contains("STILL PLAYING 0"), qPrintable(shown));
+        QVERIFY2(lines.contains("STILL PLAYING 0"),
+                 qPrintable(shown + QStringLiteral("\nexit %1 %2, its errors:\n").arg(int(child.exitStatus())).arg(child.exitCode())
+                            + QString::fromUtf8(child.readAllStandardError()).right(4000)));
         const QStringList warnings = lines.filter(QRegularExpression("^WARNINGS "));
         QCOMPARE(warnings.size(), 1);
         // The first, and one more that may have been on its way.
