@@ -37,7 +37,6 @@ build turns the file into the program's table (MakeLetterTable.cpp).
 """
 import collections
 import gettext
-import importlib.util
 import math
 import os
 import re
@@ -118,10 +117,9 @@ NOT_TEXT = re.compile(r"%[-#0-9.*$lhqLjzt]*[a-zA-Z%]|<[^>]*>|&[a-z]+;|https?://\
 
 
 def corpus_domains():
-    spec = importlib.util.spec_from_file_location("MakeProse", os.path.join(CORPUS, "MakeProse.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module.DOMAINS
+    sys.path.insert(0, CORPUS)
+    import MakeProse
+    return MakeProse.DOMAINS
 
 
 def stem(domain):

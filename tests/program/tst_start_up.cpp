@@ -177,6 +177,16 @@ struct Running {
 
 // A later start, as the file manager starts it: in the files' folder,
 // with the arguments given. What it shows once it has ended.
+// The child's environment: its settings in dir, and dir as its runtime
+// folder (made by QTemporaryDir, for this user only, as one must be).
+QProcessEnvironment childEnvironment(const QTemporaryDir& dir) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChild, "1");
+    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    env.insert("XDG_RUNTIME_DIR", dir.path());
+    return env;
+}
+
 QString later(const QProcessEnvironment& env, const QString& folder, const QStringList& arguments) {
     QProcess start;
     start.setProcessEnvironment(env);
@@ -238,11 +248,7 @@ private slots:
         QVERIFY(QDir(files).mkpath("folder") && QDir(files).mkpath("site.qpj"));
 
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kChild, "1");
-        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        // Made by QTemporaryDir, for this user only, as a runtime folder must be.
-        env.insert("XDG_RUNTIME_DIR", dir.path());
+        const QProcessEnvironment env = childEnvironment(dir);
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QCoreApplication::applicationFilePath(),
@@ -276,10 +282,7 @@ private slots:
         testsupport::writeFile(files + "page.html", "<HTML>\r\n</HTML>\r\n");
         testsupport::writeFile(files + "site.qpj", "[Main Directory]\r\nPath=" + files.toUtf8()
                                                        + "\r\n[Root Directory]\r\nPath=\r\n[Name]\r\nName=site\r\n");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kChild, "1");
-        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", dir.path());
+        QProcessEnvironment env = childEnvironment(dir);
         const QString stop = dir.filePath("stop");
 
         Running running(env, stop);
@@ -343,9 +346,7 @@ private slots:
         } else {
             QVERIFY(QFile::link("/", taken));
         }
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kChild, "1");
-        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        QProcessEnvironment env = childEnvironment(dir);
         env.insert("XDG_CACHE_HOME", dir.filePath("cache"));
         env.remove("XDG_RUNTIME_DIR");
         env.insert("TMPDIR", shared);
@@ -408,10 +409,7 @@ private slots:
         const QString files = dir.filePath("files/");
         testsupport::writeFile(files + "page.html", "<HTML>\r\n</HTML>\r\n");
         testsupport::writeFile(files + "late.html", "<HTML>\r\n</HTML>\r\n");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kChild, "1");
-        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", dir.path());
+        QProcessEnvironment env = childEnvironment(dir);
         QProcessEnvironment closing = env;
         closing.insert(kCloseWhen, dir.filePath("close"));
         closing.insert(kAnswerWhen, dir.filePath("answer"));
@@ -460,10 +458,7 @@ private slots:
             testsupport::writeFile(paths.last(), "<HTML>\r\n</HTML>\r\n");
         }
         QVERIFY(paths.join(QLatin1Char('\n')).toUtf8().size() > 64 * 1024);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kChild, "1");
-        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", dir.path());
+        QProcessEnvironment env = childEnvironment(dir);
         const QString stop = dir.filePath("stop");
 
         Running running(env, stop);

@@ -19,7 +19,7 @@ import random
 import re
 import sys
 
-from MakeProse import CODECS
+from MakeProse import CODECS, encodes
 
 WIDE = {"ja", "zh_CN", "zh_TW", "ko"}
 
@@ -47,14 +47,6 @@ def read_prose(path):
             else:
                 languages[-1]["sentences"].append(line)
     return languages
-
-
-def encodes(text, label):
-    try:
-        text.encode(CODECS[label])
-        return True
-    except UnicodeEncodeError:
-        return False
 
 
 def paragraph(sentences, rng, chars, wide):

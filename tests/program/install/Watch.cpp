@@ -23,20 +23,15 @@
 #include <QTimer>
 #include <QtGui/qgenericplugin.h>
 
+#include "../InsideProgram.h"
+
 namespace {
 
 void report(const QString& line) {
-    QFile file(qEnvironmentVariable("OLV_WATCH_REPORT"));
-    if (file.open(QIODevice::Append))
-        file.write(line.toUtf8() + '\n');
+    inside::report("OLV_WATCH_REPORT", line);
 }
 
-QWidget* shownWindow(const QString& name) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == name && window->isVisible())
-            return window;
-    return nullptr;
-}
+using inside::shownWindow;
 
 // The sound module's file as this process has it mapped.
 QString loadedSoundModule() {

@@ -31,20 +31,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "../InsideProgram.h"
+
 namespace {
 
 void report(const QString& line) {
-    QFile file(qEnvironmentVariable("OLV_SOUND_REPORT"));
-    if (file.open(QIODevice::Append))
-        file.write(line.toUtf8() + '\n');
+    inside::report("OLV_SOUND_REPORT", line);
 }
 
-QWidget* shownWindow(const QString& name) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == name && window->isVisible())
-            return window;
-    return nullptr;
-}
+using inside::shownWindow;
 
 // Among the process's exit handlers; with the C library alone, as Qt may
 // be partly gone then.
