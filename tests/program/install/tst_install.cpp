@@ -806,8 +806,10 @@ private slots:
         const QStringList installed = listing(prefix);
 
         done = uninstall();
+        // CMake folds a message's lines at blanks.
         QVERIFY2(done.code != 0
-                     && done.output.contains(QStringLiteral("Install the kit into %1 again, then remove it").arg(prefix)),
+                     && done.output.simplified().contains(
+                         QStringLiteral("Install the kit into %1 again, then remove it").arg(prefix)),
                  qPrintable(done.output));
         QCOMPARE(listing(prefix), installed);
         done = install(prefix);
