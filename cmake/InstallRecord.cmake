@@ -119,15 +119,51 @@ function(olv_inside path folder var)
   endif()
 endfunction()
 
-# olv_checksum(<file> <var>): the file's SHA-256, empty when it cannot be
-# read (in time: a named pipe put in a file's place never ends).
+# olv_regular(<path> <var>): whether the path is a plain file itself, not a
+# link, a folder, a named pipe or a device, whose reading could wait for
+# ever or read what is not a file.
+function(olv_regular path var)
+  set(${var} FALSE PARENT_SCOPE)
+  if(IS_SYMLINK "${path}" OR IS_DIRECTORY "${path}" OR NOT EXISTS "${path}")
+    return()
+  endif()
+  execute_process(COMMAND test -f "${path}" RESULT_VARIABLE result)
+  if(result EQUAL 0)
+    set(${var} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# olv_checksum(<file> <var>): the file's SHA-256, empty when it is no plain
+# file (olv_regular) or cannot be read.
 function(olv_checksum file var)
+  set(${var} "" PARENT_SCOPE)
+  olv_regular("${file}" regular)
+  if(NOT regular)
+    return()
+  endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E sha256sum "${file}" RESULT_VARIABLE result
                   OUTPUT_VARIABLE output ERROR_QUIET TIMEOUT 120)
   if(result EQUAL 0 AND output MATCHES "^([0-9a-f]+) ")
     set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
-  else()
-    set(${var} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Where an install puts its record, relative to its prefix: under the
+# library folder, which is lib/, lib64/ or lib/<multiarch>/.
+set(OLV_RECORD_PLACE "^(lib|lib64|lib/[^/]+)/quillomatic/install-record\\.txt$")
+
+# olv_record_place(<record> <prefix> <var>): whether the record lies where
+# an install into the prefix puts it, both resolved.
+function(olv_record_place record prefix var)
+  set(${var} FALSE PARENT_SCOPE)
+  olv_inside("${record}" "${prefix}" reached)
+  if(reached STREQUAL "")
+    return()
+  endif()
+  file(REAL_PATH "${prefix}" root)
+  file(RELATIVE_PATH place "${root}" "${reached}")
+  if(place MATCHES "${OLV_RECORD_PLACE}")
+    set(${var} TRUE PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -171,9 +207,14 @@ function(olv_read_record record out)
     set(${out}_WRONG "${wrong}it names no prefix\n" PARENT_SCOPE)
     return()
   endif()
-  olv_inside("${record}" "${prefix}" inside)
-  if(inside STREQUAL "")
-    string(APPEND wrong "it lies outside the prefix it names, ${prefix}: a copy of another install's record\n")
+  # Acted on only where an install into its prefix puts it: a record
+  # copied with its prefix, or one whose prefix line was changed to a folder
+  # above, is not that prefix's record.
+  olv_record_place("${record}" "${prefix}" placed)
+  if(NOT placed)
+    string(APPEND wrong "it does not lie where an install into the prefix it names, ${prefix}, puts its "
+                        "record (quillomatic/install-record.txt in its library folder): a copy of another "
+                        "install's record, or one changed since\n")
   endif()
   olv_inside("${data}" "${prefix}" share)
   if(share STREQUAL "")
@@ -194,7 +235,12 @@ function(olv_read_record record out)
   while(NOT folders STREQUAL "")
     olv_take_line(folders path)
     olv_inside("${path}" "${prefix}" reached)
-    if(reached STREQUAL "")
+    cmake_path(IS_PREFIX path "${prefix}" NORMALIZE above)
+    if(reached STREQUAL "" AND above)
+      # A folder above the prefix that an earlier version's install made
+      # and recorded: the removal acts inside the prefix alone, so it stays.
+      continue()
+    elseif(reached STREQUAL "")
       string(APPEND wrong "a folder outside the prefix: ${path}\n")
     else()
       string(APPEND ${out}_FOLDERS "${reached}\n")

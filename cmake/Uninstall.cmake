@@ -1,22 +1,27 @@
-# cmake -DOLV_BUILD=<build folder> -P Uninstall.cmake, the uninstall target
-# (and, for an install as root, the README's removal as root, which leaves
-# the build tool out: run as root in the build folder, it could write files
-# there that the folder's owner cannot change):
-# removes the last install of the kit straight into a prefix, as its record
-# (cmake/InstallRecord.cmake) says, and nothing else: the files it put in
-# place and that are as it left them, then the desktop's look-up files
-# (removed where that install made them and nothing else needs them,
-# refreshed otherwise), then the folders it made, each once empty. The
-# build's manifest then names the install before it, if that is still
-# there, which the next run removes. An install staged through DESTDIR has
-# no record: its package removes it.
+# Removes the last install of the kit straight into a prefix, as its record
+# (cmake/InstallRecord.cmake) says, and nothing else:
+#   cmake -DOLV_BUILD=<build folder> -P Uninstall.cmake
+# (the uninstall target, and the README's removal of an install as root,
+# which leaves the build tool out: run as root in the build folder, it could
+# write files there that the folder's owner cannot change) finds the record
+# through the build's manifests;
+#   cmake -DOLV_PREFIX=<prefix> -P Uninstall.cmake
+# needs no build folder: it reads the record where an install into that
+# prefix puts it. Either removes the files the install put in place and
+# that are as it left them, then the desktop's look-up files (removed where
+# that install made them and nothing else needs them, refreshed otherwise),
+# then the folders it made, each once empty. Through a build, its manifest
+# then names the install before it, if that is still there, which the next
+# run removes. An install staged through DESTDIR has no record: its package
+# removes it.
 #
-# It refuses rather than guesses: a record that names anything outside its
-# prefix (links and ".." resolved) is refused whole; a file changed since
-# the install, or a folder that holds what the install did not put there,
-# is kept and named; what cannot be removed is named, the run fails, and the
-# record and the manifest are kept for the next one. Nothing is removed
-# recursively.
+# It refuses rather than guesses: a record that does not lie where an
+# install into its prefix puts it, or that names anything outside that
+# prefix (links and ".." resolved), is refused whole; a file changed since
+# the install (or no plain file now), or a folder that holds what the
+# install did not put there, is kept and named; what cannot be removed is
+# named, the run fails, and the record and the manifest are kept for the
+# next one. Nothing is removed recursively.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/DesktopCaches.cmake)
@@ -24,6 +29,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/DesktopCaches.cmake)
 # olv_fail(<message>...): stops the removal, with what it did not do.
 function(olv_fail)
   string(CONCAT text ${ARGN})
+  if(from STREQUAL "")
+    message(FATAL_ERROR "${text}\nThe record ${record} is kept.")
+  endif()
   message(FATAL_ERROR "${text}\nThe record ${record} and the build's manifest ${from} are kept.")
 endfunction()
 
@@ -103,45 +111,88 @@ function(olv_sort_left folders kept_var failed_var)
   set(${failed_var} "${failed}" PARENT_SCOPE)
 endfunction()
 
-if(DEFINED OLV_BUILD)
-  cmake_path(ABSOLUTE_PATH OLV_BUILD NORMALIZE)
-  string(REGEX REPLACE "(.)/$" "\\1" OLV_BUILD "${OLV_BUILD}")
-endif()
-if(NOT IS_DIRECTORY "${OLV_BUILD}")
-  message(FATAL_ERROR "Name the kit's build folder: cmake -DOLV_BUILD=<build folder> -P ${CMAKE_CURRENT_LIST_FILE}")
-endif()
-
-# The last install: of the records that the build's manifests name and that
-# are still there, the one written last.
-olv_entries("${OLV_BUILD}" built)
-set(record "")
-set(newest "")
-while(NOT built STREQUAL "")
-  olv_take_line(built manifest)
-  if(NOT manifest MATCHES "/install_manifest[^/]*\\.txt$" OR IS_DIRECTORY "${manifest}")
-    continue()
-  endif()
-  file(READ "${manifest}" listed)
-  while(NOT listed STREQUAL "")
-    olv_take_line(listed candidate)
-    if(NOT candidate MATCHES "${OLV_RECORD_LINE}" OR NOT EXISTS "${candidate}")
+# olv_newest(<records> <record var> <from var> <from>): of the records (one
+# a line) that are still there, the one written last; <from> is noted as
+# where it was found.
+macro(olv_newest records record_var from_var found_in)
+  set(olv_rest "${records}")
+  while(NOT olv_rest STREQUAL "")
+    olv_take_line(olv_rest olv_candidate)
+    if(NOT olv_candidate MATCHES "${OLV_RECORD_LINE}" OR NOT EXISTS "${olv_candidate}"
+       OR IS_DIRECTORY "${olv_candidate}")
       continue()
     endif()
-    file(READ "${candidate}" text)
-    set(installed "")
-    if(text MATCHES "\ninstalled ([0-9]+)\n")
-      set(installed "${CMAKE_MATCH_1}")
+    olv_regular("${olv_candidate}" olv_plain)
+    if(NOT olv_plain)
+      continue()
     endif()
-    if(record STREQUAL "" OR installed STRGREATER newest)
-      set(record "${candidate}")
-      set(newest "${installed}")
-      set(from "${manifest}")
+    file(READ "${olv_candidate}" olv_text)
+    set(olv_installed "")
+    if(olv_text MATCHES "\ninstalled ([0-9]+)\n")
+      set(olv_installed "${CMAKE_MATCH_1}")
+    endif()
+    if(${record_var} STREQUAL "" OR olv_installed STRGREATER newest)
+      set(${record_var} "${olv_candidate}")
+      set(newest "${olv_installed}")
+      set(${from_var} "${found_in}")
     endif()
   endwhile()
-endwhile()
-if(record STREQUAL "")
-  message(FATAL_ERROR "No install of the kit to remove: no install manifest in ${OLV_BUILD} names "
-                      "an install straight into a prefix that is still there")
+endmacro()
+
+# olv_whole(<variable>): the folder named, whole and without a trailing
+# slash.
+macro(olv_whole variable)
+  cmake_path(ABSOLUTE_PATH ${variable} NORMALIZE)
+  string(REGEX REPLACE "(.)/$" "\\1" ${variable} "${${variable}}")
+endmacro()
+
+set(record "")
+set(newest "")
+set(from "")
+if(DEFINED OLV_PREFIX)
+  # The record an install into the prefix put there: under the library
+  # folder, lib/, lib64/ or lib/<multiarch>/.
+  olv_whole(OLV_PREFIX)
+  if(NOT IS_DIRECTORY "${OLV_PREFIX}")
+    message(FATAL_ERROR "No install of the kit to remove: ${OLV_PREFIX} is no folder")
+  endif()
+  set(places "")
+  foreach(pattern "lib/quillomatic" "lib64/quillomatic" "lib/*/quillomatic")
+    string(REGEX REPLACE "([][*?])" "[\\1]" root "${OLV_PREFIX}")
+    file(GLOB found LIST_DIRECTORIES true "${root}/${pattern}/install-record.txt")
+    string(REPLACE ";" "\n" found "${found}")
+    string(APPEND places "${found}\n")
+  endforeach()
+  olv_newest("${places}" record unused "")
+  if(record STREQUAL "")
+    message(FATAL_ERROR "No install of the kit to remove: ${OLV_PREFIX} holds no record of one "
+                        "(lib/quillomatic/install-record.txt)")
+  endif()
+elseif(DEFINED OLV_BUILD)
+  # The last install: of the records that the build's manifests name and
+  # that are still there, the one written last.
+  olv_whole(OLV_BUILD)
+  if(NOT IS_DIRECTORY "${OLV_BUILD}")
+    message(FATAL_ERROR "No build folder at ${OLV_BUILD}: to remove an install without it, name its "
+                        "prefix: cmake -DOLV_PREFIX=<prefix> -P ${CMAKE_CURRENT_LIST_FILE}")
+  endif()
+  olv_entries("${OLV_BUILD}" built)
+  while(NOT built STREQUAL "")
+    olv_take_line(built manifest)
+    if(NOT manifest MATCHES "/install_manifest[^/]*\\.txt$" OR IS_DIRECTORY "${manifest}")
+      continue()
+    endif()
+    file(READ "${manifest}" listed)
+    olv_newest("${listed}" record from "${manifest}")
+  endwhile()
+  if(record STREQUAL "")
+    message(FATAL_ERROR "No install of the kit to remove: no install manifest in ${OLV_BUILD} names "
+                        "an install straight into a prefix that is still there. To remove one from a "
+                        "prefix, name it: cmake -DOLV_PREFIX=<prefix> -P ${CMAKE_CURRENT_LIST_FILE}")
+  endif()
+else()
+  message(FATAL_ERROR "Name the kit's prefix or its build folder: cmake -DOLV_PREFIX=<prefix> -P "
+                      "${CMAKE_CURRENT_LIST_FILE}, or cmake -DOLV_BUILD=<build folder> -P ${CMAKE_CURRENT_LIST_FILE}")
 endif()
 
 olv_read_record("${record}" kit)
@@ -157,7 +208,8 @@ if(NOT kit_FORMAT STREQUAL OLV_RECORD_FORMAT)
            "${prefix} again, then remove it.")
 endif()
 # The files to remove: those that are as the install left them. A file
-# changed since, or now a link or a folder, is someone's own: it is kept.
+# changed since, or now a link, a folder, a named pipe or a device, is
+# someone's own: it is kept, and never read.
 set(remove "")
 set(changed "")
 set(unread "")
@@ -167,7 +219,9 @@ while(NOT rest STREQUAL "")
   olv_file_line("${line}" sum path)
   if(NOT EXISTS "${path}" AND NOT IS_SYMLINK "${path}")
     continue()
-  elseif(IS_SYMLINK "${path}" OR IS_DIRECTORY "${path}")
+  endif()
+  olv_regular("${path}" plain)
+  if(NOT plain)
     string(APPEND changed "${path}\n")
     continue()
   endif()
@@ -195,20 +249,37 @@ foreach(kind remove kit_MIME kit_PROGRAMS kit_FOLDERS record)
     endif()
   endwhile()
 endforeach()
-olv_add_line(touched "${from}")
-olv_add_line(touched "${OLV_BUILD}")
+if(NOT from STREQUAL "")
+  olv_add_line(touched "${from}")
+  olv_add_line(touched "${OLV_BUILD}")
+endif()
+# A folder on a file system mounted read-only is no one's to change until
+# it is mounted again for writing: said as such, not as a matter of users.
 set(closed "")
+set(frozen "")
 while(NOT touched STREQUAL "")
   olv_take_line(touched path)
   execute_process(COMMAND test -w "${path}" RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
-    string(APPEND closed "${path}\n")
+    execute_process(COMMAND findmnt --noheadings --output OPTIONS --target "${path}"
+                    OUTPUT_VARIABLE options ERROR_QUIET)
+    if(options MATCHES "(^|,)ro(,|\n|$)")
+      string(APPEND frozen "${path}\n")
+    else()
+      string(APPEND closed "${path}\n")
+    endif()
   endif()
 endwhile()
-if(NOT closed STREQUAL "" OR NOT unread STREQUAL "")
+if(NOT closed STREQUAL "" OR NOT frozen STREQUAL "" OR NOT unread STREQUAL "")
   set(files "${remove}${unread}")
   olv_lines("${files}" files)
   set(why "")
+  set(then "")
+  if(NOT frozen STREQUAL "")
+    olv_lines("${frozen}" folders)
+    string(APPEND why "these lie on a file system mounted read-only\n${folders}\n")
+    string(APPEND then "Mount it for writing, then remove the kit again.\n")
+  endif()
   if(NOT closed STREQUAL "")
     olv_lines("${closed}" folders)
     string(APPEND why "this user may not change\n${folders}\n")
@@ -217,9 +288,16 @@ if(NOT closed STREQUAL "" OR NOT unread STREQUAL "")
     olv_lines("${unread}" unreadable)
     string(APPEND why "this user cannot read, to tell whether they changed since the install,\n${unreadable}\n")
   endif()
-  olv_fail("Nothing removed from ${prefix}: ${why}The files that could not be removed:\n${files}\n"
-           "Remove the kit as the user who installed it; for an install as root, as root:\n"
-           "  sudo cmake \"-DOLV_BUILD=${OLV_BUILD}\" -P \"${CMAKE_CURRENT_LIST_FILE}\"\n")
+  if(NOT closed STREQUAL "" OR NOT unread STREQUAL "")
+    if(from STREQUAL "")
+      set(named "-DOLV_PREFIX=${OLV_PREFIX}")
+    else()
+      set(named "-DOLV_BUILD=${OLV_BUILD}")
+    endif()
+    string(APPEND then "Remove the kit as the user who installed it; for an install as root, as root:\n"
+                       "  sudo cmake \"${named}\" -P \"${CMAKE_CURRENT_LIST_FILE}\"\n")
+  endif()
+  olv_fail("Nothing removed from ${prefix}: ${why}The files that could not be removed:\n${files}\n${then}")
 endif()
 
 message(STATUS "Removing the kit from ${prefix}")
@@ -284,9 +362,16 @@ if(NOT failed STREQUAL "")
                      "made could not be removed:\n${failed}")
 endif()
 
-# The manifest now lists the install before, or goes.
+# The manifest now lists the install before, or goes. Named by its prefix,
+# the install before is only told.
 set(previous "${kit_PREVIOUS}")
-if(NOT previous STREQUAL "" AND EXISTS "${previous}" AND NOT previous STREQUAL record)
+if(from STREQUAL "")
+  if(NOT previous STREQUAL "" AND EXISTS "${previous}" AND NOT previous STREQUAL record)
+    olv_read_record("${previous}" earlier)
+    message(STATUS "The install before it, into ${earlier_PREFIX}, is still there; to remove it too: "
+                   "cmake \"-DOLV_PREFIX=${earlier_PREFIX}\" -P \"${CMAKE_CURRENT_LIST_FILE}\"")
+  endif()
+elseif(NOT previous STREQUAL "" AND EXISTS "${previous}" AND NOT previous STREQUAL record)
   olv_read_record("${previous}" earlier)
   set(listed "")
   while(NOT earlier_FILES STREQUAL "")
@@ -304,7 +389,7 @@ if(NOT changed STREQUAL "" OR NOT kept STREQUAL "")
   set(said "")
   if(NOT changed STREQUAL "")
     olv_lines("${changed}" files)
-    string(APPEND said "Kept, as they changed since the install (remove them by hand if they are no longer "
+    string(APPEND said "Kept, as they changed since the install or are no plain file now (remove them by hand if they are no longer "
                        "wanted):\n${files}\n")
   endif()
   if(NOT kept STREQUAL "")

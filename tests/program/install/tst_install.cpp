@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -112,6 +113,18 @@ Run uninstallAsRoot() {
     return run(QStringLiteral(OLV_CMAKE_COMMAND),
                {"-DOLV_BUILD=" + QDir(source).relativeFilePath(kBuild), "-P", "cmake/Uninstall.cmake"},
                QProcessEnvironment::systemEnvironment(), source);
+}
+
+// The removal that needs no build folder: the prefix named, run from the
+// source folder, as the user as.
+Run uninstallPrefix(const QString& prefix, uid_t as = ::geteuid()) {
+    return runAs(as, QStringLiteral(OLV_CMAKE_COMMAND), {"-DOLV_PREFIX=" + prefix, "-P", "cmake/Uninstall.cmake"},
+                 QProcessEnvironment::systemEnvironment(), QStringLiteral(OLV_SOURCE_ROOT));
+}
+
+// The file's SHA-256, as a record holds it.
+QString checksum(const QString& path) {
+    return QString::fromLatin1(QCryptographicHash::hash(testsupport::readFile(path), QCryptographicHash::Sha256).toHex());
 }
 
 // The build's manifest of the kit's installs.
@@ -677,6 +690,179 @@ private slots:
                  qPrintable(done.output));
         QCOMPARE(listing(user.path()), before);
         QVERIFY(testsupport::readFile(manifest()).contains(record.toUtf8()));
+    }
+
+    // A record is acted on only where an install into the prefix it names
+    // puts it. Each row changes the record of an install into %1/p (%1 the
+    // user's folder) whose prefix line it sets to "prefix"; a file outside
+    // the install, %1/etc/x, is named with its right checksum; with
+    // "elsewhere", the build's manifest is one line naming a copy of that
+    // record at %1/elsewhere/lib/quillomatic/install-record.txt.
+    void recordWhereNoInstallPutsIt_data() {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("its prefix changed to the folder above") << QStringLiteral("%1") << false;
+        QTest::newRow("its prefix changed to /") << QStringLiteral("/") << false;
+        QTest::newRow("a one-line manifest naming a record elsewhere") << QStringLiteral("%1/p") << true;
+    }
+    void recordWhereNoInstallPutsIt() {
+        QFETCH(QString, prefix);
+        QFETCH(bool, elsewhere);
+        QTemporaryDir user;
+        const QString folder = user.path();
+        Run done = install(folder + QStringLiteral("/p"));
+        QVERIFY2(done.code == 0, why(done));
+        const QString outside = folder + QStringLiteral("/etc/x");
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/etc")));
+        QVERIFY(QFile::copy(QStringLiteral("/etc/passwd"), outside));
+        QString record = folder + QStringLiteral("/p/" OLV_INSTALL_RECORD);
+        QString text = QString::fromUtf8(testsupport::readFile(record));
+        text.replace(QRegularExpression(QStringLiteral("\nprefix [^\n]*\n")),
+                     QStringLiteral("\nprefix ") + QString(prefix).replace(QStringLiteral("%1"), folder) + '\n');
+        text += QStringLiteral("file %1 %2\n").arg(checksum(outside), outside);
+        if (elsewhere) {
+            record = folder + QStringLiteral("/elsewhere/" OLV_INSTALL_RECORD);
+            QVERIFY(QDir().mkpath(QFileInfo(record).path()));
+            testsupport::writeFile(manifest(), record.toUtf8() + '\n');
+        }
+        testsupport::writeFile(record, text.toUtf8());
+        const QStringList before = listing(folder);
+
+        done = uninstall();
+        QVERIFY2(done.code != 0 && done.output.contains(QStringLiteral("Nothing removed"))
+                     && done.output.contains(QStringLiteral("does not lie where an install")),
+                 qPrintable(done.output));
+        QCOMPARE(listing(folder), before);
+        // Named by its prefix: the changed record is refused as well; the
+        // install's own, where the copy elsewhere left it, is removed alone.
+        done = uninstallPrefix(folder + QStringLiteral("/p"));
+        if (elsewhere) {
+            QVERIFY2(done.code == 0, why(done));
+            QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/p")));
+            QVERIFY(QFileInfo::exists(record));
+        } else {
+            QVERIFY2(done.code != 0 && done.output.contains(QStringLiteral("does not lie where an install")),
+                     qPrintable(done.output));
+            QCOMPARE(listing(folder), before);
+        }
+        QCOMPARE(checksum(outside), checksum(QStringLiteral("/etc/passwd")));
+        QFile::remove(manifest());
+    }
+
+    // Without the build's manifest (the build folder deleted, or the kit
+    // built again in a fresh clone), the removal that names the prefix
+    // reads the record the install put there; a prefix written with a
+    // trailing slash is the same prefix, and one that holds no install is
+    // said to.
+    void removalByPrefix() {
+        QTemporaryDir user;
+        const QString prefix = user.filePath(QStringLiteral("kit"));
+        Run done = install(prefix);
+        QVERIFY2(done.code == 0, why(done));
+        QVERIFY(QFile::remove(manifest()));
+        done = uninstall();
+        QVERIFY2(done.code != 0 && done.output.contains(QStringLiteral("No install of the kit to remove"))
+                     && done.output.contains(QStringLiteral("-DOLV_PREFIX=")),
+                 qPrintable(done.output));
+        QVERIFY(QFileInfo::exists(prefix + QStringLiteral("/" OLV_INSTALL_BINDIR "/quillomatic")));
+
+        done = uninstallPrefix(prefix + QLatin1Char('/'));
+        QVERIFY2(done.code == 0 && done.output.contains(QStringLiteral("Removed the kit from ") + prefix), why(done));
+        QVERIFY2(!QFileInfo::exists(prefix), qPrintable(listing(prefix).join('\n')));
+        QVERIFY(QDir().mkpath(prefix));
+        done = uninstallPrefix(prefix);
+        QVERIFY2(done.code != 0 && done.output.contains(QStringLiteral("No install of the kit to remove")), why(done));
+    }
+
+    // A record of the first format (no checksums; folders made above the
+    // prefix recorded too; the type folders without the files in them) is
+    // not acted on: the removal asks for the install again, and the removal
+    // after that leaves nothing of the kit in the prefix. The folders above
+    // it stay, as a removal acts inside its prefix alone.
+    void earlierFormatRecord() {
+        QTemporaryDir user;
+        const QString above = user.filePath(QStringLiteral("a"));
+        const QString prefix = above + QStringLiteral("/b/kit");
+        Run done = install(prefix);
+        QVERIFY2(done.code == 0, why(done));
+        const QString record = prefix + QStringLiteral("/" OLV_INSTALL_RECORD);
+        const QString mime = prefix + QLatin1Char('/') + kShare + QStringLiteral("/mime/");
+        QString old;
+        for (const QString& line : QString::fromUtf8(testsupport::readFile(record)).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("format ")))
+                continue;
+            if (line.startsWith(QLatin1String("file ")))
+                old += QStringLiteral("file ") + line.section(QLatin1Char(' '), 2) + QLatin1Char('\n');
+            else if (line.startsWith(QLatin1String("cache ")) && line.startsWith(QStringLiteral("cache ") + mime)
+                     && line.mid(6 + mime.size()).contains(QLatin1Char('/')))
+                continue; // a file inside a type folder
+            else if (line.startsWith(QLatin1String("folder ")) && line.endsWith(QLatin1String("/kit")))
+                old += QStringLiteral("folder %1\nfolder %1/b\n").arg(above) + line + QLatin1Char('\n');
+            else if (!line.isEmpty())
+                old += line + QLatin1Char('\n');
+        }
+        QVERIFY2(old.contains(QStringLiteral("folder ") + above + QLatin1Char('\n')), qPrintable(old));
+        testsupport::writeFile(record, old.toUtf8());
+        const QStringList installed = listing(prefix);
+
+        done = uninstall();
+        // CMake folds a message's lines at blanks.
+        QVERIFY2(done.code != 0
+                     && done.output.simplified().contains(
+                         QStringLiteral("Install the kit into %1 again, then remove it").arg(prefix)),
+                 qPrintable(done.output));
+        QCOMPARE(listing(prefix), installed);
+        done = install(prefix);
+        QVERIFY2(done.code == 0, why(done));
+        done = uninstall();
+        QVERIFY2(done.code == 0, why(done));
+        QCOMPARE(listing(user.path()), (QStringList{QStringLiteral("a"), QStringLiteral("a/b")}));
+    }
+
+    // A named pipe put in a kit's file's place is kept and named at once,
+    // never read; the rest of the kit goes.
+    void pipeInPlaceOfAFile() {
+        QTemporaryDir user;
+        const QString prefix = user.filePath(QStringLiteral("kit"));
+        Run done = install(prefix);
+        QVERIFY2(done.code == 0, why(done));
+        const QString tovrix = prefix + QStringLiteral("/" OLV_INSTALL_BINDIR "/tovrix");
+        QVERIFY(QFile::remove(tovrix));
+        QCOMPARE(::mkfifo(QFile::encodeName(tovrix).constData(), 0644), 0);
+        QElapsedTimer taken;
+        taken.start();
+        done = uninstall();
+        QVERIFY2(done.code == 0 && done.output.contains(QStringLiteral("  %1\n").arg(tovrix)), why(done));
+        QVERIFY2(taken.elapsed() < 60000, "the removal waited on the pipe");
+        QCOMPARE(listing(prefix), (QStringList{QStringLiteral(OLV_INSTALL_BINDIR),
+                                               QStringLiteral(OLV_INSTALL_BINDIR "/tovrix")}));
+    }
+
+    // A prefix on a file system mounted read-only: nothing removed, and said
+    // as such (not as a user's rights); mounted for writing again, it goes.
+    void readOnlyFileSystem() {
+        if (::geteuid() != 0)
+            QSKIP("Mounting a folder read-only needs root");
+        QTemporaryDir user;
+        const QString prefix = user.filePath(QStringLiteral("kit"));
+        Run done = install(prefix);
+        QVERIFY2(done.code == 0, why(done));
+        if (run(QStringLiteral("mount"), {"--bind", prefix, prefix}).code != 0)
+            QSKIP("This machine lets no folder be mounted here");
+        const auto unmount = qScopeGuard([&] { run(QStringLiteral("umount"), {prefix}); });
+        const Run remount = run(QStringLiteral("mount"), {"-o", "remount,bind,ro", prefix});
+        QVERIFY2(remount.code == 0, qPrintable(remount.output));
+        const QStringList installed = listing(prefix);
+
+        done = uninstall();
+        QVERIFY2(done.code != 0 && done.output.contains(QStringLiteral("read-only"))
+                     && !done.output.contains(QStringLiteral("may not change")),
+                 qPrintable(done.output));
+        QCOMPARE(listing(prefix), installed);
+        QCOMPARE(run(QStringLiteral("umount"), {prefix}).code, 0);
+        done = uninstall();
+        QVERIFY2(done.code == 0, why(done));
+        QVERIFY2(!QFileInfo::exists(prefix), qPrintable(listing(prefix).join('\n')));
     }
 
     // A prefix copied with its record (cp -a) and installed into: its removal
