@@ -50,6 +50,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -208,6 +209,14 @@ struct StockEditor {
 
 // ---- Replace All ----
 
+// The pages of memory the process has touched for the first time so far
+// (each one a minor page fault).
+long freshPages() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // Ours: the Replace window's Replace All on the open page, caret at the top.
 // Never inlined, as its stock counterpart, so that a profiler can pick
 // them out (callgrind --toggle-collect).
@@ -258,10 +267,12 @@ Q_NEVER_INLINE double replaceStock(StockEditor& stock, const Page& page, int& re
 
 // In a process of its own: the page opened, the first Replace All timed,
 // then `warm` more, each after the last was undone (stock: its text set
-// again). Prints the milliseconds, the first one first.
+// again). Prints the milliseconds, the first one first, and on the next
+// line the fresh pages the first one touched.
 int replaceChild(bool isOurs, Page& page, int warm) {
     page.bytes = readPage(page.path);
     std::vector<double> ms;
+    long fresh = 0;
     if (isOurs) {
         OurEditor ours(page.path);
         for (int round = 0; round <= warm; ++round) {
@@ -269,7 +280,10 @@ int replaceChild(bool isOurs, Page& page, int warm) {
                 ours.window->Undo1Click();
                 untilIdle();
             }
+            const long before = freshPages();
             ms.push_back(replaceOurs(ours, page));
+            if (round == 0)
+                fresh = freshPages() - before;
             if (ours.window->Editor->text() != expectedText(page))
                 qFatal("ours: the page is not as expected");
         }
@@ -279,14 +293,17 @@ int replaceChild(bool isOurs, Page& page, int warm) {
             if (round > 0)
                 stock.load(page.bytes);
             int replaced = 0;
+            const long before = freshPages();
             ms.push_back(replaceStock(stock, page, replaced));
+            if (round == 0)
+                fresh = freshPages() - before;
             if (replaced != page.matches)
                 qFatal("stock: %d replaced, %d expected", replaced, page.matches);
         }
     }
     for (const double m : ms)
         std::printf("%.3f ", m);
-    std::printf("\n");
+    std::printf("\n%ld\n", fresh);
     std::fflush(stdout);
     // The windows' teardown is not timed: it is left to the system.
     std::_Exit(0);
@@ -380,18 +397,26 @@ QString side(bool isOurs) {
 void benchReplace(const Page& page, int rounds, int warm) {
     std::printf("page: %s, %lld bytes, %d matches of \"%s\" (without regard to case) to \"%s\"\n", page.name,
                 qlonglong(page.bytes.size()), page.matches, page.find.constData(), page.replacement.constData());
-    bench::Rounds first, warmed;
+    bench::Rounds first, warmed, fresh;
     for (int round = 0; round < rounds; ++round)
         for (const bool isOurs : {round % 2 == 0, round % 2 != 0}) {
-            const std::vector<double> ms = bench::childNumbers(
+            const auto lines = childLines(
                 {QStringLiteral("--child-replace"), side(isOurs), QStringLiteral("--find"), QString::fromLatin1(page.find),
                  QStringLiteral("--replacement"), QString::fromLatin1(page.replacement), QStringLiteral("--expect"),
                  QString::number(page.matches), QStringLiteral("--warm"), QString::number(warm), page.path});
+            if (lines.size() != 2 || lines[0].size() != std::size_t(warm) + 1 || lines[1].size() != 1)
+                qFatal("replace all: the child printed no times");
+            const std::vector<double>& ms = lines[0];
             first.add(isOurs, ms.front());
             warmed.add(isOurs, std::vector<double>(ms.begin() + 1, ms.end()));
+            fresh.add(isOurs, lines[1].front());
         }
     first.print(qPrintable(QStringLiteral("replace all (%1, first after open)").arg(QLatin1String(page.name))));
     warmed.print(qPrintable(QStringLiteral("replace all (%1, warm)").arg(QLatin1String(page.name))));
+    // Counted, not timed: a busy machine changes them little.
+    std::printf("fresh pages, first replace all (%s): ours %.0f, stock %.0f\n", page.name,
+                bench::median(fresh.ours), bench::median(fresh.stock));
+    std::fflush(stdout);
 }
 
 void benchFind(const Page& page, int megabytes, int rounds, int later) {

@@ -821,7 +821,7 @@ FileObject SyntaxMemo::currentFile() const {
 
 void SyntaxMemo::showFile(const FileObject& file) {
     // An edit still to pass on belongs to the document shown now.
-    finishEdit();
+    settle();
     // Scintilla keeps the tab and indentation settings with each document;
     // they are the editor's, so they go along to the document shown.
     const unsigned int settings[][2] = {{SCI_GETTABWIDTH, SCI_SETTABWIDTH},
@@ -1050,54 +1050,53 @@ void SyntaxMemo::deleteRange(int start, int length) {
     replaceBytes(from, toByte(start + std::max(length, 0)), QByteArray());
 }
 
-// The ranges (ascending, in the text as it stands) as the edits that
-// replace them, each from its first range to its last: ranges close
-// together go in one edit, up to a size. An edit that takes line breaks
-// away and puts them back costs the control, for each break, about half
-// as much as an edit, and once about as much again: ranges on lines of
-// their own are joined only where that saves more edits than it costs.
-std::vector<std::pair<std::size_t, std::size_t>> SyntaxMemo::editsOf(
-    const std::vector<FileObject::RangesReplaced::Range>& ranges) const {
-    const long start = ranges.front().oldStart;
-    const QByteArrayView all = bytes(start, ranges.back().oldEnd);
+// The ranges from(i)..to(i) (ascending, in the text before the edits) as
+// the edits that replace them, each handed to edit(first, last, shift),
+// which returns how far it moves the text after it: ranges close together
+// go in one edit, up to a size. An edit that takes line breaks away and
+// puts them back costs the control, for each break, about half as much as
+// an edit, and once about as much again: ranges on lines of their own are
+// joined only where that saves more edits than it costs.
+template <typename From, typename To, typename Edit>
+void SyntaxMemo::forEachEdit(std::size_t n, From from, To to, Edit&& edit) const {
+    long shift = 0; // how far the edits so far have moved the text after them
     // The line breaks between range i - 1 and range i, a CR LF as one (a
     // range never starts between them).
     auto breaks = [&](std::size_t i) {
-        const char* const end = all.data() + (ranges[i].oldStart - start);
-        const char* const from = all.data() + (ranges[i - 1].oldEnd - start);
-        long n = 0;
-        for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))); ++p)
-            ++n;
-        for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '\r', std::size_t(end - p)))); ++p)
-            n += p + 1 == end || p[1] != '\n';
-        return n;
+        const QByteArrayView between = bytes(to(i - 1) + shift, from(i) + shift);
+        if (between.isEmpty())
+            return 0L;
+        const char* const end = between.data() + between.size();
+        long count = 0;
+        for (const char* p = between.data(); (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))); ++p)
+            ++count;
+        for (const char* p = between.data(); (p = static_cast<const char*>(std::memchr(p, '\r', std::size_t(end - p)))); ++p)
+            count += p + 1 == end || p[1] != '\n';
+        return count;
     };
-    std::vector<std::pair<std::size_t, std::size_t>> edits;
     std::vector<long> gapBreaks; // of the ranges first + 1 .. last
-    for (std::size_t first = 0; first < ranges.size();) {
+    for (std::size_t first = 0; first < n;) {
         std::size_t last = first;
         long lines = 0;
         gapBreaks.clear();
-        while (last + 1 < ranges.size() && ranges[last + 1].oldStart - ranges[last].oldEnd < kJoinedGap
-               && ranges[last + 1].oldEnd - ranges[first].oldStart <= kLongestEdit) {
+        while (last + 1 < n && from(last + 1) - to(last) < kJoinedGap && to(last + 1) - from(first) <= kLongestEdit) {
             gapBreaks.push_back(breaks(++last));
             lines += gapBreaks.back();
         }
         if (lines == 0 || 2 * long(last - first) > lines + 2) {
-            edits.emplace_back(first, last);
+            shift += edit(first, last, shift);
         } else {
             // Too few for the lines they cross: joined within each line.
-            edits.emplace_back(first, first);
-            for (std::size_t i = first + 1; i <= last; ++i) {
-                if (gapBreaks[i - first - 1] == 0)
-                    edits.back().second = i;
-                else
-                    edits.emplace_back(i, i);
+            std::size_t start = first;
+            for (std::size_t i = first + 1; i <= last + 1; ++i) {
+                if (i > last || gapBreaks[i - first - 1] != 0) {
+                    shift += edit(start, i - 1, shift);
+                    start = i;
+                }
             }
         }
         first = last + 1;
     }
-    return edits;
 }
 
 void SyntaxMemo::replaceRanges(const std::vector<int>& starts, int length, const QString& replacement) {
@@ -1116,97 +1115,123 @@ void SyntaxMemo::replaceRanges(const std::vector<int>& starts, int length, const
         pos += step.characters;
         return walkStart + byte;
     };
-    std::vector<FileObject::RangesReplaced::Range> ranges;
-    ranges.reserve(starts.size());
+    auto step = std::make_shared<FileObject::RangesReplaced>();
+    step->starts.reserve(starts.size());
+    step->offsets.reserve(starts.size() + 1);
+    step->offsets.push_back(0);
     for (const int start : starts) {
         const long oldStart = byteOf(start);
-        ranges.push_back({oldStart, byteOf(start + length), 0});
+        const long oldEnd = byteOf(start + length);
+        step->starts.push_back(int(oldStart));
+        step->old.append(rest.sliced(oldStart - walkStart, oldEnd - oldStart));
+        step->offsets.push_back(int(step->old.size()));
     }
-    replaceSpans(std::move(ranges), withDocumentBreaks(replacement));
+    step->put = withDocumentBreaks(replacement);
+    replaceSpans(std::move(step));
 }
 
-long SyntaxMemo::replaceByteRanges(const std::vector<int>& starts, int length, const QString& replacement) {
+long SyntaxMemo::replaceByteRanges(std::vector<int> starts, int length, const QString& replacement) {
     settle();
     if (starts.empty())
         return 0;
-    std::vector<FileObject::RangesReplaced::Range> ranges;
-    ranges.reserve(starts.size());
+    auto step = std::make_shared<FileObject::RangesReplaced>();
+    step->oldLength = length;
+    step->put = withDocumentBreaks(replacement);
+    const QByteArrayView span = bytes(starts.front(), starts.back() + long(length));
+    step->old.reserve(qsizetype(starts.size()) * length);
     for (const int start : starts)
-        ranges.push_back({start, start + long(length), 0});
-    const QByteArray utf8 = withDocumentBreaks(replacement);
-    const long end = ranges.back().oldStart + long(ranges.size()) * (utf8.size() - length) + length;
-    replaceSpans(std::move(ranges), utf8);
+        step->old.append(span.sliced(start - starts.front(), length));
+    const long end = starts.back() + long(starts.size()) * (step->put.size() - length) + length;
+    step->starts = std::move(starts);
+    replaceSpans(std::move(step));
     return end;
 }
 
-// The ranges are replaced in edits of a few at a time, each with the text
-// between them copied as it is (with its own line breaks), between undo
-// markers that let the bookmarks follow when the step is undone or redone.
 // The edits are passed on as one (quietly), as the step is when undone or
-// redone: each would otherwise cost a notice to every listener.
-void SyntaxMemo::replaceSpans(std::vector<FileObject::RangesReplaced::Range> spans, const QByteArray& utf8) {
-    auto step = std::make_shared<FileObject::RangesReplaced>();
-    step->newLength = utf8.size();
-    step->ranges = std::move(spans);
-    long shift = 0; // how far the text after the ranges so far has moved
-    for (FileObject::RangesReplaced::Range& range : step->ranges) {
-        range.newStart = range.oldStart + shift;
-        shift += utf8.size() - (range.oldEnd - range.oldStart);
-    }
-
+// redone: each would otherwise cost a notice to every listener. The
+// control's undo history gets a step that holds no edit of its own, only
+// the step's number: what the history would copy of each edit (both the
+// text taken out and the text put in, and a record of each in memory that
+// grows as they come) the step keeps once, and its edits are made again
+// when it is undone or redone.
+void SyntaxMemo::replaceSpans(std::shared_ptr<FileObject::RangesReplaced> step) {
     FileObject::Document& document = *file_.document_;
     const int number = document.nextReplaced++;
-    document.replaced.emplace(number, step);
     const FileObject::Bookmarks before = file_.bookmarks_;
-    const auto& ranges = step->ranges;
+    const bool saved = !sci(SCI_GETMODIFY);
+    beginQuietly(step->oldStart(0), step->oldEnd(step->size() - 1));
+    editRanges(*step, false);
     sci(SCI_BEGINUNDOACTION);
-    sci(SCI_ADDUNDOACTION, static_cast<unsigned long>(2 * number), 0);
-    beginQuietly(ranges.front().oldStart, ranges.back().oldEnd);
-    // The control's scroll bars are left alone while the edits change its
-    // lines: each change of their range would have the window lay itself
-    // out again, once for each, after the edits.
-    const std::pair<int, int> rangesBefore[] = {{verticalScrollBar()->minimum(), verticalScrollBar()->maximum()},
-                                                {horizontalScrollBar()->minimum(), horizontalScrollBar()->maximum()}};
-    {
-        const QSignalBlocker vertical(verticalScrollBar());
-        const QSignalBlocker horizontal(horizontalScrollBar());
-        QByteArray edited;
-        shift = 0;
-        for (const auto& [first, last] : editsOf(ranges)) {
-            const long from = ranges[first].oldStart;
-            const QByteArrayView old = bytes(from + shift, ranges[last].oldEnd + shift);
-            long removed = 0;
-            for (std::size_t i = first; i <= last; ++i)
-                removed += ranges[i].oldEnd - ranges[i].oldStart;
-            edited.resize(old.size() - removed + long(last - first + 1) * utf8.size());
-            char* out = edited.data();
-            for (std::size_t i = first; i <= last; ++i) {
-                if (i > first) {
-                    const QByteArrayView between =
-                        old.sliced(ranges[i - 1].oldEnd - from, ranges[i].oldStart - ranges[i - 1].oldEnd);
-                    out = std::copy(between.begin(), between.end(), out);
-                }
-                out = std::copy(utf8.begin(), utf8.end(), out);
-            }
-            sci(SCI_SETTARGETRANGE, from + shift, ranges[last].oldEnd + shift);
-            sci(SCI_REPLACETARGET, edited.size(), reinterpret_cast<long>(edited.constData()));
-            shift += edited.size() - old.size();
-        }
-    }
-    // Once, where the edits changed a range.
-    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
-        if (rangesBefore[bar == verticalScrollBar() ? 0 : 1] != std::pair(bar->minimum(), bar->maximum()))
-            emit bar->rangeChanged(bar->minimum(), bar->maximum());
-    }
-    endQuietly(SC_PERFORMED_USER);
-    sci(SCI_ADDUNDOACTION, static_cast<unsigned long>(2 * number + 1), 0);
+    sci(SCI_ADDUNDOACTION, static_cast<unsigned long>(number), 0);
     sci(SCI_ENDUNDOACTION);
+    // The control tells of leaving the saved text only for edits it records.
+    if (saved)
+        emit SCN_SAVEPOINTLEFT();
+    endQuietly(SC_PERFORMED_USER);
     file_.bookmarks_ = before;
     for (long& offset : file_.bookmarks_.numbered)
         if (offset >= 0)
             offset = step->forward(offset);
     for (auto& named : file_.bookmarks_.named)
         named.second = step->forward(named.second);
+    document.replaced.emplace(number, std::move(step));
+}
+
+// Puts the step's replacement in place of its ranges (back: their old
+// bytes in place of the replacements), ranges close together in one edit
+// with the text between them copied as it is, the control's undo history
+// left as it is. Returns where the first edit and the last end then.
+std::pair<long, long> SyntaxMemo::editRanges(const FileObject::RangesReplaced& step, bool back) {
+    const long putSize = step.put.size();
+    auto from = [&](std::size_t i) { return back ? step.newStart(i) : step.oldStart(i); };
+    auto to = [&](std::size_t i) { return back ? step.newStart(i) + putSize : step.oldEnd(i); };
+    auto put = [&](std::size_t i) {
+        return back ? QByteArrayView(step.old).sliced(step.oldOffset(i), step.oldOffset(i + 1) - step.oldOffset(i))
+                    : QByteArrayView(step.put);
+    };
+    // The control's scroll bars are left alone while the edits change its
+    // lines: each change of their range would have the window lay itself
+    // out again, once for each, after the edits.
+    const std::pair<int, int> rangesBefore[] = {{verticalScrollBar()->minimum(), verticalScrollBar()->maximum()},
+                                                {horizontalScrollBar()->minimum(), horizontalScrollBar()->maximum()}};
+    std::pair<long, long> ends{-1, -1};
+    sci(SCI_SETUNDOCOLLECTION, 0);
+    {
+        const QSignalBlocker vertical(verticalScrollBar());
+        const QSignalBlocker horizontal(horizontalScrollBar());
+        QByteArray edited;
+        forEachEdit(step.size(), from, to, [&](std::size_t first, std::size_t last, long shift) {
+            const long start = from(first) + shift;
+            const long end = to(last) + shift;
+            const QByteArrayView old = bytes(start, end);
+            qsizetype size = 0;
+            for (std::size_t i = first; i <= last; ++i)
+                size += put(i).size() + (i > first ? from(i) - to(i - 1) : 0);
+            edited.resize(size);
+            char* out = edited.data();
+            for (std::size_t i = first; i <= last; ++i) {
+                if (i > first) {
+                    const QByteArrayView between = old.sliced(to(i - 1) - from(first), from(i) - to(i - 1));
+                    out = std::copy(between.begin(), between.end(), out);
+                }
+                const QByteArrayView in = put(i);
+                out = std::copy(in.begin(), in.end(), out);
+            }
+            sci(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
+            sci(SCI_REPLACETARGET, static_cast<unsigned long>(edited.size()), reinterpret_cast<long>(edited.constData()));
+            if (ends.first < 0)
+                ends.first = start + edited.size();
+            ends.second = start + edited.size();
+            return long(edited.size()) - (end - start);
+        });
+    }
+    sci(SCI_SETUNDOCOLLECTION, 1);
+    // Once, where the edits changed a range.
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        if (rangesBefore[bar == verticalScrollBar() ? 0 : 1] != std::pair(bar->minimum(), bar->maximum()))
+            emit bar->rangeChanged(bar->minimum(), bar->maximum());
+    }
+    return ends;
 }
 
 // Edits from..to (and around it) that the control makes while it tells no
@@ -1218,8 +1243,7 @@ void SyntaxMemo::beginQuietly(long from, long to) {
     const auto [heardFrom, past] = heard ? heardSpan(from, to) : std::pair<long, long>(from, 0);
     quiet_ = {from, to, sci(SCI_GETLENGTH), sci(SCI_LINEFROMPOSITION, to) - sci(SCI_LINEFROMPOSITION, from),
               heard, heardFrom, past, heard ? textOf(heardFrom, to + past) : QString(), sci(SCI_GETMODEVENTMASK)};
-    // Still told of the undo markers, which end a step undone or redone.
-    sci(SCI_SETMODEVENTMASK, SC_MOD_CONTAINER);
+    sci(SCI_SETMODEVENTMASK, 0);
 }
 
 void SyntaxMemo::endQuietly(int flags) {
@@ -1238,53 +1262,83 @@ void SyntaxMemo::endQuietly(int flags) {
                       int(sci(SCI_LINEFROMPOSITION, to) - line), line, 0, 0, 0, 0);
 }
 
-// A replaceRanges step's markers: 2n before its edits, 2n + 1 after them.
-// The first one an undo or redo meets keeps the bookmarks and has the
-// edits made quietly; by the second they are made again (or taken back),
-// passed on, and the bookmarks are put where the step moves them.
+// The control has undone or redone a replaceRanges step, which holds no
+// edit of its own: the step's edits are made once the control is done
+// (it takes none while it undoes), before the editor answers anything,
+// after the key or the call that undid it, or at the latest when the
+// events queued now are handled.
 void SyntaxMemo::undoneOrRedone(int token, bool undone) {
     finishEdit();
-    const auto found = file_.document_->replaced.find(token / 2);
+    if (!file_.document_->replaced.count(token))
+        return;
+    replay_ = {token, undone};
+    QMetaObject::invokeMethod(this, [this] { replayStep(); }, Qt::QueuedConnection);
+}
+
+void SyntaxMemo::replayStep() {
+    if (!replay_)
+        return;
+    const int token = replay_->first;
+    const bool undone = replay_->second;
+    replay_.reset();
+    const auto found = file_.document_->replaced.find(token);
     if (found == file_.document_->replaced.end())
         return;
-    const FileObject::RangesReplaced& step = *found->second;
-    const bool first = undone == (token % 2 == 1);
-    if (first) {
-        bookmarksAcross_ = file_.bookmarks_;
-        const auto& ranges = step.ranges;
-        beginQuietly(ranges.front().oldStart, undone ? ranges.back().newStart + step.newLength : ranges.back().oldEnd);
-        return;
-    }
+    const std::shared_ptr<const FileObject::RangesReplaced> step = found->second;
+    const std::size_t last = step->size() - 1;
+    const FileObject::Bookmarks before = file_.bookmarks_;
+    beginQuietly(step->oldStart(0), undone ? step->newStart(last) + step->put.size() : step->oldEnd(last));
+    const auto [firstEnd, lastEnd] = editRanges(*step, undone);
     endQuietly(undone ? SC_PERFORMED_UNDO : SC_PERFORMED_REDO);
-    if (!bookmarksAcross_)
-        return;
-    file_.bookmarks_ = *std::exchange(bookmarksAcross_, std::nullopt);
-    auto move = [&](long offset) { return undone ? step.back(offset) : step.forward(offset); };
+    file_.bookmarks_ = before;
+    auto move = [&](long offset) { return undone ? step->back(offset) : step->forward(offset); };
     for (long& offset : file_.bookmarks_.numbered)
         if (offset >= 0)
             offset = move(offset);
     for (auto& named : file_.bookmarks_.named)
         named.second = move(named.second);
+    // The caret where the control leaves it after its own edits: undone, at
+    // the end of the first edit, redone, of the last.
+    const long caret = undone ? firstEnd : lastEnd;
+    sci(SCI_SETSEL, static_cast<unsigned long>(caret), caret);
+}
+
+void SyntaxMemo::undo() {
+    settle();
+    QsciScintilla::undo();
+    settle();
+}
+
+void SyntaxMemo::redo() {
+    settle();
+    QsciScintilla::redo();
+    settle();
 }
 
 // Inside a replaced range: its start. After it: moved by what the ranges
 // up to it added or took away.
 long FileObject::RangesReplaced::forward(long offset) const {
-    const auto after = std::upper_bound(ranges.begin(), ranges.end(), offset,
-                                        [](long o, const Range& r) { return o < r.oldStart; });
-    if (after == ranges.begin())
+    const auto after = std::upper_bound(starts.begin(), starts.end(), offset, [](long o, int s) { return o < s; });
+    if (after == starts.begin())
         return offset;
-    const Range& r = *(after - 1);
-    return offset < r.oldEnd ? r.newStart : offset - r.oldEnd + r.newStart + newLength;
+    const std::size_t i = std::size_t(after - starts.begin()) - 1;
+    return offset < oldEnd(i) ? newStart(i) : offset - oldEnd(i) + newStart(i) + put.size();
 }
 
 long FileObject::RangesReplaced::back(long offset) const {
-    const auto after = std::upper_bound(ranges.begin(), ranges.end(), offset,
-                                        [](long o, const Range& r) { return o < r.newStart; });
-    if (after == ranges.begin())
+    // The first range whose replacement starts after offset.
+    std::size_t lo = 0;
+    for (std::size_t hi = size(); lo < hi;) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (newStart(mid) <= offset)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == 0)
         return offset;
-    const Range& r = *(after - 1);
-    return offset < r.newStart + newLength ? r.oldStart : offset - r.newStart - newLength + r.oldEnd;
+    const std::size_t i = lo - 1;
+    return offset < newStart(i) + put.size() ? oldStart(i) : offset - newStart(i) - put.size() + oldEnd(i);
 }
 
 int SyntaxMemo::find(const QString& text, int from, FindFlags flags) const {

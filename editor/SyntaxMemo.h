@@ -50,15 +50,22 @@ private:
         std::array<long, 10> numbered{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
         QList<QPair<QString, long>> named; // in the order they were made
     };
-    // Where the ranges of one replaceRanges step were and went (byte
-    // offsets), so that its undo and redo move the bookmarks as the step
-    // itself did.
+    // One replaceRanges step: where its ranges were and went (byte
+    // offsets) and what they held, so that its undo and redo make its edits
+    // again, outside the control's undo history, and move the bookmarks as
+    // the step itself did.
     struct RangesReplaced {
-        struct Range {
-            long oldStart, oldEnd, newStart;
-        };
-        std::vector<Range> ranges; // ascending
-        long newLength = 0;        // of each replacement
+        std::vector<int> starts;  // where each range began, ascending
+        int oldLength = 0;        // of each range, unless offsets says
+        std::vector<int> offsets; // where each range's bytes begin in old, and its end; empty when all are oldLength
+        QByteArray old;           // the ranges' bytes, one after another
+        QByteArray put;           // the replacement of each
+
+        std::size_t size() const { return starts.size(); }
+        long oldOffset(std::size_t i) const { return offsets.empty() ? long(i) * oldLength : offsets[i]; }
+        long oldStart(std::size_t i) const { return starts[i]; }
+        long oldEnd(std::size_t i) const { return starts[i] + oldOffset(i + 1) - oldOffset(i); }
+        long newStart(std::size_t i) const { return starts[i] - oldOffset(i) + long(i) * put.size(); }
         long forward(long offset) const;
         long back(long offset) const;
     };
@@ -116,7 +123,8 @@ public:
 // one, as one character; Enter makes one more line even beside a lone CR
 // or LF that the document's own break would join.
 //
-// Undo, redo, isUndoAvailable, isRedoAvailable, cut, copy, paste,
+// Undo and redo are QScintilla's, and make a replaceRanges step's edits
+// before they return; isUndoAvailable, isRedoAvailable, cut, copy, paste,
 // removeSelectedText, selectAll and isModified are QScintilla's own and need
 // no positions. QScintilla claims every key it binds before a menu sees it:
 // a few bindings that would surprise (Ctrl+D, Ctrl+L, Ctrl+T, Ctrl+U) are
@@ -197,6 +205,8 @@ public:
     // inside a replaced range goes to its start; the others move with the
     // text, also when the step is undone or redone.
     void replaceRanges(const std::vector<int>& starts, int length, const QString& replacement);
+    void undo() override;
+    void redo() override;
 
     // ---- the text as its bytes ----
 
@@ -211,7 +221,7 @@ public:
     int positionOfByte(int byte) const;
     // As replaceRanges, starts and length counting bytes; the byte just
     // after the last replacement, in the text as it is then.
-    long replaceByteRanges(const std::vector<int>& starts, int length, const QString& replacement);
+    long replaceByteRanges(std::vector<int> starts, int length, const QString& replacement);
 
     enum FindFlag { MatchCase = 0x1, WholeWord = 0x2, Backward = 0x4 };
     Q_DECLARE_FLAGS(FindFlags, FindFlag)
@@ -315,14 +325,21 @@ private:
     QString textOf(long from, long to) const;
     void decode(long from, long to, QString& text) const;
     void replaceBytes(long from, long to, const QByteArray& utf8);
-    void replaceSpans(std::vector<FileObject::RangesReplaced::Range> spans, const QByteArray& utf8);
+    void replaceSpans(std::shared_ptr<FileObject::RangesReplaced> step);
+    std::pair<long, long> editRanges(const FileObject::RangesReplaced& step, bool back);
     QByteArray withDocumentBreaks(const QString& text) const;
     void editAnnounced(int position, int type, int length);
     void finishEdit();
-    void settle() const { const_cast<SyntaxMemo*>(this)->finishEdit(); }
+    // Every edit passed on, and a step undone or redone made.
+    void settle() const {
+        auto* self = const_cast<SyntaxMemo*>(this);
+        self->finishEdit();
+        self->replayStep();
+    }
     void undoneOrRedone(int token, bool undone);
-    std::vector<std::pair<std::size_t, std::size_t>> editsOf(
-        const std::vector<FileObject::RangesReplaced::Range>& ranges) const;
+    void replayStep();
+    template <typename From, typename To, typename Edit>
+    void forEachEdit(std::size_t n, From from, To to, Edit&& edit) const;
     void beginQuietly(long from, long to);
     void endQuietly(int flags);
     static bool accessibilityListens();
@@ -349,9 +366,10 @@ private:
     bool marginToPlace_ = false; // measured when shown
     PendingEdit pending_;
     bool finishQueued_ = false;
-    // While a replaceRanges step is undone or redone: the bookmarks as they
-    // stood on the side it comes from.
-    std::optional<FileObject::Bookmarks> bookmarksAcross_;
+    // A replaceRanges step that the control has just undone or redone (as
+    // its number, and true for undone), whose edits are made once the
+    // control is done: it takes no edit while it undoes.
+    std::optional<std::pair<int, bool>> replay_;
     // Edits made quietly (beginQuietly): where, and what stood there.
     struct QuietEdit {
         long from = 0;

@@ -112,11 +112,12 @@ void TFrameForm::searchDocuments(SearchAction action, const QString& findText, c
                 const search::Reader readBytes = [editor = Editor.get(), &stretch](int from, int to) {
                     return editor->bytesAsUnits(from, to, stretch);
                 };
-                const std::vector<int> targets =
+                std::vector<int> targets =
                     search::replaceAllByteTargets(readBytes, needle, put, options, Editor->bytePosition(at));
                 if (!targets.empty()) {
-                    const long end = Editor->replaceByteRanges(targets, int(needle.size()), put);
-                    at = Editor->positionOfByte(options.up ? targets.front() : int(end));
+                    const int first = targets.front();
+                    const long end = Editor->replaceByteRanges(std::move(targets), int(needle.size()), put);
+                    at = Editor->positionOfByte(options.up ? first : int(end));
                 }
                 break;
             }

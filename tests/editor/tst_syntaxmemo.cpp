@@ -855,6 +855,35 @@ private slots:
         QCOMPARE(positions(), (QList<int>{0, 3, 16, 7, 0}));
     }
 
+    // A step undone or redone by the control's own keys or messages, not
+    // through undo() and redo(), reads whole as soon as the editor is
+    // asked, or once the events queued are handled; the steps before and
+    // after it are undone and redone in their turn.
+    void replaceRangesUndoneByTheControl() {
+        SyntaxMemo memo;
+        memo.setText(QStringLiteral("ab ab\nab"));
+        memo.insertAt(8, QStringLiteral("!"));
+        memo.replaceRanges({0, 3, 6}, 2, QStringLiteral("x"));
+        QCOMPARE(memo.text(), QStringLiteral("x x\nx!"));
+        QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(memo.text(), QStringLiteral("ab ab\nab!"));
+        QCOMPARE(memo.caretPosition(), 8); // the end of its one edit, as the control leaves it
+        QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(memo.text(), QStringLiteral("ab ab\nab"));
+        memo.SendScintilla(QsciScintillaBase::SCI_REDO);
+        QCOMPARE(memo.text(), QStringLiteral("ab ab\nab!"));
+        memo.SendScintilla(QsciScintillaBase::SCI_REDO);
+        QCOMPARE(memo.text(), QStringLiteral("x x\nx!"));
+        QCOMPARE(memo.caretPosition(), 5); // the end of its last edit
+        memo.SendScintilla(QsciScintillaBase::SCI_UNDO);
+        QCoreApplication::processEvents();
+        QCOMPARE(memo.SendScintilla(QsciScintillaBase::SCI_GETLENGTH), 10L); // with a CR LF
+        QCOMPARE(memo.text(), QStringLiteral("ab ab\nab!"));
+        QVERIFY(memo.isModified());
+        memo.undo();
+        QCOMPARE(memo.text(), QStringLiteral("ab ab\nab"));
+    }
+
     // Ranges that start where the text ends: an empty document, and one
     // whose text is all before them.
     void replaceRangesAtTheEnd_data() {

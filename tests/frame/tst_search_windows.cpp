@@ -4,6 +4,7 @@
 #include "frame/MDIFrame.h"
 #include "WindowFixture.h"
 #include "tests/support/Files.h"
+#include "tests/support/Sanitizer.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QAction>
@@ -13,7 +14,9 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <malloc.h>
 #include <memory>
+#include <sys/resource.h>
 
 using platform::Ui;
 using testsupport::readFile;
@@ -313,6 +316,50 @@ private slots:
             w_->Command("Undo1")->trigger();
         }
         QCOMPARE(texts(), documents);
+    }
+
+    // The first Replace All in a page of megabytes just opened, the
+    // replacement as long as the text or shorter, touches little memory
+    // that the process never touched before: neither the text nor what
+    // undoing it takes is copied. Counted in page faults, not timed.
+    void firstReplaceAllTouchesLittleFreshMemory_data() {
+        QTest::addColumn<QString>("replacement");
+        QTest::newRow("as long") << "TEXT";
+        QTest::newRow("shorter") << "txt";
+    }
+    void firstReplaceAllTouchesLittleFreshMemory() {
+#if defined(OLV_ADDRESS_SANITIZER)
+        QSKIP("AddressSanitizer's allocator keeps freed memory out of use, and touches pages of its own");
+#endif
+        QFETCH(QString, replacement);
+        // 5 MB of prose on lines of 74, "text" about once in 300 bytes.
+        QByteArray page = "<html><body>\r\n";
+        for (int i = 0; page.size() < 5'000'000; ++i)
+            page += i % 4 == 0 ? "<p>The text of this line is plain prose, wrapped at seventy-two columns\r\n"
+                               : "and it goes on with words of the paragraph, none of them like the others\r\n";
+        const QString file = f_->path("prose.html");
+        writeFile(file, page);
+        w_->OpenDocument(file);
+        QCoreApplication::processEvents();
+        ScriptedUi ui;
+        expect(ui, {"!"}, "text");
+        auto freshPages = [] {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            return usage.ru_minflt;
+        };
+        // The memory that earlier tests freed is given back first, so that
+        // what Replace All allocates is counted as in a process of its own.
+        malloc_trim(0);
+        const long before = freshPages();
+        w_->ReplaceAll("text", replacement, false);
+        const long fresh = freshPages() - before;
+        qInfo("%ld fresh pages", fresh);
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(w_->Editor->text(),
+                 QString::fromLatin1(page).replace("text", replacement).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        // The page's text alone is 1,220 pages.
+        QVERIFY2(fresh <= 320, qPrintable(QStringLiteral("%1 fresh pages").arg(fresh)));
     }
 
     // Only the replaced text changes in the file: every other line keeps
