@@ -55,6 +55,20 @@ private:
     const QIcon drive_, folder_, file_;
 };
 
+// Each name with a letter's room after it. A deep folder's name is
+// scrolled up to the column's end, beside the vertical scroll bar: ending
+// right there, its last letter, drawn a little wider than the font's
+// measure says, would go half under the bar.
+class NameDelegate : public platform::VisibleTextDelegate {
+public:
+    using VisibleTextDelegate::VisibleTextDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = VisibleTextDelegate::sizeHint(option, index);
+        size.rwidth() += option.fontMetrics.averageCharWidth();
+        return size;
+    }
+};
+
 QFileSystemModel* newFileSystemModel(QObject* parent) {
     static KindIconProvider* const icons = new KindIconProvider;
     auto* model = new QFileSystemModel(parent);
@@ -70,7 +84,7 @@ ShellFolderTree::ShellFolderTree(QWidget* parent) : QTreeView(parent) {
     // names shown, and the tree scrolls sideways to them.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    setItemDelegate(new platform::VisibleTextDelegate(this));
+    setItemDelegate(new NameDelegate(this));
     setEditTriggers(NoEditTriggers);
     connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { following_ = false; });
 }
@@ -105,7 +119,9 @@ int ShellFolderTree::widthForNames(int characters) const {
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     // The icon's and the text's margins, as the item's size hint has them.
     const int margins = 3 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    return fontMetrics().averageCharWidth() * characters + icon + margins + indentation() + bar + 2 * frameWidth();
+    // And the letter's room that each name has after it.
+    return fontMetrics().averageCharWidth() * (characters + 1) + icon + margins + indentation() + bar
+           + 2 * frameWidth();
 }
 
 QString ShellFolderTree::selectedFolder() const {

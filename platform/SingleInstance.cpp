@@ -36,9 +36,13 @@ constexpr int kSilenceMs = 30000;
 constexpr int kOfferAgainMs = 200;
 
 // The answers of the running instance; none, and the connection's end,
-// means not taken.
+// means not taken. Busy says that it has the list and cannot take it yet
+// (it asks the author whether it may close, or is still starting): said
+// again each time it offers the list again, so that a later start tells
+// it from one that does not answer.
 constexpr char kTaken = 'T';
 constexpr char kTooMany = 'L';
+constexpr char kBusy = 'B';
 
 // A message: the length of what follows, then the paths, each as the file
 // system spells it, apart by NUL, which no path holds.
@@ -66,11 +70,15 @@ QStringList files(const QByteArray& paths) {
 
 // A real folder (not a link to one), owned by this user, that no one else
 // may enter, list or write into. One of the user's own that others may
-// enter is closed to them first.
+// enter is closed to them first; one that others could write into is not
+// used at all, since what it holds may be theirs (a lock, and a socket
+// that would receive the user's files).
 bool userAlone(const QString& folder) {
     const QByteArray path = QFile::encodeName(folder);
     struct stat info {};
     if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return false;
     if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
         return false;
@@ -114,13 +122,14 @@ bool socketAddress(const QString& path, sockaddr_un& address) {
     return true;
 }
 
-// Sends all of bytes; false when the other end has gone.
+// Sends all of bytes; false when the other end has gone, or takes
+// nothing within the socket's time-out (errno then EAGAIN).
 bool sendAll(int fd, const char* bytes, qint64 size) {
     while (size > 0) {
         const ssize_t sent = ::send(fd, bytes, std::size_t(size), MSG_NOSIGNAL);
         if (sent < 0 && errno == EINTR)
             continue;
-        if (sent <= 0)
+        if (sent < 0)
             return false;
         bytes += sent;
         size -= sent;
@@ -211,6 +220,8 @@ SingleInstanceLock::Claim SingleInstanceLock::claim(const QStringList& files) {
             return Claim::HandedOver;
         case HandOver::TooMany:
             return Claim::TooMany;
+        case HandOver::Silent:
+            return Claim::Held;
         case HandOver::Dropped:
             // It ended the hand-over, most likely as it ends: its lock
             // comes free in a moment.
@@ -239,21 +250,34 @@ SingleInstanceLock::HandOver SingleInstanceLock::handOver(const QByteArray& sent
     ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &connecting, sizeof connecting);
     if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return HandOver::NoAnswer;
-    const timeval unbounded{0, 0};
-    ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &unbounded, sizeof unbounded);
+    // The system queues the connection even for an instance that is
+    // stopped or stuck: from here on, each step has to come within
+    // kAnswerMs.
+    const timeval patience{kAnswerMs / 1000, (kAnswerMs % 1000) * 1000};
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     if (!sendAll(socket.get(), sent.constData(), sent.size()))
-        return HandOver::Dropped;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? HandOver::Silent : HandOver::Dropped;
     // The running instance answers once it takes the files, which may be
-    // after the author has answered its question whether it may close;
-    // it ends the connection without an answer when it ends first.
-    char answer = 0;
-    ssize_t got;
-    do
-        got = ::recv(socket.get(), &answer, 1, 0);
-    while (got < 0 && errno == EINTR);
-    if (got == 1 && answer == kTaken)
-        return HandOver::Taken;
-    return got == 1 && answer == kTooMany ? HandOver::TooMany : HandOver::Dropped;
+    // after the author has answered its question whether it may close
+    // (it says it is busy meanwhile); it ends the connection without an
+    // answer when it ends first.
+    for (;;) {
+        char answer = 0;
+        const ssize_t got = ::recv(socket.get(), &answer, 1, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return HandOver::Silent;
+        if (got != 1)
+            return HandOver::Dropped;
+        if (answer == kTaken)
+            return HandOver::Taken;
+        if (answer == kTooMany)
+            return HandOver::TooMany;
+        if (answer != kBusy)
+            return HandOver::Dropped;
+    }
 }
 
 namespace {
@@ -320,14 +344,20 @@ private:
         silence_.start(kSilenceMs);
     }
     void offer() {
+        // A later start that has given up waiting (this program was
+        // stopped, say) has told the author these files were not opened.
+        read();
         if (answered_ || !list_)
             return;
         if (take_(*list_)) {
             offerAgain_.stop();
             answer(kTaken);
-        } else if (!offerAgain_.isActive()) {
-            offerAgain_.start();
+            return;
         }
+        // When the later start's end is full, it has heard enough of this.
+        sendAll(fd_.get(), &kBusy, 1);
+        if (!offerAgain_.isActive())
+            offerAgain_.start();
     }
     void answer(char code) {
         answered_ = true;

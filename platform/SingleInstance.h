@@ -23,7 +23,8 @@ public:
 
     // The user's runtime folder when it is the user's alone; else a folder
     // of the user's own made for the purpose (in the temporary folder, else
-    // in the cache folder), owned by this user and closed to everyone else.
+    // in the cache folder), owned by this user and closed to everyone else;
+    // one that others could write into is passed by.
     // "" when there is none: each start then runs on its own.
     static QString privateFolder();
 
@@ -45,10 +46,11 @@ public:
     };
     // Takes the lock; when another instance holds it and files is not
     // empty, hands files to it instead. Waits as long as the running
-    // instance keeps the hand-over open (it may be asking whether it may
-    // close); files it did not take are not lost: when it lets go of the
-    // lock meanwhile, this start takes the lock. A few seconds are given
-    // to one that is still starting, or ending.
+    // instance keeps the hand-over open and says it is busy (it may be
+    // asking whether it may close); files it did not take are not lost:
+    // when it lets go of the lock meanwhile, this start takes the lock. A
+    // few seconds are given to one that is still starting, or ending; one
+    // that says nothing for kAnswerMs (stopped, or stuck) does not answer.
     Claim claim(const QStringList& files);
     // Once the lock is held: each list of files a later start hands over is
     // offered to take, on this thread, while the lock lives. take returns
@@ -60,10 +62,14 @@ public:
 
     // The most a list of files may hold, in bytes.
     static constexpr qint64 kMostBytes = 64 * 1024 * 1024;
+    // The longest a later start waits for a word from the running
+    // instance once connected: the list taken in, or an answer.
+    static constexpr int kAnswerMs = 10000;
 
 private:
-    // NoAnswer: no one listens; Dropped: the connection ended unanswered.
-    enum class HandOver { Taken, NoAnswer, Dropped, TooMany };
+    // NoAnswer: no one listens; Dropped: the connection ended unanswered;
+    // Silent: connected, and nothing came back in time.
+    enum class HandOver { Taken, NoAnswer, Dropped, TooMany, Silent };
     HandOver handOver(const QByteArray& message);
 
     class Server;

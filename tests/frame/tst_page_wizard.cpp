@@ -6,6 +6,7 @@
 #include "platform/ShellFolderTree.h"
 #include "editor/SyntaxMemo.h"
 #include "WindowFixture.h"
+#include "tests/support/DialogTexts.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -293,10 +294,17 @@ private slots:
         });
     }
 
+    void deepFolderShowsWhole_data() {
+        QTest::addColumn<bool>("large");
+        QTest::newRow("default font") << false;
+        QTest::newRow("large font") << true;
+    }
     // A folder seven levels below the explorer's, reached in the tree by
     // the keys and then clicked: each folder that is opened or selected
     // shows its name whole, the tree scrolling sideways to it.
     void deepFolderShowsWhole() {
+        QFETCH(bool, large);
+        const testsupport::LargeFont font(large);
         QStringList levels{"Archive", "Clients", "Northwind Trading", "Accounts", "Year 2026", "Quarter Four"};
         levels << "Quarterly Reports 2026 Final";
         QVERIFY(QDir().mkpath(path("site/" + levels.join('/'))));

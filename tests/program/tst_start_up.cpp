@@ -2,13 +2,13 @@
 #include "frame/MDIFrame.h"
 #include "frame/Startup.h"
 #include "frame/app/ProgramLaunchers.h"
+#include "platform/SingleInstance.h"
 #include "tests/support/DialogTexts.h"
 #include "tests/support/Files.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -16,12 +16,14 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <csignal>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +42,8 @@ const char kStay[] = "OLV_START_UP_STAY";
 // names, and is then answered No.
 const char kCloseWhen[] = "OLV_START_UP_CLOSE_WHEN";
 const char kAnswerWhen[] = "OLV_START_UP_ANSWER_WHEN";
+// Names the folder where the child plays another user's Quillomatic.
+const char kHolder[] = "OLV_START_UP_HOLDER";
 
 void say(const QString& line) {
     std::fprintf(stdout, "%s\n", qPrintable(line));
@@ -131,6 +135,27 @@ void watch() {
     timer->start(20);
 }
 
+// Another user's Quillomatic as far as the folder shows it: its lock held
+// and its socket listening there. Says "HOLDING" once it is, then the size
+// of whatever comes; it never answers.
+int holder(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString folder = qEnvironmentVariable(kHolder);
+    QLockFile lock(folder + "/quil31exe.lock");
+    QLocalServer server;
+    if (!lock.tryLock(0) || !server.listen(folder + "/quil31exe.socket")) {
+        say(QStringLiteral("NOT HOLDING ") + server.errorString());
+        return 1;
+    }
+    QObject::connect(&server, &QLocalServer::newConnection, [&server] {
+        while (QLocalSocket* socket = server.nextPendingConnection())
+            QObject::connect(socket, &QLocalSocket::readyRead, socket,
+                             [socket] { say(QStringLiteral("GOT %1 bytes").arg(socket->readAll().size())); });
+    });
+    say(QStringLiteral("HOLDING"));
+    return app.exec();
+}
+
 int child(int argc, char** argv) {
     qInstallMessageHandler(noteMessage);
     // Watched from the moment the application is made: a later start's box
@@ -213,6 +238,38 @@ int socketEnds(const QString& folder) {
             ++ends;
     return ends;
 }
+
+// The user that plays another where the suite runs as root (which may
+// make files another user's); otherwise the suite's own user plays it.
+const uid_t kOtherUser = 65534;
+
+// holder() in a child of its own, as another user where the suite can be
+// root; ended with the test.
+struct Holder {
+    QProcess process;
+    QString said;
+
+    explicit Holder(const QString& folder) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kHolder, folder);
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (::geteuid() == 0)
+            process.start("setpriv", {QStringLiteral("--reuid=%1").arg(kOtherUser),
+                                      QStringLiteral("--regid=%1").arg(kOtherUser), "--clear-groups", "--",
+                                      QCoreApplication::applicationFilePath()});
+        else
+            process.start(QCoreApplication::applicationFilePath());
+    }
+    ~Holder() {
+        process.kill();
+        process.waitForFinished();
+    }
+    QString saying() {
+        said += QString::fromUtf8(process.readAllStandardOutput());
+        return said;
+    }
+};
 
 
 
@@ -320,19 +377,35 @@ private slots:
         QVERIFY2(running.says("OPEN project=[" + files + "site.qpj] tabs=[]"), qPrintable(running.shown));
     }
 
+    void handOverStaysWithTheUser_data() {
+        QTest::addColumn<QString>("othersIn"); // where another user's Quillomatic holds its lock, under TMPDIR
+        QTest::addColumn<QString>("ours");     // where this user's goes, under the test's folder
+        const QString user = QString::number(::geteuid());
+        QTest::newRow("loose in the shared folder") << "" << "tmp/quillomatic-" + user;
+        // This user's own folder, opened to everyone: the lock and socket
+        // in it may be anyone's.
+        QTest::newRow("in the user's folder that others could write into")
+            << "quillomatic-" + user << "cache/quillomatic-runtime-" + user;
+    }
     // Without a runtime folder, and with the one Qt would fall back to made
     // by another user first, the lock and the socket go into a folder of
-    // this user's alone, never loose into the shared temporary folder,
-    // where another user's Quillomatic would hold them: a start opens its
-    // file in its own window, and a later one hands its file to it.
+    // this user's alone, never where another user's Quillomatic could hold
+    // them: a start opens its file in its own window, and a later one hands
+    // its file to it.
     void handOverStaysWithTheUser() {
+        QFETCH(QString, othersIn);
+        QFETCH(QString, ours);
         QTemporaryDir dir;
         for (const char* folder : {"config", "cache", "files", "tmp"})
             QVERIFY(QDir(dir.path()).mkpath(folder));
         const QString files = dir.filePath("files/");
         testsupport::writeFile(files + "page.html", "<HTML>\r\n</HTML>\r\n");
         testsupport::writeFile(files + "other.html", "<HTML>\r\n</HTML>\r\n");
+        // Shared as the system's temporary folder is, and reached by the
+        // other user.
         const QString shared = dir.filePath("tmp");
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
         // Made first by another user; without root, a link to a folder of
         // another user's stands for it.
         const passwd* user = ::getpwuid(::geteuid());
@@ -340,9 +413,7 @@ private slots:
         const QString taken = shared + "/runtime-" + QString::fromLocal8Bit(user->pw_name);
         if (::geteuid() == 0) {
             QVERIFY(QDir().mkpath(taken));
-            const passwd* nobody = ::getpwnam("nobody");
-            QVERIFY2(nobody, "the system has no user \"nobody\"");
-            QCOMPARE(::chown(QFile::encodeName(taken).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+            QCOMPARE(::chown(QFile::encodeName(taken).constData(), kOtherUser, kOtherUser), 0);
         } else {
             QVERIFY(QFile::link("/", taken));
         }
@@ -351,43 +422,32 @@ private slots:
         env.remove("XDG_RUNTIME_DIR");
         env.insert("TMPDIR", shared);
 
-        // Another user's Quillomatic as the shared folder would have shown
-        // it: its lock held, listening on its socket.
-        QLockFile othersLock(shared + "/quil31exe.lock");
-        QVERIFY(othersLock.tryLock(0));
-        QLocalServer others;
-        QVERIFY(others.listen(shared + "/quil31exe.socket"));
-        QByteArray othersGot;
-        connect(&others, &QLocalServer::newConnection, &others, [&] {
-            while (QLocalSocket* socket = others.nextPendingConnection())
-                connect(socket, &QLocalSocket::readyRead, socket, [&, socket] { othersGot += socket->readAll(); });
-        });
+        const QString others = othersIn.isEmpty() ? shared : shared + '/' + othersIn;
+        if (others != shared) {
+            QVERIFY(QDir().mkpath(others));
+            QCOMPARE(::chmod(QFile::encodeName(others).constData(), 0777), 0);
+        }
+        Holder holder(others);
+        QTRY_VERIFY2_WITH_TIMEOUT(holder.saying().contains("HOLDING\n"), qPrintable(holder.saying()), 60000);
+        QVERIFY2(!holder.saying().contains("NOT HOLDING"), qPrintable(holder.saying()));
 
         const QString alone = later(env, files, {"page.html"});
         QVERIFY2(alone.contains("OPEN project=[] tabs=[page.html]"), qPrintable(alone));
         QVERIFY2(alone.endsWith("EXIT 0"), qPrintable(alone));
         QVERIFY2(!alone.contains("QT MESSAGE"), qPrintable(alone));
-        QCoreApplication::processEvents();
-        QCOMPARE(othersGot, QByteArray());
 
         const QString stop = dir.filePath("stop");
         Running running(env, stop);
         QTRY_VERIFY2_WITH_TIMEOUT(running.says("FRONT minimized=1"), qPrintable(running.shown), 60000);
         // The lock and the socket in a folder of this user's own, closed
-        // to everyone else, in the shared folder but not loose in it.
-        QStringList locks;
-        QDirIterator found(shared, {"quil31exe.lock"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (found.hasNext())
-            locks << found.next();
-        QCOMPARE(locks.size(), 2); // the other user's and ours
-        locks.removeAll(shared + "/quil31exe.lock");
-        const QString folder = QFileInfo(locks.value(0)).path();
-        QVERIFY2(folder != shared && !folder.startsWith(taken), qPrintable(folder));
+        // to everyone else.
+        const QString folder = dir.filePath(ours);
         struct stat info {};
         QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
         QVERIFY(S_ISDIR(info.st_mode));
         QCOMPARE(info.st_uid, ::geteuid());
         QCOMPARE(info.st_mode & 0777, 0700u);
+        QVERIFY(QFileInfo::exists(folder + "/quil31exe.lock"));
         QVERIFY(QFileInfo::exists(folder + "/quil31exe.socket"));
 
         QCOMPARE(later(env, files, {"other.html"}), "EXIT 0");
@@ -396,13 +456,49 @@ private slots:
         QVERIFY(running.process.waitForFinished(60000));
         QVERIFY2(running.says("EXIT 0"), qPrintable(running.shown));
         QVERIFY2(!running.shown.contains("QT MESSAGE"), qPrintable(running.shown));
-        QCoreApplication::processEvents();
-        QCOMPARE(othersGot, QByteArray());
+        QCOMPARE(holder.saying(), "HOLDING\n");
+    }
+
+    // A running Quillomatic that does not answer (stopped, as by a
+    // debugger or the shell's job control) holds no later start: each says
+    // so, names its files and ends. Going on, it has not opened them, and
+    // takes the next start's file.
+    void stoppedProgramHoldsNoStart() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("config") && QDir(dir.path()).mkpath("files"));
+        const QString files = dir.filePath("files/");
+        for (const char* name : {"page.html", "other.html", "third.html"})
+            testsupport::writeFile(files + name, "<HTML>\r\n</HTML>\r\n");
+        QProcessEnvironment env = childEnvironment(dir);
+        const QString stop = dir.filePath("stop");
+
+        Running running(env, stop);
+        QTRY_VERIFY2_WITH_TIMEOUT(running.says("FRONT minimized=1"), qPrintable(running.shown), 60000);
+        const pid_t pid = pid_t(running.process.processId());
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        // Going on before it is ended, however the test ends.
+        auto goOn = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
+
+        QCOMPARE(later(env, files, {"page.html", "other.html"}),
+                 "BOX over the splash=0: Quillomatic is already running!  It does not answer, so these files were "
+                 "not opened: "
+                     + files + "page.html " + files + "other.html\nEXIT 0");
+        goOn.dismiss();
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+
+        QCOMPARE(later(env, files, {"third.html"}), "EXIT 0");
+        QTRY_VERIFY2_WITH_TIMEOUT(running.says("OPEN project=[] tabs=[third.html]"), qPrintable(running.shown), 20000);
+        testsupport::writeFile(stop, "");
+        QVERIFY(running.process.waitForFinished(60000));
+        QVERIFY2(running.says("EXIT 0"), qPrintable(running.shown));
+        QVERIFY2(!running.shown.contains("QT MESSAGE") && !running.shown.contains("BOX"), qPrintable(running.shown));
     }
 
     // A file handed over while the running window asks whether to save
-    // before it closes is not taken there and then: answered No, the window
-    // closes, and the later start opens the file in a window of its own.
+    // before it closes is not taken there and then: the later start waits,
+    // past the time it gives one that does not answer; answered No, the
+    // window closes, and the later start opens the file in a window of its
+    // own.
     void handOverDuringTheCloseQuestion() {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath("config") && QDir(dir.path()).mkpath("files"));
@@ -429,6 +525,8 @@ private slots:
         // Handed over: the running one has its connection (or the start
         // has ended, as it did when a hand-over was dropped).
         QTRY_VERIFY_WITH_TIMEOUT(socketEnds(dir.path()) >= 2 || start.state() == QProcess::NotRunning, 30000);
+        QTest::qWait(2 * platform::SingleInstanceLock::kAnswerMs);
+        QCOMPARE(start.state(), QProcess::Running);
         testsupport::writeFile(dir.filePath("answer"), "");
         QVERIFY(running.process.waitForFinished(60000));
         QVERIFY2(running.says("EXIT 0"), qPrintable(running.shown));
@@ -475,6 +573,8 @@ private slots:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(kChild))
         return child(argc, argv);
+    if (qEnvironmentVariableIsSet(kHolder))
+        return holder(argc, argv);
     QApplication app(argc, argv);
     TestStartUp test;
     return QTest::qExec(&test, argc, argv);
