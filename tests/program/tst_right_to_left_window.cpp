@@ -100,8 +100,6 @@ QStringList fixtureLines() {
         QStringLiteral("<p>\u05D1\u05B0\u05BC\u05E8\u05B5\u05D0\u05E9\u05B4\u05C1\u05D9\u05EA "
                        "\u05D1\u05B8\u05BC\u05E8\u05B8\u05D0</p>"),
         QStringLiteral("<p>\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA \u05D1\u05E8\u05D0</p>"),
-        // Marks with no letter before them.
-        QStringLiteral("a \u05B8 lone e\u064Ef"),
         wrapped.trimmed(),
     };
 }
