@@ -265,7 +265,12 @@ private:
             const long start = sci(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(blank));
             const int left = int(sci(Sci::SCI_POINTXFROMPOSITION, 0, start));
             const int top = int(sci(Sci::SCI_POINTYFROMPOSITION, 0, start));
-            ink += inkIn(image, pixels(QRect(left, top, e_.viewport()->width() - left, height())));
+            // The pixel rows it shares with the lines beside it at a
+            // scale (lines fall between pixels there) left out.
+            const QRect area(left, top, e_.viewport()->width() - left, height());
+            const QRect rows = pixels(area);
+            ink += inkIn(image, QRect(QPoint(rows.left(), int(std::ceil(area.top() * scale_))),
+                                      QPoint(rows.right(), int(std::floor((area.bottom() + 1) * scale_)) - 1)));
         }
         return ink;
     }
