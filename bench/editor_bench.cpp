@@ -123,6 +123,45 @@ QByteArray generateOneLinePage(qint64 bytes) {
     return page;
 }
 
+// A page of right-to-left prose, `lines` paragraphs of about 180 letters
+// each, as an author of Arabic or Hebrew writes it: each paragraph on a
+// line of its own, with a bold word and a link now and then.
+struct Prose {
+    const char* name; // as the repaint measure names it
+    const char* lang;
+    const char* text; // words, cycled through
+};
+constexpr Prose kProse[] = {
+    {"Arabic", "ar",
+     "كان يا ما كان في قديم الزمان مدينة صغيرة على شاطئ البحر يعيش فيها صياد فقير مع زوجته وأولاده الثلاثة "
+     "وكان الصياد يخرج كل صباح إلى البحر ويعود في المساء بما رزقه الله من السمك فيبيع بعضه في السوق "
+     "ويحمل الباقي إلى بيته حيث تنتظره زوجته على الباب وتسأله عن يومه وعن الريح والموج والطيور"},
+    {"Hebrew", "he",
+     "בראשית ברא אלהים את השמים ואת הארץ והארץ היתה תהו ובהו וחשך על פני תהום ורוח אלהים מרחפת על פני המים "
+     "ויאמר אלהים יהי אור ויהי אור וירא אלהים את האור כי טוב ויבדל אלהים בין האור ובין החשך ויקרא אלהים "
+     "לאור יום ולחשך קרא לילה ויהי ערב ויהי בקר יום אחד"},
+};
+
+QByteArray generateProse(const Prose& prose, int lines) {
+    const QStringList words = QString::fromUtf8(prose.text).split(QLatin1Char(' '));
+    QString page = QStringLiteral("<!DOCTYPE html>\r\n<html lang=\"%1\" dir=\"rtl\"><head><meta charset=\"utf-8\">"
+                                  "<title>%2</title></head><body>\r\n")
+                       .arg(QLatin1String(prose.lang), words.mid(0, 3).join(QLatin1Char(' ')));
+    qsizetype w = 0;
+    for (int i = 0; i < lines; ++i) {
+        QString paragraph = QStringLiteral("<p>");
+        for (int n = 0; paragraph.size() < 180; ++n, ++w) {
+            const QString& word = words[w % words.size()];
+            paragraph += n == 5 ? QStringLiteral("<b>%1</b> ").arg(word)
+                         : n == 12 ? QStringLiteral("<a href=\"p%1.html\">%2</a> ").arg(i).arg(word)
+                                   : word + QLatin1Char(' ');
+        }
+        page += paragraph.trimmed() + QStringLiteral("</p>\r\n");
+    }
+    page += QStringLiteral("</body></html>\r\n");
+    return page.toUtf8();
+}
+
 // ---- timing ----
 
 using bench::msSince;
@@ -535,6 +574,37 @@ int longLineChild(bool ours, const QString& page, int keys) {
     endChild();
 }
 
+// A screen of right-to-left prose repainted whole, in a process of its
+// own: the page opened in an editor whose text area is 1600 by 1000
+// pixels, styled and painted, then its screen painted again and again;
+// the median.
+int repaintChild(bool ours, const QString& page) {
+    auto c = make(ours);
+    const QSize area(1600, 1000);
+    QWidget& viewport = *c->editor().viewport();
+    c->open(page);
+    c->styleAll();
+    untilIdle();
+    // Scroll bars come and go with the size.
+    for (int i = 0; i < 3 && viewport.size() != area; ++i) {
+        c->window().resize(c->window().size() + area - viewport.size());
+        untilIdle();
+    }
+    if (viewport.size() != area)
+        qFatal("the editor's text area is %dx%d, not %dx%d", viewport.width(), viewport.height(), area.width(),
+               area.height());
+    std::vector<double> times;
+    for (int i = 0; i < 23; ++i) {
+        QElapsedTimer t;
+        t.start();
+        viewport.repaint();
+        if (i >= 3) // the first paints lay the lines out
+            times.push_back(msSince(t));
+    }
+    report("repaint", bench::median(times));
+    endChild();
+}
+
 // A file of the run's own, in its temporary folder.
 QString writeIn(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
@@ -568,6 +638,10 @@ int benchPage(const QString& page, int rounds) {
                 QFileInfo(page).size(), qPrintable(QGuiApplication::platformName()), rounds);
     bench::printLoad("at the start");
     std::map<QByteArray, bench::Rounds> m;
+    std::vector<std::pair<QString, std::map<QByteArray, bench::Rounds>>> prose;
+    for (const Prose& p : kProse)
+        prose.emplace_back(writeIn(dir, QString::fromLatin1(p.lang) + QStringLiteral(".html"), generateProse(p, 200)),
+                           std::map<QByteArray, bench::Rounds>());
     for (int i = 0; i < rounds; ++i) {
         // Who goes first changes from round to round.
         for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
@@ -576,6 +650,8 @@ int benchPage(const QString& page, int rounds) {
             runChild({QStringLiteral("--first-keystroke-child"), side(ours), page}, ours, m);
             runChild({QStringLiteral("--keystroke-after-jump-child"), side(ours), page}, ours, m);
             runChild({QStringLiteral("--jump-to-end-child"), side(ours), page}, ours, m);
+            for (auto& [screen, measures] : prose)
+                runChild({QStringLiteral("--repaint-child"), side(ours), screen}, ours, measures);
         }
     }
     m["whole-page-style-no-folding"].ours = m["whole-page-style"].ours;
@@ -601,6 +677,8 @@ int benchPage(const QString& page, int rounds) {
     m["jump-to-end"].print(qPrintable(QStringLiteral("jump to the end (%1 MB)").arg(mb)));
     m["comment-paints"].print("<!-- paints", "paints");
     m["memory"].print("peak memory", "MB");
+    for (std::size_t i = 0; i < prose.size(); ++i)
+        prose[i].second["repaint"].print(qPrintable(QStringLiteral("repaint (a screen of %1 prose)").arg(QLatin1String(kProse[i].name))));
     bench::printLoad("at the end");
     return 0;
 }
@@ -805,7 +883,7 @@ int main(int argc, char** argv) {
     // Children: a side, then a page (and where to save it, or how many keys).
     const QStringList children2 = {QStringLiteral("--first-keystroke-child"),
                                    QStringLiteral("--keystroke-after-jump-child"), QStringLiteral("--jump-to-end-child"),
-                                   QStringLiteral("--one-line-open-child")};
+                                   QStringLiteral("--one-line-open-child"), QStringLiteral("--repaint-child")};
     const QStringList children3 = {QStringLiteral("--round-child"), QStringLiteral("--memory-child"),
                                    QStringLiteral("--long-line-child"), QStringLiteral("--legacy-open-child")};
     const QStringList children4 = {QStringLiteral("--legacy-save-child")};
@@ -829,6 +907,8 @@ int main(int argc, char** argv) {
             return firstKeystrokeChild(ours, args[2], 0.999, "keystroke-after-jump");
         if (args[0] == QLatin1String("--one-line-open-child"))
             return oneLineOpenChild(ours, args[2]);
+        if (args[0] == QLatin1String("--repaint-child"))
+            return repaintChild(ours, args[2]);
         if (args[0] == QLatin1String("--jump-to-end-child"))
             return jumpToEndChild(ours, args[2]);
         if (args[0] == QLatin1String("--round-child"))

@@ -2,6 +2,7 @@
 
 #include "editor/CharacterIndex.h"
 #include "editor/MemoAccessible.h"
+#include "editor/RightToLeft.h"
 
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
@@ -91,136 +92,12 @@ int sciEolMode(pagetext::LineBreak lineBreak) {
 
 constexpr int kAnnounced = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
 
-// Longer lines are read for right-to-left letters only where shown.
-constexpr long kReadWholeLine = 65536;
-
 // replaceRanges puts ranges closer than this in one edit, with the text
 // between them: an edit of the control costs about as much as copying that
 // many bytes of text in and out of its undo history.
 constexpr long kJoinedGap = 256;
 // and no more than this many bytes in one edit.
 constexpr long kLongestEdit = 65536;
-
-// The control measures a stretch of text of one style as a paragraph of
-// its own, whose direction its first strong character decides, and takes
-// the cursor's place after its last character for the stretch's width:
-// for a stretch that begins right-to-left that is its left edge, so what
-// follows was drawn over it. Right-to-left characters are shown apart
-// instead, each in room of its own width in the order they are stored:
-// the control lays each out as it lays out a control character, whose
-// text is kept left-to-right by marks around it, and draws it in a box,
-// over which the editor draws the letter whole (drawRightToLeftOver). The
-// marks that make text right-to-left are shown by their names, as control
-// characters are.
-const std::pair<char32_t, const char*> kRightToLeftMarks[] = {
-    {0x061C, "ALM"}, {0x200F, "RLM"}, {0x202B, "RLE"}, {0x202E, "RLO"}, {0x2067, "RLI"}, {0x2068, "FSI"}};
-
-// What the control adds to the width of a control character's text.
-constexpr int kBoxPadding = 3;
-
-// The right-to-left scripts' blocks, first and last code point.
-constexpr std::pair<char32_t, char32_t> kRightToLeftBlocks[] = {
-    {0x0590, 0x08FF}, {0xFB1D, 0xFDFF}, {0xFE70, 0xFEFE}, {0x10800, 0x10FFF}, {0x1E800, 0x1EFFF}};
-
-// The letters and signs of the right-to-left scripts' blocks.
-bool isRightToLeftLetter(char32_t c) {
-    bool inBlock = false;
-    for (const auto& [first, last] : kRightToLeftBlocks)
-        inBlock = inBlock || (c >= first && c <= last);
-    return inBlock && c != 0x061C && QChar::category(c) != QChar::Other_NotAssigned;
-}
-
-// The UTF-8 bytes of c, NUL-terminated, at out; how many, NUL left out.
-int utf8Of(char32_t c, char* out) {
-    int n;
-    if (c < 0x80) {
-        out[0] = char(c);
-        n = 1;
-    } else if (c < 0x800) {
-        out[0] = char(0xC0 | (c >> 6));
-        n = 2;
-    } else if (c < 0x10000) {
-        out[0] = char(0xE0 | (c >> 12));
-        n = 3;
-    } else {
-        out[0] = char(0xF0 | (c >> 18));
-        n = 4;
-    }
-    for (int i = 1; i < n; ++i)
-        out[i] = char(0x80 | ((c >> (6 * (n - 1 - i))) & 0x3F));
-    out[n] = '\0';
-    return n;
-}
-
-QByteArray utf8Of(char32_t c) {
-    char bytes[5];
-    return QByteArray(bytes, utf8Of(c, bytes));
-}
-
-// The text the control shows in a right-to-left letter's box: the letter
-// between left-to-right marks.
-QByteArray rightToLeftShown(char32_t letter) {
-    static const QByteArray ltrMark = utf8Of(0x200E);
-    return ltrMark + utf8Of(letter) + ltrMark;
-}
-
-// The control forgets these whenever it is given another document.
-void showRightToLeftApart(QsciScintillaBase& control) {
-    // Each character and what shows for it, NUL-terminated, one after the
-    // other: made once, at the first editor, straight from the code points
-    // (thousands of them), as every document an editor shows hands them
-    // over.
-    static const QByteArray shown = [] {
-        QByteArray all;
-        char character[5], mark[5];
-        const int markLength = utf8Of(0x200E, mark); // left-to-right mark
-        for (const auto& [c, name] : kRightToLeftMarks) {
-            all.append(character, utf8Of(c, character) + 1);
-            all.append(name, qsizetype(std::strlen(name)) + 1);
-        }
-        all.reserve(all.size() + 4096 * 18);
-        for (const auto& [first, last] : kRightToLeftBlocks)
-            for (char32_t c = first; c <= last; ++c)
-                if (isRightToLeftLetter(c)) {
-                    const int length = utf8Of(c, character);
-                    all.append(character, length + 1);
-                    all.append(mark, markLength).append(character, length).append(mark, markLength).append('\0');
-                }
-        return all;
-    }();
-    for (const char* p = shown.constData(); p < shown.constData() + shown.size();) {
-        const char* text = p + std::strlen(p) + 1;
-        control.SendScintilla(QsciScintillaBase::SCI_SETREPRESENTATION, p, text);
-        p = text + std::strlen(text) + 1;
-    }
-}
-
-// The box of a control character reaches from the line's base up by the
-// font's ascent rounded up, a pixel above the line where the line's ascent
-// is rounded down: a pixel more ascent keeps each box within its line.
-void keepBoxesInTheirLines(QsciScintillaBase& control) {
-    control.SendScintilla(QsciScintillaBase::SCI_SETEXTRAASCENT, 1UL);
-}
-
-// A colour as the control gives it.
-QColor bgrColour(long bgr) {
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-// The character that the UTF-8 bytes at p (n of them) begin with, and its
-// length in bytes; length 0 when they begin with none.
-std::pair<char32_t, int> decodeUtf8(const unsigned char* p, long n) {
-    const int length = p[0] < 0x80 ? 1 : p[0] < 0xC2 ? 0 : p[0] < 0xE0 ? 2 : p[0] < 0xF0 ? 3 : p[0] < 0xF5 ? 4 : 0;
-    if (length == 0 || length > n)
-        return {0, 0};
-    char32_t c = length == 1 ? p[0] : p[0] & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return {0, 0};
-        c = (c << 6) | (p[i] & 0x3F);
-    }
-    return {c, length};
-}
 
 QStringList localFiles(const QMimeData* data) {
     QStringList paths;
@@ -258,7 +135,8 @@ void MemoPrinter::formatPage(QPainter& painter, bool drawing, QRect& area, int p
 
 // ---- SyntaxMemo ----
 
-SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
+SyntaxMemo::SyntaxMemo(QWidget* parent)
+    : QsciScintilla(parent), rightToLeft_(std::make_unique<RightToLeftPainter>(*this, Qt::white, kNavy)) {
     file_.document_->text = document();
     setUtf8(true);
     sci(SCI_SETEOLMODE, sciEolMode(file_.format_.lineBreak));
@@ -325,6 +203,8 @@ SyntaxMemo::SyntaxMemo(QWidget* parent) : QsciScintilla(parent) {
         }
     });
 }
+
+SyntaxMemo::~SyntaxMemo() = default;
 
 void SyntaxMemo::releaseKey(QKeyCombination key) {
     const int combined = key.toCombined();
@@ -469,7 +349,7 @@ bool SyntaxMemo::viewportEvent(QEvent* event) {
                        || event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove;
     const bool handled = QsciScintilla::viewportEvent(event);
     if (event->type() == QEvent::Paint)
-        drawRightToLeftOver(static_cast<QPaintEvent*>(event)->rect());
+        rightToLeft_->paint(static_cast<QPaintEvent*>(event)->rect(), hasFocus() && caretOn());
     if (mouse)
         keepOutsideNonchars(std::nullopt);
     finishEdit();
@@ -478,137 +358,12 @@ bool SyntaxMemo::viewportEvent(QEvent* event) {
     return handled;
 }
 
-// The control has drawn each right-to-left letter shown in area as a box
-// (see showRightToLeftApart): the letter is drawn whole in its place, in
-// its style's or the selection's colours, found by where the caret stands
-// before and after it, which is on the letter's visual line when lines are
-// wrapped. The box's edges fall between pixels: its last column is covered
-// too, in what the control drew there for the character after it. The
-// caret beside a letter is drawn again over that, as it blinks.
-void SyntaxMemo::drawRightToLeftOver(const QRect& area) {
-    // Within the text, not over the margins.
-    long textLeft = sci(SCI_GETMARGINLEFT);
-    for (unsigned long margin = 0; margin < 5; ++margin)
-        textLeft += sci(SCI_GETMARGINWIDTHN, margin);
-    const QRect clip = area.intersected(QRect(int(textLeft), 0, viewport()->width(), viewport()->height()));
-    if (clip.isEmpty())
-        return;
-    const int height = int(sci(SCI_TEXTHEIGHT, 0));
-    const long firstVisible = sci(SCI_GETFIRSTVISIBLELINE);
-    // The visual lines that the area shows, and the document lines they belong to.
-    const long firstRow = firstVisible + clip.top() / height;
-    const long lastRow = firstVisible + clip.bottom() / height;
-    const long lastLine = sci(SCI_GETLINECOUNT) - 1;
-    const long firstLine = std::min(sci(SCI_DOCLINEFROMVISIBLE, firstRow), lastLine);
-    const long endLine = std::min(sci(SCI_DOCLINEFROMVISIBLE, lastRow), lastLine);
-    const long caret = hasFocus() && sci(SCI_GETCARETSTYLE) == CARETSTYLE_LINE ? sci(SCI_GETCURRENTPOS) : -1;
-    const bool overtype = sci(SCI_GETOVERTYPE);
-    std::optional<QRect> caretBeside;
-    const long length = sci(SCI_GETLENGTH);
-    auto rowTop = [&](long row) { return int((row - firstVisible) * height); };
-    std::optional<QPainter> painter;
-    for (long line = firstLine; line <= endLine; ++line) {
-        long from = sci(SCI_POSITIONFROMLINE, line);
-        long to = sci(SCI_GETLINEENDPOSITION, line);
-        // Of a long line, the bytes shown, a character more on either side;
-        // a line of ordinary length is read whole, without laying it out.
-        if (to - from > kReadWholeLine) {
-            const long lineRow = sci(SCI_VISIBLEFROMDOCLINE, line);
-            const long top = std::max(lineRow, firstRow);
-            const long bottom = std::min(lineRow + sci(SCI_WRAPCOUNT, line) - 1, lastRow);
-            from = std::max(from, sci(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(clip.left()), rowTop(top)) - 4);
-            to = std::min(to, sci(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(clip.right() + 1), rowTop(bottom)) + 4);
-        }
-        const QByteArrayView shown = bytes(from, to);
-        const auto* p = reinterpret_cast<const unsigned char*>(shown.data());
-        for (long i = 0; i < shown.size();) {
-            // Right-to-left letters begin with 0xD6 or above.
-            if (p[i] < 0xD6) {
-                ++i;
-                continue;
-            }
-            const auto [c, n] = decodeUtf8(p + i, shown.size() - i);
-            const long at = from + i;
-            i += std::max(n, 1);
-            if (n == 0 || !isRightToLeftLetter(c))
-                continue;
-            const int top = int(sci(SCI_POINTYFROMPOSITION, 0, at));
-            if (top > clip.bottom() || top + height <= clip.top())
-                continue;
-            const int left = int(sci(SCI_POINTXFROMPOSITION, 0, at));
-            // The last letter of a wrapped line's visual line ends where its
-            // box does; nothing follows it there.
-            const bool endsRow = sci(SCI_POINTYFROMPOSITION, 0, at + n) != top;
-            const int right = endsRow ? left + boxWidth(c) : int(sci(SCI_POINTXFROMPOSITION, 0, at + n));
-            if (right <= left + 1 || right < clip.left() || left > clip.right())
-                continue;
-            if (!painter) {
-                painter.emplace(viewport());
-                painter->setClipRect(clip);
-            }
-            drawLetter(*painter, c, at, QRect(left, top, right - left, height));
-            if (!endsRow)
-                painter->fillRect(QRect(right, top, 1, height), colours(at + n < length ? at + n : at).second);
-            // Typing over, the caret is a bar under the letter after it.
-            if (overtype && at == caret)
-                caretBeside = QRect(left + 1, top + height - 2, right - left - 1, 2);
-            else if (!overtype && at + n == caret && !endsRow)
-                caretBeside = QRect(right, top, int(sci(SCI_GETCARETWIDTH)), height);
-        }
-    }
-    if (caretBeside && caretOn())
-        painter->fillRect(*caretBeside, bgrColour(sci(SCI_GETCARETFORE)));
-}
-
 // Whether the control shows its blinking caret now: from when it was last
 // moved or the editor took the focus, it is shown for a period, hidden for
 // one, and so on.
 bool SyntaxMemo::caretOn() const {
     const long period = sci(SCI_GETCARETPERIOD);
     return period <= 0 || !caretShown_.isValid() || (caretShown_.elapsed() / period) % 2 == 0;
-}
-
-// The text and paper colours of the character at byte `at`.
-std::pair<QColor, QColor> SyntaxMemo::colours(long at) const {
-    for (long s = 0, count = sci(SCI_GETSELECTIONS); s < count; ++s)
-        if (at >= sci(SCI_GETSELECTIONNSTART, static_cast<unsigned long>(s))
-            && at < sci(SCI_GETSELECTIONNEND, static_cast<unsigned long>(s)))
-            return {QColor(Qt::white), kNavy};
-    const auto style = static_cast<unsigned long>(sci(SCI_GETSTYLEAT, static_cast<unsigned long>(at)));
-    return {bgrColour(sci(SCI_STYLEGETFORE, style)), bgrColour(sci(SCI_STYLEGETBACK, style))};
-}
-
-// The width of the box the control draws for letter c: its shown text in
-// the control characters' style, and the room the control adds around it.
-int SyntaxMemo::boxWidth(char32_t c) const {
-    const QByteArray shown = rightToLeftShown(c);
-    return int(sci(SCI_TEXTWIDTH, STYLE_CONTROLCHAR, reinterpret_cast<long>(shown.constData()))) + kBoxPadding + 1;
-}
-
-// A right-to-left letter at byte `at`, drawn whole over its box in room
-// (the room's first column is the character's before it), in a narrower
-// cut of its font where it is wider than the room.
-void SyntaxMemo::drawLetter(QPainter& painter, char32_t letter, long at, const QRect& room) {
-    const int style = int(sci(SCI_GETSTYLEAT, static_cast<unsigned long>(at)));
-    const auto [ink, paper] = colours(at);
-    QFont font = lexer() ? lexer()->font(style) : this->font();
-    if (const long zoom = sci(SCI_GETZOOM); zoom != 0 && font.pointSizeF() > 0)
-        font.setPointSizeF(std::max(2.0, font.pointSizeF() + double(zoom)));
-    const QString text = QString::fromUcs4(&letter, 1);
-    const QRect inside = room.adjusted(1, 0, 0, 0);
-    const double advance = QFontMetricsF(font).horizontalAdvance(text);
-    if (advance > inside.width())
-        font.setStretch(std::max(1, int(100 * inside.width() / advance)));
-    const QFontMetricsF metrics(font);
-    painter.save();
-    painter.setClipRect(inside, Qt::IntersectClip);
-    painter.fillRect(inside, paper);
-    painter.setFont(font);
-    painter.setPen(ink);
-    // On the line's base, where the control puts it.
-    const double baseline = room.bottom() + 1 - std::floor(metrics.descent() + 1);
-    painter.drawText(QPointF(inside.left() + (inside.width() - metrics.horizontalAdvance(text)) / 2, baseline), text);
-    painter.restore();
 }
 
 // ---- keys ----

@@ -26,6 +26,7 @@ class QPainter;
 namespace editor {
 
 class CharacterIndex;
+class RightToLeftPainter;
 
 // What a document keeps while its tab is not shown: the text with its undo
 // history and modified state, the file it belongs to and how that file is
@@ -133,6 +134,7 @@ class SyntaxMemo : public QsciScintilla {
     Q_OBJECT
 public:
     explicit SyntaxMemo(QWidget* parent = nullptr);
+    ~SyntaxMemo() override;
 
     // Hears what the editor reports to the accessibility layer, as an
     // assistive technology would, and has it report while set: for tests
@@ -346,10 +348,6 @@ private:
     void report(QAccessibleEvent& event);
     void reportChange(long from, const QString& before, long to);
     void reportCaret();
-    void drawRightToLeftOver(const QRect& area);
-    void drawLetter(QPainter& painter, char32_t letter, long at, const QRect& room);
-    std::pair<QColor, QColor> colours(long at) const;
-    int boxWidth(char32_t c) const;
     bool caretOn() const;
     QRect characterRect(int pos) const;
     int offsetAt(const QPoint& point) const;
@@ -384,6 +382,7 @@ private:
         long mask = 0; // the control's notices before
     };
     std::optional<QuietEdit> quiet_;
+    std::unique_ptr<RightToLeftPainter> rightToLeft_;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(SyntaxMemo::FindFlags)

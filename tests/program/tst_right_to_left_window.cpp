@@ -61,6 +61,25 @@ bool isRightToLeftLetter(QChar c) {
     return !isMark(c) && (c.direction() == QChar::DirR || c.direction() == QChar::DirAL);
 }
 
+// The vowel marks and points of the right-to-left scripts, drawn on the
+// letter before them.
+bool isVowelMark(QChar c) {
+    return c.category() == QChar::Mark_NonSpacing && c.unicode() >= 0x0590 && c.unicode() <= 0x08FF;
+}
+
+// How many vowel marks follow character i.
+int marksAfter(const QString& text, int i) {
+    int n = 0;
+    while (i + 1 + n < text.size() && isVowelMark(text[i + 1 + n]))
+        ++n;
+    return n;
+}
+
+QString withoutVowelMarks(QString text) {
+    text.removeIf(isVowelMark);
+    return text;
+}
+
 // The lines judged, each with its twin after it.
 QStringList fixtureLines() {
     QString wrapped;
@@ -74,6 +93,13 @@ QStringList fixtureLines() {
         QStringLiteral("\u05D0"),
         QStringLiteral("e\u200Ff RLM e\u061Cf ALM e\u202Bf RLE"),
         QStringLiteral("e\u202Ef RLO e\u2067f RLI e\u2068f FSI"),
+        // Vocalised, and the same letters without their marks.
+        QStringLiteral("<p>\u0627\u0644\u0633\u064E\u0651\u0644\u064E\u0627\u0645\u064F "
+                       "\u0639\u064E\u0644\u064E\u064A\u0652\u0643\u064F\u0645\u0652</p>"),
+        QStringLiteral("<p>\u0627\u0644\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645</p>"),
+        QStringLiteral("<p>\u05D1\u05B0\u05BC\u05E8\u05B5\u05D0\u05E9\u05B4\u05C1\u05D9\u05EA "
+                       "\u05D1\u05B8\u05BC\u05E8\u05B8\u05D0</p>"),
+        QStringLiteral("<p>\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA \u05D1\u05E8\u05D0</p>"),
         wrapped.trimmed(),
     };
 }
@@ -84,6 +110,8 @@ QString twinOf(const QString& line) {
     for (QChar& c : twin)
         if (isMark(c))
             c = QLatin1Char(' ');
+        else if (isVowelMark(c))
+            c = QLatin1Char('\'');
         else if (isRightToLeftLetter(c))
             c = QLatin1Char(char('a' + letters++ % 26));
     return twin;
@@ -125,11 +153,26 @@ public:
     // Says how many letters and marks it judged in view.
     void judgeLayout(const QString& layout) {
         layout_ = layout;
-        letters_ = marks_ = caretFaults_ = 0;
+        letters_ = marks_ = vowels_ = caretFaults_ = 0;
+        lettersInk_.clear();
+        marksOwnInk_.clear();
         const QStringList lines = fixtureLines();
         for (int i = 0; i < lines.size(); ++i)
             judgeLine(1 + 4 * i, lines[i]);
-        say(QStringLiteral("JUDGED %1: letters=%2 marks=%3").arg(layout).arg(letters_).arg(marks_));
+        // A vocalised line's letters show more ink than the same letters
+        // without their marks: at least half the marks' own.
+        for (const QString& line : lines) {
+            const QString bare = withoutVowelMarks(line);
+            if (bare == line || !lines.contains(bare))
+                continue;
+            if (lettersInk_[line] < lettersInk_[bare] + 0.5 * marksOwnInk_[line])
+                fault(QStringLiteral("\"%1\": its letters' ink %2, without their marks %3, the marks' own %4")
+                          .arg(line.left(24))
+                          .arg(lettersInk_[line])
+                          .arg(lettersInk_[bare])
+                          .arg(marksOwnInk_[line]));
+        }
+        say(QStringLiteral("JUDGED %1: letters=%2 marks=%3 vowels=%4").arg(layout).arg(letters_).arg(marks_).arg(vowels_));
     }
 
 private:
@@ -222,15 +265,20 @@ private:
             const long start = sci(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(blank));
             const int left = int(sci(Sci::SCI_POINTXFROMPOSITION, 0, start));
             const int top = int(sci(Sci::SCI_POINTYFROMPOSITION, 0, start));
-            ink += inkIn(image, pixels(QRect(left, top, e_.viewport()->width() - left, height())));
+            // The pixel rows it shares with the lines beside it at a
+            // scale (lines fall between pixels there) left out.
+            const QRect area(left, top, e_.viewport()->width() - left, height());
+            const QRect rows = pixels(area);
+            ink += inkIn(image, QRect(QPoint(rows.left(), int(std::ceil(area.top() * scale_))),
+                                      QPoint(rows.right(), int(std::floor((area.bottom() + 1) * scale_)) - 1)));
         }
         return ink;
     }
 
-    // The ink of a letter as Qt draws it alone, at the screen's scale, in
-    // the font and colours of the highlighter's style.
-    double ownInk(QChar letter, int style) {
-        const auto key = std::make_pair(letter.unicode(), style);
+    // The ink of a letter (with its marks) as Qt draws it alone, at the
+    // screen's scale, in the font and colours of the highlighter's style.
+    double ownInk(const QString& letter, int style) {
+        const auto key = std::make_pair(letter, style);
         if (const auto known = own_.find(key); known != own_.end())
             return known->second;
         HtmlLexer& lexer = *FrameForm->SyntaxMemoParser1;
@@ -242,7 +290,7 @@ private:
             QPainter painter(&image);
             painter.setFont(lexer.font(style));
             painter.setPen(lexer.color(style));
-            painter.drawText(QPointF(h, 2 * h), QString(letter));
+            painter.drawText(QPointF(h, 2 * h), letter);
         }
         return own_[key] = inkIn(image, image.rect());
     }
@@ -324,16 +372,36 @@ private:
                 if (s.dark * 4 < area)
                     fault(name(text, i) + QStringLiteral(" is not shown as a box"));
             } else if (isRightToLeftLetter(text[i])) {
+                // With its vowel marks, over their rooms too.
                 ++letters_;
-                const double own = ownInk(text[i], s.style);
-                ink += s.ink;
+                const int marks = marksAfter(text, i);
+                vowels_ += marks;
+                const QString cluster = text.mid(i, 1 + marks);
+                const double own = ownInk(cluster, s.style);
+                int dark = 0;
+                const double seenInk =
+                    marks == 0 ? s.ink
+                               : inkIn(image, s.pixels.united(seen[std::size_t(i + marks)].pixels), &dark);
+                ink += seenInk;
                 whole += own;
-                if (s.ink < 0.8 * own || s.ink > 1.25 * own + slack)
+                lettersInk_[text] += seenInk;
+                marksOwnInk_[text] += own - ownInk(text.mid(i, 1), s.style);
+                if (seenInk < 0.8 * own || seenInk > 1.25 * own + slack)
                     fault(name(text, i) + QStringLiteral(" is not drawn whole in its room (ink %1, the letter's own %2)")
+                                              .arg(seenInk)
+                                              .arg(own));
+                if ((marks == 0 ? s.dark : dark) * 3 > area)
+                    fault(name(text, i) + QStringLiteral(" is drawn as a box"));
+                i += marks;
+            } else if (isVowelMark(text[i])) {
+                // A mark with no letter before it, on a dotted circle in
+                // its own room.
+                ++vowels_;
+                const double own = ownInk(QString(QChar(0x25CC)) + text[i], s.style);
+                if (s.ink < 0.25 * own)
+                    fault(name(text, i) + QStringLiteral(" is not drawn in its room (ink %1, on a dotted circle %2)")
                                               .arg(s.ink)
                                               .arg(own));
-                if (s.dark * 3 > area)
-                    fault(name(text, i) + QStringLiteral(" is drawn as a box"));
             }
         }
         // The other characters, run by run between letters and marks: as
@@ -341,7 +409,7 @@ private:
         // one visual line in both.
         for (int from = 0; from < text.size();) {
             int to = from;
-            while (to < text.size() && !isMark(text[to]) && !isRightToLeftLetter(text[to]))
+            while (to < text.size() && !isMark(text[to]) && !isRightToLeftLetter(text[to]) && !isVowelMark(text[to]))
                 ++to;
             bool inView = to > from, oneRow = true;
             for (int i = from; i < to; ++i) {
@@ -477,8 +545,10 @@ private:
 
     editor::SyntaxMemo& e_;
     QString layout_;
-    std::map<std::pair<char16_t, int>, double> own_;
-    int letters_ = 0, marks_ = 0, faults_ = 0, caretFaults_ = 0;
+    std::map<std::pair<QString, int>, double> own_;
+    int letters_ = 0, marks_ = 0, vowels_ = 0, faults_ = 0, caretFaults_ = 0;
+    // Of each line: its letters' ink as shown, and their marks' own ink.
+    std::map<QString, double> lettersInk_, marksOwnInk_;
     double scale_ = 1;
     int paper_ = 255;
 };
@@ -597,20 +667,26 @@ private slots:
         // Every right-to-left letter and mark of the fixture, wrapped; all
         // but the long line's that lie out of view, unwrapped.
         const QStringList lines = fixtureLines();
-        int letters = 0, marks = 0, inLongLine = 0;
+        int letters = 0, marks = 0, vowels = 0, inLongLine = 0;
         for (const QString& line : lines)
             for (const QChar c : line) {
                 letters += isRightToLeftLetter(c);
                 marks += isMark(c);
+                vowels += isVowelMark(c);
             }
         for (const QChar c : lines.last())
             inLongLine += isRightToLeftLetter(c);
-        QVERIFY2(output.contains(QStringLiteral("JUDGED Word Wrap on: letters=%1 marks=%2").arg(letters).arg(marks)),
+        QVERIFY2(output.contains(QStringLiteral("JUDGED Word Wrap on: letters=%1 marks=%2 vowels=%3")
+                                     .arg(letters)
+                                     .arg(marks)
+                                     .arg(vowels)),
                  qPrintable(output));
         const QRegularExpressionMatch unwrapped =
-            QRegularExpression(QStringLiteral("JUDGED Word Wrap off: letters=(\\d+) marks=(\\d+)")).match(output);
+            QRegularExpression(QStringLiteral("JUDGED Word Wrap off: letters=(\\d+) marks=(\\d+) vowels=(\\d+)"))
+                .match(output);
         QVERIFY2(unwrapped.hasMatch(), qPrintable(output));
-        QVERIFY2(unwrapped.captured(1).toInt() >= letters - inLongLine && unwrapped.captured(2).toInt() == marks,
+        QVERIFY2(unwrapped.captured(1).toInt() >= letters - inLongLine && unwrapped.captured(2).toInt() == marks
+                     && unwrapped.captured(3).toInt() == vowels,
                  qPrintable(output));
         QVERIFY2(output.contains(QLatin1String("EXIT 0")), qPrintable(output));
     }

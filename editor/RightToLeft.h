@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QVarLengthArray>
+#include <unordered_map>
+#include <utility>
+
+class QPainter;
+class QsciScintilla;
+class QsciScintillaBase;
+
+namespace editor {
+
+// Right-to-left text in the editor control, which cannot lay it out: the
+// control shows each right-to-left character apart, in a box of its own
+// in the order the characters are stored, and the editor draws the letters
+// over their boxes once the control has painted.
+
+// Has the control lay out each right-to-left character as it lays out a
+// control character, and show the marks that make text right-to-left by
+// their names. The control forgets this whenever it is given another
+// document.
+void showRightToLeftApart(QsciScintillaBase& control);
+
+// The box of a control character reaches from the line's base up by the
+// font's ascent rounded up, a pixel above the line where the line's ascent
+// is rounded down: a pixel more ascent keeps each box within its line.
+void keepBoxesInTheirLines(QsciScintillaBase& control);
+
+// Draws the right-to-left letters over the boxes the control has just
+// painted. It keeps the letters it has shaped, for each font, from paint
+// to paint.
+class RightToLeftPainter {
+public:
+    RightToLeftPainter(QsciScintilla& control, QColor selectionInk, QColor selectionPaper);
+
+    // Over area of the control's viewport, just painted by the control;
+    // the caret drawn again where the letters cover it, when caretShown.
+    void paint(const QRect& area, bool caretShown);
+
+private:
+    // A letter with its marks, shaped in a font for a room of a width.
+    struct Shaped {
+        QList<QGlyphRun> runs; // placed with their line's top at 0
+        double advance = 0;
+        double ascent = 0;
+        QRectF ink;
+    };
+    // A font as the editor draws letters in it.
+    struct Face {
+        QFont font;
+        double descent = 0;
+        QHash<QPair<QString, int>, Shaped> shaped; // by cluster and room
+    };
+    struct FontHash {
+        std::size_t operator()(const QFont& font) const { return qHash(font); }
+    };
+    // A style's colours and face, found once a paint.
+    struct Style {
+        QColor ink, paper;
+        Face* face = nullptr;
+    };
+    // A letter with its marks: where each character begins and the last
+    // ends, and where the caret stands there; what is drawn; its line's top.
+    struct Cluster {
+        QVarLengthArray<std::pair<long, int>, 8> edges;
+        char32_t last = 0;
+        QString text;
+        int top = 0;
+    };
+    struct Paint;
+
+    long sci(unsigned int message, unsigned long w = 0, long l = 0) const;
+    Style& style(Paint& paint, long at);
+    QColor paper(Paint& paint, long at);
+    const Shaped& shape(Face& face, const QString& cluster, int room);
+    void drawLine(Paint& paint, long line);
+    void drawCluster(Paint& paint, Cluster& cluster, bool wrapped);
+
+    QsciScintilla& control_;
+    QColor selectionInk_, selectionPaper_;
+    std::unordered_map<QFont, Face, FontHash> faces_; // values stay where they are
+};
+
+} // namespace editor
