@@ -47,6 +47,8 @@ function(olv_make_pch)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/olv_pch.cpp
        CONTENT "// The unit that Qt's precompiled headers are made with.\n")
   add_library(olv_pch OBJECT ${CMAKE_BINARY_DIR}/olv_pch.cpp)
+  # Nothing of its own to moc: no moc step, and no unit of moc's output.
+  set_target_properties(olv_pch PROPERTIES AUTOMOC OFF)
   target_link_libraries(olv_pch PRIVATE Qt6::Widgets)
   target_compile_options(olv_pch PRIVATE ${OLV_WARNINGS})
   target_precompile_headers(olv_pch PRIVATE ${OLV_PCH_HEADERS})
@@ -77,6 +79,15 @@ function(olv_use_pch target)
       list(APPEND queue ${links})
     endif()
   endwhile()
+endfunction()
+
+# olv_light_moc_unit(<target>): the unit of moc's output that CMake adds to
+# a program or suite is all but empty (their sources include their own moc
+# output), and loading the precompiled headers cost it as much as a real
+# unit: it is built without them.
+function(olv_light_moc_unit target)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                              TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # Include folders. No target sees the whole source tree: a library sees its
@@ -175,15 +186,22 @@ function(olv_see_inside target)
 endfunction()
 
 # olv_program(<name> SOURCES ... LIBS ...): an executable in build/bin.
+# Where OLV_PROGRAMS_UNLINKED is set, the program is compiled, and so
+# checked, but not linked.
 function(olv_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  if(OLV_PROGRAMS_UNLINKED)
+    add_library(${name} OBJECT ${ARG_SOURCES})
+  else()
+    add_executable(${name} ${ARG_SOURCES})
+  endif()
   target_compile_options(${name} PRIVATE ${OLV_WARNINGS})
   # A shared library that nothing in the program calls is not loaded at its
   # start (each one costs start-up time in the dynamic loader).
   target_link_options(${name} PRIVATE LINKER:--as-needed)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   olv_use_pch(${name} ${ARG_LIBS})
+  olv_light_moc_unit(${name})
 endfunction()
 
 # olv_test(<name> LABEL <area> SOURCES ... LIBS ... [TIMEOUT s]): a Qt Test
@@ -202,6 +220,7 @@ function(olv_test name)
   target_compile_options(${name} PRIVATE ${OLV_WARNINGS})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   olv_use_pch(${name} ${ARG_LIBS})
+  olv_light_moc_unit(${name})
   olv_see_inside(${name} ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
@@ -285,14 +304,26 @@ function(olv_folder_tests label)
   endif()
   file(GLOB shared CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(REMOVE_ITEM shared ${suites})
+  # The shared files are compiled once for the folder, not once per suite.
+  set(libs ${ARG_LIBS})
+  if(shared MATCHES "\\.cpp")
+    set(common ${label}_shared_sources)
+    add_library(${common} OBJECT ${shared})
+    target_compile_options(${common} PRIVATE ${OLV_WARNINGS})
+    target_link_libraries(${common} PRIVATE Qt6::Test ${ARG_LIBS})
+    olv_use_pch(${common} ${ARG_LIBS})
+    olv_see_inside(${common} ${ARG_LIBS})
+    set(shared "")
+    list(APPEND libs ${common})
+  endif()
   foreach(suite ${suites})
     get_filename_component(base ${suite} NAME_WE)
     string(REGEX REPLACE "^tst_" "" base ${base})
     set(tname ${label}_${base})
     if(ARG_TIMEOUT)
-      olv_test(${tname} LABEL ${label} TIMEOUT ${ARG_TIMEOUT} SOURCES ${suite} ${shared} LIBS ${ARG_LIBS})
+      olv_test(${tname} LABEL ${label} TIMEOUT ${ARG_TIMEOUT} SOURCES ${suite} ${shared} LIBS ${libs})
     else()
-      olv_test(${tname} LABEL ${label} SOURCES ${suite} ${shared} LIBS ${ARG_LIBS})
+      olv_test(${tname} LABEL ${label} SOURCES ${suite} ${shared} LIBS ${libs})
     endif()
   endforeach()
 endfunction()

@@ -8,7 +8,7 @@ JOBS=${OLV_JOBS:-$(nproc)}
 
 # What building and running both programs need: scripts/run installs these.
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqscintilla2-qt6-dev gnome-icon-theme
   libjpeg62-turbo-dev libcurl4-openssl-dev libfontconfig-dev libuchardet-dev libicu-dev fonts-dejavu-core
   iputils-ping
