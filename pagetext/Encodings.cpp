@@ -433,32 +433,26 @@ bool isMultiByteEncoding(Encoding e) {
 }
 
 // Built on first use, each on its own.
+template <Encoding e>
+const MultiByteForms& formsOf() {
+    static const MultiByteForms f(e);
+    return f;
+}
+
 const MultiByteForms& multiByteForms(Encoding e) {
     switch (e) {
-    case E::Gbk: {
-        static const MultiByteForms f(E::Gbk);
-        return f;
-    }
-    case E::Gb18030: {
-        static const MultiByteForms f(E::Gb18030);
-        return f;
-    }
-    case E::Big5: {
-        static const MultiByteForms f(E::Big5);
-        return f;
-    }
-    case E::EucJp: {
-        static const MultiByteForms f(E::EucJp);
-        return f;
-    }
-    case E::ShiftJis: {
-        static const MultiByteForms f(E::ShiftJis);
-        return f;
-    }
-    default: {
-        static const MultiByteForms f(E::EucKr);
-        return f;
-    }
+    case E::Gbk:
+        return formsOf<E::Gbk>();
+    case E::Gb18030:
+        return formsOf<E::Gb18030>();
+    case E::Big5:
+        return formsOf<E::Big5>();
+    case E::EucJp:
+        return formsOf<E::EucJp>();
+    case E::ShiftJis:
+        return formsOf<E::ShiftJis>();
+    default:
+        return formsOf<E::EucKr>();
     }
 }
 
@@ -477,8 +471,9 @@ public:
         if (exact_) {
             unsigned char written[4];
             const int n = forms_.bytesOf(c, written);
-            exact_ = n > 0 && read_ + n <= bytes_.size()
-                     && std::memcmp(bytes_.data() + read_, written, std::size_t(n)) == 0;
+            exact_ = n > 0 && read_ + n <= bytes_.size();
+            for (int k = 0; exact_ && k < n; ++k) // a few bytes: no call to memcmp
+                exact_ = static_cast<unsigned char>(bytes_[read_ + k]) == written[k];
             read_ += n;
         }
     }
@@ -1156,24 +1151,8 @@ std::optional<QByteArray> utf8ToMultiByte(Encoding encoding, QByteArrayView utf8
     const MultiByteForms& forms = multiByteForms(encoding);
     // gb18030 writes four bytes for some characters of two in UTF-8; the
     // others no more than UTF-8 takes.
-    QByteArray out(utf8.size() * (encoding == E::Gb18030 ? 2 : 1), Qt::Uninitialized);
-    auto* w = reinterpret_cast<unsigned char*>(out.data());
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* const end = p + utf8.size();
-    while (p < end) {
-        const unsigned char* const ascii = ascii::runEnd(p, end);
-        std::memcpy(w, p, std::size_t(ascii - p));
-        w += ascii - p;
-        for (p = ascii; p < end && *p >= 0x80;) {
-            const char32_t c = readUtf8(p, end);
-            const int n = c ? forms.bytesOf(c, w) : 0;
-            if (!n)
-                return std::nullopt;
-            w += n;
-        }
-    }
-    out.truncate(reinterpret_cast<char*>(w) - out.constData());
-    return out;
+    return writeUtf8As(utf8, encoding == E::Gb18030 ? 2 : 1,
+                       [&forms](char32_t c, unsigned char* w) { return c ? forms.bytesOf(c, w) : 0; });
 }
 
 std::optional<QByteArray> encode(Encoding encoding, QStringView text) {

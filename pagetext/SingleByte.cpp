@@ -62,23 +62,10 @@ QByteArray SingleByteForms::toUtf8(QByteArrayView bytes, bool* exact) const {
 }
 
 std::optional<QByteArray> SingleByteForms::fromUtf8(QByteArrayView utf8) const {
-    QByteArray out(utf8.size(), Qt::Uninitialized);
-    char* w = out.data();
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* const end = p + utf8.size();
-    while (p < end) {
-        const unsigned char* const ascii = ascii::runEnd(p, end);
-        std::memcpy(w, p, std::size_t(ascii - p));
-        w += ascii - p;
-        for (p = ascii; p < end && *p >= 0x80;) {
-            const unsigned char byte = byteOf(readUtf8(p, end));
-            if (!byte)
-                return std::nullopt;
-            *w++ = char(byte);
-        }
-    }
-    out.truncate(w - out.constData());
-    return out;
+    return writeUtf8As(utf8, 1, [this](char32_t c, unsigned char* w) {
+        *w = byteOf(c);
+        return *w ? 1 : 0;
+    });
 }
 
 } // namespace pagetext
