@@ -54,6 +54,8 @@ constexpr PageText kGermanText = {"Große Seite", "Café &amp; more", "next €"
                                   "with <b>bold</b> and <i>italic</i> words."};
 constexpr PageText kRussianText = {"Главная страница", "Кафе и прочее", "далее €", "Обычный текст абзаца",
                                    "с <b>жирными</b> и <i>курсивными</i> словами: «до встречи» — зима, снег."};
+constexpr PageText kJapaneseText = {"大きなページ", "喫茶店とその他", "次へ", "普通の段落の文章",
+                                    "と<b>太字</b>と<i>斜体</i>の言葉：「また会いましょう」冬、雪。"};
 
 // A page of about `bytes` bytes with CR LF line breaks: tables of links and
 // pictures, scripts, style sheets, comments, character references and a few
@@ -109,6 +111,10 @@ const LegacyPage kLegacyPages[] = {
      "open (20 MB windows-1251, declared)"},
     {"windows-1252-declared", kGermanText, "windows-1252", true, 100'000'000, true,
      "save (100 MB windows-1252, edited)"},
+    {"shift_jis", kJapaneseText, "Shift_JIS", false, 20'000'000, false, "open (20 MB Shift_JIS, undeclared)"},
+    {"shift_jis-declared", kJapaneseText, "Shift_JIS", true, 100'000'000, false, "open (100 MB Shift_JIS, declared)"},
+    {"shift_jis-declared-edited", kJapaneseText, "Shift_JIS", true, 100'000'000, true,
+     "save (100 MB Shift_JIS, edited)"},
 };
 
 QByteArray generateLegacyPage(const LegacyPage& page, qint64 bytes) {

@@ -173,6 +173,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(exact == (!errors && encode(single, singleText) == bytes));
     FUZZ_CHECK(utf8ToSingleByte(single, utf8) == encode(single, fromUtf8(utf8)));
 
+    // And any of the encodings of more bytes that go the same way.
+    constexpr Encoding kMultiByte[] = {Encoding::Gbk,   Encoding::Gb18030,  Encoding::Big5,
+                                       Encoding::EucJp, Encoding::ShiftJis, Encoding::EucKr};
+    const Encoding multi = kMultiByte[size % std::size(kMultiByte)];
+    FUZZ_CHECK(isMultiByte(multi));
+    const QString multiText = decode(multi, bytes, &errors);
+    FUZZ_CHECK(multiByteToUtf8(multi, bytes, &exact) == multiText.toUtf8());
+    FUZZ_CHECK(exact == (!errors && encode(multi, multiText) == bytes));
+    FUZZ_CHECK(utf8ToMultiByte(multi, utf8) == encode(multi, fromUtf8(utf8)));
+
     // The settings path.
     const TextFileContent content = decodeText(bytes);
     FUZZ_CHECK(!content.text.contains(QLatin1Char('\r')));

@@ -80,6 +80,8 @@ std::optional<QByteArray> encodeAs(QByteArrayView utf8, const Reading& reading) 
         return bom.toByteArray().append(utf8);
     if (isSingleByte(reading.encoding))
         return utf8ToSingleByte(reading.encoding, utf8);
+    if (isMultiByte(reading.encoding))
+        return utf8ToMultiByte(reading.encoding, utf8);
     std::optional<QByteArray> bytes = encode(reading.encoding, utf8ToString(utf8));
     if (bytes)
         bytes->prepend(bom);
@@ -155,10 +157,11 @@ DocumentFormat decodeUtf8(QByteArray bytes, QByteArray& utf8, FileKind kind) {
     if (reading.encoding == Encoding::Utf8 && isValidUtf8(QByteArrayView(bytes).sliced(bom))) {
         bytes.remove(0, bom);
         utf8 = std::move(bytes);
-    } else if (isSingleByte(reading.encoding)) {
-        // Whether the text writes back to the bytes is told byte by byte.
+    } else if (isSingleByte(reading.encoding) || isMultiByte(reading.encoding)) {
+        // Whether the text writes back to the bytes is told as it is read.
         bool exact = false;
-        utf8 = singleByteToUtf8(reading.encoding, bytes, &exact);
+        utf8 = isSingleByte(reading.encoding) ? singleByteToUtf8(reading.encoding, bytes, &exact)
+                                              : multiByteToUtf8(reading.encoding, bytes, &exact);
         if (!exact)
             format.original = std::move(bytes);
     } else {

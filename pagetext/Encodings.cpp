@@ -3,12 +3,14 @@
 #include "pagetext/Ascii.h"
 #include "pagetext/IndexTables.h"
 #include "pagetext/SingleByte.h"
+#include "pagetext/Utf8.h"
 
 #include <QByteArray>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -279,6 +281,7 @@ public:
         text += QChar(0xFFFD);
         error = true;
     }
+    void ascii(QByteArrayView run) { text += QLatin1StringView(run.data(), run.size()); }
     QString text;
     bool error = false;
 };
@@ -287,9 +290,234 @@ bool inRange(int b, int from, int to) {
     return b >= from && b <= to;
 }
 
+// The ASCII that starts at i put at one stroke; where it ends.
+template <class Sink>
+qsizetype asciiRun(QByteArrayView s, qsizetype i, Sink& out) {
+    const auto* const begin = reinterpret_cast<const unsigned char*>(s.data());
+    const qsizetype end = ascii::runEnd(begin + i, begin + s.size()) - begin;
+    out.ascii(s.sliced(i, end - i));
+    return end;
+}
+
+// ---- the encodings of more bytes a character, by direct index ----
+
+// Each character's bytes in one of the encodings of more bytes, built once
+// from its reverse table and its few characters of their own: a page is
+// written at one look-up a character, not a search, and an open tells
+// whether the text writes back to the file's bytes at the same cost.
+class MultiByteForms {
+public:
+    explicit MultiByteForms(Encoding e);
+    // The bytes c is written as, at w (room for four); how many, 0 for none.
+    int bytesOf(char32_t c, unsigned char* w) const {
+        if (c < 0x80) {
+            *w = static_cast<unsigned char>(c);
+            return 1;
+        }
+        std::uint16_t code = 0;
+        if (c <= 0xFFFF) {
+            code = blocks_[blockOf_[c >> 8]][c & 0xFF];
+        } else {
+            const auto it = std::lower_bound(beyond_.begin(), beyond_.end(), c,
+                                             [](const Entry& e, char32_t v) { return e.codePoint < v; });
+            if (it != beyond_.end() && it->codePoint == c)
+                code = it->pointer;
+        }
+        if (code > 0xFF) {
+            w[0] = static_cast<unsigned char>(code >> 8);
+            w[1] = static_cast<unsigned char>(code);
+            return 2;
+        }
+        if (code) {
+            *w = static_cast<unsigned char>(code);
+            return 1;
+        }
+        return encoding_ == Encoding::Gb18030 ? fourBytes(c, w) : 0;
+    }
+
+private:
+    void set(char32_t c, std::uint16_t code);
+    static int fourBytes(char32_t c, unsigned char* w);
+
+    Encoding encoding_;
+    // One or two bytes by code point (the lead in the high eight bits), 0
+    // for none; by its high eight bits a block of 256 code points, block 0
+    // holding none.
+    std::array<std::uint16_t, 256> blockOf_{};
+    std::vector<std::array<std::uint16_t, 256>> blocks_;
+    Reverse beyond_; // past U+FFFF, the bytes in place of the pointer
+};
+
+MultiByteForms::MultiByteForms(Encoding e) : encoding_(e), blocks_(1) {
+    const Reverse* reverse = nullptr;
+    std::uint16_t (*code)(std::uint16_t pointer) = nullptr;
+    switch (e) {
+    case E::Gbk:
+    case E::Gb18030:
+        reverse = &gb18030Reverse();
+        code = [](std::uint16_t p) {
+            const int trail = p % 190;
+            return std::uint16_t((p / 190 + 0x81) << 8 | (trail + (trail < 0x3F ? 0x40 : 0x41)));
+        };
+        break;
+    case E::Big5:
+        reverse = &big5Reverse();
+        code = [](std::uint16_t p) {
+            const int trail = p % 157;
+            return std::uint16_t((p / 157 + 0x81) << 8 | (trail + (trail < 0x3F ? 0x40 : 0x62)));
+        };
+        break;
+    case E::EucJp:
+        reverse = &jis0208Reverse();
+        code = [](std::uint16_t p) { return std::uint16_t((p / 94 + 0xA1) << 8 | (p % 94 + 0xA1)); };
+        break;
+    case E::ShiftJis:
+        reverse = &shiftJisReverse();
+        code = [](std::uint16_t p) {
+            const int lead = p / 188, trail = p % 188;
+            return std::uint16_t((lead + (lead < 0x1F ? 0x81 : 0xC1)) << 8 | (trail + (trail < 0x3F ? 0x40 : 0x41)));
+        };
+        break;
+    default:
+        reverse = &eucKrReverse();
+        code = [](std::uint16_t p) { return std::uint16_t((p / 190 + 0x81) << 8 | (p % 190 + 0x41)); };
+        break;
+    }
+    for (const Entry& entry : *reverse) {
+        if (entry.codePoint > 0xFFFF)
+            beyond_.push_back({entry.codePoint, code(entry.pointer)});
+        else
+            set(entry.codePoint, code(entry.pointer));
+    }
+    // The encodings' own characters, before their tables.
+    for (char32_t c = 0xFF61; c <= 0xFF9F; ++c) {
+        if (e == E::ShiftJis)
+            set(c, std::uint16_t(c - 0xFF61 + 0xA1)); // half-width katakana, one byte each
+        if (e == E::EucJp)
+            set(c, std::uint16_t(0x8E << 8 | (c - 0xFF61 + 0xA1)));
+    }
+    if (e == E::ShiftJis)
+        set(0x80, 0x80);
+    if (e == E::Gbk)
+        set(0x20AC, 0x80);
+    if (e == E::Gbk || e == E::Gb18030)
+        set(0xE5E5, 0); // read, never written
+}
+
+void MultiByteForms::set(char32_t c, std::uint16_t code) {
+    std::uint16_t& block = blockOf_[c >> 8];
+    if (!block) {
+        block = std::uint16_t(blocks_.size());
+        blocks_.emplace_back();
+    }
+    blocks_[block][c & 0xFF] = code;
+}
+
+// gb18030's four bytes for what its two-byte table lacks.
+int MultiByteForms::fourBytes(char32_t c, unsigned char* w) {
+    const std::optional<std::uint32_t> four = c == 0xE5E5 ? std::nullopt : gb18030RangesPointer(c);
+    if (!four)
+        return 0;
+    std::uint32_t pointer = *four;
+    w[0] = static_cast<unsigned char>(pointer / 12600 + 0x81);
+    pointer %= 12600;
+    w[1] = static_cast<unsigned char>(pointer / 1260 + 0x30);
+    pointer %= 1260;
+    w[2] = static_cast<unsigned char>(pointer / 10 + 0x81);
+    w[3] = static_cast<unsigned char>(pointer % 10 + 0x30);
+    return 4;
+}
+
+bool isMultiByteEncoding(Encoding e) {
+    return e == E::Gbk || e == E::Gb18030 || e == E::Big5 || e == E::EucJp || e == E::ShiftJis || e == E::EucKr;
+}
+
+// Built on first use, each on its own.
+template <Encoding e>
+const MultiByteForms& formsOf() {
+    static const MultiByteForms f(e);
+    return f;
+}
+
+const MultiByteForms& multiByteForms(Encoding e) {
+    switch (e) {
+    case E::Gbk:
+        return formsOf<E::Gbk>();
+    case E::Gb18030:
+        return formsOf<E::Gb18030>();
+    case E::Big5:
+        return formsOf<E::Big5>();
+    case E::EucJp:
+        return formsOf<E::EucJp>();
+    case E::ShiftJis:
+        return formsOf<E::ShiftJis>();
+    default:
+        return formsOf<E::EucKr>();
+    }
+}
+
+// Text decoded straight to UTF-8; exact says whether the text writes back
+// to the same bytes, told as each character comes by comparing what it is
+// written as (by forms) with the bytes it was read from.
+class Utf8Out {
+public:
+    // Three bytes for each byte read: the decoders write no more than
+    // U+FFFD's three for a byte.
+    Utf8Out(QByteArrayView bytes, const MultiByteForms& forms)
+        : bytes_(bytes), forms_(forms), text_(bytes.size() * 3 + 4, Qt::Uninitialized), w_(text_.data()) {}
+    void put(char32_t c) {
+        room(4);
+        w_ = writeUtf8(w_, c);
+        if (exact_) {
+            unsigned char written[4];
+            const int n = forms_.bytesOf(c, written);
+            exact_ = n > 0 && read_ + n <= bytes_.size();
+            for (int k = 0; exact_ && k < n; ++k) // a few bytes: no call to memcmp
+                exact_ = static_cast<unsigned char>(bytes_[read_ + k]) == written[k];
+            read_ += n;
+        }
+    }
+    void fail() {
+        room(3);
+        w_ = writeUtf8(w_, 0xFFFD);
+        exact_ = false;
+    }
+    void ascii(QByteArrayView run) {
+        room(run.size());
+        std::memcpy(w_, run.data(), std::size_t(run.size()));
+        w_ += run.size();
+        read_ += run.size();
+    }
+    QByteArray finish(bool* exact) {
+        if (exact)
+            *exact = exact_ && read_ == bytes_.size();
+        text_.truncate(w_ - text_.constData());
+        text_.squeeze();
+        return std::move(text_);
+    }
+
+private:
+    // Should a decoder ever write more, the text grows.
+    void room(qsizetype n) {
+        const qsizetype at = w_ - text_.constData();
+        if (text_.size() - at < n) {
+            text_.resize(std::max(text_.size() * 2, at + n));
+            w_ = text_.data() + at;
+        }
+    }
+
+    QByteArrayView bytes_;
+    const MultiByteForms& forms_;
+    QByteArray text_;
+    char* w_;
+    qsizetype read_ = 0;
+    bool exact_ = true;
+};
+
 // What a lead byte and its trail b name: c, or an error when c is 0; a trail
 // that is ASCII is then read again on its own.
-void takeTrail(Out& out, char32_t c, int b, qsizetype& i) {
+template <class Sink>
+void takeTrail(Sink& out, char32_t c, int b, qsizetype& i) {
     if (c) {
         out.put(c);
         ++i;
@@ -408,7 +636,8 @@ void decodeSingleByte(QByteArrayView s, const indexes::SingleByte& index, Out& o
     }
 }
 
-void decodeGb18030(QByteArrayView s, Out& out) {
+template <class Sink>
+void decodeGb18030(QByteArrayView s, Sink& out) {
     const Index index = indexes::gb18030;
     int first = 0, second = 0, third = 0;
     for (qsizetype i = 0; i < s.size();) {
@@ -456,9 +685,11 @@ void decodeGb18030(QByteArrayView s, Out& out) {
             takeTrail(out, c, b, i);
             continue;
         }
-        if (b < 0x80)
-            out.put(char32_t(b));
-        else if (b == 0x80)
+        if (b < 0x80) {
+            i = asciiRun(s, i, out);
+            continue;
+        }
+        if (b == 0x80)
             out.put(0x20AC);
         else if (b != 0xFF)
             first = b;
@@ -474,8 +705,8 @@ void decodeGb18030(QByteArrayView s, Out& out) {
 // through single, which puts it (or an error) and says whether it was one;
 // a lead and the byte after it through pair, which gives the code point
 // they name (with a combining mark after it, or 0), or 0 for an error.
-template <class Single, class Pair>
-void decodeLeadAndTrail(QByteArrayView s, Out& out, Single single, Pair pair) {
+template <class Sink, class Single, class Pair>
+void decodeLeadAndTrail(QByteArrayView s, Sink& out, Single single, Pair pair) {
     int lead = 0;
     for (qsizetype i = 0; i < s.size();) {
         const int b = static_cast<unsigned char>(s[i]);
@@ -484,6 +715,10 @@ void decodeLeadAndTrail(QByteArrayView s, Out& out, Single single, Pair pair) {
             takeTrail(out, c, b, i);
             if (c && mark)
                 out.put(mark);
+            continue;
+        }
+        if (b < 0x80) {
+            i = asciiRun(s, i, out);
             continue;
         }
         if (!single(b))
@@ -496,7 +731,8 @@ void decodeLeadAndTrail(QByteArrayView s, Out& out, Single single, Pair pair) {
 
 // Big5's and EUC-KR's single bytes: ASCII, or an error for a byte that
 // is no lead either; false for a lead.
-bool asciiOrError(int b, Out& out) {
+template <class Sink>
+bool asciiOrError(int b, Sink& out) {
     if (b < 0x80)
         out.put(char32_t(b));
     else if (!inRange(b, 0x81, 0xFE))
@@ -508,7 +744,8 @@ bool asciiOrError(int b, Out& out) {
 
 using Named = std::pair<char32_t, char32_t>; // a code point and a mark after it, or 0
 
-void decodeBig5(QByteArrayView s, Out& out) {
+template <class Sink>
+void decodeBig5(QByteArrayView s, Sink& out) {
     const Index index = indexes::big5;
     decodeLeadAndTrail(s, out, [&out](int b) { return asciiOrError(b, out); }, [&index](int lead, int b) -> Named {
         if (!inRange(b, 0x40, 0x7E) && !inRange(b, 0xA1, 0xFE))
@@ -526,7 +763,8 @@ void decodeBig5(QByteArrayView s, Out& out) {
     });
 }
 
-void decodeEucJp(QByteArrayView s, Out& out) {
+template <class Sink>
+void decodeEucJp(QByteArrayView s, Sink& out) {
     int lead = 0;
     bool jis0212 = false;
     for (qsizetype i = 0; i < s.size();) {
@@ -553,9 +791,11 @@ void decodeEucJp(QByteArrayView s, Out& out) {
             takeTrail(out, c, b, i);
             continue;
         }
-        if (b < 0x80)
-            out.put(char32_t(b));
-        else if (b == 0x8E || b == 0x8F || inRange(b, 0xA1, 0xFE))
+        if (b < 0x80) {
+            i = asciiRun(s, i, out);
+            continue;
+        }
+        if (b == 0x8E || b == 0x8F || inRange(b, 0xA1, 0xFE))
             lead = b;
         else
             out.fail();
@@ -664,7 +904,8 @@ void decodeIso2022Jp(QByteArrayView s, Out& out) {
     }
 }
 
-void decodeShiftJis(QByteArrayView s, Out& out) {
+template <class Sink>
+void decodeShiftJis(QByteArrayView s, Sink& out) {
     const Index jis0208 = indexes::jis0208;
     const auto single = [&out](int b) {
         if (b <= 0x80)
@@ -687,13 +928,38 @@ void decodeShiftJis(QByteArrayView s, Out& out) {
     });
 }
 
-void decodeEucKr(QByteArrayView s, Out& out) {
+template <class Sink>
+void decodeEucKr(QByteArrayView s, Sink& out) {
     const Index index = indexes::euc_kr;
     decodeLeadAndTrail(s, out, [&out](int b) { return asciiOrError(b, out); }, [&index](int lead, int b) -> Named {
         if (!inRange(b, 0x41, 0xFE))
             return {0, 0};
         return {at(index, std::size_t((lead - 0x81) * 190 + b - 0x41)), 0};
     });
+}
+
+// The encodings of more bytes a character (less ISO-2022-JP), each by its
+// decoder.
+template <class Sink>
+void decodeMultiByte(Encoding e, QByteArrayView s, Sink& out) {
+    switch (e) {
+    case E::Gbk:
+    case E::Gb18030:
+        decodeGb18030(s, out);
+        break;
+    case E::Big5:
+        decodeBig5(s, out);
+        break;
+    case E::EucJp:
+        decodeEucJp(s, out);
+        break;
+    case E::ShiftJis:
+        decodeShiftJis(s, out);
+        break;
+    default:
+        decodeEucKr(s, out);
+        break;
+    }
 }
 
 // ---- encoding ----
@@ -719,39 +985,6 @@ std::optional<std::vector<char32_t>> codePoints(QStringView text) {
 void twoBytes(QByteArray& out, int lead, int trail) {
     out += char(lead);
     out += char(trail);
-}
-
-bool encodeGb18030(const std::vector<char32_t>& points, bool gbk, QByteArray& out) {
-    for (const char32_t c : points) {
-        if (c < 0x80) {
-            out += char(c);
-            continue;
-        }
-        if (c == 0xE5E5)
-            return false;
-        if (gbk && c == 0x20AC) {
-            out += char(0x80);
-            continue;
-        }
-        if (const auto pointer = pointerOf(gb18030Reverse(), c)) {
-            const int trail = *pointer % 190;
-            twoBytes(out, *pointer / 190 + 0x81, trail + (trail < 0x3F ? 0x40 : 0x41));
-            continue;
-        }
-        const std::optional<std::uint32_t> four = gbk ? std::nullopt : gb18030RangesPointer(c);
-        if (!four)
-            return false;
-        std::uint32_t pointer = *four;
-        const int b1 = int(pointer / 12600);
-        pointer %= 12600;
-        const int b2 = int(pointer / 1260);
-        pointer %= 1260;
-        out += char(b1 + 0x81);
-        out += char(b2 + 0x30);
-        out += char(int(pointer / 10) + 0x81);
-        out += char(int(pointer % 10) + 0x30);
-    }
-    return true;
 }
 
 bool encodeIso2022Jp(const std::vector<char32_t>& points, QByteArray& out) {
@@ -795,61 +1028,35 @@ bool encodeIso2022Jp(const std::vector<char32_t>& points, QByteArray& out) {
 }
 
 bool encodeTo(Encoding e, const std::vector<char32_t>& points, QByteArray& out) {
-    if (e == E::Gbk || e == E::Gb18030)
-        return encodeGb18030(points, e == E::Gbk, out);
     if (e == E::Iso2022Jp)
         return encodeIso2022Jp(points, out);
+    if (isMultiByteEncoding(e)) {
+        const MultiByteForms& forms = multiByteForms(e);
+        for (const char32_t c : points) {
+            unsigned char bytes[4];
+            const int n = forms.bytesOf(c, bytes);
+            if (!n)
+                return false;
+            out.append(reinterpret_cast<const char*>(bytes), n);
+        }
+        return true;
+    }
     for (const char32_t c : points) {
-        if (c < 0x80 || (e == E::ShiftJis && c == 0x80)) {
+        if (c < 0x80) {
             out += char(c);
             continue;
         }
-        std::optional<std::uint16_t> pointer;
-        switch (e) {
-        case E::XUserDefined:
+        if (e == E::XUserDefined) {
             if (c < 0xF780 || c > 0xF7FF)
                 return false;
             out += char(c - 0xF780 + 0x80);
             continue;
-        case E::Big5:
-            if (!(pointer = pointerOf(big5Reverse(), c)))
-                return false;
-            twoBytes(out, *pointer / 157 + 0x81, *pointer % 157 + (*pointer % 157 < 0x3F ? 0x40 : 0x62));
-            continue;
-        case E::EucJp:
-            if (c >= 0xFF61 && c <= 0xFF9F) {
-                twoBytes(out, 0x8E, int(c - 0xFF61 + 0xA1));
-                continue;
-            }
-            if (!(pointer = pointerOf(jis0208Reverse(), c)))
-                return false;
-            twoBytes(out, *pointer / 94 + 0xA1, *pointer % 94 + 0xA1);
-            continue;
-        case E::ShiftJis: {
-            if (c >= 0xFF61 && c <= 0xFF9F) {
-                out += char(c - 0xFF61 + 0xA1);
-                continue;
-            }
-            if (!(pointer = pointerOf(shiftJisReverse(), c)))
-                return false;
-            const int lead = *pointer / 188, trail = *pointer % 188;
-            twoBytes(out, lead + (lead < 0x1F ? 0x81 : 0xC1), trail + (trail < 0x3F ? 0x40 : 0x41));
-            continue;
         }
-        case E::EucKr:
-            if (!(pointer = pointerOf(eucKrReverse(), c)))
-                return false;
-            twoBytes(out, *pointer / 190 + 0x81, *pointer % 190 + 0x41);
-            continue;
-        default: {
-            const int slot = singleByteSlot(e);
-            const unsigned char byte = slot < 0 ? 0 : singleByteForms(slot).byteOf(c);
-            if (!byte)
-                return false;
-            out += char(byte);
-            continue;
-        }
-        }
+        const int slot = singleByteSlot(e);
+        const unsigned char byte = slot < 0 ? 0 : singleByteForms(slot).byteOf(c);
+        if (!byte)
+            return false;
+        out += char(byte);
     }
     return true;
 }
@@ -895,22 +1102,14 @@ QString decode(Encoding e, QByteArrayView bytes, bool* errors) {
         break;
     case E::Gbk:
     case E::Gb18030:
-        decodeGb18030(bytes, out);
-        break;
     case E::Big5:
-        decodeBig5(bytes, out);
-        break;
     case E::EucJp:
-        decodeEucJp(bytes, out);
+    case E::ShiftJis:
+    case E::EucKr:
+        decodeMultiByte(e, bytes, out);
         break;
     case E::Iso2022Jp:
         decodeIso2022Jp(bytes, out);
-        break;
-    case E::ShiftJis:
-        decodeShiftJis(bytes, out);
-        break;
-    case E::EucKr:
-        decodeEucKr(bytes, out);
         break;
     case E::None:
     case E::Replacement:
@@ -936,6 +1135,24 @@ QByteArray singleByteToUtf8(Encoding encoding, QByteArrayView bytes, bool* exact
 
 std::optional<QByteArray> utf8ToSingleByte(Encoding encoding, QByteArrayView utf8) {
     return singleByteForms(singleByteSlot(encoding)).fromUtf8(utf8);
+}
+
+bool isMultiByte(Encoding encoding) {
+    return isMultiByteEncoding(encoding);
+}
+
+QByteArray multiByteToUtf8(Encoding encoding, QByteArrayView bytes, bool* exact) {
+    Utf8Out out(bytes, multiByteForms(encoding));
+    decodeMultiByte(encoding, bytes, out);
+    return out.finish(exact);
+}
+
+std::optional<QByteArray> utf8ToMultiByte(Encoding encoding, QByteArrayView utf8) {
+    const MultiByteForms& forms = multiByteForms(encoding);
+    // gb18030 writes four bytes for some characters of two in UTF-8; the
+    // others no more than UTF-8 takes.
+    return writeUtf8As(utf8, encoding == E::Gb18030 ? 2 : 1,
+                       [&forms](char32_t c, unsigned char* w) { return c ? forms.bytesOf(c, w) : 0; });
 }
 
 std::optional<QByteArray> encode(Encoding encoding, QStringView text) {

@@ -95,6 +95,16 @@ QByteArray singleByteToUtf8(Encoding encoding, QByteArrayView bytes, bool* exact
 // Valid UTF-8 in the encoding; nothing when a character has no byte there.
 std::optional<QByteArray> utf8ToSingleByte(Encoding encoding, QByteArrayView utf8);
 
+// The encodings of more bytes a character that pages are mostly written in
+// (gbk, gb18030, big5, euc-jp, shift_jis, euc-kr) straight from and to
+// UTF-8, as decode and encode would give them, in one pass each way.
+// exact (when given) says whether encode writes the text back as these
+// same bytes.
+bool isMultiByte(Encoding encoding);
+QByteArray multiByteToUtf8(Encoding encoding, QByteArrayView bytes, bool* exact = nullptr);
+// Valid UTF-8 in the encoding; nothing when a character has no bytes there.
+std::optional<QByteArray> utf8ToMultiByte(Encoding encoding, QByteArrayView utf8);
+
 // windows-1252 straight from and to UTF-8, as decode and encode would give
 // it; every byte is a character there and comes back as itself.
 QByteArray windows1252ToUtf8(QByteArrayView bytes);

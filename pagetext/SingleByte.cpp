@@ -1,31 +1,11 @@
 #include "pagetext/SingleByte.h"
 
+#include "pagetext/Ascii.h"
 #include "pagetext/Utf8.h"
 
-#include <bit>
 #include <cstring>
 
 namespace pagetext {
-
-namespace {
-
-// Where the ASCII from p on ends: looked at eight bytes at a time, since
-// most of a page is ASCII, and byte by byte where letters beyond it come
-// close together.
-const unsigned char* asciiEnd(const unsigned char* p, const unsigned char* end) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    for (std::uint64_t word; end - p >= 8; p += 8) {
-        std::memcpy(&word, p, sizeof word);
-        if (word & kHighBits) // the first byte beyond ASCII, in memory's order
-            return p + (std::endian::native == std::endian::little ? std::countr_zero(word & kHighBits)
-                                                                     : std::countl_zero(word & kHighBits)) / 8;
-    }
-    while (p < end && *p < 0x80)
-        ++p;
-    return p;
-}
-
-} // namespace
 
 SingleByteForms::SingleByteForms(const indexes::SingleByte& table) : blocks_(1) {
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -57,7 +37,7 @@ QByteArray SingleByteForms::toUtf8(QByteArrayView bytes, bool* exact) const {
     const auto* const end = begin + bytes.size();
     // The size first, and whether every byte comes back.
     std::uint64_t tally = 0;
-    for (const unsigned char* p = asciiEnd(begin, end); p < end; p = asciiEnd(p, end))
+    for (const unsigned char* p = ascii::runEnd(begin, end); p < end; p = ascii::runEnd(p, end))
         for (; p < end && *p >= 0x80; ++p)
             tally += high_[*p - 0x80].tally;
     const qsizetype size = bytes.size() + qsizetype(tally & ((std::uint64_t(1) << kInexactShift) - 1));
@@ -68,7 +48,7 @@ QByteArray SingleByteForms::toUtf8(QByteArrayView bytes, bool* exact) const {
     QByteArray out(size + 3, Qt::Uninitialized);
     char* w = out.data();
     for (const unsigned char* p = begin; p < end;) {
-        const unsigned char* const ascii = asciiEnd(p, end);
+        const unsigned char* const ascii = ascii::runEnd(p, end);
         std::memcpy(w, p, std::size_t(ascii - p));
         w += ascii - p;
         for (p = ascii; p < end && *p >= 0x80; ++p) {
@@ -82,32 +62,10 @@ QByteArray SingleByteForms::toUtf8(QByteArrayView bytes, bool* exact) const {
 }
 
 std::optional<QByteArray> SingleByteForms::fromUtf8(QByteArrayView utf8) const {
-    QByteArray out(utf8.size(), Qt::Uninitialized);
-    char* w = out.data();
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* const end = p + utf8.size();
-    while (p < end) {
-        const unsigned char* const ascii = asciiEnd(p, end);
-        std::memcpy(w, p, std::size_t(ascii - p));
-        w += ascii - p;
-        for (p = ascii; p < end && *p >= 0x80;) {
-            // Valid UTF-8: a lead byte and its continuation bytes.
-            char32_t c = *p;
-            const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-            if (end - p < length)
-                return std::nullopt;
-            c &= length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07;
-            for (int i = 1; i < length; ++i)
-                c = (c << 6) | (p[i] & 0x3F);
-            const unsigned char byte = byteOf(c);
-            if (!byte)
-                return std::nullopt;
-            *w++ = char(byte);
-            p += length;
-        }
-    }
-    out.truncate(w - out.constData());
-    return out;
+    return writeUtf8As(utf8, 1, [this](char32_t c, unsigned char* w) {
+        *w = byteOf(c);
+        return *w ? 1 : 0;
+    });
 }
 
 } // namespace pagetext

@@ -438,24 +438,26 @@ document.getElementById("out").textContent = result;
         QCOMPARE(decodeOnlyCounts["euc-kr"], std::size_t(0));
     }
 
-    // Pages of one byte a character go straight between their bytes and
+    // Pages of one byte a character, and those of more in the encodings
+    // pages are mostly written in, go straight between their bytes and
     // UTF-8: the same text as decode gives, told exact exactly where encode
     // writes it back as the same bytes, and written as encode writes it.
-    // Random stretches of ASCII and of other bytes, of every length around
+    // Every input the browser comparison reads, alone and run together, and
+    // random stretches of ASCII and of other bytes, of every length around
     // the eight bytes looked at in one go.
-    void singleByteTextIsTheDecodersAndEncoders() {
+    void straightTextIsTheDecodersAndEncoders() {
         std::mt19937 random(65);
-        int exactCount = 0, inexactCount = 0;
         for (int i = int(Encoding::Utf8); i <= int(Encoding::XUserDefined); ++i) {
             const auto e = Encoding(i);
-            if (!isSingleByte(e))
+            if (!isSingleByte(e) && !isMultiByte(e))
                 continue;
+            int exactCount = 0, inexactCount = 0;
             QList<QByteArray> inputs{QByteArray(), "plain ASCII, longer than a word or two"};
-            QByteArray everyByte;
-            for (int b = 0; b < 256; ++b)
-                everyByte += char(b);
-            inputs << everyByte;
-            for (int round = 0; round < 300; ++round) {
+            const QList<QByteArray> each = decodingInputs(e);
+            inputs << each;
+            for (qsizetype at = 0; at < each.size(); at += 7)
+                inputs << each.mid(at, 7).join(QByteArray("abcdefghi", at % 10));
+            for (int round = 0; round < 1000; ++round) {
                 QByteArray bytes;
                 while (bytes.size() < qsizetype(random() % 80)) {
                     const bool high = random() % 2;
@@ -468,21 +470,54 @@ document.getElementById("out").textContent = result;
                 bool errors = true;
                 const QString text = decode(e, bytes, &errors);
                 bool exact = false;
-                const QByteArray utf8 = singleByteToUtf8(e, bytes, &exact);
+                const QByteArray utf8 =
+                    isSingleByte(e) ? singleByteToUtf8(e, bytes, &exact) : multiByteToUtf8(e, bytes, &exact);
                 const QByteArray hex = name(e).toByteArray() + ": " + bytes.toHex();
                 QVERIFY2(utf8 == text.toUtf8(), hex.constData());
                 QVERIFY2(exact == (!errors && encode(e, text) == bytes), hex.constData());
                 (exact ? exactCount : inexactCount)++;
-                // What it wrote, and a character it has no byte for.
-                for (const QString& written : {text, text + QString::fromUtf8("\u4E00")})
-                    QVERIFY2(utf8ToSingleByte(e, written.toUtf8()) == encode(e, written), hex.constData());
+                // What it wrote, and with a character it has no bytes for.
+                for (const QString& written : {text, text + QString::fromUtf8("\U0001F600")}) {
+                    const QByteArray in = written.toUtf8();
+                    QVERIFY2((isSingleByte(e) ? utf8ToSingleByte(e, in) : utf8ToMultiByte(e, in)) == encode(e, written),
+                             hex.constData());
+                }
             }
+            // Both answers were given: every encoding has bytes that name
+            // nothing, or that name what it writes otherwise, except the
+            // single-byte ones whose every byte is a character of its own.
+            QVERIFY2(exactCount > 0 && (inexactCount > 0 || isSingleByte(e)), name(e).data());
         }
         QVERIFY(isSingleByte(Encoding::Windows1251) && isSingleByte(Encoding::XMacCyrillic));
         QVERIFY(!isSingleByte(Encoding::Utf8) && !isSingleByte(Encoding::ShiftJis) && !isSingleByte(Encoding::XUserDefined));
-        // Both answers were given: the encodings with bytes that name
-        // nothing (ISO-8859-3's 0xA5) have inputs that are not exact.
-        QVERIFY(exactCount > 0 && inexactCount > 0);
+        QVERIFY(isMultiByte(Encoding::ShiftJis) && isMultiByte(Encoding::Gb18030) && isMultiByte(Encoding::EucKr));
+        QVERIFY(!isMultiByte(Encoding::Iso2022Jp) && !isMultiByte(Encoding::Utf16Le) && !isMultiByte(Encoding::Windows1252));
+        // A few telling cases: a page's kanji and kana come back as they
+        // were; a lead alone, a lead with ASCII after it (which is read
+        // again on its own), a code that also has a two-byte form, and
+        // half-width katakana in EUC-JP are read but not written back.
+        const struct {
+            Encoding encoding;
+            QByteArray bytes;
+            const char* text;
+            bool exact;
+        } cases[] = {
+            {Encoding::ShiftJis, "<p>\x93\xFA\x96\x7B\x8C\xEA\xB1</p>", "<p>日本語ｱ</p>", true},
+            {Encoding::ShiftJis, "a\x93", "a\uFFFD", false},
+            {Encoding::ShiftJis, "\x93<b>", "\uFFFD<b>", false},
+            {Encoding::EucJp, "\xC6\xFC\x8E\xB1", "日ｱ", true},
+            {Encoding::EucJp, "\x8F\xB0\xA1", "丂", false},
+            {Encoding::Gb18030, "\x81\x30\x81\x30\xA2\xE3", "\u0080€", true},
+            {Encoding::Gb18030, "\x80", "€", false},
+            {Encoding::Gbk, "\x80", "€", true},
+            {Encoding::Big5, "\x88\x62", "\u00CA\u0304", false},
+            {Encoding::EucKr, "\xC7\xD1\xB1\xDB", "한글", true},
+        };
+        for (const auto& c : cases) {
+            bool exact = !c.exact;
+            QCOMPARE(multiByteToUtf8(c.encoding, c.bytes, &exact), QByteArray(c.text));
+            QVERIFY2(exact == c.exact, c.bytes.toHex().constData());
+        }
     }
 };
 
