@@ -91,9 +91,9 @@ constexpr QChar kWordJoiner(0x2060);
 // that holds markup is shown as it is, one that holds invisible characters
 // with them made visible. The box's answer, or nothing when it went with its
 // window.
-// The message boxes up now, the last shown last.
-QList<QPointer<QMessageBox>>& boxesUp() {
-    static QList<QPointer<QMessageBox>> boxes;
+// The message boxes up now, with the text each was given.
+QList<std::pair<QPointer<QMessageBox>, QString>>& boxesUp() {
+    static QList<std::pair<QPointer<QMessageBox>, QString>> boxes;
     return boxes;
 }
 
@@ -115,7 +115,7 @@ std::optional<int> execMessageBox(ModalDialog<QMessageBox>& box, const QString& 
     QObject::connect(clipboard, &QClipboard::dataChanged, box.get(), [unmark] { unmark(QClipboard::Clipboard); });
     QObject::connect(clipboard, &QClipboard::selectionChanged, box.get(),
                      [unmark] { unmark(QClipboard::Selection); });
-    boxesUp().append(box.get());
+    boxesUp().append({box.get(), text});
     const auto down = qScopeGuard([] { boxesUp().removeLast(); });
     const int answer = box->exec();
     if (!box)
@@ -291,9 +291,12 @@ Ui::Button QtUi::messageBox(const QString& caption, const QString& text, Icon ic
     return answer == NoButton ? escapeButton(buttons) : answer;
 }
 
-void QtUi::updateMessage(const QString& text) {
-    if (!boxesUp().isEmpty() && boxesUp().last())
-        setMessageText(*boxesUp().last(), text);
+void QtUi::updateMessage(const QString& was, const QString& now) {
+    for (auto& [box, text] : boxesUp())
+        if (box && text == was) {
+            text = now;
+            setMessageText(*box, now);
+        }
 }
 
 void QtUi::showMessage(const QString& text) {

@@ -553,10 +553,11 @@ QString TFormMain::ExitQuestion() const {
 }
 
 void TFormMain::UpdateExitQuestion() {
-    if (exitAsked_.isEmpty() || ExitQuestion() == exitAsked_)
+    const QString now = ExitQuestion();
+    if (exitAsked_.isEmpty() || now == exitAsked_)
         return;
-    exitAsked_ = ExitQuestion();
-    platform::Ui::instance().updateMessage(exitAsked_);
+    platform::Ui::instance().updateMessage(exitAsked_, now);
+    exitAsked_ = now;
 }
 
 bool TFormMain::FormCloseQuery() {

@@ -152,11 +152,15 @@ ScriptedUi::Button ScriptedUi::messageBox(const QString& caption, const QString&
     return answer->button;
 }
 
-void ScriptedUi::updateMessage(const QString& text) {
-    if (boxesUp_.isEmpty())
-        failTest(QStringLiteral("a message box's text changed while none was up: ") + text);
-    else
-        asked_[boxesUp_.last()].updates << text;
+void ScriptedUi::updateMessage(const QString& was, const QString& now) {
+    for (qsizetype index : boxesUp_) {
+        Question& q = asked_[index];
+        if ((q.updates.isEmpty() ? q.text : q.updates.last()) == was) {
+            q.updates << now;
+            return;
+        }
+    }
+    failTest(QStringLiteral("a message box's text changed while none showing it was up: ") + was);
 }
 
 void ScriptedUi::showMessage(const QString& text) {

@@ -72,7 +72,7 @@ public:
     // platform::Ui
     Button messageBox(const QString& caption, const QString& text, Icon icon, Buttons buttons,
                       Button defaultButton) override;
-    void updateMessage(const QString& text) override;
+    void updateMessage(const QString& was, const QString& now) override;
     void showMessage(const QString& text) override;
     bool inputQuery(const QString& caption, const QString& prompt, QString& value,
                     bool password) override;
