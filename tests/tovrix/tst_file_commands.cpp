@@ -428,8 +428,9 @@ private slots:
     // The connection drops while a command's question is up (the server's
     // idle time-out), and the question is answered Yes (OK, a name): the
     // command acts on nothing the drop emptied, sends nothing, and says
-    // so; closing the window closes with nothing to say goodbye to, and
-    // the profiles have nothing of the session to lose.
+    // so; so does the login asked again after a 530; closing the window
+    // closes with nothing to say goodbye to, and the profiles have nothing
+    // of the session to lose.
     void connectionLostUnderAQuestion_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("selected"); // remote files have a ".", folders not; "local:" for a local file
@@ -450,6 +451,7 @@ private slots:
         QTest::newRow("upload") << "UploadFile1" << "local:up.txt" << 7 << true;
         QTest::newRow("exit") << "Exit1" << "" << 8 << false;
         QTest::newRow("profile deleted") << "Profiles1" << "" << 9 << false;
+        QTest::newRow("login asked again") << "SendCommand1" << "" << 10 << true;
     }
     void connectionLostUnderAQuestion() {
         QFETCH(QString, command);
@@ -457,7 +459,9 @@ private slots:
         QFETCH(int, question);
         QFETCH(bool, said);
         const QByteArray hidden = "-rw-r--r--   1 ann  web         5 Jan  5 09:05 d\xE2\x80\x8B.txt\r\n";
-        ScriptedFtpServer server(LoggedIn({kSyst, listingSteps(kListing + hidden, "/www")}));
+        QList<FtpStep> steps{kSyst};
+        steps << listingSteps(kListing + hidden, "/www") << FtpStep{Reply("530 Not logged in.\r\n")};
+        ScriptedFtpServer server(LoggedIn(steps));
         ScriptedUi ui;
         TFormMain* w = connected(server);
         QCOMPARE(server.commands().size(), kConnecting);
@@ -507,6 +511,11 @@ private slots:
                     return int(QDialog::Rejected);
                 }, "SettForm");
             },
+            [&] {
+                ui.expectInput("NOOP", "Type in a command");
+                ui.expectInput("ann", "Please enter your username", drop);
+                ui.expectInput("pw", "Please enter your password");
+            },
         };
         questions[question]();
         if (said)
@@ -519,7 +528,7 @@ private slots:
             QCOMPARE(ui.asked().last().caption, "No Connection");
         // Nothing tried after the drop: no command, no error of one that
         // could not go out.
-        QCOMPARE(server.commands().size(), kConnecting);
+        QCOMPARE(sent(server), question == 10 ? QStringList{"NOOP"} : QStringList());
         QCOMPARE(log(), logAtTheDrop);
         QVERIFY(!w->StatusText(0).startsWith("Executing Command"));
         QCOMPARE(closed.count(), command == "Exit1" ? 1 : 0);
