@@ -150,9 +150,11 @@ public:
     // SessionStands.
     struct SessionMark {
         quint64 session;
+        bool connected;
     };
-    SessionMark MarkSession() const { return {sessions_}; }
-    // The session marked is the one that stands, still connected.
+    SessionMark MarkSession() const { return {sessions_, FTPC1->Connected()}; }
+    // The session marked is the one that stands, still connected; a
+    // command begun without one has none to lose (its calls fail as ever).
     bool SessionStands(const SessionMark& mark) const;
     // After a question: true while the session marked stands; otherwise a
     // box says that nothing was sent.

@@ -239,7 +239,7 @@ void TFormMain::FTPC1SessionClosed(quint16 error) {
 }
 
 bool TFormMain::SessionStands(const SessionMark& mark) const {
-    return mark.session == sessions_ && FTPC1->Connected();
+    return !mark.connected || (mark.session == sessions_ && FTPC1->Connected());
 }
 
 bool TFormMain::StillStands(const SessionMark& mark) {

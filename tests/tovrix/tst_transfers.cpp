@@ -230,8 +230,8 @@ private slots:
         QCOMPARE(server.dataReceived(), "aaabb");
     }
 
-    // Cancel during the second of five uploads stops it; the question comes
-    // once more for the third, then the series ends with a listing. The
+    // Cancel during the second of five uploads stops it; nothing is asked
+    // about the third, and the series ends with a listing. The
     // server reads at its own pace, and answers the reset once it has read
     // what came before it, well within the time a cancel waits for that.
     void cancelStopsTheSeries() {
@@ -249,7 +249,7 @@ private slots:
                 QTimer::singleShot(50, w, [w] { w->SendForm->Button1->click(); });
         };
         selectLocal({"f1.bin", "f2.bin", "f3.bin", "f4.bin", "f5.bin"});
-        for (const char* name : {"f1.bin", "f2.bin", "f3.bin"})
+        for (const char* name : {"f1.bin", "f2.bin"})
             ui.expectMessage(Ui::Yes, name);
         w->Command("UploadFile1")->trigger();
         QVERIFY(ui.allAnswered());
