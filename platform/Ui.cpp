@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTextBoundaryFinder>
 
 #include <array>
@@ -90,11 +91,21 @@ constexpr QChar kWordJoiner(0x2060);
 // that holds markup is shown as it is, one that holds invisible characters
 // with them made visible. The box's answer, or nothing when it went with its
 // window.
+// The message boxes up now, with the text each was given.
+QList<std::pair<QPointer<QMessageBox>, QString>>& boxesUp() {
+    static QList<std::pair<QPointer<QMessageBox>, QString>> boxes;
+    return boxes;
+}
+
+void setMessageText(QMessageBox& box, const QString& text) {
+    box.setText(keepNamesWhole(visibleText(text, true)));
+}
+
 std::optional<int> execMessageBox(ModalDialog<QMessageBox>& box, const QString& text) {
     stayAbove(*box);
     box->setWindowTitle(visibleText(box->windowTitle()));
     box->setTextFormat(Qt::PlainText);
-    box->setText(keepNamesWhole(visibleText(text, true)));
+    setMessageText(*box, text);
     QClipboard* clipboard = QGuiApplication::clipboard();
     const auto unmark = [clipboard](QClipboard::Mode mode) {
         const QString copied = clipboard->text(mode);
@@ -104,6 +115,8 @@ std::optional<int> execMessageBox(ModalDialog<QMessageBox>& box, const QString& 
     QObject::connect(clipboard, &QClipboard::dataChanged, box.get(), [unmark] { unmark(QClipboard::Clipboard); });
     QObject::connect(clipboard, &QClipboard::selectionChanged, box.get(),
                      [unmark] { unmark(QClipboard::Selection); });
+    boxesUp().append({box.get(), text});
+    const auto down = qScopeGuard([] { boxesUp().removeLast(); });
     const int answer = box->exec();
     if (!box)
         return std::nullopt;
@@ -276,6 +289,14 @@ Ui::Button QtUi::messageBox(const QString& caption, const QString& text, Icon ic
     box->setEscapeButton(toQt(escapeButton(buttons)));
     const Button answer = fromQt(execMessageBox(box, text).value_or(QMessageBox::NoButton));
     return answer == NoButton ? escapeButton(buttons) : answer;
+}
+
+void QtUi::updateMessage(const QString& was, const QString& now) {
+    for (auto& [box, text] : boxesUp())
+        if (box && text == was) {
+            text = now;
+            setMessageText(*box, now);
+        }
 }
 
 void QtUi::showMessage(const QString& text) {

@@ -43,6 +43,11 @@ public:
     // (Cancel, No, Ok in that order of preference) when it is closed.
     virtual Button messageBox(const QString& caption, const QString& text, Icon icon,
                               Buttons buttons, Button defaultButton = NoButton) = 0;
+    // The message box up now that shows the text was (as messageBox was
+    // given it) shows now instead, for a question whose matter changed
+    // while it is up: the answer holds for the text shown then. A Ui that
+    // answers at once has no box up, and nothing to change.
+    virtual void updateMessage(const QString& /*was*/, const QString& /*now*/) {}
     // A plain text box titled with the application's name and an OK button.
     virtual void showMessage(const QString& text) = 0;
     // An input box: true with value set on OK, false on Cancel (value is
@@ -130,6 +135,7 @@ class QtUi : public Ui {
 public:
     Button messageBox(const QString& caption, const QString& text, Icon icon, Buttons buttons,
                       Button defaultButton) override;
+    void updateMessage(const QString& was, const QString& now) override;
     void showMessage(const QString& text) override;
     bool inputQuery(const QString& caption, const QString& prompt, QString& value,
                     bool password) override;

@@ -543,37 +543,54 @@ void TFormMain::FTPC1BgException(const std::exception& e, bool& /*canClose*/) {
 
 // ------------------------------------------------------ closing, resizing
 
+QString TFormMain::ExitQuestion() const {
+    if (!FTPC1->Connected())
+        return QStringLiteral("The connection was lost. Are you sure you want to exit?");
+    if (SendForm)
+        return QStringLiteral("A file transfer is running. If you exit now, it is cancelled. Are you sure you "
+                              "want to exit?");
+    return QStringLiteral("You are still connected. Are you sure you want to exit?");
+}
+
+void TFormMain::UpdateExitQuestion() {
+    const QString now = ExitQuestion();
+    if (exitAsked_.isEmpty() || now == exitAsked_)
+        return;
+    platform::Ui::instance().updateMessage(exitAsked_, now);
+    exitAsked_ = now;
+}
+
 bool TFormMain::FormCloseQuery() {
     using platform::Ui;
     Ui& ui = Ui::instance();
-    // The answer holds for what the question said: when that changes while
-    // it is up (the transfer ends, or one begins), Yes is asked again as
-    // things stand then. No and Cancel keep the window either way.
+    // While the question is up it says what holds (UpdateExitQuestion), and
+    // the answer holds for what it said last; should things change under
+    // that answer, Yes is asked again as they stand. No and Cancel keep
+    // the window either way.
     for (;;) {
+        // Nothing left to stop, or to say goodbye to.
         if (!FTPC1->Connected())
             return true;
-        const bool transferring = SendForm;
+        exitAsked_ = ExitQuestion();
+        const auto asked = qScopeGuard([this] { exitAsked_.clear(); });
         ui.beep();
-        if (transferring) {
+        if (SendForm) {
             // Asked above the progress window, which stays on top of the
             // others; No, not Cancel, lets the transfer go on: Cancel would
             // read as stopping it.
             const Ui::OwnerScope aboveProgress(SendForm);
-            if (ui.messageBox(QStringLiteral("Warning"),
-                              QStringLiteral("A file transfer is running. If you exit now, it is cancelled. Are "
-                                             "you sure you want to exit?"),
-                              Ui::Icon::Warning, Ui::Yes | Ui::No, Ui::No)
+            if (ui.messageBox(QStringLiteral("Warning"), exitAsked_, Ui::Icon::Warning, Ui::Yes | Ui::No, Ui::No)
                 != Ui::Yes)
                 return false;
-        } else if (ui.messageBox(QStringLiteral("Warning"),
-                                 QStringLiteral("You are still connected. Are you sure you want to exit?"),
-                                 Ui::Icon::Warning, Ui::Yes | Ui::Cancel)
+        } else if (ui.messageBox(QStringLiteral("Warning"), exitAsked_, Ui::Icon::Warning, Ui::Yes | Ui::Cancel)
                    != Ui::Yes) {
             return false;
         }
-        if (bool(SendForm) == transferring)
+        if (ExitQuestion() == exitAsked_)
             break;
     }
+    if (!FTPC1->Connected())
+        return true;
     // A transfer running stops as Cancel stops it (its partial file stays
     // for a resume), and no file of its series follows.
     exiting_ = true;

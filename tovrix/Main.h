@@ -143,9 +143,25 @@ public:
     // of DragFolder; then lists the remote folder.
     void SendDragFiles();
     void SendDragDir();
+    // The session a command began in. The connection may drop while a
+    // question is up (or a blocking call runs), and its end empties the
+    // remote lists: a command reads the names and flags it needs before it
+    // asks, marks the session then, and after the answer acts only while
+    // SessionStands.
+    struct SessionMark {
+        quint64 session;
+        bool connected;
+    };
+    SessionMark MarkSession() const { return {sessions_, FTPC1->Connected()}; }
+    // The session marked is the one that stands, still connected; a
+    // command begun without one has none to lose (its calls fail as ever).
+    bool SessionStands(const SessionMark& mark) const;
+    // After a question: true while the session marked stands; otherwise a
+    // box says that nothing was sent.
+    bool StillStands(const SessionMark& mark);
     // A series of transfers stops before its next file: after Cancel, or
-    // once the connection it began with is gone.
-    bool SeriesStops(bool connectedAtStart) const;
+    // once the session it began in is gone.
+    bool SeriesStops(const SessionMark& mark) const;
     // After a series of uploads: the remote folder listed again, while the
     // connection stands.
     void ListAfterUploads();
@@ -258,6 +274,11 @@ private:
     void setUpClient();
     void restoreSettings();
     bool FormCloseQuery();
+    // The question closing the window asks as things stand: a transfer
+    // running, the connection standing, or lost.
+    QString ExitQuestion() const;
+    // While that question is up, its text follows what changes.
+    void UpdateExitQuestion();
     void FormClose();
     void SetViewStyle(FileListView::ViewStyle style);
     void syncToolbarTicks();
@@ -316,7 +337,9 @@ private:
     int busy_ = 0;
     int treeShare_ = 0; // the folder tree's share of the local side, in thousandths
     quint64 requestsDone_ = 0; // request-done events heard
+    quint64 sessions_ = 0;     // sessions begun or ended: each changes what a mark saw
     bool exiting_ = false;     // the window closed: no more transfers of a series
+    QString exitAsked_;        // what the exit question says, while it is up
 };
 
 // The one main window, while it exists.

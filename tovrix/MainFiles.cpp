@@ -103,7 +103,11 @@ void TFormMain::RemoteFile1Click() {
     }
     bool asking = true;
     const platform::WindowWatch watch(this);
+    const SessionMark mark = MarkSession();
     for (const QString& name : selected) {
+        // The series' questions end with its session.
+        if (!SessionStands(mark))
+            return;
         if (asking) {
             const Answer answer =
                 askInSeries(QStringLiteral("Are you sure you want to delete the selected file(files)?"), asking);
@@ -113,6 +117,8 @@ void TFormMain::RemoteFile1Click() {
                 break;
             if (answer == Answer::Skip)
                 continue;
+            if (!StillStands(mark))
+                return;
         }
         FTPC1->HostFileName = name;
         Blocking(&TFtpClient::Dele);
@@ -136,6 +142,7 @@ void TFormMain::RenameRemote(FileListView* list, const RenameTexts& texts) {
     if (RefuseUnreadable(list, caption))
         return;
     const QString& name = selected.first();
+    const SessionMark mark = MarkSession();
     const QString newName = Ui::instance().inputBox(
         QLatin1String(texts.input), QLatin1String(texts.prompt) + platform::visibleText(name) + QStringLiteral("\":"), QString());
     if (newName.isEmpty() || (newName == name && !texts.unchangedSent))
@@ -144,6 +151,8 @@ void TFormMain::RenameRemote(FileListView* list, const RenameTexts& texts) {
         ShowMessageBox(caption, kNameRefused, 0);
         return;
     }
+    if (!StillStands(mark))
+        return;
     FTPC1->HostFileName = name;
     FTPC1->LocalFileName = newName;
     Blocking(&TFtpClient::Ren);
@@ -172,10 +181,11 @@ void TFormMain::ChangeDirectory1Click() {
         return;
     // Cancel gives the default back: the folder shown, or the one selected.
     const platform::WindowWatch watch(this);
+    const SessionMark mark = MarkSession();
     const QString folder = Ui::instance().inputBox(
         QStringLiteral("Change Directory"), QStringLiteral("Directory to change to:"),
         selected.isEmpty() ? CurrentRemoteDir : SelectedRemoteFolder());
-    if (folder.isEmpty() || watch.gone())
+    if (folder.isEmpty() || watch.gone() || !StillStands(mark))
         return;
     FTPC1->HostDirName = folder;
     Blocking(&TFtpClient::Cwd);
@@ -194,14 +204,18 @@ void TFormMain::RemoteDirectory1Click() {
     }
     if (RefuseUnreadable(RemoteDirs, QStringLiteral("Delete Directory Error")))
         return;
-    if (!askYesNo(QStringLiteral("Are you sure you want to delete the selected directories?")))
-        return;
     // A link is listed among the folders, but RMD refuses it (and must never
     // reach what it leads to): it goes by its own name, as a file does. Each
     // folder removed lists the remote folder again; links are listed once
     // after them.
     const QList<bool> links = RemoteDirs->selectedLinks();
+    const SessionMark mark = MarkSession();
+    if (!askYesNo(QStringLiteral("Are you sure you want to delete the selected directories?"))
+        || !StillStands(mark))
+        return;
     for (qsizetype i = 0; i < selected.size(); ++i) {
+        if (!SessionStands(mark))
+            return;
         FTPC1->HostFileName = selected[i];
         Blocking(links[i] ? &TFtpClient::Dele : &TFtpClient::Rmd);
     }
@@ -210,15 +224,17 @@ void TFormMain::RemoteDirectory1Click() {
 }
 
 void TFormMain::Remote1Click() {
+    const SessionMark mark = MarkSession();
     const QString name = Ui::instance().inputBox(QStringLiteral("Create Directory"),
                                                  QStringLiteral("Directory to Create:"), QString());
-    if (name.isEmpty())
+    if (name.isEmpty() || !StillStands(mark))
         return;
     FTPC1->HostFileName = name;
     Blocking(&TFtpClient::Mkd);
 }
 
 void TFormMain::SendCommand1Click() {
+    const SessionMark mark = MarkSession();
     const QString command = Ui::instance().inputBox(QStringLiteral("Send direct command"),
                                                     QStringLiteral("Type in a command to send to the server:"),
                                                     QString());
@@ -230,6 +246,8 @@ void TFormMain::SendCommand1Click() {
                        QStringLiteral("The command was not sent: it holds a line break."), 0);
         return;
     }
+    if (!StillStands(mark))
+        return;
     FTPC1->LocalFileName = command;
     Blocking(&TFtpClient::Quote);
 }
@@ -297,11 +315,14 @@ void TFormMain::SetPermissions(FileListView* list, bool listAfterEach) {
     }
     if (RefuseUnreadable(list, QStringLiteral("CHMOD Error")))
         return;
+    const SessionMark mark = MarkSession();
     platform::ModalDialog<TFormMod> form(this);
     form.run();
-    if (!form || form->Cancelled || form->ModeText.isEmpty())
+    if (!form || form->Cancelled || form->ModeText.isEmpty() || !StillStands(mark))
         return;
     for (const QString& name : selected) {
+        if (!SessionStands(mark))
+            return;
         FTPC1->LocalFileName = QStringLiteral("SITE chmod ") + form->ModeText + u' ' + name;
         Blocking(&TFtpClient::Quote);
         if (listAfterEach)

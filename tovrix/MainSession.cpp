@@ -80,6 +80,7 @@ void TFormMain::AskLoginAgain() {
     ui.beep();
     QString user, password;
     const platform::WindowWatch watch(this);
+    const SessionMark mark = MarkSession();
     ui.inputQuery(QStringLiteral("Invalid Login"), QStringLiteral("Please enter your username"), user);
     if (watch.gone())
         return;
@@ -88,6 +89,8 @@ void TFormMain::AskLoginAgain() {
     if (watch.gone())
         return;
     if (!user.isEmpty() && !password.isEmpty()) {
+        if (!StillStands(mark))
+            return;
         LoginUser = user;
         LoginPassword = password;
         FTPC1->UserName = user;
@@ -215,6 +218,7 @@ void TFormMain::FTPC1StateChange() {
 }
 
 void TFormMain::FTPC1SessionConnected(quint16 error) {
+    ++sessions_;
     RemoteFiles->setEnabled(true);
     RemoteDirs->setEnabled(true);
     SetControls();
@@ -223,13 +227,26 @@ void TFormMain::FTPC1SessionConnected(quint16 error) {
 }
 
 void TFormMain::FTPC1SessionClosed(quint16 error) {
+    ++sessions_;
     RemoteFiles->clear();
     RemoteDirs->clear();
     RemoteFiles->setEnabled(false);
     RemoteDirs->setEnabled(false);
     SetControls();
+    UpdateExitQuestion();
     if (error != 0)
         Log(QStringLiteral("Error: ") + FTPC1->ErrorMessage());
+}
+
+bool TFormMain::SessionStands(const SessionMark& mark) const {
+    return !mark.connected || (mark.session == sessions_ && FTPC1->Connected());
+}
+
+bool TFormMain::StillStands(const SessionMark& mark) {
+    if (SessionStands(mark))
+        return true;
+    ShowMessageBox(QStringLiteral("No Connection"), QStringLiteral("The connection was lost; nothing was sent."), 0);
+    return false;
 }
 
 // ---------------------------------------------------------------- listings

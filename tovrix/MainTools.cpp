@@ -17,7 +17,12 @@ void TFormMain::DirectoryInformation1Click() {
                        QStringLiteral("You must be connected to get remote host directory information."), 0);
         return;
     }
+    // A connection lost while listing leaves no listing to show; the
+    // failing listing has said so.
+    const SessionMark mark = MarkSession();
     ListRemoteDirectory();
+    if (!SessionStands(mark))
+        return;
     QFile file(ListingFile);
     platform::ModalDialog<TFormDir>(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), this).run();
 }

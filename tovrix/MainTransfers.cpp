@@ -65,6 +65,7 @@ void TFormMain::CloseProgress() {
     if (SendForm)
         SendForm->hide();
     SendForm = nullptr;
+    UpdateExitQuestion();
 }
 
 void TFormMain::SetTransferType() {
@@ -87,7 +88,11 @@ void TFormMain::SendAFile(const QString& localPath, const QString& remoteName) {
     FTPC1->LocalFileName = localPath;
     FTPC1->HostDirName = CurrentRemoteDir;
     FTPC1->HostFileName = remoteName;
+    const SessionMark mark = MarkSession();
     SetTransferType();
+    // Lost meanwhile: the failing call has told of it.
+    if (!SessionStands(mark))
+        return;
     ProgressActive = true;
     Blocking(&TFtpClient::Put);
 }
@@ -107,7 +112,10 @@ bool TFormMain::ReceiveFile(const QString& remoteName, const QString& localPath,
     // sets the server to that type once, for SIZE and the transfer alike.
     // When SIZE fails, the total stays that of the file before.
     FTPC1->SetBinary(Radio1->isChecked());
+    const SessionMark mark = MarkSession();
     Blocking(&TFtpClient::Size);
+    if (!SessionStands(mark))
+        return false;
     const auto progress = OpenProgress(QStringLiteral("Receiving File: ") + remoteName, remoteName, localPath,
                                        resume ? ResumeOffset : 0);
     ProgressActive = true;
@@ -157,17 +165,18 @@ QString TFormMain::LocalPathFor(const QString& folder, const QString& remoteName
 void TFormMain::ReceiveInto(const QString& folder, const QString& remoteName) {
     if (folder.isEmpty())
         return;
-    const QString localPath = LocalPathFor(folder, remoteName);
-    if (!localPath.isEmpty())
+    const SessionMark mark = MarkSession();
+    const QString localPath = LocalPathFor(folder, remoteName); // may ask
+    if (!localPath.isEmpty() && StillStands(mark))
         ReceiveAFile(remoteName, localPath);
 }
 
 // --------------------------------------------------------------- commands
 
-bool TFormMain::SeriesStops(bool connectedAtStart) const {
+bool TFormMain::SeriesStops(const SessionMark& mark) const {
     // What would follow the end of the connection (Disconnect, the server
     // gone) could only fail for want of it, after the transfer's own error.
-    return TransferAborted || (connectedAtStart && !FTPC1->Connected());
+    return TransferAborted || !SessionStands(mark);
 }
 
 void TFormMain::ListAfterUploads() {
@@ -188,9 +197,10 @@ void TFormMain::UploadFile1Click() {
     bool keepName = false;
     // Each file may ask, or report: the window may go meanwhile.
     const platform::WindowWatch watch(this);
-    const bool connected = FTPC1->Connected();
+    const SessionMark mark = MarkSession();
     for (const QString& caption : selected) {
-        if (exiting_)
+        // No question of the series once its session is gone.
+        if (exiting_ || SeriesStops(mark))
             break;
         QString remoteName = caption;
         if (asking)
@@ -204,7 +214,7 @@ void TFormMain::UploadFile1Click() {
                 remoteName);
         if (watch.gone())
             return;
-        if (SeriesStops(connected))
+        if (TransferAborted || !StillStands(mark))
             break;
         if (!remoteName.isEmpty())
             SendAFile(platform::joinPath(folder, caption), remoteName);
@@ -226,9 +236,10 @@ void TFormMain::DownloadFile1Click() {
     bool here = false;
     // Each file may ask, or report: the window may go meanwhile.
     const platform::WindowWatch watch(this);
-    const bool connected = FTPC1->Connected();
+    const SessionMark mark = MarkSession();
     for (const QString& name : selected) {
-        if (exiting_)
+        // No question of the series once its session is gone.
+        if (exiting_ || SeriesStops(mark))
             break;
         if (asking)
             here = askYesNoAll(QStringLiteral("Do you want the selected file(files) to be saved in the "
@@ -239,7 +250,7 @@ void TFormMain::DownloadFile1Click() {
             target = withSlash(platform::Ui::instance().folderName(QStringLiteral("Select Directory"), target));
         if (watch.gone())
             return;
-        if (SeriesStops(connected))
+        if (TransferAborted || !StillStands(mark))
             break;
         ReceiveInto(target, name);
         if (watch.gone())
@@ -261,7 +272,8 @@ void TFormMain::ResumeDownload1Click() {
         return;
     }
     const QString& name = selected.first();
-    const QString localPath = LocalPathFor(folder, name);
+    const SessionMark mark = MarkSession();
+    const QString localPath = LocalPathFor(folder, name); // may ask
     if (localPath.isEmpty())
         return;
     const QFileInfo local(localPath);
@@ -272,6 +284,8 @@ void TFormMain::ResumeDownload1Click() {
                        0);
         return;
     }
+    if (!StillStands(mark))
+        return;
     if (local.size() != 0)
         ResumeOffset = local.size();
     ResumeAFile(name, localPath);
@@ -295,9 +309,9 @@ void TFormMain::SendDragDir() {
         return;
     // The folder's own files only: sub-folders are not entered, and
     // devices, pipes and sockets are not files to send.
-    const bool connected = FTPC1->Connected();
+    const SessionMark mark = MarkSession();
     for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (SeriesStops(connected))
+        if (SeriesStops(mark))
             break;
         if (entry.isFile())
             SendAFile(platform::joinPath(DragFolder, entry.fileName()), entry.fileName());
@@ -309,9 +323,9 @@ void TFormMain::SendDragFiles() {
     if (DragList.isEmpty())
         return;
     const QStringList paths = DragList;
-    const bool connected = FTPC1->Connected();
+    const SessionMark mark = MarkSession();
     for (const QString& path : paths) {
-        if (SeriesStops(connected))
+        if (SeriesStops(mark))
             break;
         SendAFile(path, QFileInfo(path).fileName());
     }
@@ -358,9 +372,9 @@ void TFormMain::List1DragDrop() {
     const QString folder = SelectedFolder();
     const QStringList names = DragList;
     const platform::WindowWatch watch(this);
-    const bool connected = FTPC1->Connected();
+    const SessionMark mark = MarkSession();
     for (const QString& name : names) {
-        if (SeriesStops(connected))
+        if (SeriesStops(mark))
             break;
         ReceiveInto(folder, name); // a name may be asked about
         if (watch.gone())

@@ -231,6 +231,14 @@ void ScriptedFtpServer::endRaw(bool reset)
     pump();
 }
 
+void ScriptedFtpServer::dropControl(const QByteArray& lastWords)
+{
+    if (!control_)
+        return;
+    control_->write(lastWords);
+    control_->disconnectFromHost();
+}
+
 void ScriptedFtpServer::startEndless(const FtpAction& action)
 {
     QTcpSocket* socket = control_;

@@ -90,6 +90,9 @@ public:
     bool dataReset() const { return dataReset_; }
     // Called after each command line is recorded.
     std::function<void(const QString& command)> onCommand;
+    // Ends the control connection now, wherever the script is, after
+    // lastWords (a server's idle time-out sends "421 ...").
+    void dropControl(const QByteArray& lastWords = {});
 
 private:
     void clientConnected();

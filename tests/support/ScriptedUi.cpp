@@ -71,8 +71,9 @@ ScriptedUi& ScriptedUi::expectPlainMessage(const QString& textContains) {
     return *this;
 }
 
-ScriptedUi& ScriptedUi::expectInput(std::optional<QString> value, const QString& textContains) {
-    script_.append({Kind::Input, textContains, NoButton, std::move(value), {}, {}, {}});
+ScriptedUi& ScriptedUi::expectInput(std::optional<QString> value, const QString& textContains,
+                                    std::function<void()> meanwhile) {
+    script_.append({Kind::Input, textContains, NoButton, std::move(value), {}, {}, {}, std::move(meanwhile)});
     return *this;
 }
 
@@ -143,9 +144,23 @@ ScriptedUi::Button ScriptedUi::messageBox(const QString& caption, const QString&
                      .arg(describe(asked_.last())));
         return escapeButton(buttons);
     }
-    if (answer->meanwhile)
+    if (answer->meanwhile) {
+        boxesUp_.append(asked_.size() - 1);
         answer->meanwhile();
+        boxesUp_.removeLast();
+    }
     return answer->button;
+}
+
+void ScriptedUi::updateMessage(const QString& was, const QString& now) {
+    for (qsizetype index : boxesUp_) {
+        Question& q = asked_[index];
+        if ((q.updates.isEmpty() ? q.text : q.updates.last()) == was) {
+            q.updates << now;
+            return;
+        }
+    }
+    failTest(QStringLiteral("a message box's text changed while none showing it was up: ") + was);
 }
 
 void ScriptedUi::showMessage(const QString& text) {
@@ -155,6 +170,8 @@ void ScriptedUi::showMessage(const QString& text) {
 bool ScriptedUi::inputQuery(const QString& caption, const QString& prompt, QString& value,
                             bool password) {
     const auto answer = take({Kind::Input, caption, prompt, Icon::None, {}, password});
+    if (answer && answer->meanwhile)
+        answer->meanwhile();
     if (!answer || !answer->text)
         return false;
     value = *answer->text;

@@ -33,6 +33,8 @@ public:
         // The objectName of the window the question shows above
         // (Ui::dialogParent()), empty without one.
         QString owner = {};
+        // The texts a message box was given while up, in order.
+        QStringList updates = {};
     };
 
     ScriptedUi();
@@ -45,8 +47,9 @@ public:
     ScriptedUi& expectMessage(Button answer, const QString& textContains = QString(),
                               std::function<void()> meanwhile = {});
     ScriptedUi& expectPlainMessage(const QString& textContains = QString());
-    // nullopt answers Cancel.
-    ScriptedUi& expectInput(std::optional<QString> value, const QString& textContains = QString());
+    // nullopt answers Cancel; meanwhile as for a message.
+    ScriptedUi& expectInput(std::optional<QString> value, const QString& textContains = QString(),
+                            std::function<void()> meanwhile = {});
     // An empty path (or list) answers Cancel.
     ScriptedUi& expectOpenFile(const QString& path);
     ScriptedUi& expectOpenFiles(const QStringList& paths);
@@ -69,6 +72,7 @@ public:
     // platform::Ui
     Button messageBox(const QString& caption, const QString& text, Icon icon, Buttons buttons,
                       Button defaultButton) override;
+    void updateMessage(const QString& was, const QString& now) override;
     void showMessage(const QString& text) override;
     bool inputQuery(const QString& caption, const QString& prompt, QString& value,
                     bool password) override;
@@ -103,6 +107,7 @@ private:
 
     QList<Answer> script_;
     QList<Question> asked_;
+    QList<qsizetype> boxesUp_; // the message boxes whose answer runs meanwhile, by index in asked_
     int beeps_ = 0;
     bool checkBeeps_ = false;
 };

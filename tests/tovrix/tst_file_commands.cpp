@@ -8,6 +8,7 @@
 #include "tovrix/Chmod.h"
 #include "tovrix/FileCommands.h"
 #include "tovrix/Main.h"
+#include "tovrix/SettForm.h"
 #include "platform/ShellFolderTree.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
@@ -17,10 +18,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -85,6 +88,14 @@ class TestFileCommands : public QObject {
         return LoggedIn(QList<FtpStep>{kSyst} + listing() + steps);
     }
     static QStringList sent(const ScriptedFtpServer& server) { return server.commands().mid(kConnecting); }
+    // Runs a command's handler directly: the menu keeps many of them off
+    // as things stand.
+    static void runHandler(TFormMain* w, const QString& command) {
+        for (const TFormMain::HandlerBinding& h : TFormMain::Handlers())
+            if (command + "Click" == QLatin1String(h.name))
+                return (w->*h.handler)();
+        QFAIL(qPrintable("no handler " + command));
+    }
 
 private slots:
     void init() {
@@ -408,13 +419,123 @@ private slots:
         selectOnly(w->RemoteFiles, names.filter("."));
         selectOnly(w->RemoteDirs, QStringList(names).filter(QRegularExpression("^[^.]*$")));
         ui.expectMessage(Ui::Ok, text);
-        // Called directly: the menu keeps most of them off meanwhile.
-        for (const TFormMain::HandlerBinding& h : TFormMain::Handlers())
-            if (command + "Click" == QLatin1String(h.name))
-                (w->*h.handler)();
+        runHandler(w, command);
         QVERIFY(ui.allAnswered());
         QCOMPARE(ui.asked().last().caption, caption);
         QCOMPARE(sent(server), QStringList());
+    }
+
+    // The connection drops while a command's question is up (the server's
+    // idle time-out), and the question is answered Yes (OK, a name): the
+    // command acts on nothing the drop emptied, sends nothing, and says
+    // so; so does the login asked again after a 530; closing the window
+    // closes with nothing to say goodbye to, and the profiles have nothing
+    // of the session to lose.
+    void connectionLostUnderAQuestion_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("selected"); // remote files have a ".", folders not; "local:" for a local file
+        QTest::addColumn<int>("question");     // the row's index in questions() below
+        QTest::addColumn<bool>("said");        // the box says nothing was sent
+        QTest::newRow("delete remote file") << "RemoteFile1" << "a.html b.png" << 0 << true;
+        QTest::newRow("delete remote directory") << "RemoteDirectory1" << "images" << 1 << true;
+        QTest::newRow("rename remote file") << "RemoteFile2" << "a.html" << 2 << true;
+        QTest::newRow("rename remote directory") << "RemoteDirectory2" << "images" << 2 << true;
+        QTest::newRow("change directory") << "ChangeDirectory1" << "images" << 2 << true;
+        QTest::newRow("create remote directory") << "Remote1" << "" << 2 << true;
+        QTest::newRow("raw command") << "SendCommand1" << "" << 2 << true;
+        QTest::newRow("CHMOD file") << "CHMODFile1" << "a.html" << 3 << true;
+        QTest::newRow("CHMOD directory") << "CHMODDirectory1" << "images" << 3 << true;
+        QTest::newRow("download") << "DownloadFile1" << "a.html c.txt" << 4 << true;
+        QTest::newRow("download of a hidden name") << "DownloadFile1" << QString("d\u200B.txt") << 5 << true;
+        QTest::newRow("resume") << "ResumeDownload1" << QString("d\u200B.txt") << 6 << true;
+        QTest::newRow("upload") << "UploadFile1" << "local:up.txt" << 7 << true;
+        QTest::newRow("exit") << "Exit1" << "" << 8 << false;
+        QTest::newRow("profile deleted") << "Profiles1" << "" << 9 << false;
+        QTest::newRow("login asked again") << "SendCommand1" << "" << 10 << true;
+    }
+    void connectionLostUnderAQuestion() {
+        QFETCH(QString, command);
+        QFETCH(QString, selected);
+        QFETCH(int, question);
+        QFETCH(bool, said);
+        const QByteArray hidden = "-rw-r--r--   1 ann  web         5 Jan  5 09:05 d\xE2\x80\x8B.txt\r\n";
+        QList<FtpStep> steps{kSyst};
+        steps << listingSteps(kListing + hidden, "/www") << FtpStep{Reply("530 Not logged in.\r\n")};
+        ScriptedFtpServer server(LoggedIn(steps));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        QCOMPARE(server.commands().size(), kConnecting);
+        writeFile(local("up.txt"), "up");
+        writeFile(local(QString("d\u200B.txt")), "d");
+        w->SetLocalFiles();
+        const QStringList names = selected.split(' ', Qt::SkipEmptyParts);
+        if (selected.startsWith("local:")) {
+            selectOnly(w->List1, {selected.mid(6)});
+        } else {
+            selectOnly(w->RemoteFiles, names.filter("."));
+            selectOnly(w->RemoteDirs, QStringList(names).filter(QRegularExpression("^[^.]*$")));
+        }
+
+        QString logAtTheDrop;
+        const auto drop = [&] {
+            server.dropControl("421 Timeout.\r\n");
+            QTRY_VERIFY_WITH_TIMEOUT(w->RemoteFiles->count() == 0, 30000);
+            QVERIFY(!w->FTPC1->Connected());
+            logAtTheDrop = log();
+        };
+        const std::function<void()> questions[] = {
+            [&] { ui.expectMessage(Ui::Yes, "delete the selected file(files)?", drop); },
+            [&] { ui.expectMessage(Ui::Yes, "delete the selected directories?", drop); },
+            [&] { ui.expectInput("new", {}, drop); },
+            [&] {
+                ui.expectDialog([&](QDialog& d) {
+                    drop();
+                    return chmodAnswer("rwxr-xr-x")(d);
+                }, "FormMod");
+            },
+            [&] { ui.expectMessage(Ui::Yes, "saved in the directory", drop); },
+            [&] {
+                ui.expectMessage(Ui::Yes, "saved in the directory");
+                ui.expectMessage(Ui::Yes, "holds invisible characters", drop);
+            },
+            [&] { ui.expectMessage(Ui::Yes, "holds invisible characters", drop); },
+            [&] { ui.expectMessage(Ui::Yes, "same name on the remote host", drop); },
+            [&] { ui.expectMessage(Ui::Yes, "You are still connected. Are you sure you want to exit?", drop); },
+            [&] {
+                ui.expectDialog([&](QDialog& d) {
+                    drop();
+                    auto& form = static_cast<tovrix::TSettForm&>(d);
+                    form.List_Prof->item(0)->setSelected(true);
+                    form.List_ProfClick();
+                    form.ButDel->click();
+                    return int(QDialog::Rejected);
+                }, "SettForm");
+            },
+            [&] {
+                ui.expectInput("NOOP", "Type in a command");
+                ui.expectInput("ann", "Please enter your username", drop);
+                ui.expectInput("pw", "Please enter your password");
+            },
+        };
+        questions[question]();
+        if (said)
+            ui.expectMessage(Ui::Ok, "The connection was lost; nothing was sent.");
+        QSignalSpy closed(w, &TFormMain::closed);
+        runHandler(w, command);
+        QVERIFY(ui.allAnswered());
+        QVERIFY(!logAtTheDrop.isEmpty());
+        if (said)
+            QCOMPARE(ui.asked().last().caption, "No Connection");
+        // Nothing tried after the drop: no command, no error of one that
+        // could not go out.
+        QCOMPARE(sent(server), question == 10 ? QStringList{"NOOP"} : QStringList());
+        QCOMPARE(log(), logAtTheDrop);
+        QVERIFY(!w->StatusText(0).startsWith("Executing Command"));
+        QCOMPARE(closed.count(), command == "Exit1" ? 1 : 0);
+        if (command == "Exit1")
+            QCOMPARE(ui.asked().last().updates, QStringList{"The connection was lost. Are you sure you want to exit?"});
+        if (command == "Profiles1")
+            QCOMPARE(w->ComboQuick->count(), 0);
     }
 
     // ------------------------------------------------------------ local

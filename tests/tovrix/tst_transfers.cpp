@@ -230,8 +230,8 @@ private slots:
         QCOMPARE(server.dataReceived(), "aaabb");
     }
 
-    // Cancel during the second of five uploads stops it; the question comes
-    // once more for the third, then the series ends with a listing. The
+    // Cancel during the second of five uploads stops it; nothing is asked
+    // about the third, and the series ends with a listing. The
     // server reads at its own pace, and answers the reset once it has read
     // what came before it, well within the time a cancel waits for that.
     void cancelStopsTheSeries() {
@@ -249,7 +249,7 @@ private slots:
                 QTimer::singleShot(50, w, [w] { w->SendForm->Button1->click(); });
         };
         selectLocal({"f1.bin", "f2.bin", "f3.bin", "f4.bin", "f5.bin"});
-        for (const char* name : {"f1.bin", "f2.bin", "f3.bin"})
+        for (const char* name : {"f1.bin", "f2.bin"})
             ui.expectMessage(Ui::Yes, name);
         w->Command("UploadFile1")->trigger();
         QVERIFY(ui.allAnswered());
@@ -295,14 +295,19 @@ private slots:
     // Disconnect during the first of two transfers ends the session there:
     // the transfer is logged as aborted, and nothing that needs the
     // connection is tried after it (the next file, the remote listing), so
-    // that is the one error logged.
+    // that is the one error logged; asked file by file, the next file is
+    // not asked about.
     void disconnectDuringASeries_data() {
         QTest::addColumn<bool>("upload");
-        QTest::newRow("upload") << true;
-        QTest::newRow("download") << false;
+        QTest::addColumn<int>("answer");
+        QTest::newRow("upload, Yes to All") << true << int(Ui::YesToAll);
+        QTest::newRow("upload, Yes") << true << int(Ui::Yes);
+        QTest::newRow("download, Yes to All") << false << int(Ui::YesToAll);
+        QTest::newRow("download, Yes") << false << int(Ui::Yes);
     }
     void disconnectDuringASeries() {
         QFETCH(bool, upload);
+        QFETCH(int, answer);
         writeFile(local("f1.bin"), QByteArray(4 << 20, '1'));
         writeFile(local("f2.bin"), QByteArray(100, '2'));
         QList<FtpStep> steps = QList<FtpStep>{kSyst} + listingSteps(kListing, "/www");
@@ -324,11 +329,11 @@ private slots:
         };
         if (upload) {
             selectLocal({"f1.bin", "f2.bin"});
-            ui.expectMessage(Ui::YesToAll, "\"f1.bin\"");
+            ui.expectMessage(Ui::Button(answer), "\"f1.bin\"");
             w->Command("UploadFile1")->trigger();
         } else {
             selectRemote({"page.html", "logo.png"});
-            ui.expectMessage(Ui::YesToAll, "saved in the directory");
+            ui.expectMessage(Ui::Button(answer), "saved in the directory");
             w->Command("DownloadFile1")->trigger();
         }
         QVERIFY(ui.allAnswered());
@@ -344,24 +349,20 @@ private slots:
     // runs. No lets it go on to its end; Yes stops it as Cancel does,
     // keeping what arrived for a resume, and ends the program. When the
     // download ends while the question is up, its progress window closes
-    // then, as at the end of any transfer; No stays with the session, and
-    // Yes, given to a question that no longer holds, is asked again as
-    // things stand: still connected, where Yes exits with nothing left to
-    // cancel (the file whole, QUIT sent) and Cancel stays.
+    // then, as at the end of any transfer, and the question says what
+    // holds now: still connected. No stays with the session; Yes exits
+    // with nothing left to cancel (the file whole, QUIT sent).
     void closingDuringADownload_data() {
         QTest::addColumn<bool>("exit");
         QTest::addColumn<bool>("endsMeanwhile");
-        QTest::addColumn<int>("askedAgain"); // Ui::NoButton: not asked again
-        QTest::newRow("No: the download goes on") << false << false << int(Ui::NoButton);
-        QTest::newRow("Yes: stopped, the part kept") << true << false << int(Ui::NoButton);
-        QTest::newRow("ends under the question, No") << false << true << int(Ui::NoButton);
-        QTest::newRow("ends under the question, Yes, then Yes") << true << true << int(Ui::Yes);
-        QTest::newRow("ends under the question, Yes, then Cancel") << false << true << int(Ui::Cancel);
+        QTest::newRow("No: the download goes on") << false << false;
+        QTest::newRow("Yes: stopped, the part kept") << true << false;
+        QTest::newRow("ends under the question, No") << false << true;
+        QTest::newRow("ends under the question, Yes") << true << true;
     }
     void closingDuringADownload() {
         QFETCH(bool, exit);
         QFETCH(bool, endsMeanwhile);
-        QFETCH(int, askedAgain);
         const QByteArray first(1000, 'a'), second(1000, 'b');
         ScriptedFtpServer server(pausedDownload(first, second, endsMeanwhile ? 1000 : 1500));
         ScriptedUi ui;
@@ -371,8 +372,7 @@ private slots:
         selectRemote({"page.html"});
         ui.expectMessage(Ui::Yes, "saved in the directory");
         bool shownAtFirst = false, goneAtTheEnd = false;
-        const bool firstAnswer = exit || askedAgain != Ui::NoButton;
-        ui.expectMessage(firstAnswer ? Ui::Yes : Ui::No, "A file transfer is running.", [&] {
+        ui.expectMessage(exit ? Ui::Yes : Ui::No, "A file transfer is running.", [&] {
             const QPointer<tovrix::TSendForm> progress = w->SendForm;
             shownAtFirst = progress && progress->isVisible();
             if (!endsMeanwhile)
@@ -381,19 +381,14 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!progress || !progress->isVisible(), 30000);
             goneAtTheEnd = !w->SendForm;
         });
-        if (askedAgain != Ui::NoButton)
-            ui.expectMessage(Ui::Button(askedAgain), "You are still connected. Are you sure you want to exit?");
         w->Command("DownloadFile1")->trigger();
         QVERIFY2(ui.allAnswered(), qPrintable(log()));
-        const qsizetype questions = askedAgain != Ui::NoButton ? 3 : 2;
-        QCOMPARE(ui.asked().size(), questions);
+        QCOMPARE(ui.asked().size(), 2);
         const ScriptedUi::Question& question = ui.asked()[1];
         QCOMPARE(question.owner, "SendForm");
         QCOMPARE(question.buttons, Ui::Yes | Ui::No);
-        if (askedAgain != Ui::NoButton) {
-            QCOMPARE(ui.asked()[2].buttons, Ui::Yes | Ui::Cancel);
-            QCOMPARE(ui.asked()[2].owner, "");
-        }
+        QCOMPARE(question.updates, endsMeanwhile ? QStringList{"You are still connected. Are you sure you want to exit?"}
+                                                 : QStringList());
         QVERIFY(shownAtFirst);
         QCOMPARE(goneAtTheEnd, endsMeanwhile);
         QVERIFY(!w->SendForm);
