@@ -22,6 +22,22 @@ namespace {
 // The first file transfer of a session sets the server's type.
 const FtpStep TypeI{Reply("200 Type set to I\r\n")};
 
+// Where a test shows that progress re-arms the time-out, the call runs
+// longer than SlowTimeout in all while the server is never silent for more
+// than a tenth of it: the rest of each gap is room for a busy machine to
+// stall in, which a server whose gaps came near the limit would not have.
+const int SlowTimeout = 3;
+const int SlowGapMs = SlowTimeout * 1000 / 10;
+
+// The bytes sent one at a time, a gap before each.
+FtpStep Dribble(const QByteArray& bytes, const std::function<FtpAction(const QByteArray&)>& send)
+{
+    FtpStep step;
+    for (const char c : bytes)
+        step << Pause(SlowGapMs) << send(QByteArray(1, c));
+    return step;
+}
+
 // A blocking client logged in to a scripted server.
 struct Session {
     explicit Session(const QList<FtpStep>& script) : server(LoggedIn(script))
@@ -79,9 +95,11 @@ private slots:
     void progressKeepsSlowTransferAlive()
     {
         QTemporaryDir dir;
+        const QByteArray bytes = "a slow file."; // a gap before each byte: longer than SlowTimeout in all
         Session s({TypeI, {PasvOk()},
-                   {Reply("150 Opening\r\n"), SendData("a"), Pause(600), SendData("b"), Pause(600), SendData("c"),
-                    Pause(600), CloseData(), Reply("226 Done\r\n")}});
+                   FtpStep{Reply("150 Opening\r\n")} + Dribble(bytes, SendData) +
+                       FtpStep{CloseData(), Reply("226 Done\r\n")}});
+        s.client.Timeout = SlowTimeout;
         s.client.Passive = true;
         s.client.HostFileName = "slow.txt";
         s.client.LocalFileName = QDir(dir.path()).filePath("slow.txt");
@@ -89,8 +107,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QVERIFY2(s.client.Get(), qPrintable(s.client.ErrorMessage()));
-        QVERIFY(clock.elapsed() > 1500);
-        QCOMPARE(ReadFile(s.client.LocalFileName), QByteArray("abc"));
+        QVERIFY(clock.elapsed() > SlowTimeout * 1000);
+        QCOMPARE(ReadFile(s.client.LocalFileName), bytes);
     }
 
     // An upload over a slow link: the end of the file waits in the system's
@@ -106,13 +124,14 @@ private slots:
     {
         QFETCH(bool, passive);
         QTemporaryDir dir;
-        const int rate = 500 * 1000;
-        const QByteArray bytes(1000 * 1000, 's'); // some seconds' worth; Timeout is 1
+        const int rate = 250 * 1000;
+        const QByteArray bytes(1000 * 1000, 's'); // some seconds' worth, more than SlowTimeout
         FtpStep transfer{Reply("150 Opening\r\n")};
         if (!passive)
             transfer << PortConnect();
         transfer << ReceiveData(rate) << Reply("226 Done\r\n");
         Session s({TypeI, {passive ? PasvOk() : Reply("200 PORT command successful\r\n")}, transfer});
+        s.client.Timeout = SlowTimeout;
         s.client.Passive = passive;
         s.client.HostFileName = "slow.bin";
         s.client.LocalFileName = WriteFile(dir.path(), "slow.bin", bytes);
@@ -122,10 +141,12 @@ private slots:
     }
 
     // A call made from the request-done handler of another waits with its
-    // own deadline, and the outer call is not timed out by it.
+    // own deadline, and the outer call is not timed out by it: the nested
+    // call's reply comes slowly, after the outer call's first deadline.
     void nestedCallsKeepTheirOwnDeadline()
     {
-        Session s({{Pause(300), Reply("250 OK\r\n")}, {Pause(800), Reply("257 \"/www\"\r\n")}});
+        Session s({{Pause(SlowGapMs), Reply("250 OK\r\n")}, Dribble("257 \"/www\"\r\n", Reply)});
+        s.client.Timeout = SlowTimeout;
         bool nested = false;
         s.onDone = [&](TFtpRequest rq) {
             if (rq == ftpCwdAsync)
@@ -304,16 +325,18 @@ private slots:
     void repliesReArmTheDeadline_data()
     {
         QTest::addColumn<QList<FtpStep>>("script");
-        const auto slowly = [](const QByteArray& reply) {
-            return FtpStep{Pause(600), Reply(reply)};
+        // A greeting of many lines, each line late, then replies each late.
+        FtpStep greeting;
+        for (int line = 1; line <= 12; ++line)
+            greeting << Pause(SlowGapMs) << Reply("220-Welcome, line " + QByteArray::number(line) + "\r\n");
+        greeting << Pause(SlowGapMs) << Reply("220 Ready\r\n");
+        const auto late = [](const QByteArray& reply) {
+            return FtpStep{Pause(SlowGapMs), Reply(reply)};
         };
-        QTest::newRow("each reply late") << QList<FtpStep>{slowly("220 Ready\r\n"), slowly("331 Password\r\n"),
-                                                           slowly("230 Logged in\r\n")};
-        FtpStep dribble;
-        for (const char c : QByteArray("230 Logged in after a long speech\r\n"))
-            dribble << Pause(60) << Reply(QByteArray(1, c));
-        QTest::newRow("a byte at a time")
-            << QList<FtpStep>{{Reply("220 Ready\r\n")}, {Reply("331 Password\r\n")}, dribble};
+        QTest::newRow("each line late")
+            << QList<FtpStep>{greeting, late("331 Password\r\n"), late("230 Logged in\r\n")};
+        QTest::newRow("a byte at a time") << QList<FtpStep>{{Reply("220 Ready\r\n")}, {Reply("331 Password\r\n")},
+                                                            Dribble("230 Logged in\r\n", Reply)};
     }
     void repliesReArmTheDeadline()
     {
@@ -324,11 +347,11 @@ private slots:
         client.Port = QString::number(server.port());
         client.UserName = "user";
         client.PassWord = "secret";
-        client.Timeout = 1;
+        client.Timeout = SlowTimeout;
         QElapsedTimer clock;
         clock.start();
         QVERIFY2(client.Connect(), qPrintable(client.ErrorMessage()));
-        QVERIFY(clock.elapsed() > 1500);
+        QVERIFY(clock.elapsed() > SlowTimeout * 1000);
     }
 
     // An upload that ends before its last byte, whichever way, resets its

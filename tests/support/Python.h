@@ -7,9 +7,11 @@ class QProcess;
 
 namespace testsupport {
 
-// A Python interpreter that can import module, the system's own first
-// (where Debian's packages are, whatever other Python comes first on
-// PATH); empty when there is none.
+// A Python interpreter that has module, the system's own first (where
+// Debian's packages are, whatever other Python comes first on PATH); empty
+// when each one answers that it lacks the module, or there is none. An
+// interpreter too slow to answer at all is returned: it is not known to
+// lack the module.
 QString pythonWithModule(const QString& module);
 
 // A script of tests/support by its file name. CTest names the source

@@ -691,9 +691,14 @@ private slots:
         ScriptedUi ui; // the time-out is logged, not boxed
         saveProfile(server.port());
         TFormMain* w = openWindow();
-        w->FTPC1->Timeout = 1;
+        // Logging in has the default time-out; the listing, whose server
+        // goes silent after PASV, a short one.
+        server.onCommand = [w](const QString& command) {
+            if (command == "PASV")
+                w->FTPC1->Timeout = 2;
+        };
         w->Command("QuickConnect1")->trigger();
-        QCOMPARE(server.commands().last(), "LIST");
+        QCOMPARE(server.commands(), AfterLogin({"SYST", "PASV", "LIST"}));
         QVERIFY(log().split('\n').contains("Error: 426 Timeout"));
         QVERIFY(log().split('\n').contains("..Command aborted"));
         QCOMPARE(w->windowTitle(), "Tovrix - No Connection");
