@@ -134,6 +134,24 @@ QList<Encoding> encodingsOf(const LetterLanguage& l) {
     return out;
 }
 
+constexpr int kNoReading = std::numeric_limits<int>::max() / 2;
+
+// How much less another reading must cost to overrule the preferred one,
+// a detector's answer: two nats (a reading seven times likelier) for each
+// character the two read differently. A letter the table saw seldom in one
+// language can be a common one of another (ł ends Polish words where
+// Lithuanian has ų), so the answer stands against a small difference.
+constexpr int kEvidencePerCharacter = 8;
+
+int strongEvidence(const QString& kept, const QString& other) {
+    if (kept.size() != other.size())
+        return kEvidencePerCharacter * int(std::count_if(other.begin(), other.end(), [](QChar c) { return c.unicode() >= 0x80; }));
+    int differ = 0;
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        differ += kept[i] != other[i];
+    return kEvidencePerCharacter * differ;
+}
+
 } // namespace
 
 Encoding likeliestReading(QByteArrayView text, Encoding preferred) {
@@ -158,7 +176,7 @@ Encoding likeliestReading(QByteArrayView text, Encoding preferred) {
     };
     Encoding best = Encoding::None;
     QString bestText;
-    int least = std::numeric_limits<int>::max();
+    int least = kNoReading;
     for (const LetterLanguage& l : languages.subspan(1))
         for (const Encoding e : encodingsOf(l))
             if (const Reading* r = readingOf(e)) {
@@ -169,9 +187,19 @@ Encoding likeliestReading(QByteArrayView text, Encoding preferred) {
                     bestText = r->text;
                 }
             }
-    if (best != Encoding::None && preferred != best && decode(preferred, text) == bestText)
+    if (best == Encoding::None || preferred == Encoding::None || preferred == best)
+        return best;
+    // The preferred reading in whichever language it reads best in: it
+    // need not be one the languages are written in (ISO-8859-4 is none).
+    const Reading* kept = readingOf(preferred);
+    if (!kept)
+        return best;
+    if (kept->text == bestText)
         return preferred;
-    return best;
+    int keptCost = kNoReading;
+    for (const LetterLanguage& l : languages.subspan(1))
+        keptCost = std::min(keptCost, textCost(l, foreign, kept->symbols));
+    return least + strongEvidence(kept->text, bestText) < keptCost ? best : preferred;
 }
 
 } // namespace pagetext
