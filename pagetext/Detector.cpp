@@ -22,7 +22,7 @@ using E = Encoding;
 // would and keeps the detector's cost within a few milliseconds whatever
 // the page's size. Browsers guess from a page's first bytes too.
 constexpr qsizetype kContextBefore = 1024;
-constexpr qsizetype kBytesRead = 32 * 1024;
+constexpr qsizetype kBytesRead = 16 * 1024;
 
 // Every name the detector (uchardet 0.0.7) answers with, and the encoding
 // a browser reads such a page in. Where the standard knows no such
@@ -266,7 +266,7 @@ bool holdsControls(QByteArrayView text) {
 // encoding. A word ends at ASCII below '@', never a trail byte of a
 // multi-byte encoding.
 constexpr int kWordsAround = 8;
-constexpr qsizetype kWordsWeighed = 8 * 1024;
+constexpr qsizetype kWordsWeighed = 2 * 1024;
 
 QByteArray wordsAroundLetters(const QByteArray& text) {
     QList<QByteArrayView> words;
