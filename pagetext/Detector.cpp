@@ -266,7 +266,7 @@ bool holdsControls(QByteArrayView text) {
 // encoding. A word ends at ASCII below '@', never a trail byte of a
 // multi-byte encoding.
 constexpr int kWordsAround = 8;
-constexpr qsizetype kWordsWeighed = 2 * 1024;
+constexpr qsizetype kWordsWeighed = 1024;
 
 QByteArray wordsAroundLetters(const QByteArray& text) {
     QList<QByteArrayView> words;
