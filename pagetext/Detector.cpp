@@ -62,7 +62,7 @@ constexpr DetectorAnswer kAnswers[] = {
     {"ISO-8859-1", E::Windows1252},
     {"ISO-8859-2", E::Iso8859_2},
     {"ISO-8859-3", E::Iso8859_3, Trust::Rare},
-    {"ISO-8859-4", E::Iso8859_4},
+    {"ISO-8859-4", E::Iso8859_4, Trust::Rare},
     {"ISO-8859-5", E::Iso8859_5},
     {"ISO-8859-6", E::Iso8859_6},
     {"ISO-8859-7", E::Iso8859_7},
@@ -144,18 +144,24 @@ Encoding secondOpinion(QByteArrayView bytes, int least) {
 }
 
 // The encoding for the detector's answer: a stand-in or a rare one
-// overruled by a second opinion; None for no answer.
-Encoding answeredEncoding(QByteArrayView answer, QByteArrayView bytes) {
+// overruled by a second opinion; None for no answer. Firm: as named, or
+// the second opinion's; a rare answer or a stand-in that stands is not.
+struct Answered {
+    Encoding encoding = E::None;
+    bool firm = false;
+};
+
+Answered answeredEncoding(QByteArrayView answer, QByteArrayView bytes) {
     const auto* known = std::find_if(std::begin(kAnswers), std::end(kAnswers), [&answer](const DetectorAnswer& a) {
         return answer.compare(a.name, Qt::CaseInsensitive) == 0;
     });
     if (known == std::end(kAnswers) || known->trust == Trust::NoAnswer)
-        return E::None;
+        return {};
     if (known->trust != Trust::Named)
         if (const Encoding second = secondOpinion(bytes, known->trust == Trust::Rare ? kConfidentAnswer : 0);
             second != E::None)
-            return second;
-    return known->encoding;
+            return {second, true};
+    return {known->encoding, known->trust == Trust::Named};
 }
 
 // The ISO encodings the detector confuses with their Windows siblings,
@@ -393,13 +399,15 @@ Encoding detectedEncoding(QByteArrayView bytes) {
     if (!detector || uchardet_handle_data(detector.get(), told.data(), std::size_t(told.size())) != 0)
         return E::Windows1252;
     uchardet_data_end(detector.get());
-    const Encoding answered = answeredEncoding(uchardet_get_charset(detector.get()), read);
-    const Encoding refined = koi8UWhereItsLettersAre(withoutC1Controls(answered, read), read);
-    // The letters beside their neighbours overrule the answer where the
-    // evidence against it is strong, and answer where it has none, on the
-    // text beyond ASCII with the words around it.
+    const Answered answered = answeredEncoding(uchardet_get_charset(detector.get()), read);
+    const Encoding refined = koi8UWhereItsLettersAre(withoutC1Controls(answered.encoding, read), read);
+    // The letters beside their neighbours overrule a firm answer where the
+    // evidence against it is strong, any other where they read otherwise,
+    // and answer where there is none, on the text beyond ASCII with the
+    // words around it.
     if (bytesBeyondAscii(text) > 0 && !holdsControls(text))
-        if (const Encoding byLetters = likeliestReading(wordsAroundLetters(text), refined); byLetters != E::None)
+        if (const Encoding byLetters = likeliestReading(wordsAroundLetters(text), refined, answered.firm);
+            byLetters != E::None)
             return byLetters;
     return refined == E::None ? E::Windows1252 : refined;
 }

@@ -99,6 +99,11 @@ int wordCost(const LetterLanguage& l, const QList<Symbol>& symbols, qsizetype fr
     return cost;
 }
 
+// A foreign word is less likely than one of the language's own: a nat
+// more, so that the ASCII words around tell the language too (più among
+// Italian words is not a Lithuanian ių).
+constexpr int kForeignWord = 4;
+
 // The text in the language: each word of ASCII letters alone at the
 // foreign words' cost where that is less.
 int textCost(const LetterLanguage& l, const LetterLanguage& foreign, const QList<Symbol>& symbols) {
@@ -112,7 +117,7 @@ int textCost(const LetterLanguage& l, const LetterLanguage& foreign, const QList
         }
         if (to > from) {
             const int own = wordCost(l, symbols, from, to);
-            cost += ascii ? std::min(own, wordCost(foreign, symbols, from, to)) : own;
+            cost += ascii ? std::min(own, wordCost(foreign, symbols, from, to) + kForeignWord) : own;
         }
         from = to + 1;
     }
@@ -154,7 +159,7 @@ int strongEvidence(const QString& kept, const QString& other) {
 
 } // namespace
 
-Encoding likeliestReading(QByteArrayView text, Encoding preferred) {
+Encoding likeliestReading(QByteArrayView text, Encoding preferred, bool firm) {
     const auto languages = letterLanguages();
     if (languages.empty())
         return Encoding::None;
@@ -199,7 +204,7 @@ Encoding likeliestReading(QByteArrayView text, Encoding preferred) {
     int keptCost = kNoReading;
     for (const LetterLanguage& l : languages.subspan(1))
         keptCost = std::min(keptCost, textCost(l, foreign, kept->symbols));
-    return least + strongEvidence(kept->text, bestText) < keptCost ? best : preferred;
+    return least + (firm ? strongEvidence(kept->text, bestText) : 0) < keptCost ? best : preferred;
 }
 
 } // namespace pagetext

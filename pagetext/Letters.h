@@ -8,14 +8,15 @@ namespace pagetext {
 
 // Of the encodings browsers guess for the languages of the letter table,
 // the one whose reading of the text reads most like words of one of them
-// (words of ASCII letters alone may be foreign words too), where the
-// evidence against the preferred reading is strong: each character it
-// reads otherwise costs the preferred reading much more in the language it
-// reads best in. The preferred one stands otherwise, and where none reads
-// as text; no answer (None) for a preferred encoding means any. None
+// (words of ASCII letters alone may be foreign words too), where it reads
+// better than the preferred reading in the language that reads best in,
+// and for a firm preference where the evidence against it is strong: each
+// character it reads otherwise costs the preferred reading much more. The
+// preferred one stands otherwise, and where none reads as text; no answer
+// (None) for a preferred encoding means any. None
 // where every reading holds a character no text is written with (a C1
 // control, one that cannot be read). It weighs each letter beside its
 // neighbours, ASCII ones too.
-Encoding likeliestReading(QByteArrayView text, Encoding preferred);
+Encoding likeliestReading(QByteArrayView text, Encoding preferred, bool firm);
 
 } // namespace pagetext
