@@ -182,9 +182,11 @@ Encoding likeliestReading(QByteArrayView text, Encoding preferred, bool firm) {
     Encoding best = Encoding::None;
     QString bestText;
     int least = kNoReading;
+    // A preference that is not firm is weighed against the best of the
+    // others.
     for (const LetterLanguage& l : languages.subspan(1))
         for (const Encoding e : encodingsOf(l))
-            if (const Reading* r = readingOf(e)) {
+            if (const Reading* r = firm || e != preferred ? readingOf(e) : nullptr) {
                 const int cost = textCost(l, foreign, r->symbols);
                 if (cost < least) {
                     least = cost;
@@ -192,19 +194,29 @@ Encoding likeliestReading(QByteArrayView text, Encoding preferred, bool firm) {
                     bestText = r->text;
                 }
             }
-    if (best == Encoding::None || preferred == Encoding::None || preferred == best)
+    if (preferred == Encoding::None || preferred == best)
         return best;
     // The preferred reading in whichever language it reads best in: it
     // need not be one the languages are written in (ISO-8859-4 is none).
     const Reading* kept = readingOf(preferred);
     if (!kept)
         return best;
-    if (kept->text == bestText)
+    if (best == Encoding::None || kept->text == bestText)
         return preferred;
+    // In the languages written in it; in any where none is (ISO-8859-4
+    // has no language of its own in the table).
+    const auto writtenIn = [preferred](const LetterLanguage& l) { return encodingsOf(l).contains(preferred); };
+    const auto spoken = languages.subspan(1);
+    const bool anyWrittenIn = std::any_of(spoken.begin(), spoken.end(), writtenIn);
     int keptCost = kNoReading;
-    for (const LetterLanguage& l : languages.subspan(1))
-        keptCost = std::min(keptCost, textCost(l, foreign, kept->symbols));
-    return least + (firm ? strongEvidence(kept->text, bestText) : 0) < keptCost ? best : preferred;
+    for (const LetterLanguage& l : spoken)
+        if (!anyWrittenIn || writtenIn(l))
+            keptCost = std::min(keptCost, textCost(l, foreign, kept->symbols));
+    // A firm preference stands unless the evidence against it is strong;
+    // another only where the evidence for it is.
+    if (firm)
+        return least + strongEvidence(kept->text, bestText) < keptCost ? best : preferred;
+    return keptCost + strongEvidence(kept->text, bestText) < least ? preferred : best;
 }
 
 } // namespace pagetext
