@@ -164,6 +164,17 @@ Answered answeredEncoding(QByteArrayView answer, QByteArrayView bytes) {
     return {known->encoding, known->trust == Trust::Named};
 }
 
+// The rare encodings the detector did not name: without its word, a short
+// text read in one must read much better than in the common encodings,
+// which read it as well a letter away often enough (likeliestReading).
+QList<Encoding> rareUnlessNamed(QByteArrayView answer) {
+    QList<Encoding> out;
+    for (const DetectorAnswer& a : kAnswers)
+        if (a.trust == Trust::Rare && answer.compare(a.name, Qt::CaseInsensitive) != 0)
+            out.append(a.encoding);
+    return out;
+}
+
 // The ISO encodings the detector confuses with their Windows siblings,
 // which hold most of their letters at the same bytes and put punctuation
 // and more letters where the ISO ones have C1 controls.
@@ -406,7 +417,8 @@ Encoding detectedEncoding(QByteArrayView bytes) {
     // and answer where there is none, on the text beyond ASCII with the
     // words around it.
     if (bytesBeyondAscii(text) > 0 && !holdsControls(text))
-        if (const Encoding byLetters = likeliestReading(wordsAroundLetters(text), refined, answered.firm);
+        if (const Encoding byLetters = likeliestReading(wordsAroundLetters(text), refined, answered.firm,
+                                                          rareUnlessNamed(uchardet_get_charset(detector.get())));
             byLetters != E::None)
             return byLetters;
     return refined == E::None ? E::Windows1252 : refined;

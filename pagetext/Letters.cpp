@@ -159,7 +159,7 @@ int strongEvidence(const QString& kept, const QString& other) {
 
 } // namespace
 
-Encoding likeliestReading(QByteArrayView text, Encoding preferred, bool firm) {
+Encoding likeliestReading(QByteArrayView text, Encoding preferred, bool firm, const QList<Encoding>& rare) {
     const auto languages = letterLanguages();
     if (languages.empty())
         return Encoding::None;
@@ -179,21 +179,31 @@ Encoding likeliestReading(QByteArrayView text, Encoding preferred, bool firm) {
         readings.append({e, decoded, readsAsText(decoded, errors) ? symbolsOf(decoded) : QList<Symbol>()});
         return readings.back().symbols.isEmpty() ? nullptr : &readings.back();
     };
-    Encoding best = Encoding::None;
-    QString bestText;
-    int least = kNoReading;
+    struct Best {
+        Encoding encoding = Encoding::None;
+        QString text;
+        int cost = kNoReading;
+    };
+    Best ofAll, ofCommon;
     // A preference that is not firm is weighed against the best of the
     // others.
     for (const LetterLanguage& l : languages.subspan(1))
         for (const Encoding e : encodingsOf(l))
             if (const Reading* r = firm || e != preferred ? readingOf(e) : nullptr) {
                 const int cost = textCost(l, foreign, r->symbols);
-                if (cost < least) {
-                    least = cost;
-                    best = e;
-                    bestText = r->text;
-                }
+                for (Best* b : {&ofAll, rare.contains(e) ? nullptr : &ofCommon})
+                    if (b && cost < b->cost)
+                        *b = {e, r->text, cost};
             }
+    // A rare encoding reads best only where the evidence for it against
+    // the best common one is strong.
+    const Best& chosen = ofCommon.encoding == Encoding::None ||
+                                 ofAll.cost + strongEvidence(ofCommon.text, ofAll.text) < ofCommon.cost
+                             ? ofAll
+                             : ofCommon;
+    const Encoding best = chosen.encoding;
+    const QString& bestText = chosen.text;
+    const int least = chosen.cost;
     if (preferred == Encoding::None || preferred == best)
         return best;
     // The preferred reading in whichever language it reads best in: it

@@ -3,6 +3,7 @@
 #include "pagetext/Encodings.h"
 
 #include <QByteArrayView>
+#include <QList>
 
 namespace pagetext {
 
@@ -16,7 +17,9 @@ namespace pagetext {
 // (None) for a preferred encoding means any. None
 // where every reading holds a character no text is written with (a C1
 // control, one that cannot be read). It weighs each letter beside its
-// neighbours, ASCII ones too.
-Encoding likeliestReading(QByteArrayView text, Encoding preferred, bool firm);
+// neighbours, ASCII ones too. A reading in one of the rare encodings is
+// the likeliest only where the evidence for it against the likeliest in
+// the others is strong.
+Encoding likeliestReading(QByteArrayView text, Encoding preferred, bool firm, const QList<Encoding>& rare = {});
 
 } // namespace pagetext
