@@ -107,6 +107,7 @@ struct LegacyPage {
 };
 const LegacyPage kLegacyPages[] = {
     {"windows-1251", kRussianText, "windows-1251", false, 20'000'000, false, "open (20 MB windows-1251, undeclared)"},
+    {"windows-1251-1mb", kRussianText, "windows-1251", false, 1'000'000, false, "open (1 MB windows-1251, undeclared)"},
     {"windows-1251-declared", kRussianText, "windows-1251", true, 20'000'000, false,
      "open (20 MB windows-1251, declared)"},
     {"windows-1252-declared", kGermanText, "windows-1252", true, 100'000'000, true,
@@ -737,7 +738,8 @@ int benchLongLines(int rounds, int keys) {
 
 // Pages in legacy encodings, each side in processes of its own, the two
 // taking turns: the open of a 20 MB windows-1251 page that declares
-// nothing and of the same page that declares it, and the save of an edited
+// nothing, of a 1 MB one, and of the same 20 MB page that declares it, and
+// the save of an edited
 // 100 MB windows-1252 page that declares it.
 int benchLegacy(int rounds) {
     QTemporaryDir dir;

@@ -234,6 +234,9 @@ function(olv_test name)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
     list(APPEND env ${OLV_SANITIZER_ENV})
   endif()
+  # Qt Test's own limit for a test function (300 s unless told) is CTest's.
+  math(EXPR function_timeout "${ARG_TIMEOUT} * 1000")
+  list(APPEND env "QTEST_FUNCTION_TIMEOUT=${function_timeout}")
   set_tests_properties(${name} PROPERTIES
     LABELS ${ARG_LABEL}
     TIMEOUT ${ARG_TIMEOUT}

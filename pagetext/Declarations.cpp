@@ -248,6 +248,17 @@ Encoding xmlDeclaration(QByteArrayView bytes) {
     return forLabel(label);
 }
 
+// An XML declaration in UTF-16 with no BOM before it: Chromium reads the
+// page in UTF-16 by its first three characters, "<?x", whatever the
+// declaration names.
+Encoding utf16XmlDeclaration(QByteArrayView bytes) {
+    if (bytes.startsWith(QByteArrayView("<\0?\0x\0", 6)))
+        return Encoding::Utf16Le;
+    if (bytes.startsWith(QByteArrayView("\0<\0?\0x", 6)))
+        return Encoding::Utf16Be;
+    return Encoding::None;
+}
+
 // @charset "...";, byte for byte as a style sheet must begin with it.
 Encoding cssDeclaration(QByteArrayView bytes) {
     const QByteArrayView opening = "@charset \"";
@@ -306,6 +317,9 @@ Encoding bomEncoding(QByteArrayView bytes) {
 }
 
 Encoding declaredEncoding(QByteArrayView bytes, FileKind kind) {
+    if (kind == FileKind::Page || kind == FileKind::Xml)
+        if (const Encoding wide = utf16XmlDeclaration(bytes); wide != Encoding::None)
+            return wide;
     switch (kind) {
     case FileKind::Page: {
         const Encoding meta = tokenizedMetaEncoding(bytes);

@@ -18,9 +18,11 @@ using E = Encoding;
 
 // How much it reads: from a little before the first byte beyond ASCII (or
 // the first escape of a 7-bit encoding), where the text to tell by begins,
-// this much at most. Browsers guess from a page's first bytes too.
+// this much at most, which tells the encoding of any page as well as more
+// would and keeps the detector's cost within a few milliseconds whatever
+// the page's size. Browsers guess from a page's first bytes too.
 constexpr qsizetype kContextBefore = 1024;
-constexpr qsizetype kBytesRead = 1 << 20;
+constexpr qsizetype kBytesRead = 16 * 1024;
 
 // Every name the detector (uchardet 0.0.7) answers with, and the encoding
 // a browser reads such a page in. Where the standard knows no such
@@ -87,10 +89,11 @@ constexpr DetectorAnswer kAnswers[] = {
     {"WINDOWS-1258", E::Windows1258},
     // What browsers never guess: UTF-8 over bytes that are not (valid
     // UTF-8 is read as that before asking), UTF-16 and UTF-32, which the
-    // detector answers for their BOM alone, read before asking too.
-    {"UTF-8", E::Windows1252},
-    {"UTF-16", E::Windows1252},
-    {"UTF-32", E::Windows1252},
+    // detector answers for their BOM alone, read before asking too. Such
+    // an answer does not read the page: it is no answer.
+    {"UTF-8", E::Windows1252, Trust::NoAnswer},
+    {"UTF-16", E::Windows1252, Trust::NoAnswer},
+    {"UTF-32", E::Windows1252, Trust::NoAnswer},
 };
 
 // What a second opinion must reach to be taken over a rare answer: ICU's
@@ -141,18 +144,35 @@ Encoding secondOpinion(QByteArrayView bytes, int least) {
 }
 
 // The encoding for the detector's answer: a stand-in or a rare one
-// overruled by a second opinion.
-Encoding answeredEncoding(QByteArrayView answer, QByteArrayView bytes) {
+// overruled by a second opinion; None for no answer. Firm: as named, or
+// the second opinion's; a rare answer or a stand-in that stands is not.
+struct Answered {
+    Encoding encoding = E::None;
+    bool firm = false;
+};
+
+Answered answeredEncoding(QByteArrayView answer, QByteArrayView bytes) {
     const auto* known = std::find_if(std::begin(kAnswers), std::end(kAnswers), [&answer](const DetectorAnswer& a) {
         return answer.compare(a.name, Qt::CaseInsensitive) == 0;
     });
-    if (known == std::end(kAnswers))
-        return E::Windows1252;
+    if (known == std::end(kAnswers) || known->trust == Trust::NoAnswer)
+        return {};
     if (known->trust != Trust::Named)
         if (const Encoding second = secondOpinion(bytes, known->trust == Trust::Rare ? kConfidentAnswer : 0);
             second != E::None)
-            return second;
-    return known->encoding;
+            return {second, true};
+    return {known->encoding, known->trust == Trust::Named};
+}
+
+// The rare encodings the detector did not name: without its word, a short
+// text read in one must read much better than in the common encodings,
+// which read it as well a letter away often enough (likeliestReading).
+QList<Encoding> rareUnlessNamed(QByteArrayView answer) {
+    QList<Encoding> out;
+    for (const DetectorAnswer& a : kAnswers)
+        if (a.trust == Trust::Rare && answer.compare(a.name, Qt::CaseInsensitive) != 0)
+            out.append(a.encoding);
+    return out;
 }
 
 // The ISO encodings the detector confuses with their Windows siblings,
@@ -257,10 +277,13 @@ bool holdsControls(QByteArrayView text) {
     });
 }
 
-// The words of a short text that hold bytes beyond ASCII, with this many
-// words of ASCII around each, which tell its language: by spaces. A word
-// ends at ASCII below '@', never a trail byte of a multi-byte encoding.
+// The words of a text that hold bytes beyond ASCII, with this many words
+// of ASCII around each, which tell its language: by spaces, whole words up
+// to this much, enough to weigh a long page by and cheap to read in each
+// encoding. A word ends at ASCII below '@', never a trail byte of a
+// multi-byte encoding.
 constexpr int kWordsAround = 8;
+constexpr qsizetype kWordsWeighed = 1024;
 
 QByteArray wordsAroundLetters(const QByteArray& text) {
     QList<QByteArrayView> words;
@@ -283,12 +306,85 @@ QByteArray wordsAroundLetters(const QByteArray& text) {
         const qsizetype from = std::max<qsizetype>(0, i - kWordsAround), to = std::min(words.size(), i + kWordsAround + 1);
         if (std::find(beyondAscii.begin() + from, beyondAscii.begin() + to, true) != beyondAscii.begin() + to)
             out.append(words[i]).append(' ');
+        if (out.size() >= kWordsWeighed)
+            break;
     }
     return out;
 }
 
 QByteArrayView::size_type bytesBeyondAscii(QByteArrayView bytes) {
     return std::count_if(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) != 0; });
+}
+
+// Signs and punctuation of Western text (€ £ ° ½ © ± ¢, curly quotes,
+// dashes, a no-break space) as windows-1252 has them; quotes, brackets and
+// dashes apart, as they may stand within a word (don’t, »Wort«).
+enum class Sign { None, Sign, WithinWords };
+
+Sign westernSign(unsigned char b) {
+    static const QString upper = [] {
+        QByteArray bytes;
+        for (int c = 0x80; c <= 0xFF; ++c)
+            bytes += char(c);
+        return decode(E::Windows1252, bytes);
+    }();
+    const QChar c = upper[b - 0x80];
+    switch (c.category()) {
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Punctuation_FinalQuote:
+        return Sign::WithinWords;
+    case QChar::Punctuation_Connector:
+    case QChar::Punctuation_Other:
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Currency:
+    case QChar::Symbol_Modifier:
+    case QChar::Symbol_Other:
+    case QChar::Number_Other:
+    case QChar::Separator_Space:
+    case QChar::Other_Format:
+        return Sign::Sign;
+    default:
+        // The micro sign is a letter to Unicode, a unit's sign in text.
+        return c == QChar(0xB5) ? Sign::Sign : Sign::None;
+    }
+}
+
+bool isAsciiLetter(char b) {
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+}
+
+// The signs that end a word of Western text (Brand™, a word…); another
+// after a letter is one of the word's letters in another encoding (the ł
+// of us³ugi, the ą of s¹).
+bool endsWords(unsigned char b) {
+    return b == 0x85 || b == 0x99 || b == 0xA9 || b == 0xAE;
+}
+
+// Western text whose only bytes beyond ASCII are signs, each standing
+// alone among ASCII and none but a quote or dash after a letter:
+// another encoding reads such a byte as a letter of another script (€ as
+// the Cyrillic А), which the words around cannot tell from a one-letter
+// word, and browsers read it as Western. A word of another script is a run
+// of such bytes, or one after ASCII letters; an escape may begin one.
+bool onlyWesternSigns(QByteArrayView bytes) {
+    bool any = false;
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        const auto b = static_cast<unsigned char>(bytes[at]);
+        if (b == 0x1B)
+            return false;
+        if (b < 0x80)
+            continue;
+        const Sign sign = westernSign(b);
+        if (sign == Sign::None || (at + 1 < bytes.size() && (bytes[at + 1] & 0x80)))
+            return false;
+        if (sign == Sign::Sign && at > 0 && isAsciiLetter(bytes[at - 1]) && !endsWords(b))
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 } // namespace
@@ -304,22 +400,28 @@ Encoding detectedEncoding(QByteArrayView bytes) {
         ++first;
     const qsizetype from = std::max<qsizetype>(first - kContextBefore, 0);
     const QByteArrayView read = bytes.sliced(from, std::min(bytes.size() - from, kBytesRead));
+    if (onlyWesternSigns(read))
+        return E::Windows1252;
     const bool tooShort = bytesBeyondAscii(read) < kTooShortToTell;
-    const QByteArray text = tooShort ? withoutMarkup(read) : QByteArray();
+    const QByteArray text = withoutMarkup(read);
     const QByteArray repeated = tooShort ? repeatedText(text) : QByteArray();
     const QByteArrayView told = tooShort ? QByteArrayView(repeated) : read;
     const std::unique_ptr<struct uchardet, void (*)(uchardet_t)> detector(uchardet_new(), uchardet_delete);
     if (!detector || uchardet_handle_data(detector.get(), told.data(), std::size_t(told.size())) != 0)
         return E::Windows1252;
     uchardet_data_end(detector.get());
-    const Encoding answered = answeredEncoding(uchardet_get_charset(detector.get()), read);
-    const Encoding refined = koi8UWhereItsLettersAre(withoutC1Controls(answered, read), read);
-    // Too short for the statistics: the letters beside their neighbours
-    // tell, where the text holds bytes beyond ASCII to tell by.
-    if (tooShort && bytesBeyondAscii(text) > 0 && !holdsControls(text))
-        if (const Encoding byLetters = likeliestReading(wordsAroundLetters(text), refined); byLetters != E::None)
+    const Answered answered = answeredEncoding(uchardet_get_charset(detector.get()), read);
+    const Encoding refined = koi8UWhereItsLettersAre(withoutC1Controls(answered.encoding, read), read);
+    // The letters beside their neighbours overrule a firm answer where the
+    // evidence against it is strong, any other where they read otherwise,
+    // and answer where there is none, on the text beyond ASCII with the
+    // words around it.
+    if (bytesBeyondAscii(text) > 0 && !holdsControls(text))
+        if (const Encoding byLetters = likeliestReading(wordsAroundLetters(text), refined, answered.firm,
+                                                          rareUnlessNamed(uchardet_get_charset(detector.get())));
+            byLetters != E::None)
             return byLetters;
-    return refined;
+    return refined == E::None ? E::Windows1252 : refined;
 }
 
 } // namespace pagetext

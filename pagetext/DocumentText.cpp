@@ -48,11 +48,16 @@ bool usable(Encoding e) {
     return e != Encoding::None && e != Encoding::Replacement;
 }
 
-// ASCII that every encoding a page may be read in reads as itself: no
-// escape of ISO-2022-JP among it.
+// Where bytes stop being ASCII that every encoding a page may be read in
+// reads as itself: a byte beyond ASCII or an escape of ISO-2022-JP.
+qsizetype firstNotPlainAscii(QByteArrayView bytes) {
+    return std::find_if(bytes.begin(), bytes.end(),
+                        [](char c) { return (c & 0x80) || c == 0x0E || c == 0x0F || c == 0x1B; })
+           - bytes.begin();
+}
+
 bool isPlainAscii(QByteArrayView bytes) {
-    return std::none_of(bytes.begin(), bytes.end(),
-                        [](char c) { return (c & 0x80) || c == 0x0E || c == 0x0F || c == 0x1B; });
+    return firstNotPlainAscii(bytes) == bytes.size();
 }
 
 // Documents: by a BOM, else by the encoding they declare, else as UTF-8
@@ -65,9 +70,13 @@ Reading documentReading(QByteArrayView bytes, FileKind kind) {
     const Encoding declared = declaredEncoding(bytes, kind);
     if (usable(declared))
         return {declared, false, true};
-    if (isPlainAscii(bytes))
+    // From the first byte that is not plain ASCII: the page is walked once
+    // up to it, not once a question.
+    const qsizetype first = firstNotPlainAscii(bytes);
+    if (first == bytes.size())
         return {};
-    if (!isAscii(bytes) && isValidUtf8(bytes))
+    const QByteArrayView rest = bytes.sliced(first);
+    if (!isAscii(rest) && isValidUtf8(rest))
         return {Encoding::Utf8};
     return {detectedEncoding(bytes)};
 }

@@ -99,6 +99,11 @@ int wordCost(const LetterLanguage& l, const QList<Symbol>& symbols, qsizetype fr
     return cost;
 }
 
+// A foreign word is less likely than one of the language's own: a nat
+// more, so that the ASCII words around tell the language too (più among
+// Italian words is not a Lithuanian ių).
+constexpr int kForeignWord = 4;
+
 // The text in the language: each word of ASCII letters alone at the
 // foreign words' cost where that is less.
 int textCost(const LetterLanguage& l, const LetterLanguage& foreign, const QList<Symbol>& symbols) {
@@ -112,7 +117,7 @@ int textCost(const LetterLanguage& l, const LetterLanguage& foreign, const QList
         }
         if (to > from) {
             const int own = wordCost(l, symbols, from, to);
-            cost += ascii ? std::min(own, wordCost(foreign, symbols, from, to)) : own;
+            cost += ascii ? std::min(own, wordCost(foreign, symbols, from, to) + kForeignWord) : own;
         }
         from = to + 1;
     }
@@ -134,9 +139,27 @@ QList<Encoding> encodingsOf(const LetterLanguage& l) {
     return out;
 }
 
+constexpr int kNoReading = std::numeric_limits<int>::max() / 2;
+
+// How much less another reading must cost to overrule the preferred one,
+// a detector's answer: two nats (a reading seven times likelier) for each
+// character the two read differently. A letter the table saw seldom in one
+// language can be a common one of another (ł ends Polish words where
+// Lithuanian has ų), so the answer stands against a small difference.
+constexpr int kEvidencePerCharacter = 8;
+
+int strongEvidence(const QString& kept, const QString& other) {
+    if (kept.size() != other.size())
+        return kEvidencePerCharacter * int(std::count_if(other.begin(), other.end(), [](QChar c) { return c.unicode() >= 0x80; }));
+    int differ = 0;
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        differ += kept[i] != other[i];
+    return kEvidencePerCharacter * differ;
+}
+
 } // namespace
 
-Encoding likeliestReading(QByteArrayView text, Encoding preferred) {
+Encoding likeliestReading(QByteArrayView text, Encoding preferred, bool firm, const QList<Encoding>& rare) {
     const auto languages = letterLanguages();
     if (languages.empty())
         return Encoding::None;
@@ -156,22 +179,54 @@ Encoding likeliestReading(QByteArrayView text, Encoding preferred) {
         readings.append({e, decoded, readsAsText(decoded, errors) ? symbolsOf(decoded) : QList<Symbol>()});
         return readings.back().symbols.isEmpty() ? nullptr : &readings.back();
     };
-    Encoding best = Encoding::None;
-    QString bestText;
-    int least = std::numeric_limits<int>::max();
+    struct Best {
+        Encoding encoding = Encoding::None;
+        QString text;
+        int cost = kNoReading;
+    };
+    Best ofAll, ofCommon;
+    // A preference that is not firm is weighed against the best of the
+    // others.
     for (const LetterLanguage& l : languages.subspan(1))
         for (const Encoding e : encodingsOf(l))
-            if (const Reading* r = readingOf(e)) {
+            if (const Reading* r = firm || e != preferred ? readingOf(e) : nullptr) {
                 const int cost = textCost(l, foreign, r->symbols);
-                if (cost < least) {
-                    least = cost;
-                    best = e;
-                    bestText = r->text;
-                }
+                for (Best* b : {&ofAll, rare.contains(e) ? nullptr : &ofCommon})
+                    if (b && cost < b->cost)
+                        *b = {e, r->text, cost};
             }
-    if (best != Encoding::None && preferred != best && decode(preferred, text) == bestText)
+    // A rare encoding reads best only where the evidence for it against
+    // the best common one is strong.
+    const Best& chosen = ofCommon.encoding == Encoding::None ||
+                                 ofAll.cost + strongEvidence(ofCommon.text, ofAll.text) < ofCommon.cost
+                             ? ofAll
+                             : ofCommon;
+    const Encoding best = chosen.encoding;
+    const QString& bestText = chosen.text;
+    const int least = chosen.cost;
+    if (preferred == Encoding::None || preferred == best)
+        return best;
+    // The preferred reading in whichever language it reads best in: it
+    // need not be one the languages are written in (ISO-8859-4 is none).
+    const Reading* kept = readingOf(preferred);
+    if (!kept)
+        return best;
+    if (best == Encoding::None || kept->text == bestText)
         return preferred;
-    return best;
+    // In the languages written in it; in any where none is (ISO-8859-4
+    // has no language of its own in the table).
+    const auto writtenIn = [preferred](const LetterLanguage& l) { return encodingsOf(l).contains(preferred); };
+    const auto spoken = languages.subspan(1);
+    const bool anyWrittenIn = std::any_of(spoken.begin(), spoken.end(), writtenIn);
+    int keptCost = kNoReading;
+    for (const LetterLanguage& l : spoken)
+        if (!anyWrittenIn || writtenIn(l))
+            keptCost = std::min(keptCost, textCost(l, foreign, kept->symbols));
+    // A firm preference stands unless the evidence against it is strong;
+    // another only where the evidence for it is.
+    if (firm)
+        return least + strongEvidence(kept->text, bestText) < keptCost ? best : preferred;
+    return keptCost + strongEvidence(kept->text, bestText) < least ? preferred : best;
 }
 
 } // namespace pagetext

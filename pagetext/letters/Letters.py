@@ -6,7 +6,12 @@ catalogues Debian's packages install (every .mo file of the language but
 those the undeclared-page corpus of the tests was made from, and no
 sentence of that corpus). Run it again only to change the languages:
 
-    python3 pagetext/letters/Letters.py
+    python3 pagetext/letters/Letters.py [--new-sources]
+
+Every catalogue it reads is recorded in letters-sources.txt beside it,
+with its package, the package's version and its checksum: a run on other
+catalogues says what changed and refuses, unless told --new-sources (the
+table then changes, and the corpus test judges it again).
 
 Text is read as symbols: a letter (a combining mark too) in lower case,
 with whether it was a capital kept apart; ASCII that is no letter as one
@@ -37,9 +42,12 @@ build turns the file into the program's table (MakeLetterTable.cpp).
 """
 import collections
 import gettext
+import glob
+import hashlib
 import math
 import os
 import re
+import subprocess
 import sys
 import unicodedata
 
@@ -61,8 +69,8 @@ LANGUAGES = [
     ("sl", ["windows-1250", "iso-8859-2"]),
     ("hr", ["windows-1250", "iso-8859-2"]),
     ("ro", ["windows-1250", "iso-8859-2"]),
-    ("lt", ["windows-1257", "iso-8859-13"]),
-    ("lv", ["windows-1257", "iso-8859-13"]),
+    ("lt", ["windows-1257", "iso-8859-13", "iso-8859-4"]),
+    ("lv", ["windows-1257", "iso-8859-13", "iso-8859-4"]),
     ("et", ["windows-1257", "iso-8859-13", "windows-1252", "iso-8859-15"]),
     ("el", ["windows-1253", "iso-8859-7"]),
     ("tr", ["windows-1254"]),
@@ -116,6 +124,9 @@ QUARTERS = 4
 NOT_TEXT = re.compile(r"%[-#0-9.*$lhqLjzt]*[a-zA-Z%]|<[^>]*>|&[a-z]+;|https?://\S+|\\[ntr]|_(?=\w)|\$\{?\w+\}?|\{[^}]*\}")
 
 
+SOURCES = os.path.join(HERE, "letters-sources.txt")
+
+
 def corpus_domains():
     sys.path.insert(0, CORPUS)
     import MakeProse
@@ -127,17 +138,21 @@ def stem(domain):
     return re.sub(r"[0-9.-]", "", domain)
 
 
+def catalogues(code, left_out):
+    """The catalogues of a language the table learns from, in order."""
+    folder = f"/usr/share/locale/{code}/LC_MESSAGES"
+    return [os.path.join(folder, name) for name in sorted(os.listdir(folder))
+            if name.endswith(".mo") and stem(name[:-3]) not in left_out]
+
+
 def catalogue_texts(code, source, left_out, corpus):
     """The lines of every catalogue of a language but the left-out ones:
     translations (source text for the foreign words), less the corpus's
     sentences; and how many of these were met."""
-    folder = f"/usr/share/locale/{code}/LC_MESSAGES"
     lines, met = [], 0
-    for name in sorted(os.listdir(folder)):
-        if not name.endswith(".mo") or stem(name[:-3]) in left_out:
-            continue
+    for path in catalogues(code, left_out):
         try:
-            with open(os.path.join(folder, name), "rb") as f:
+            with open(path, "rb") as f:
                 catalogue = gettext.GNUTranslations(f)._catalog
         except Exception:  # a catalogue gettext cannot read (a broken head)
             continue
@@ -205,7 +220,7 @@ def written(symbol):
     point where it does not show by itself (a space, a control, a mark
     that combines)."""
     if unicodedata.category(symbol)[0] in "ZCM":
-        return f"\\u{ord(symbol):04X}"
+        return f"\\u{ord(symbol):04X}" if ord(symbol) <= 0xFFFF else f"\\U{ord(symbol):08X}"
     return symbol
 
 
@@ -267,10 +282,58 @@ def block(code, labels, counts, by_symbol):
     return lines
 
 
+def packages_of(paths):
+    """Each file's package and the package's version, as dpkg has them."""
+    owner = {}
+    for listing in glob.glob("/var/lib/dpkg/info/*.list"):
+        package = os.path.basename(listing)[:-5].split(":")[0]
+        with open(listing, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                owner[line.rstrip("\n")] = package
+    versions = dict(line.split(" ", 1) for line in subprocess.run(
+        ["dpkg-query", "-W", "-f", "${Package} ${Version}\n"], capture_output=True, text=True, check=True).stdout.splitlines())
+    return {p: (owner.get(p, "-"), versions.get(owner.get(p, ""), "-")) for p in paths}
+
+
+def source_lines(paths):
+    """One line a catalogue: its checksum, package, version and path."""
+    packages = packages_of(paths)
+    lines = []
+    for path in paths:
+        with open(path, "rb") as f:
+            digest = hashlib.sha256(f.read()).hexdigest()
+        lines.append(f"{digest} {packages[path][0]} {packages[path][1]} {path}")
+    return lines
+
+
+def changed_sources(recorded, current):
+    """What differs between the recorded catalogues and these, by path."""
+    by_path = lambda lines: {line.split(" ", 3)[3]: line for line in lines}
+    old, new = by_path(recorded), by_path(current)
+    said = [f"gone: {old[p]}" for p in sorted(old.keys() - new.keys())]
+    said += [f"new: {new[p]}" for p in sorted(new.keys() - old.keys())]
+    said += [f"changed: {old[p]} -> {new[p]}" for p in sorted(old.keys() & new.keys()) if old[p] != new[p]]
+    return said
+
+
 def main():
     left_out = {stem(d) for d in corpus_domains()}
-    with open(os.path.join(CORPUS, "prose.txt"), encoding="utf-8") as f:
-        corpus = {line.strip() for line in f if line.strip() and not line.startswith(("#", "["))}
+    current = source_lines(list(dict.fromkeys(
+        path for code, _ in [(FOREIGN_FROM, [])] + LANGUAGES for path in catalogues(code, left_out))))
+    if os.path.exists(SOURCES) and "--new-sources" not in sys.argv[1:]:
+        with open(SOURCES, encoding="utf-8") as f:
+            recorded = [line.rstrip("\n") for line in f if line.strip() and not line.startswith("#")]
+        said = changed_sources(recorded, current)
+        if said:
+            print("\n".join(said), file=sys.stderr)
+            raise SystemExit(f"{len(said)} catalogues are not those letters.txt was learnt from "
+                             "(letters-sources.txt): run with --new-sources to learn from these")
+    # No sentence of any prose of the corpus: the test judges the table by
+    # it.
+    corpus = set()
+    for prose in glob.glob(os.path.join(CORPUS, "*.txt")):
+        with open(prose, encoding="utf-8") as f:
+            corpus |= {line.strip() for line in f if line.strip() and not line.startswith(("#", "["))}
     blocks, read, met = [], 0, 0
     for code, labels in [(FOREIGN, [])] + LANGUAGES:
         lines, seen = catalogue_texts(FOREIGN_FROM if code == FOREIGN else code, code == FOREIGN, left_out, corpus)
@@ -284,7 +347,7 @@ def main():
     head = [
         "# Letters beside their neighbours, by language: written by Letters.py",
         "# (which says what each line holds) from the translation catalogues",
-        "# Debian's packages install, less those of the undeclared-page corpus",
+        "# Debian's packages install (letters-sources.txt names each), less those of the undeclared-page corpus",
         f"# ({', '.join(sorted(left_out))}) and its sentences: do not edit.",
         f"# Text read: {read} characters; sentences of the corpus met and left out: {met}.",
         f"# languages: {len(blocks)}",
@@ -293,6 +356,9 @@ def main():
         f.write("\n".join(head) + "\n")
         for b in blocks:
             f.write("\n" + "\n".join(b) + "\n")
+    with open(SOURCES, "w", encoding="utf-8") as f:
+        f.write("# The catalogues letters.txt was learnt from, written by Letters.py:\n"
+                "# sha256, package, version, path.\n" + "\n".join(current) + "\n")
 
 
 if __name__ == "__main__":

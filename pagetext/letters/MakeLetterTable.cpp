@@ -2,8 +2,9 @@
 // letters.txt: for each language its encodings, case and script costs,
 // symbols and pairs, each language's symbols and pairs in rising order for
 // a binary search. A line that names another language than the one it
-// belongs to, a token or cost that does not read, a symbol given twice or
-// a count of languages other than the head's stops the build.
+// belongs to, a token, escape or cost that does not read, a symbol given
+// twice or a count of languages other than the head's stops the build,
+// with the file and line.
 //
 //     MakeLetterTable <letters.txt> <output .cpp>
 
@@ -44,11 +45,34 @@ int number = 0;
     std::exit(1);
 }
 
-// One symbol at text[at]: \uXXXX or one character in UTF-8.
+// Hex digits at text[at], exactly count of them.
+char32_t readHex(const std::string& text, std::size_t at, std::size_t count) {
+    if (at + count > text.size())
+        fail("an escape cut short");
+    char32_t c = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        const char h = text[i];
+        const int digit = h >= '0' && h <= '9' ? h - '0' : h >= 'A' && h <= 'F' ? h - 'A' + 10 : h >= 'a' && h <= 'f' ? h - 'a' + 10 : -1;
+        if (digit < 0)
+            fail("not a hex digit in an escape: " + text.substr(at, count));
+        c = c * 16 + char32_t(digit);
+    }
+    if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
+        fail("not a character: " + text.substr(at, count));
+    return c;
+}
+
+// One symbol at text[at]: \uXXXX, \UXXXXXXXX (beyond U+FFFF) or one
+// character in UTF-8.
 char32_t readSymbol(const std::string& text, std::size_t& at) {
-    if (text.compare(at, 2, "\\u") == 0 && at + 6 <= text.size()) {
-        const char32_t c = char32_t(std::stoul(text.substr(at + 2, 4), nullptr, 16));
+    if (text.compare(at, 2, "\\u") == 0) {
+        const char32_t c = readHex(text, at + 2, 4);
         at += 6;
+        return c;
+    }
+    if (text.compare(at, 2, "\\U") == 0) {
+        const char32_t c = readHex(text, at + 2, 8);
+        at += 10;
         return c;
     }
     const auto lead = static_cast<unsigned char>(text[at]);
@@ -56,8 +80,12 @@ char32_t readSymbol(const std::string& text, std::size_t& at) {
     if (more < 0 || at + std::size_t(more) >= text.size())
         fail("a symbol that is not UTF-8");
     char32_t c = more ? lead & (0x3F >> more) : lead;
-    for (int i = 1; i <= more; ++i)
-        c = (c << 6) | (static_cast<unsigned char>(text[at + std::size_t(i)]) & 0x3F);
+    for (int i = 1; i <= more; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + std::size_t(i)]);
+        if ((next & 0xC0) != 0x80)
+            fail("a symbol that is not UTF-8");
+        c = (c << 6) | (next & 0x3F);
+    }
     at += std::size_t(more) + 1;
     return c;
 }
@@ -68,6 +96,8 @@ unsigned readCost(const std::string& text, std::size_t& at) {
         ++end;
     if (end == at)
         fail("a cost missing");
+    if (end - at > 3)
+        fail("a cost beyond 255");
     const unsigned long cost = std::stoul(text.substr(at, end - at));
     if (cost > 255)
         fail("a cost beyond 255");
@@ -107,8 +137,12 @@ std::vector<Language> read() {
         if (line.empty())
             continue;
         if (line[0] == '#') {
-            if (line.compare(0, 13, "# languages: ") == 0)
-                expected = std::stol(line.substr(13));
+            if (line.compare(0, 13, "# languages: ") == 0) {
+                std::size_t at = 13;
+                expected = long(readCost(line, at));
+                if (at != line.size())
+                    fail("a count of languages that does not read");
+            }
             continue;
         }
         const std::size_t colon = line.find(':');

@@ -14,6 +14,12 @@ QByteArray index(int pointers, int entries, const QByteArray& lines) {
            + QByteArray::number(entries) + "\n\n" + lines;
 }
 
+// A letter file of one language, xx, whose symbols line is given.
+QByteArray letters(const QByteArray& symbols, const QByteArray& count = "1") {
+    return "# letters for the test\n# languages: " + count + "\n\nlanguage xx: windows-1252\nxx case: 1 2 3 4 5 6\n"
+           "xx scripts: 0 9\nxx symbols: " + symbols + "\nxx after a: b4\n";
+}
+
 } // namespace
 
 // The tables are made from the index files at build time, and only from
@@ -47,6 +53,37 @@ private slots:
         QVERIFY2(said.contains(why), qPrintable(said));
         if (why.isEmpty())
             QVERIFY(testsupport::readFile(dir.filePath("index-test.cpp")).contains("{{\n0x41, 0x0, 0x0, 0xE9,"));
+    }
+
+    // The letter table too: escapes within and beyond U+FFFF read as the
+    // script writes them; a malformed line stops the build, saying where.
+    void badLetterFilesStopTheBuild_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("whole") << letters("_7/3 a9/2 b8/1 \\u03319/4 \\U0001F6005/1") << "";
+        QTest::newRow("a short escape") << letters("a9/2 \\u03G1/4") << "letters.txt:7: not a hex digit";
+        QTest::newRow("an escape cut short") << letters("a9/2 \\U0001F6") << "letters.txt:7: an escape cut short";
+        QTest::newRow("no character") << letters("a9/2 \\U00110000/1") << "letters.txt:7: not a character";
+        QTest::newRow("a cost beyond 255") << letters("a999/2") << "letters.txt:7: a cost beyond 255";
+        QTest::newRow("no backoff") << letters("a9") << "letters.txt:7: a symbol without its backoff";
+        QTest::newRow("another count") << letters("a9/2", "2") << "the head's count of languages";
+        QTest::newRow("a count that does not read") << letters("a9/2", "x") << "letters.txt:2: a cost missing";
+    }
+    void badLetterFilesStopTheBuild() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        testsupport::writeFile(dir.filePath("letters.txt"), file);
+        QProcess tool;
+        tool.start(MAKE_LETTER_TABLE, {dir.filePath("letters.txt"), dir.filePath("letter-table.cpp")});
+        QVERIFY(tool.waitForFinished());
+        const QString said = QString::fromUtf8(tool.readAllStandardError());
+        QCOMPARE(tool.exitCode() == 0, why.isEmpty());
+        QVERIFY2(said.contains(why), qPrintable(said));
+        if (why.isEmpty()) {
+            const QByteArray table = testsupport::readFile(dir.filePath("letter-table.cpp"));
+            QVERIFY2(table.contains("{817,9,4},") && table.contains("{128512,5,1},"), table.constData());
+        }
     }
 
     // A few telling characters of what was built, as the index files give

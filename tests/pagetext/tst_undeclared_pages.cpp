@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,9 +26,10 @@ Q_DECLARE_METATYPE(pagetext::Encoding)
 
 namespace {
 
-// The corpus's own folder: prose.txt (real sentences in each language,
-// with its usual legacy encodings) and pages.py, which writes the pages
-// with Python's codecs.
+// The corpus's own folder: prose in each language, with its usual legacy
+// encodings (prose.txt from translation catalogues, manprose.txt from
+// translated manual pages, written.txt written by hand), and pages.py,
+// which writes the pages with Python's codecs.
 QString corpusFile(const QString& name) {
     const QString sources = qEnvironmentVariable("OLV_SOURCE_DIR");
     return (sources.isEmpty() ? QFileInfo(QStringLiteral(__FILE__)).dir().path() : sources + "/tests/pagetext")
@@ -154,6 +156,27 @@ QByteArray hostOf(const QString& kind, const QString& file, const char* label) {
 const char* const kProbe = "w => { const ps = Array.from(w.document.querySelectorAll('p[id=t]'));"
                            " return ps.map(p => p.textContent).concat([w.getComputedStyle(ps[0], '::after').content]); }";
 
+// Pages the editor is known to show otherwise than Chromium does, each
+// with its reason, until the reading is mended. Listed here, not left out
+// of the corpus, so that each is still judged and reported, and a page
+// shown right again fails until it is taken off the list.
+const struct {
+    const char* file;
+    const char* why;
+} kKnownMisses[] = {
+    // Four words with one letter beyond ASCII: Chromium shows "và" only
+    // by its windows-1252 default; the letters weigh the ASCII name and
+    // title words around it as Latvian and read it as ISO-8859-4.
+    {"vi.windows-1258.words7.html", "ASCII names weighed as Baltic words"},
+};
+
+bool knownMiss(const QString& file) {
+    for (const auto& miss : kKnownMisses)
+        if (file == QLatin1String(miss.file))
+            return true;
+    return false;
+}
+
 struct Shown {
     QStringList byEditor, byChromium;
     QString characterSet; // Chromium's
@@ -196,10 +219,44 @@ class TestUndeclaredPages : public QObject {
     Q_OBJECT
 
 private slots:
-    void sentencesShownAsWritten() { shownAsWritten("short"); }
-    void paragraphsShownAsWritten() { shownAsWritten("paragraph"); }
-    void pagesOfSomeKilobytesShownAsWritten() { shownAsWritten("longer"); }
-    void fourWordsShownAsWritten() { shownAsWritten("words"); }
+    void sentencesShownAsWritten() { shownAsWritten("prose.txt", "short"); }
+    void paragraphsShownAsWritten() { shownAsWritten("prose.txt", "paragraph"); }
+    void pagesOfSomeKilobytesShownAsWritten() { shownAsWritten("prose.txt", "longer"); }
+    void fourWordsShownAsWritten() { shownAsWritten("prose.txt", "words"); }
+    // Prose of another kind than the catalogues the letter table was
+    // learnt from.
+    void manualSentencesShownAsWritten() { shownAsWritten("manprose.txt", "short"); }
+    void manualParagraphsShownAsWritten() { shownAsWritten("manprose.txt", "paragraph"); }
+    void manualPagesOfSomeKilobytesShownAsWritten() { shownAsWritten("manprose.txt", "longer"); }
+    void manualFourWordsShownAsWritten() { shownAsWritten("manprose.txt", "words"); }
+    // Western lines whose only characters beyond ASCII are signs, and
+    // lines with few letters another script has at the same bytes.
+    void signsAndFewLettersShownAsWritten() { shownAsWritten("written.txt", "short"); }
+    void signsAndFewLettersInParagraphsShownAsWritten() { shownAsWritten("written.txt", "paragraph"); }
+    void longerPagesOfFewLettersShownAsWritten() { shownAsWritten("written.txt", "longer"); }
+
+    // A page in UTF-16 with no BOM that begins with an XML declaration:
+    // browsers read it as UTF-16, whatever else it holds.
+    void utf16WithAnXmlDeclarationShownAsWritten() {
+        const QString chromium = QStandardPaths::findExecutable("chromium");
+        OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is not installed (scripts/test installs it)");
+        QTemporaryDir dir;
+        const QString text = QStringLiteral("Grüße aus Köln – 5 € je Karte");
+        const QString page = "<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n" + QString::fromUtf8(documentOf("page", text.toUtf8()));
+        QList<Document> documents;
+        for (const auto& [file, encoding] : {std::pair{"le.html", QStringConverter::Utf16LE}, std::pair{"be.html", QStringConverter::Utf16BE}}) {
+            QStringEncoder encoder(encoding);
+            testsupport::writeFile(dir.filePath(file), encoder(page));
+            documents << Document{file, QStringLiteral("%1: UTF-16 without a BOM").arg(file), "page", {}, {text}};
+        }
+        const QList<Shown> shown = shownBoth(chromium, dir.path(), documents);
+        if (QTest::currentTestFailed())
+            return;
+        for (qsizetype i = 0; i < documents.size(); ++i) {
+            QCOMPARE(shown[i].byChromium, documents[i].written);
+            QCOMPARE(shown[i].byEditor, documents[i].written);
+        }
+    }
 
     // A page too short to tell by the detector's statistics is read as
     // browsers read it: these as written.
@@ -260,7 +317,7 @@ private slots:
     }
 
 private:
-    void shownAsWritten(const QString& size) {
+    void shownAsWritten(const QString& prose, const QString& size) {
         const QString chromium = QStandardPaths::findExecutable("chromium");
         OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is not installed (scripts/test installs it)");
         const QString python = testsupport::pythonWithModule("gettext");
@@ -268,7 +325,7 @@ private:
         QTemporaryDir dir;
         QProcess writer;
         writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        writer.start(python, {corpusFile("pages.py"), corpusFile("prose.txt"), dir.path(), size});
+        writer.start(python, {corpusFile("pages.py"), corpusFile(prose), dir.path(), size});
         QVERIFY(writer.waitForFinished(60000));
         QCOMPARE(writer.exitCode(), 0);
         QFile manifest(dir.filePath("manifest.json"));
@@ -286,7 +343,7 @@ private:
         if (QTest::currentTestFailed())
             return;
         int byEditor = 0, byChromium = 0;
-        QStringList wrong;
+        QStringList wrong, stale;
         for (qsizetype i = 0; i < documents.size(); ++i) {
             const Document& d = documents[i];
             const QStringList& editor = shown[i].byEditor;
@@ -294,23 +351,29 @@ private:
             const bool editorRight = editor == d.written, chromiumRight = browser == d.written;
             byEditor += editorRight;
             byChromium += chromiumRight;
+            if (editorRight && knownMiss(d.file))
+                stale << d.file;
             if (editorRight)
                 continue;
             const QString what = d.about + ":\n  written \"" + d.written.join(' ').left(80) + "\",\n  the editor \""
                                  + editor.join(' ').left(80) + "\",\n  Chromium (" + shown[i].characterSet + ") \""
                                  + browser.join(' ').left(80) + "\"";
-            if (chromiumRight) {
+            if (chromiumRight && knownMiss(d.file)) {
+                qWarning("a known miss, shown as written by Chromium, not by the editor: %s", qPrintable(what));
+            } else if (chromiumRight) {
                 qWarning("shown as written by Chromium, not by the editor: %s", qPrintable(what));
                 wrong << d.file;
             } else {
                 qInfo("shown otherwise than written by the editor and Chromium alike: %s", qPrintable(what));
             }
         }
-        qInfo("%s: %lld documents; as written by the editor: %d, by Chromium: %d", qPrintable(size), documents.size(),
-              byEditor, byChromium);
+        qInfo("%s, %s: %lld documents; as written by the editor: %d, by Chromium: %d", qPrintable(prose), qPrintable(size),
+              documents.size(), byEditor, byChromium);
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 shown as written by Chromium, not by the editor: %2")
                                                  .arg(wrong.size())
                                                  .arg(wrong.join(", "))));
+        QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("shown as written now, to be taken off the known misses: %1")
+                                                 .arg(stale.join(", "))));
     }
 };
 

@@ -3,6 +3,8 @@
 // Pages judged by a real browser: one headless Chromium run that loads a
 // local page and hands back its DOM as its scripts left it.
 
+#include "tests/support/TiedProcess.h"
+
 #include <QByteArray>
 #include <QEventLoop>
 #include <QProcess>
@@ -22,6 +24,7 @@ namespace testsupport {
 inline QByteArray dumpDomAt(const QString& chromium, const QUrl& page, const QString& profile,
                             const QStringList& extra = {}, bool served = false) {
     QProcess browser;
+    endWithTheTest(browser);
     browser.start(chromium, QStringList{"--headless", "--no-sandbox", "--disable-gpu",
                                         "--user-data-dir=" + profile}
                                 + extra + QStringList{"--dump-dom", page.toString()});

@@ -2,6 +2,7 @@
 
 #include "tests/support/Files.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/TiedProcess.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -69,6 +70,7 @@ QList<PageReading> readTopLevel(const QString& chromium, const QString& folder, 
     LocalHttpServer server(folder);
     server.setHtmlType("text/html");
     QProcess browser;
+    endWithTheTest(browser);
     // Background windows keep their timers and their pace.
     browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--disable-popup-blocking",
                              "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
