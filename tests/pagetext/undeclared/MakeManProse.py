@@ -15,7 +15,7 @@ import random
 import re
 import subprocess
 
-from MakeProse import NOT_PROSE, as_written, encodes
+from MakeProse import NOT_PROSE, as_written, encodes, within_budget
 
 # Each language, its name, its usual legacy encodings (the Encoding
 # Standard's labels) and the package its manual pages come in.
@@ -43,8 +43,6 @@ LANGUAGES = [
     ("da", "Danish", ["windows-1252"], "manpages-da"),
 ]
 WIDE = {"ja", "zh_CN", "zh_TW"}
-BUDGET = 4500
-WIDE_BUDGET = 2200
 
 # Font changes and the escapes that stand for plain characters; a line
 # holding any other escape is left out.
@@ -116,14 +114,7 @@ def main():
         found = list(sentences(code, labels, package))
         random.Random(code).shuffle(found)
         lines.append(f"[{code}] {language}: {' '.join(labels)}")
-        budget = WIDE_BUDGET if code in WIDE else BUDGET
-        for text in found:
-            if budget <= 0:
-                break
-            lines.append(text)
-            budget -= len(text)
-        if budget > (WIDE_BUDGET if code in WIDE else BUDGET) // 2:
-            raise SystemExit(f"{language}: not enough prose")
+        lines.extend(within_budget(language, found, code in WIDE))
     with open(os.path.join(here, "manprose.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 

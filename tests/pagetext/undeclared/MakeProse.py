@@ -132,6 +132,22 @@ def sentences(code, labels):
             yield text
 
 
+def within_budget(language, texts, wide):
+    """The first of the texts, up to a language's budget of characters
+    (a smaller one for scripts whose characters say more); too few to fill
+    half of it ends the run."""
+    budget = WIDE_BUDGET if wide else BUDGET
+    taken = []
+    for text in texts:
+        if budget <= 0:
+            break
+        taken.append(text)
+        budget -= len(text)
+    if budget > (WIDE_BUDGET if wide else BUDGET) // 2:
+        raise SystemExit(f"{language}: not enough prose")
+    return taken
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     lines = [
@@ -141,14 +157,7 @@ def main():
     ]
     for code, language, labels in LANGUAGES:
         lines.append(f"[{code}] {language}: {' '.join(labels)}")
-        budget = WIDE_BUDGET if code in WIDE else BUDGET
-        for text in sentences(code, labels):
-            if budget <= 0:
-                break
-            lines.append(text)
-            budget -= len(text)
-        if budget > (WIDE_BUDGET if code in WIDE else BUDGET) // 2:
-            raise SystemExit(f"{language}: not enough prose")
+        lines.extend(within_budget(language, sentences(code, labels), code in WIDE))
     with open(os.path.join(here, "prose.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 
