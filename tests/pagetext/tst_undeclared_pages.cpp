@@ -161,18 +161,19 @@ const char* const kProbe = "w => { const ps = Array.from(w.document.querySelecto
 // of the corpus, so that each is still judged and reported, and a page
 // shown right again fails until it is taken off the list.
 const struct {
+    const char* prose; // the corpus file the page is made from
     const char* file;
     const char* why;
 } kKnownMisses[] = {
     // Four words with one letter beyond ASCII: Chromium shows "và" only
     // by its windows-1252 default; the letters weigh the ASCII name and
     // title words around it as Latvian and read it as ISO-8859-4.
-    {"vi.windows-1258.words7.html", "ASCII names weighed as Baltic words"},
+    {"manprose.txt", "vi.windows-1258.words7.html", "ASCII names weighed as Baltic words"},
 };
 
-bool knownMiss(const QString& file) {
+bool knownMiss(const QString& prose, const QString& file) {
     for (const auto& miss : kKnownMisses)
-        if (file == QLatin1String(miss.file))
+        if (prose == QLatin1String(miss.prose) && file == QLatin1String(miss.file))
             return true;
     return false;
 }
@@ -351,14 +352,14 @@ private:
             const bool editorRight = editor == d.written, chromiumRight = browser == d.written;
             byEditor += editorRight;
             byChromium += chromiumRight;
-            if (editorRight && knownMiss(d.file))
+            if (editorRight && knownMiss(prose, d.file))
                 stale << d.file;
             if (editorRight)
                 continue;
             const QString what = d.about + ":\n  written \"" + d.written.join(' ').left(80) + "\",\n  the editor \""
                                  + editor.join(' ').left(80) + "\",\n  Chromium (" + shown[i].characterSet + ") \""
                                  + browser.join(' ').left(80) + "\"";
-            if (chromiumRight && knownMiss(d.file)) {
+            if (chromiumRight && knownMiss(prose, d.file)) {
                 qWarning("a known miss, shown as written by Chromium, not by the editor: %s", qPrintable(what));
             } else if (chromiumRight) {
                 qWarning("shown as written by Chromium, not by the editor: %s", qPrintable(what));
