@@ -652,8 +652,10 @@ private slots:
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QCoreApplication::applicationFilePath(), {page});
-        // Seconds as a rule, well within the suite's time.
-        const bool finished = program.waitForFinished(50000);
+        // Seconds as a rule; a sanitized build on a busy machine takes a
+        // minute and more to judge every letter and mark: well within the
+        // suite's time still.
+        const bool finished = program.waitForFinished(240000);
         if (!finished) {
             program.kill();
             program.waitForFinished();
