@@ -7,6 +7,7 @@
 #include "tests/support/Requirements.h"
 #include "tests/support/VirtualDisplay.h"
 
+#include <functional>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -455,6 +456,15 @@ private:
     bool caretDrawn(long at) {
         const QRect line(int(sci(Sci::SCI_POINTXFROMPOSITION, 0, at)), int(sci(Sci::SCI_POINTYFROMPOSITION, 0, at)), 1,
                          height());
+        // The caret held on while it is looked for: on a busy machine a grab
+        // can take as long as a blink, and every grab meet it off.
+        const long period = sci(Sci::SCI_GETCARETPERIOD);
+        sci(Sci::SCI_SETCARETPERIOD, 0);
+        struct Blink {
+            std::function<void()> again;
+            ~Blink() { again(); }
+        } const blink{[this, period] { sci(Sci::SCI_SETCARETPERIOD, static_cast<unsigned long>(period)); }};
+        QTest::qWait(50);
         for (int tries = 0; tries < 3; ++tries) {
             const QImage image = grab();
             const QRect caret = pixels(line);
