@@ -178,9 +178,13 @@ int soundChild(int argc, char** argv) {
     // any more warnings to come.
     if (!QTest::qWaitFor([&] { return !sound->w.Media1->isPlaying() && !sound->editor.calls.isEmpty(); }, 20000))
         say("NEITHER STOPPED NOR TOLD");
+    // The warnings that came before the stop (as many as the output's
+    // thread gave before this one took the first: more on a busy machine),
+    // then those after it.
+    const int atStop = outputWarnings.load();
     QTest::qWait(1500);
     say(QStringLiteral("STILL PLAYING %1").arg(sound->w.Media1->isPlaying()));
-    say(QStringLiteral("WARNINGS %1").arg(outputWarnings.load()));
+    say(QStringLiteral("WARNINGS %1 %2").arg(atStop).arg(outputWarnings.load() - atStop));
     QTest::mouseClick(sound->w.Media1->PlayB, Qt::LeftButton);
     for (const Call& call : sound->editor.calls)
         say("TOLD " + call.arguments.join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
@@ -457,8 +461,10 @@ private slots:
                             + QString::fromUtf8(child.readAllStandardError()).right(4000)));
         const QStringList warnings = lines.filter(QRegularExpression("^WARNINGS "));
         QCOMPARE(warnings.size(), 1);
-        // The first, and one more that may have been on its way.
-        QVERIFY2(warnings[0].mid(9).toInt() <= 2, qPrintable(shown));
+        // Stopped by a warning, and none after it but one that may have
+        // been on its way.
+        const QStringList counts = warnings[0].mid(9).split(QLatin1Char(' '));
+        QVERIFY2(counts.size() == 2 && counts[0].toInt() >= 1 && counts[1].toInt() <= 1, qPrintable(shown));
         const QStringList told = lines.filter(QRegularExpression("^TOLD "));
         QCOMPARE(told.size(), 2);
         const QString cannot = "TOLD Sound Wizard|The sound file cannot be played here: " + dir.path();
