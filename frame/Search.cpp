@@ -17,9 +17,10 @@ using Char = std::optional<char32_t>; // none: the start or end of the text
 // A search through a text read a stretch at a time reads this many units
 // first, twice as many each time it finds nothing, up to the longest.
 // Stretches this long are read into memory that stays in the processor's
-// caches and in the allocator's hands from one stretch to the next.
+// caches and in the allocator's hands from one stretch to the next (a few
+// fresh pages for a Replace All, which reads them all this long).
 constexpr qint64 kFirstStretch = 4096;
-constexpr qint64 kLongestStretch = 1 << 16;
+constexpr qint64 kLongestStretch = 1 << 14;
 bool isWordChar(const Char& c) {
     return c && (*c == U'_' || QChar::isLetterOrNumber(*c));
 }
@@ -218,12 +219,14 @@ private:
 // Hands the walker's occurrences from `from` on (downward) or before it
 // (upward) to found, reading the text a stretch at a time, until found
 // returns false; after each the walk goes on past it, as Replace All does.
+// The first stretch is firstSpan units long.
 template <typename Units, typename Found>
-void walk(const Reader& read, Walker<Units>& walker, qint64 n, bool up, qint64 from, Found&& found) {
+void walk(const Reader& read, Walker<Units>& walker, qint64 n, bool up, qint64 from, Found&& found,
+          qint64 firstSpan = kFirstStretch) {
     constexpr qint64 kNeighbours = Units::kNeighbours;
     // Down: the first start looked at; up: where occurrences end at the latest.
     qint64 at = std::max<qint64>(from, 0);
-    for (qint64 span = kFirstStretch;; span = std::min(span * 2, kLongestStretch)) {
+    for (qint64 span = firstSpan;; span = std::min(span * 2, kLongestStretch)) {
         if (!up) {
             // Occurrences that start in at..at + span, or anywhere in the
             // stretch when the text ends in it.
@@ -329,12 +332,27 @@ std::vector<int> targets(const Reader& read, const QString& needle, const QStrin
     std::vector<int> found;
     if (needle.isEmpty())
         return found;
-    Walker<Units> walker(needle, options);
-    walk(read, walker, needle.size(), options.up, from, [&](qint64 pos) {
-        found.push_back(int(pos));
-        walker.replaced(pos, replacement);
-        return true;
-    });
+    // Counted first, so that the list is made once at its size: grown as
+    // they are found, it would take twice as much fresh memory, and copy
+    // itself on the way (a page has thousands).
+    std::size_t count = 0;
+    for (const bool counting : {true, false}) {
+        Walker<Units> walker(needle, options);
+        // Every stretch as long as any: the whole text is read, and the
+        // memory it is read into does not grow on the way.
+        walk(
+            read, walker, needle.size(), options.up, from,
+            [&](qint64 pos) {
+                if (counting)
+                    ++count;
+                else
+                    found.push_back(int(pos));
+                walker.replaced(pos, replacement);
+                return true;
+            },
+            kLongestStretch);
+        found.reserve(count);
+    }
     if (options.up)
         std::reverse(found.begin(), found.end());
     return found;
