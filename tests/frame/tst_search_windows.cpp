@@ -332,10 +332,12 @@ private slots:
         QSKIP("AddressSanitizer's allocator keeps freed memory out of use, and touches pages of its own");
 #endif
         QFETCH(QString, replacement);
-        // 5 MB of prose on lines of 74, "text" about once in 300 bytes.
+        // 5 MB of prose on lines of 74, "text" on four lines running in
+        // every twelve, so that occurrences close together stand on lines
+        // of their own.
         QByteArray page = "<html><body>\r\n";
         for (int i = 0; page.size() < 5'000'000; ++i)
-            page += i % 4 == 0 ? "<p>The text of this line is plain prose, wrapped at seventy-two columns\r\n"
+            page += i % 12 < 4 ? "<p>The text of this line is plain prose, wrapped at seventy-two columns\r\n"
                                : "and it goes on with words of the paragraph, none of them like the others\r\n";
         const QString file = f_->path("prose.html");
         writeFile(file, page);
@@ -358,8 +360,9 @@ private slots:
         QVERIFY(ui.allAnswered());
         QCOMPARE(w_->Editor->text(),
                  QString::fromLatin1(page).replace("text", replacement).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-        // The page's text alone is 1,220 pages.
-        QVERIFY2(fresh <= 320, qPrintable(QStringLiteral("%1 fresh pages").arg(fresh)));
+        // The page's text alone is 1,220 pages; the occurrences' list and
+        // their replaced bytes about 22 each, the control's line index 67.
+        QVERIFY2(fresh <= 128, qPrintable(QStringLiteral("%1 fresh pages").arg(fresh)));
     }
 
     // Only the replaced text changes in the file: every other line keeps
