@@ -98,6 +98,10 @@ constexpr int kAnnounced = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintill
 constexpr long kJoinedGap = 256;
 // and no more than this many bytes in one edit.
 constexpr long kLongestEdit = 65536;
+// Past the lines with a highlighter's state, ranges go in one edit across
+// lines only in runs of more than this many: a table of one a row saves
+// edits by the thousand, where prose seldom has more than a few close.
+constexpr std::size_t kRunPastStates = 64;
 
 QStringList localFiles(const QMimeData* data) {
     QStringList paths;
@@ -808,24 +812,56 @@ void SyntaxMemo::deleteRange(int start, int length) {
 // The ranges from(i)..to(i) (ascending, in the text before the edits) as
 // the edits that replace them, each handed to edit(first, last, shift),
 // which returns how far it moves the text after it: ranges close together
-// on one line go in one edit, up to a size. An edit never takes a line
-// break away to put it back: each would have the control remove a line
-// from its line index and insert it again, and the first such insertion
-// finds the index without room and copies it into fresh memory.
+// go in one edit, up to a size. An edit that takes line breaks away and
+// puts them back costs the control, for each break, about half as much as
+// an edit, and once about as much again: ranges on lines of their own are
+// joined only where that saves more edits than it costs. Past the lines
+// the highlighter has given a state, such an edit also has the control
+// give a state to every line up to it, in memory it has never touched:
+// there only runs of many ranges go across lines.
 template <typename From, typename To, typename Edit>
 void SyntaxMemo::forEachEdit(std::size_t n, From from, To to, Edit&& edit) const {
     long shift = 0; // how far the edits so far have moved the text after them
-    // Whether a line break stands between range i - 1 and range i.
-    auto onOneLine = [&](std::size_t i) {
+    // (Without a highlighter no line has a state, and none is given.)
+    const long stateLines = sci(SCI_GETMAXLINESTATE);
+    const long stated = stateLines > 0 && stateLines < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, stateLines)
+                                                                             : std::numeric_limits<long>::max();
+    // The line breaks between range i - 1 and range i, a CR LF as one (a
+    // range never starts between them).
+    auto breaks = [&](std::size_t i) {
         const QByteArrayView between = bytes(to(i - 1) + shift, from(i) + shift);
-        return !between.contains('\n') && !between.contains('\r');
+        if (between.isEmpty())
+            return 0L;
+        const char* const end = between.data() + between.size();
+        long count = 0;
+        for (const char* p = between.data(); (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))); ++p)
+            ++count;
+        for (const char* p = between.data(); (p = static_cast<const char*>(std::memchr(p, '\r', std::size_t(end - p)))); ++p)
+            count += p + 1 == end || p[1] != '\n';
+        return count;
     };
+    std::vector<long> gapBreaks; // of the ranges first + 1 .. last
     for (std::size_t first = 0; first < n;) {
         std::size_t last = first;
-        while (last + 1 < n && from(last + 1) - to(last) < kJoinedGap && to(last + 1) - from(first) <= kLongestEdit
-               && onOneLine(last + 1))
-            ++last;
-        shift += edit(first, last, shift);
+        long lines = 0;
+        gapBreaks.clear();
+        while (last + 1 < n && from(last + 1) - to(last) < kJoinedGap && to(last + 1) - from(first) <= kLongestEdit) {
+            gapBreaks.push_back(breaks(++last));
+            lines += gapBreaks.back();
+        }
+        const bool worth = 2 * long(last - first) > lines + 2 && (to(last) <= stated || last - first >= kRunPastStates);
+        if (lines == 0 || worth) {
+            shift += edit(first, last, shift);
+        } else {
+            // Too few for the lines they cross: joined within each line.
+            std::size_t start = first;
+            for (std::size_t i = first + 1; i <= last + 1; ++i) {
+                if (i > last || gapBreaks[i - first - 1] != 0) {
+                    shift += edit(start, i - 1, shift);
+                    start = i;
+                }
+            }
+        }
         first = last + 1;
     }
 }

@@ -867,7 +867,7 @@ private slots:
         QCOMPARE(memo.text(), QStringLiteral("x x\nx!"));
         QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(memo.text(), QStringLiteral("ab ab\nab!"));
-        QCOMPARE(memo.caretPosition(), 5); // the end of its first edit (one a line), as the control leaves it
+        QCOMPARE(memo.caretPosition(), 8); // the end of its one edit, as the control leaves it
         QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(memo.text(), QStringLiteral("ab ab\nab"));
         memo.SendScintilla(QsciScintillaBase::SCI_REDO);
