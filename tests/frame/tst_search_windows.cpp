@@ -361,7 +361,9 @@ private slots:
         QCOMPARE(w_->Editor->text(),
                  QString::fromLatin1(page).replace("text", replacement).replace(QLatin1String("\r\n"), QLatin1String("\n")));
         // The page's text alone is 1,220 pages; the occurrences' list and
-        // their replaced bytes about 22 each, the control's line index 67.
+        // their replaced bytes about 22 each; a state for every line, which
+        // the control gives them all when edits go across lines past those
+        // the highlighter has styled, 67 and more.
         QVERIFY2(fresh <= 128, qPrintable(QStringLiteral("%1 fresh pages").arg(fresh)));
     }
 
