@@ -365,6 +365,9 @@ private slots:
         // the control gives them all when edits go across lines past those
         // the highlighter has styled, 67 and more.
         QVERIFY2(fresh <= 128, qPrintable(QStringLiteral("%1 fresh pages").arg(fresh)));
+        // Its edits, some across lines and some within them, taken back as one.
+        w_->Editor->undo();
+        QCOMPARE(w_->Editor->text(), QString::fromLatin1(page).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     }
 
     // Only the replaced text changes in the file: every other line keeps
