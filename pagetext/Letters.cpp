@@ -104,8 +104,19 @@ int wordCost(const LetterLanguage& l, const QList<Symbol>& symbols, qsizetype fr
 // Italian words is not a Lithuanian ių).
 constexpr int kForeignWord = 4;
 
+// A capital and lower-case letters after it: a name or a word of a title
+// as well as a word of the text's own language.
+bool titled(const QList<Symbol>& symbols, qsizetype from, qsizetype to) {
+    return to - from > 1 && symbols[from].capital
+           && std::any_of(symbols.begin() + from + 1, symbols.begin() + to, [](const Symbol& s) { return !s.capital; });
+}
+
 // The text in the language: each word of ASCII letters alone at the
-// foreign words' cost where that is less.
+// foreign words' cost where that is less. Such a word reads alike in
+// every encoding; one that may be a name (Paul Eggert) or a title's
+// (a page titled in English) tells for a language no more than it may
+// tell against one, so that names do not pick the language that judges
+// the letters beyond ASCII.
 int textCost(const LetterLanguage& l, const LetterLanguage& foreign, const QList<Symbol>& symbols) {
     int cost = 0;
     for (qsizetype from = 1; from < symbols.size();) {
@@ -117,7 +128,12 @@ int textCost(const LetterLanguage& l, const LetterLanguage& foreign, const QList
         }
         if (to > from) {
             const int own = wordCost(l, symbols, from, to);
-            cost += ascii ? std::min(own, wordCost(foreign, symbols, from, to) + kForeignWord) : own;
+            if (ascii) {
+                const int asForeign = wordCost(foreign, symbols, from, to);
+                cost += std::clamp(own, titled(symbols, from, to) ? asForeign - kForeignWord : 0, asForeign + kForeignWord);
+            } else {
+                cost += own;
+            }
         }
         from = to + 1;
     }

@@ -9,7 +9,8 @@ namespace pagetext {
 
 // Of the encodings browsers guess for the languages of the letter table,
 // the one whose reading of the text reads most like words of one of them
-// (words of ASCII letters alone may be foreign words too), where it reads
+// (words of ASCII letters alone may be foreign words too, and a capitalised
+// one a name, which tells a language little), where it reads
 // better than the preferred reading in the language that reads best in,
 // and for a firm preference where the evidence against it is strong: each
 // character it reads otherwise costs the preferred reading much more. The

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 
 using namespace pagetext;
 
@@ -160,16 +161,13 @@ const char* const kProbe = "w => { const ps = Array.from(w.document.querySelecto
 // with its reason, until the reading is mended. Listed here, not left out
 // of the corpus, so that each is still judged and reported, and a page
 // shown right again fails until it is taken off the list.
-const struct {
+struct KnownMiss {
     const char* prose; // the corpus file the page is made from
     const char* file;
     const char* why;
-} kKnownMisses[] = {
-    // Four words with one letter beyond ASCII: Chromium shows "và" only
-    // by its windows-1252 default; the letters weigh the ASCII name and
-    // title words around it as Latvian and read it as ISO-8859-4.
-    {"manprose.txt", "vi.windows-1258.words7.html", "ASCII names weighed as Baltic words"},
 };
+// None at present.
+constexpr std::array<KnownMiss, 0> kKnownMisses{};
 
 bool knownMiss(const QString& prose, const QString& file) {
     for (const auto& miss : kKnownMisses)
