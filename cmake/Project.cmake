@@ -211,10 +211,11 @@ function(olv_test name)
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "olv_test(${name}) needs a LABEL")
   endif()
-  # The longest suites take some 25 s on two cores: ten times that, so that
-  # a busy machine fails none, while a suite that hangs still ends.
+  # The longest suites (the program's start-up and dialogs, a mail sent)
+  # take up to a minute on two cores: ten times that, so that a busy machine
+  # fails none, while a suite that hangs still ends.
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 300)
+    set(ARG_TIMEOUT 600)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${OLV_WARNINGS})
