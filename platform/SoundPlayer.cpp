@@ -10,6 +10,7 @@
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -160,10 +161,10 @@ private:
     void end() {
         if (!child_)
             return;
-        QProcess* child = child_;
+        child_->disconnect();
+        child_->kill();
+        child_->waitForFinished(30000);
         drop();
-        child->kill();
-        child->waitForFinished(30000);
     }
     // Lets the process go, deleted once none of its signals is on the way.
     void drop() {
