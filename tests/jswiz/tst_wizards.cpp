@@ -447,10 +447,12 @@ private slots:
         QVERIFY2(lines.contains("STILL PLAYING 0"), qPrintable(shown + errors));
         const QStringList told = lines.filter(QRegularExpression("^TOLD "));
         QVERIFY2(told.size() == 2, qPrintable(shown + errors));
-        const QString cannot = "TOLD Sound Wizard|The sound file cannot be played here: " + dir.filePath("tone.wav");
-        QVERIFY2(told[0].startsWith(cannot + " The sound output failed while playing: "), qPrintable(told[0]));
-        QVERIFY2(told[1].startsWith(cannot + " ")
-                     && (told[1].contains("cannot be opened.") || told[1].contains("No sound output is available")),
+        // The file is the child's own, in a folder of its own.
+        const QString cannot = "^TOLD Sound Wizard\\|The sound file cannot be played here: /\\S*/tone\\.wav ";
+        QVERIFY2(told[0].contains(QRegularExpression(cannot + "The sound output failed while playing: .")),
+                 qPrintable(told[0]));
+        QVERIFY2(told[1].contains(QRegularExpression(cannot + "(The sound output \".*\" cannot be opened\\.|"
+                                                              "No sound output is available on this system\\.)\\|0$")),
                  qPrintable(told[1]));
     }
 
