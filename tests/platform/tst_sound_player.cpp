@@ -62,6 +62,28 @@ int holdAndDie(int argc, char** argv) {
     return 1;
 }
 
+// A player from the programs' folder (OLV_BIN_DIR) with a file of the
+// bytes given open, and what it reported.
+struct Opened {
+    QTemporaryDir dir;
+    QString file;
+    QStringList reasons;
+    std::unique_ptr<platform::SoundPlayer> player;
+
+    Opened(const QString& name, const QByteArray& bytes) : file(dir.filePath(name)) {
+        testsupport::writeFile(file, bytes);
+        platform::setSoundPlayerFolder(qEnvironmentVariable("OLV_BIN_DIR"));
+        QString error;
+        player = platform::makeSoundPlayer(error);
+        if (!player) {
+            qWarning("%s", qPrintable(error));
+            return;
+        }
+        player->onFailure = [this](const QString& reason) { reasons << reason; };
+        player->setSource(file);
+    }
+};
+
 } // namespace
 
 class TestSoundPlayer : public QObject {
@@ -69,18 +91,6 @@ class TestSoundPlayer : public QObject {
     // Where the build puts the programs and the player beside them.
     const QString programs_ = qEnvironmentVariable("OLV_BIN_DIR");
     const QString program_ = QFileInfo(programIn(programs_)).canonicalFilePath();
-
-    // A player from the programs' folder, with its reports.
-    std::unique_ptr<platform::SoundPlayer> made(QStringList& reasons) {
-        platform::setSoundPlayerFolder(programs_);
-        QString error;
-        std::unique_ptr<platform::SoundPlayer> player = platform::makeSoundPlayer(error);
-        if (!player)
-            qWarning("%s", qPrintable(error));
-        else
-            player->onFailure = [&reasons](const QString& reason) { reasons << reason; };
-        return player;
-    }
 
 private slots:
     void initTestCase() {
@@ -106,23 +116,18 @@ private slots:
     // The folder named is the one used, each time a player is made; its
     // process goes with the player.
     void fromTheFolderNamed() {
-        QStringList reasons;
-        std::unique_ptr<platform::SoundPlayer> player = made(reasons);
-        QVERIFY(player);
-        QTemporaryDir dir;
-        const QString chime = dir.filePath(QStringLiteral("chime.wav"));
-        testsupport::writeFile(chime, testsupport::waveFile(2000));
-        player->setSource(chime);
+        Opened chime(QStringLiteral("chime.wav"), testsupport::waveFile(2000));
+        QVERIFY(chime.player);
         QVERIFY(QTest::qWaitFor([&] { return childrenRunning(program_).size() == 1; }, kLongMs));
         const int pid = childrenRunning(program_).first();
-        player.reset();
+        chime.player.reset();
         QVERIFY(!alive(pid));
-        QVERIFY(reasons.isEmpty());
+        QVERIFY(chime.reasons.isEmpty());
 
-        platform::setSoundPlayerFolder(dir.path());
+        platform::setSoundPlayerFolder(chime.dir.path());
         QString error;
         QVERIFY(!platform::makeSoundPlayer(error));
-        QVERIFY2(error.contains(programIn(dir.path())), qPrintable(error));
+        QVERIFY2(error.contains(programIn(chime.dir.path())), qPrintable(error));
 
         platform::setSoundPlayerFolder(QString()); // the program's own again
         error.clear();
@@ -133,20 +138,16 @@ private slots:
     // A file that is no sound, whose name a shell or an option parser
     // would take apart, reaches the player as it is and is reported.
     void unplayableFileIsReported() {
-        QStringList reasons;
-        const std::unique_ptr<platform::SoundPlayer> player = made(reasons);
+        Opened noise(QStringLiteral("-x $(true)\nnoise.wav"), QByteArray(4096, 'x'));
+        platform::SoundPlayer* player = noise.player.get();
         QVERIFY(player);
-        QTemporaryDir dir;
-        const QString noise = dir.filePath(QStringLiteral("-x $(true)\nnoise.wav"));
-        testsupport::writeFile(noise, QByteArray(4096, 'x'));
-        player->setSource(noise);
-        QVERIFY(QTest::qWaitFor([&] { return !reasons.isEmpty(); }, kLongMs));
-        QCOMPARE(player->whyNotPlayable(), reasons.first());
+        QVERIFY(QTest::qWaitFor([&] { return !noise.reasons.isEmpty(); }, kLongMs));
+        QCOMPARE(player->whyNotPlayable(), noise.reasons.first());
         QVERIFY(player->hasSource());
         const QList<int> children = childrenRunning(program_);
         QCOMPARE(children.size(), 1);
         QCOMPARE(testsupport::readFile(QStringLiteral("/proc/%1/cmdline").arg(children.first())).split('\0').value(1),
-                 QFile::encodeName(noise));
+                 QFile::encodeName(noise.file));
         player->setSource(QString());
         QVERIFY(!player->hasSource());
         QVERIFY(player->whyNotPlayable().isEmpty());
@@ -156,13 +157,10 @@ private slots:
     // With no sound output (no sound server), Play says why and plays
     // nothing, as often as it is pressed.
     void noOutputIsReported() {
-        QStringList reasons;
-        const std::unique_ptr<platform::SoundPlayer> player = made(reasons);
+        Opened chime(QStringLiteral("chime.wav"), testsupport::waveFile(2000));
+        platform::SoundPlayer* player = chime.player.get();
         QVERIFY(player);
-        QTemporaryDir dir;
-        const QString chime = dir.filePath(QStringLiteral("chime.wav"));
-        testsupport::writeFile(chime, testsupport::waveFile(2000));
-        player->setSource(chime);
+        const QStringList& reasons = chime.reasons;
         const QString none = QStringLiteral("No sound output is available on this system.");
         for (int press = 1; press <= 2; ++press) {
             player->play();
@@ -181,12 +179,10 @@ private slots:
         testsupport::SoundServer server(dir.filePath(QStringLiteral("server")));
         QVERIFY2(server.running(), qPrintable(server.said()));
         qputenv("PULSE_SERVER", server.address().toUtf8()); // for the processes started now
-        QStringList reasons;
-        const std::unique_ptr<platform::SoundPlayer> player = made(reasons);
+        Opened tone(QStringLiteral("tone.wav"), testsupport::waveFile(60000));
+        platform::SoundPlayer* player = tone.player.get();
         QVERIFY(player);
-        const QString tone = dir.filePath(QStringLiteral("tone.wav"));
-        testsupport::writeFile(tone, testsupport::waveFile(60000));
-        player->setSource(tone);
+        const QStringList& reasons = tone.reasons;
         player->play();
         QVERIFY(player->isPlaying());
         QVERIFY2(QTest::qWaitFor([&] { return server.playing(); }, kLongMs), qPrintable(reasons.join('\n')));
