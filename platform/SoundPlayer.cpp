@@ -90,9 +90,14 @@ private:
         });
         child_->start();
     }
+    // At once, not when the event loop next runs: the window's thread may
+    // be busy for a while after a Play. A line fits in the pipe, so this
+    // waits only for a process that is still starting.
     void send(const char* command) {
-        if (child_)
-            child_->write(QByteArray(command) + '\n');
+        if (!child_)
+            return;
+        child_->write(QByteArray(command) + '\n');
+        child_->waitForBytesWritten(5000);
     }
 
     // What the process reports, a line at a time. A report may open a box
