@@ -129,6 +129,8 @@ private:
             state_ = State::Stopped;
             report(line.text);
         } else if (line.word == lines::kOutputFailed) {
+            // The process is ending: the next play starts another.
+            end();
             failedWhileInPlay(line.text);
         }
     }
