@@ -6,16 +6,20 @@
 
 namespace platform {
 
-// Plays one sound file at a time, through Qt Multimedia. Qt Multimedia, with
-// the sound server's, the codecs' and Qt Network's libraries that it needs,
-// lives in a module of its own (soundplayer, beside the programs), loaded
-// when the first player is made: linked into a program, all of them would
-// be loaded and bound at every start.
+// Plays one sound file at a time, through Qt Multimedia in a process of its
+// own: the program soundplayer, beside the programs, started for each file
+// opened and for each play after it ended. Qt Multimedia and the sound
+// server's client that it loads have faults that end or hang the process
+// they run in (the server ending during play, say); there they end the
+// player's process alone, and the program is told. The questions below
+// are answered at once, from what that process last reported and the last
+// command sent to it.
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
 
-    // Whether the system has a media back end that can play anything.
+    // Whether the system has a media back end that can play anything: so
+    // it is taken until the player's process finds none.
     virtual bool isAvailable() const = 0;
     // Opens a file for play(); "" lets the file go.
     virtual void setSource(const QString& path) = 0;
@@ -29,24 +33,18 @@ public:
     virtual bool isPlaying() const = 0;
 
     // Told why the open file cannot be played, as the back end finds out
-    // (possibly more than once for one file).
+    // (possibly more than once for one file), and why the sound stopped
+    // when its output failed or the player's process ended during play.
     std::function<void(const QString& reason)> onFailure;
 };
 
-// A new player; nullptr, with the reason in error, when the module cannot
-// be loaded.
+// A new player; nullptr, with the reason in error, when the player's
+// program is not there. Its processes end with it, and with the program.
 std::unique_ptr<SoundPlayer> makeSoundPlayer(QString& error);
-// The folder the module is loaded from: the program's own, or the module
+// The folder the player's program is run from: the program's own, or the
 // folder an installation gives it, unless set here (tests, which are built
 // apart from the programs, name the programs' folder); "" goes back to the
 // program's.
 void setSoundPlayerFolder(const QString& folder);
-
-// For the very end of a program that plays sound, once everything it
-// writes has been written: when an output failed while it played during
-// the run (its sound server gone), ends the process at once with code,
-// since Qt Multimedia's own teardown would then wait forever; else
-// returns, and the program ends as usual.
-void endBeforeSoundTeardown(int code);
 
 } // namespace platform

@@ -1,7 +1,7 @@
 # cmake -DSOURCE=<source tree> -DWORK=<scratch folder> -DGENERATOR=<generator>
 #       -P Packaging.cmake
 # Configures the kit as a package does, -DBUILD_TESTING=OFF and nothing
-# else: it builds the programs, their module and their icons, and the
+# else: it builds the programs, their sound player and their icons, and the
 # uninstall target, but no suite, benchmark, test fixture or test; and
 # warnings do not count as errors, so that a newer compiler's new warning
 # does not stop a distribution's build.

@@ -21,6 +21,7 @@
 #include "tests/support/Requirements.h"
 #include "tests/support/Sound.h"
 #include "tests/support/SoundServer.h"
+#include "tests/support/TiedProcess.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,7 +38,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -137,10 +137,11 @@ struct SoundChosen {
 };
 
 // The Sound Wizard in a process of its own, playing a long sound through
-// the sound server that PULSE_SERVER names. Once it plays it says so and
-// waits for the file kSoundServerGone names: the server has ended. Then it
-// says what the preview did: whether it still plays, how often Qt's audio
-// output warned, what the author was told, and what Play tells after.
+// the sound server that PULSE_SERVER names. Once it has pressed Play it
+// says so and waits for the file kSoundServerGone names: the server has
+// ended. Then it says what the preview did: whether it still plays, what
+// the author was told, and what Play tells after; and it ends as a program
+// does, its libraries taken down.
 const char kSoundChild[] = "OLV_SOUND_CHILD";
 const char kSoundServerGone[] = "OLV_SOUND_SERVER_GONE";
 
@@ -149,48 +150,27 @@ void say(const QString& line) {
     std::fflush(stdout);
 }
 
-std::atomic<int> outputWarnings{0};
-
-void countOutputWarnings(QtMsgType type, const QMessageLogContext& context, const QString&) {
-    if (type == QtWarningMsg && context.category && QByteArrayView(context.category).startsWith("qt.multimedia"))
-        ++outputWarnings;
-}
-
 int soundChild(int argc, char** argv) {
-    qInstallMessageHandler(countOutputWarnings); // before the player's module is loaded
     QApplication app(argc, argv);
     platform::setSoundPlayerFolder(qEnvironmentVariable("OLV_BIN_DIR"));
     const QString gone = qEnvironmentVariable(kSoundServerGone);
     std::optional<SoundChosen> sound;
     sound.emplace("tone.wav", testsupport::waveFile(60000));
     QTest::mouseClick(sound->w.Media1->PlayB, Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return sound->w.Media1->isPlaying(); }, 30000)) {
-        QStringList told;
-        for (const Call& call : sound->editor.calls)
-            told << call.arguments.join(QLatin1Char('|'));
-        say("NOT PLAYING: " + told.join(QLatin1Char(' ')));
-        return 0;
-    }
-    say("PLAYING");
-    if (!QTest::qWaitFor([&] { return QFile::exists(gone); }, 60000))
+    say(QStringLiteral("PLAYING %1").arg(sound->w.Media1->isPlaying()));
+    if (!QTest::qWaitFor([&] { return QFile::exists(gone); }, 120000))
         say("NOT TOLD THE SERVER ENDED");
-    // Stopped, and told, at the output's first warning; then a while for
-    // any more warnings to come.
-    if (!QTest::qWaitFor([&] { return !sound->w.Media1->isPlaying() && !sound->editor.calls.isEmpty(); }, 20000))
+    if (!QTest::qWaitFor([&] { return !sound->w.Media1->isPlaying() && !sound->editor.calls.isEmpty(); }, 60000))
         say("NEITHER STOPPED NOR TOLD");
-    // The warnings that came before the stop (as many as the output's
-    // thread gave before this one took the first: more on a busy machine),
-    // then those after it.
-    const int atStop = outputWarnings.load();
-    QTest::qWait(1500);
+    QTest::qWait(1500); // for what else may come
     say(QStringLiteral("STILL PLAYING %1").arg(sound->w.Media1->isPlaying()));
-    say(QStringLiteral("WARNINGS %1 %2").arg(atStop).arg(outputWarnings.load() - atStop));
+    const qsizetype told = sound->editor.calls.size();
     QTest::mouseClick(sound->w.Media1->PlayB, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return sound->editor.calls.size() > told; }, 60000))
+        say("PLAY TOLD NOTHING");
     for (const Call& call : sound->editor.calls)
         say("TOLD " + call.arguments.join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-    // Ends as the program does.
     sound.reset();
-    platform::endBeforeSoundTeardown(0);
     return 0;
 }
 
@@ -375,7 +355,7 @@ private slots:
     // the wizard goes on.
     void soundCannotBePlayed() {
         SoundChosen sound("noise.wav", QByteArray(4096, 'x'));
-        QTRY_VERIFY_WITH_TIMEOUT(!sound.editor.calls.isEmpty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!sound.editor.calls.isEmpty(), 60000);
         const QList<Call>& calls = sound.editor.calls;
         QCOMPARE(calls.first().operation, "ShowMessageBox");
         QCOMPARE(calls.first().arguments.first(), "Sound Wizard");
@@ -414,32 +394,33 @@ private slots:
     // output: Play says why, and the wizard, and the program, go on.
     void soundPlayedWithoutOutput() {
         SoundChosen sound("chime.wav", testsupport::waveFile(2000));
-        QTest::qWait(300);
-        QVERIFY(sound.editor.calls.isEmpty()); // a sound it can read
         QTest::mouseClick(sound.w.Media1->PlayB, Qt::LeftButton);
-        QCOMPARE(sound.editor.calls,
-                 (QList<Call>{{"ShowMessageBox", {"Sound Wizard",
-                                                  "The sound file cannot be played here:\n" + sound.file
-                                                      + "\nNo sound output is available on this system.",
-                                                  "0"}}}));
+        // Only this: the file itself is fine.
+        QTRY_COMPARE_WITH_TIMEOUT(sound.editor.calls,
+                                  (QList<Call>{{"ShowMessageBox", {"Sound Wizard",
+                                                                   "The sound file cannot be played here:\n" + sound.file
+                                                                       + "\nNo sound output is available on this system.",
+                                                                   "0"}}}),
+                                  60000);
         QTest::qWait(1500);
         QVERIFY(sound.w.isVisible());
         QVERIFY(!sound.w.Media1->isPlaying());
         QTest::mouseClick(sound.w.Media1->PlayB, Qt::LeftButton); // told again
-        QCOMPARE(sound.editor.calls.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(sound.editor.calls.size(), 2, 60000);
         QCOMPARE(sound.editor.calls[1], sound.editor.calls[0]);
         sound.finishCopies();
     }
 
-    // A sound server that ends while the preview plays: the preview stops
-    // at the output's first warning and says why, instead of the output
-    // warning on and on; Play then says why it cannot play.
+    // A sound server that ends while the preview plays, whatever that does
+    // to the player's process: the wizard's process lives on, the preview
+    // stops and says why once, and Play then says why it cannot play.
     void soundServerEndsWhilePlaying() {
         OLV_REQUIRE_INSTALLED(testsupport::SoundServer::installed(), "pulseaudio is not installed");
         QTemporaryDir dir;
         testsupport::SoundServer server(dir.path());
         QVERIFY2(server.running(), qPrintable(server.said()));
         QProcess child;
+        testsupport::endWithTheTest(child);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kSoundChild, "1");
         env.insert(kSoundServerGone, dir.filePath("gone"));
@@ -448,29 +429,30 @@ private slots:
         child.setProcessChannelMode(QProcess::SeparateChannels);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
         QString shown;
-        QTRY_VERIFY2_WITH_TIMEOUT((shown += QString::fromUtf8(child.readAllStandardOutput())).contains("PLAYING\n"),
-                                  qPrintable(shown), 60000);
-        QVERIFY2(!shown.contains("NOT PLAYING"), qPrintable(shown));
+        const auto said = [&] {
+            shown += QString::fromUtf8(child.readAllStandardOutput());
+            return shown;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(said().contains("PLAYING 1\n"), qPrintable(shown), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(server.playing(), qPrintable(said()), 60000);
         server.kill();
         testsupport::writeFile(dir.filePath("gone"), "");
-        QVERIFY(child.waitForFinished(60000));
-        shown += QString::fromUtf8(child.readAllStandardOutput());
-        const QStringList lines = shown.split('\n', Qt::SkipEmptyParts);
-        QVERIFY2(lines.contains("STILL PLAYING 0"),
+        QVERIFY2(child.waitForFinished(240000), qPrintable(said()));
+        said();
+        const QString errors = QString::fromUtf8(child.readAllStandardError()).right(4000);
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
                  qPrintable(shown + QStringLiteral("\nexit %1 %2, its errors:\n").arg(int(child.exitStatus())).arg(child.exitCode())
-                            + QString::fromUtf8(child.readAllStandardError()).right(4000)));
-        const QStringList warnings = lines.filter(QRegularExpression("^WARNINGS "));
-        QCOMPARE(warnings.size(), 1);
-        // Stopped by a warning, and none after it but one that may have
-        // been on its way.
-        const QStringList counts = warnings[0].mid(9).split(QLatin1Char(' '));
-        QVERIFY2(counts.size() == 2 && counts[0].toInt() >= 1 && counts[1].toInt() <= 1, qPrintable(shown));
+                            + errors));
+        const QStringList lines = shown.split('\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.contains("STILL PLAYING 0"), qPrintable(shown + errors));
         const QStringList told = lines.filter(QRegularExpression("^TOLD "));
-        QCOMPARE(told.size(), 2);
-        const QString cannot = "TOLD Sound Wizard|The sound file cannot be played here: " + dir.path();
-        QVERIFY2(told[0].contains("The sound output failed while playing: "), qPrintable(told[0]));
-        QVERIFY2(told[1].contains("|The sound file cannot be played here: ")
-                     && (told[1].contains("cannot be opened.") || told[1].contains("No sound output is available")),
+        QVERIFY2(told.size() == 2, qPrintable(shown + errors));
+        // The file is the child's own, in a folder of its own.
+        const QString cannot = "^TOLD Sound Wizard\\|The sound file cannot be played here: /\\S*/tone\\.wav ";
+        QVERIFY2(told[0].contains(QRegularExpression(cannot + "The sound output failed while playing: .")),
+                 qPrintable(told[0]));
+        QVERIFY2(told[1].contains(QRegularExpression(cannot + "(The sound output \".*\" cannot be opened\\.|"
+                                                              "No sound output is available on this system\\.)\\|0$")),
                  qPrintable(told[1]));
     }
 

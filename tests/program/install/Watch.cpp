@@ -4,8 +4,8 @@
 // its own. Writes what it sees, a line at a time, to the file named by
 // OLV_WATCH_REPORT:
 //   Quillomatic, once its window shows:  "quillomatic <program file>",
-//     "tabs <open tabs>", "sound <module file loaded>" (or "sound failed:
-//     <reason>"); then it opens Help, runs Internal FTP and closes the
+//     "tabs <open tabs>", "sound <sound player's program file>" (or "sound
+//     failed: <reason>"); then it opens Help, runs Internal FTP and closes the
 //     window.
 //   Tovrix, once its window shows: it opens Help, then says "tovrix
 //     <program file> <process id>" and closes the window.
@@ -16,7 +16,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QThread>
@@ -33,14 +35,23 @@ void report(const QString& line) {
 
 using inside::shownWindow;
 
-// The sound module's file as this process has it mapped.
-QString loadedSoundModule() {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return QString();
-    for (const QByteArray& line : maps.readAll().split('\n'))
-        if (line.endsWith("/libsoundplayer.so"))
-            return QString::fromUtf8(line.mid(line.indexOf('/')));
+// The program file of the sound player's process that this process
+// started, once it runs that program; "" when none runs within a minute.
+QString soundPlayerProgram() {
+    for (int tries = 0; tries < 1200; ++tries) {
+        const QString tasks = QStringLiteral("/proc/self/task");
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile children(tasks + QLatin1Char('/') + task + QStringLiteral("/children"));
+            if (!children.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& pid : children.readAll().split(' ')) {
+                const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid.trimmed().toInt())).symLinkTarget();
+                if (exe.endsWith(QStringLiteral("/soundplayer")))
+                    return exe;
+            }
+        }
+        QThread::msleep(50);
+    }
     return QString();
 }
 
@@ -94,8 +105,12 @@ private:
         report(QStringLiteral("tabs ") + tabs.join(QLatin1Char(',')));
         // The program's own look-up, from where the program was installed.
         QString error;
-        const bool made = platform::makeSoundPlayer(error) != nullptr;
-        report(made ? QStringLiteral("sound ") + loadedSoundModule() : QStringLiteral("sound failed: ") + error);
+        if (const std::unique_ptr<platform::SoundPlayer> player = platform::makeSoundPlayer(error)) {
+            player->setSource(QCoreApplication::applicationFilePath()); // no sound: it only has to start
+            report(QStringLiteral("sound ") + soundPlayerProgram());
+        } else {
+            report(QStringLiteral("sound failed: ") + error);
+        }
         openHelp(frame);
         if (auto* ftp = frame.findChild<QAction*>(QStringLiteral("InternalFTP1")))
             ftp->trigger();

@@ -27,7 +27,7 @@
 // The kit installed as a package stages it (DESTDIR) and as a user installs
 // it (straight into a prefix), then run from there: what lands where, what
 // the desktop's validators and look-ups make of it, and the installed
-// programs finding their page, their module and each other.
+// programs finding their page, their sound player and each other.
 
 namespace {
 
@@ -283,7 +283,7 @@ private slots:
         QStringList expected{
             QStringLiteral(OLV_INSTALL_BINDIR "/quillomatic"),
             QStringLiteral(OLV_INSTALL_BINDIR "/tovrix"),
-            QStringLiteral(OLV_SOUND_MODULE_INSTALL_DIR "/libsoundplayer.so"),
+            QStringLiteral(OLV_SOUND_MODULE_INSTALL_DIR "/soundplayer"),
             kShare + QStringLiteral("/mime/packages/%1.xml").arg(desktopId(QStringLiteral("Quillomatic"))),
         };
         for (const QString& name : {QStringLiteral("Quillomatic"), QStringLiteral("Tovrix")}) {
@@ -391,7 +391,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::newRow("quillomatic") << QStringLiteral(OLV_INSTALL_BINDIR "/quillomatic");
         QTest::newRow("tovrix") << QStringLiteral(OLV_INSTALL_BINDIR "/tovrix");
-        QTest::newRow("sound module") << QStringLiteral(OLV_SOUND_MODULE_INSTALL_DIR "/libsoundplayer.so");
+        QTest::newRow("sound player") << QStringLiteral(OLV_SOUND_MODULE_INSTALL_DIR "/soundplayer");
     }
     void nothingFromTheBuild() {
         QFETCH(QString, file);
@@ -1026,8 +1026,8 @@ private slots:
     }
 
     // The installed Quillomatic, started from a folder outside the build
-    // with a page on its command line, opens the page and loads its sound
-    // module from where it was installed; its Internal FTP command starts
+    // with a page on its command line, opens the page and starts its sound
+    // player from where it was installed; its Internal FTP command starts
     // the installed Tovrix beside it. Each looks for its help under the
     // prefix's data folder. Tovrix, whose program folder is not the user's
     // (a system's, as /usr/bin), starts in the user's home folder.
@@ -1082,7 +1082,7 @@ private slots:
         QCOMPARE(seen.filter(QRegularExpression("^tabs ")), QStringList{QStringLiteral("tabs page.html")});
         QCOMPARE(seen.filter(QRegularExpression("^sound ")),
                  QStringList{QStringLiteral("sound ")
-                             + canonical(root_ + QStringLiteral("/" OLV_SOUND_MODULE_INSTALL_DIR "/libsoundplayer.so"))});
+                             + canonical(root_ + QStringLiteral("/" OLV_SOUND_MODULE_INSTALL_DIR "/soundplayer"))});
         const QStringList tovrix = seen.filter(QRegularExpression("^tovrix ")).first().split(QLatin1Char(' '));
         QCOMPARE(tovrix.mid(0, tovrix.size() - 1).join(QLatin1Char(' ')),
                  QStringLiteral("tovrix ") + canonical(program(QStringLiteral("tovrix"))));

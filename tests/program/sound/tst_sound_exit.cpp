@@ -2,9 +2,11 @@
 #include "tests/support/Requirements.h"
 #include "tests/support/Sound.h"
 #include "tests/support/SoundServer.h"
+#include "tests/support/TiedProcess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -15,19 +17,16 @@
 // plugin (Drive.cpp) drives it from inside: it previews a long sound in
 // the Sound Wizard, cancels the wizard, types into the page and closes the
 // program, saying Yes to saving the page. Meanwhile the test ends the
-// server while the sound plays, once Qt's output has written to the stream
-// the server left, or leaves it running. However it went, the program
-// ends, and its page and settings are on disk; after its output failed,
-// without the libraries' own teardown, which might wait forever then.
+// server while the sound plays, and waits until the player's process has
+// ended with it (it plays in a process of its own), or leaves the server
+// running. However it went, the program ends as a program does, its
+// libraries taken down, and its page and settings are on disk.
 
 namespace {
 
 // Far more than the program takes to close, on any machine; a program
 // that does not end by then never will.
 constexpr int kEndsWithinMs = 60000;
-
-// Qt's output warns when it writes to a stream whose server has gone.
-const char kOutputWarning[] = "qt.multimedia.pulseaudio.output: pa_stream_";
 
 const QByteArray kPage = "<html><body><p>Sound</p></body></html>\r\n";
 
@@ -102,9 +101,12 @@ private slots:
 
         QTRY_VERIFY2_WITH_TIMEOUT(said().startsWith("played\n"), qPrintable(said()), kEndsWithinMs);
         QTRY_VERIFY2_WITH_TIMEOUT(server.playing(), qPrintable(said()), kEndsWithinMs);
+        const QString player = QFileInfo(qEnvironmentVariable("OLV_BIN_DIR") + "/soundplayer").canonicalFilePath();
+        const QList<int> playing = testsupport::childrenRunning(int(program.processId()), player);
+        QVERIFY2(playing.size() == 1, qPrintable(said()));
         if (serverEnds) {
             server.kill();
-            QTRY_VERIFY2_WITH_TIMEOUT(said().contains(kOutputWarning), qPrintable(said()), kEndsWithinMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(!testsupport::alive(playing.first()), qPrintable(said()), kEndsWithinMs);
         }
         testsupport::writeFile(goOn, "");
 
@@ -112,9 +114,7 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QVERIFY2(program.exitCode() == 0, qPrintable(said()));
         QStringList done = QString::fromUtf8(testsupport::readFile(report)).split('\n', Qt::SkipEmptyParts);
-        // After its output failed, the process ends before the libraries'
-        // teardown, which could wait forever; else it takes them down.
-        QVERIFY2((done.removeAll("teardown") == 1) == !serverEnds, qPrintable(said()));
+        QVERIFY2(done.removeAll("teardown") == 1, qPrintable(said()));
         if (serverEnds)
             QVERIFY2(done.filter("box The sound file cannot be played here: " + sound
                                  + " The sound output failed while playing: ")
