@@ -114,6 +114,9 @@ constexpr qsizetype kShapedKept = 8192;
 // last, each in UTF-8.
 constexpr const char* kFineBlanks[] = {"\u200A", "\u2006", "\u2009", "\u2005", "\u2004", " "};
 
+// The code points whose letters are shown as blanks together.
+constexpr char32_t kBlanksStretch = 128;
+
 // Spaces in a letter's room at most, whatever the font says.
 constexpr int kMostSpaces = 32;
 
@@ -283,17 +286,24 @@ void RightToLeftPainter::layOutAgain() {
     sci(Sci::SCI_SETEXTRAASCENT, static_cast<unsigned long>(sci(Sci::SCI_GETEXTRAASCENT)));
 }
 
-// The characters met in a paint shown as blanks from the next.
+// The characters met in a paint shown as blanks from the next, with the
+// letters of the stretch of 128 code points each is in: each time, the
+// control lays every line out again (and wraps the whole text again).
 void RightToLeftPainter::showAsBlanks() {
     if (met_.empty())
         return;
     if (blanks_.isEmpty())
         blanksFont_ = fontKey();
-    for (const char32_t c : std::exchange(met_, {}))
-        if (!blanks_.contains(c)) {
-            const Blanks& blanks = *blanks_.insert(c, measureBlanks(c));
-            control_.SendScintilla(Sci::SCI_SETREPRESENTATION, utf8Bytes(c).constData(), blanks.text.constData());
-        }
+    for (const char32_t met : std::exchange(met_, {})) {
+        if (blanks_.contains(met))
+            continue; // with another of its stretch
+        const char32_t first = met & ~(kBlanksStretch - 1);
+        for (char32_t c = first; c < first + kBlanksStretch; ++c)
+            if (isRightToLeftLetter(c) && !blanks_.contains(c)) {
+                const Blanks& blanks = *blanks_.insert(c, measureBlanks(c));
+                control_.SendScintilla(Sci::SCI_SETREPRESENTATION, utf8Bytes(c).constData(), blanks.text.constData());
+            }
+    }
     layOutAgain();
 }
 
