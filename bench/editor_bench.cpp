@@ -638,6 +638,36 @@ void runChild(const QStringList& arguments, bool ours, std::map<QByteArray, benc
     }
 }
 
+// The pages of right-to-left prose, written into dir.
+std::vector<std::pair<QString, std::map<QByteArray, bench::Rounds>>> prosePages(const QTemporaryDir& dir) {
+    std::vector<std::pair<QString, std::map<QByteArray, bench::Rounds>>> prose;
+    for (const Prose& p : kProse)
+        prose.emplace_back(writeIn(dir, QString::fromLatin1(p.lang) + QStringLiteral(".html"), generateProse(p, 200)),
+                           std::map<QByteArray, bench::Rounds>());
+    return prose;
+}
+
+void printRepaints(std::vector<std::pair<QString, std::map<QByteArray, bench::Rounds>>>& prose) {
+    for (std::size_t i = 0; i < prose.size(); ++i)
+        prose[i].second["repaint"].print(qPrintable(QStringLiteral("repaint (a screen of %1 prose)").arg(QLatin1String(kProse[i].name))));
+}
+
+// The repaint of a screen of right-to-left prose alone.
+int benchRepaint(int rounds) {
+    QTemporaryDir dir;
+    std::printf("platform %s, each measure over %d processes of each side\n",
+                qPrintable(QGuiApplication::platformName()), rounds);
+    bench::printLoad("at the start");
+    auto prose = prosePages(dir);
+    for (int i = 0; i < rounds; ++i)
+        for (const bool ours : {i % 2 == 0, i % 2 != 0})
+            for (auto& [screen, measures] : prose)
+                runChild({QStringLiteral("--repaint-child"), side(ours), screen}, ours, measures);
+    printRepaints(prose);
+    bench::printLoad("at the end");
+    return 0;
+}
+
 int benchPage(const QString& page, int rounds) {
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("saved.html"));
@@ -645,10 +675,7 @@ int benchPage(const QString& page, int rounds) {
                 QFileInfo(page).size(), qPrintable(QGuiApplication::platformName()), rounds);
     bench::printLoad("at the start");
     std::map<QByteArray, bench::Rounds> m;
-    std::vector<std::pair<QString, std::map<QByteArray, bench::Rounds>>> prose;
-    for (const Prose& p : kProse)
-        prose.emplace_back(writeIn(dir, QString::fromLatin1(p.lang) + QStringLiteral(".html"), generateProse(p, 200)),
-                           std::map<QByteArray, bench::Rounds>());
+    auto prose = prosePages(dir);
     for (int i = 0; i < rounds; ++i) {
         // Who goes first changes from round to round.
         for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
@@ -684,8 +711,7 @@ int benchPage(const QString& page, int rounds) {
     m["jump-to-end"].print(qPrintable(QStringLiteral("jump to the end (%1 MB)").arg(mb)));
     m["comment-paints"].print("<!-- paints", "paints");
     m["memory"].print("peak memory", "MB");
-    for (std::size_t i = 0; i < prose.size(); ++i)
-        prose[i].second["repaint"].print(qPrintable(QStringLiteral("repaint (a screen of %1 prose)").arg(QLatin1String(kProse[i].name))));
+    printRepaints(prose);
     bench::printLoad("at the end");
     return 0;
 }
@@ -848,6 +874,7 @@ int usage() {
                "       editor_bench [--rounds N] --startup\n"
                "       editor_bench [--rounds N] [--keys K] --long-lines     (under an X server)\n"
                "       editor_bench [--rounds N] --legacy\n"
+               "       editor_bench [--rounds N] --repaint\n"
                "       editor_bench --generate MEGABYTES FILE [one-line | windows-1251 | windows-1251-declared |\n"
                "                                               windows-1252-declared]\n",
                stderr);
@@ -935,5 +962,7 @@ int main(int argc, char** argv) {
         return benchLongLines(rounds, keys);
     if (args[0] == QLatin1String("--legacy"))
         return benchLegacy(rounds);
+    if (args[0] == QLatin1String("--repaint"))
+        return benchRepaint(rounds);
     return benchPage(args[0], rounds);
 }

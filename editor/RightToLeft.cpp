@@ -4,6 +4,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QVarLengthArray>
 #include <QWidget>
@@ -109,6 +110,27 @@ QColor bgrColour(long bgr) {
 // Shaped letters kept for a font, at most; then they are shaped anew.
 constexpr qsizetype kShapedKept = 8192;
 
+// The blanks that make up a letter's room: the narrowest first, the space
+// last, each in UTF-8.
+constexpr const char* kFineBlanks[] = {"\u200A", "\u2006", "\u2009", "\u2005", "\u2004", " "};
+
+// The code points whose letters are shown as blanks together.
+constexpr char32_t kBlanksStretch = 128;
+
+// Spaces in a letter's room at most, whatever the font says.
+constexpr int kMostSpaces = 32;
+
+QByteArray utf8Bytes(char32_t c) {
+    char bytes[5];
+    return QByteArray(bytes, utf8Of(c, bytes));
+}
+
+// A letter as the control shows it apart: between left-to-right marks.
+QByteArray shownApart(char32_t c) {
+    const QByteArray mark = utf8Bytes(0x200E);
+    return mark + utf8Bytes(c) + mark;
+}
+
 } // namespace
 
 void showRightToLeftApart(QsciScintillaBase& control) {
@@ -119,7 +141,7 @@ void showRightToLeftApart(QsciScintillaBase& control) {
     static const QByteArray shown = [] {
         QByteArray all;
         char character[5], mark[5];
-        const int markLength = utf8Of(0x200E, mark); // left-to-right mark
+        const int markLength = utf8Of(0x200E, mark); // as shownApart has it
         for (const auto& [c, name] : kRightToLeftMarks) {
             all.append(character, utf8Of(c, character) + 1);
             all.append(name, qsizetype(std::strlen(name)) + 1);
@@ -167,6 +189,28 @@ struct RightToLeftPainter::Paint {
         }
         return *painter;
     }
+    // What is drawn once every letter is placed, a few calls for many
+    // letters: the papers, stretch by stretch; the letters in each ink and
+    // font together; then those that reach out of their rooms, each
+    // clipped to its own.
+    std::vector<std::pair<QRect, QColor>> papers;
+    struct Ink {
+        QRgb colour;
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    std::vector<Ink> inks;
+    struct Spill {
+        QRect room;
+        QPointF origin;
+        QList<QGlyphRun> runs;
+        QColor colour;
+    };
+    std::vector<Spill> spills;
+    void fill(const QRect& rect, const QColor& colour);
+    void draw(const QList<QGlyphRun>& runs, const QPointF& origin, const QColor& colour);
+    void finish();
     // The last place asked for, which the next letter starts at.
     long knownAt = -1;
     int knownX = 0;
@@ -179,6 +223,95 @@ RightToLeftPainter::RightToLeftPainter(QsciScintilla& control, QColor selectionI
 
 long RightToLeftPainter::sci(unsigned int message, unsigned long w, long l) const {
     return control_.SendScintilla(message, w, l);
+}
+
+// The font the control measures control characters in, and its zoom.
+QByteArray RightToLeftPainter::fontKey() const {
+    QByteArray key(256, '\0');
+    control_.SendScintilla(Sci::SCI_STYLEGETFONT, Sci::STYLE_CONTROLCHAR, key.data());
+    key.truncate(qsizetype(qstrlen(key.constData())));
+    for (const unsigned int message : {Sci::SCI_STYLEGETSIZEFRACTIONAL, Sci::SCI_STYLEGETWEIGHT, Sci::SCI_STYLEGETITALIC})
+        key += ' ' + QByteArray::number(sci(message, Sci::STYLE_CONTROLCHAR));
+    return key + ' ' + QByteArray::number(sci(Sci::SCI_GETZOOM));
+}
+
+// Blanks as wide as the control makes c shown apart, or a little wider:
+// spaces, then the narrowest blank that makes up the rest. The control
+// measures in whole pixels here, and adds its box's padding to both.
+RightToLeftPainter::Blanks RightToLeftPainter::measureBlanks(char32_t c) const {
+    auto width = [this](const QByteArray& text) {
+        return int(control_.SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_CONTROLCHAR, text.constData()));
+    };
+    const int wanted = width(shownApart(c));
+    Blanks blanks;
+    for (int n = 0; n < kMostSpaces && width(blanks.text + ' ') <= wanted; ++n)
+        blanks.text += ' ';
+    if (blanks.text.isEmpty() || width(blanks.text) < wanted)
+        for (const char* fine : kFineBlanks) {
+            const QByteArray more = blanks.text + fine;
+            if (width(more) >= wanted || *fine == ' ') {
+                blanks.text = more;
+                break;
+            }
+        }
+    blanks.width = width(blanks.text);
+    return blanks;
+}
+
+// The blanks given before: measured again in the control's font when it
+// has changed, and given again when the control shows the letters again.
+void RightToLeftPainter::keepBlanks() {
+    if (blanks_.isEmpty())
+        return;
+    if (const QByteArray font = fontKey(); font != blanksFont_) {
+        blanksFont_ = font;
+        for (auto b = blanks_.begin(); b != blanks_.end(); ++b)
+            *b = measureBlanks(b.key());
+    } else {
+        const QByteArray key = utf8Bytes(blanks_.cbegin().key());
+        QByteArray shown(control_.SendScintilla(Sci::SCI_GETREPRESENTATION, key.constData(), nullptr), '\0');
+        control_.SendScintilla(Sci::SCI_GETREPRESENTATION, key.constData(), shown.data());
+        if (shown == blanks_.cbegin()->text)
+            return;
+    }
+    for (auto b = blanks_.cbegin(); b != blanks_.cend(); ++b)
+        control_.SendScintilla(Sci::SCI_SETREPRESENTATION, utf8Bytes(b.key()).constData(), b->text.constData());
+    layOutAgain();
+}
+
+// The lines laid out and painted again with what the control shows for
+// each character now: a style's change does that, and setting the lines'
+// extra ascent is one.
+void RightToLeftPainter::layOutAgain() {
+    sci(Sci::SCI_SETEXTRAASCENT, static_cast<unsigned long>(sci(Sci::SCI_GETEXTRAASCENT)));
+}
+
+// The characters met in a paint shown as blanks from the next, with the
+// letters of the stretch of 128 code points each is in: each time, the
+// control lays every line out again (and wraps the whole text again).
+void RightToLeftPainter::showAsBlanks() {
+    if (met_.empty())
+        return;
+    if (blanks_.isEmpty())
+        blanksFont_ = fontKey();
+    for (const char32_t met : std::exchange(met_, {})) {
+        if (blanks_.contains(met))
+            continue; // with another of its stretch
+        const char32_t first = met & ~(kBlanksStretch - 1);
+        for (char32_t c = first; c < first + kBlanksStretch; ++c)
+            if (isRightToLeftLetter(c) && !blanks_.contains(c)) {
+                const Blanks& blanks = *blanks_.insert(c, measureBlanks(c));
+                control_.SendScintilla(Sci::SCI_SETREPRESENTATION, utf8Bytes(c).constData(), blanks.text.constData());
+            }
+    }
+    layOutAgain();
+}
+
+// The width of what the control shows for c, without its box's padding.
+int RightToLeftPainter::shownWidth(char32_t c) const {
+    if (const auto blanks = blanks_.constFind(c); blanks != blanks_.cend())
+        return blanks->width;
+    return int(control_.SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_CONTROLCHAR, shownApart(c).constData()));
 }
 
 // The control has drawn each right-to-left letter shown in area as a box
@@ -216,8 +349,10 @@ void RightToLeftPainter::paint(const QRect& area, bool caretShown) {
     const long endLine = std::min(sci(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(lastRow)), lastLine);
     for (long line = firstLine; line <= endLine; ++line)
         drawLine(paint, line);
+    paint.finish();
     if (paint.caretBeside)
         paint.paintNow().fillRect(*paint.caretBeside, bgrColour(sci(Sci::SCI_GETCARETFORE)));
+    showAsBlanks();
 }
 
 RightToLeftPainter::Style& RightToLeftPainter::style(Paint& paint, long at) {
@@ -235,6 +370,55 @@ RightToLeftPainter::Style& RightToLeftPainter::style(Paint& paint, long at) {
         face = faces_.emplace(font, Face{font, QFontMetricsF(font).descent(), {}}).first;
     style.face = &face->second;
     return style;
+}
+
+void RightToLeftPainter::Paint::fill(const QRect& rect, const QColor& colour) {
+    if (!papers.empty()) {
+        auto& [last, lastColour] = papers.back();
+        if (lastColour == colour && last.top() == rect.top() && last.height() == rect.height()
+            && last.right() + 1 == rect.left()) {
+            last.setRight(rect.right());
+            return;
+        }
+    }
+    papers.emplace_back(rect, colour);
+}
+
+void RightToLeftPainter::Paint::draw(const QList<QGlyphRun>& runs, const QPointF& origin, const QColor& colour) {
+    const QRgb rgb = colour.rgba();
+    for (const QGlyphRun& run : runs) {
+        const QRawFont font = run.rawFont();
+        auto ink = std::find_if(inks.begin(), inks.end(),
+                                [&](const Ink& i) { return i.colour == rgb && i.font == font; });
+        if (ink == inks.end())
+            ink = inks.insert(inks.end(), Ink{rgb, font, {}, {}});
+        ink->glyphs.append(run.glyphIndexes());
+        for (const QPointF& at : run.positions())
+            ink->positions.append(at + origin);
+    }
+}
+
+void RightToLeftPainter::Paint::finish() {
+    if (papers.empty() && inks.empty() && spills.empty())
+        return;
+    QPainter& painter = paintNow();
+    for (const auto& [rect, colour] : papers)
+        painter.fillRect(rect, colour);
+    for (const Ink& ink : inks) {
+        QGlyphRun run;
+        run.setRawFont(ink.font);
+        run.setGlyphIndexes(ink.glyphs);
+        run.setPositions(ink.positions);
+        painter.setPen(QColor::fromRgba(ink.colour));
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    for (const Spill& spill : spills) {
+        painter.setClipRect(spill.room.intersected(clip));
+        painter.setPen(spill.colour);
+        for (const QGlyphRun& run : spill.runs)
+            painter.drawGlyphRun(spill.origin, run);
+    }
+    painter.setClipRect(clip);
 }
 
 bool RightToLeftPainter::Paint::selected(long at) const {
@@ -314,6 +498,8 @@ void RightToLeftPainter::drawLine(Paint& paint, long line) {
         i += std::max(length, 1);
         if (length == 0 || !isRightToLeftLetter(c))
             continue;
+        if (!blanks_.contains(c))
+            met_.push_back(c);
         // The marks that follow belong to it; marks with no letter before
         // them are drawn on a dotted circle.
         cluster.edges.clear();
@@ -325,6 +511,8 @@ void RightToLeftPainter::drawLine(Paint& paint, long line) {
             if (markLength == 0 || !isRightToLeftLetter(mark) || !isCombiningMark(mark))
                 break;
             i += markLength;
+            if (!blanks_.contains(mark))
+                met_.push_back(mark);
             cluster.edges.append({from + i, 0});
             cluster.last = mark;
         }
@@ -362,20 +550,12 @@ void RightToLeftPainter::drawCluster(Paint& paint, Cluster& cluster, bool wrappe
     // The last letter of a wrapped line's visual line ends where its box
     // does; nothing follows it there.
     const bool endsRow = wrapped && sci(Sci::SCI_POINTYFROMPOSITION, 0, to) != top;
-    if (endsRow) {
-        char bytes[12];
-        int n = utf8Of(0x200E, bytes); // left-to-right marks around it
-        n += utf8Of(cluster.last, bytes + n);
-        utf8Of(0x200E, bytes + n);
-        edges.back().second = edges[edges.size() - 2].second
-                              + int(sci(Sci::SCI_TEXTWIDTH, Sci::STYLE_CONTROLCHAR, reinterpret_cast<long>(bytes)))
-                              + kBoxPadding + 1;
-    }
+    if (endsRow)
+        edges.back().second = edges[edges.size() - 2].second + shownWidth(cluster.last) + kBoxPadding + 1;
     const int left = edges.front().second;
     const int right = edges.back().second;
     if (right <= left + 1 || right < clip.left() || left > clip.right())
         return;
-    QPainter& painter = paint.paintNow();
     const QRect inside(left + 1, top, right - left - 1, paint.height);
     // Each character's paper, the selection's where it is selected, and
     // the column after them in the paper of the character after them.
@@ -393,21 +573,18 @@ void RightToLeftPainter::drawCluster(Paint& paint, Cluster& cluster, bool wrappe
         fill(right, paper(paint, to < paint.length ? to : from));
     const int end = endsRow ? right : right + 1;
     for (qsizetype f = 0; f < fills.size(); ++f)
-        painter.fillRect(QRect(fills[f].first, top, (f + 1 < fills.size() ? fills[f + 1].first : end) - fills[f].first,
-                               paint.height),
-                         fills[f].second);
+        paint.fill(QRect(fills[f].first, top, (f + 1 < fills.size() ? fills[f + 1].first : end) - fills[f].first,
+                         paint.height),
+                   fills[f].second);
     const Shaped& shaped = shape(*base.face, cluster.text, inside.width());
     // On the line's base, where the control puts it.
     const double baseline = top + paint.height - std::floor(base.face->descent + 1);
     const QPointF origin(inside.left() + (inside.width() - shaped.advance) / 2, baseline - shaped.ascent);
-    const bool spills = !inside.contains(shaped.ink.translated(origin).toAlignedRect());
-    if (spills)
-        painter.setClipRect(inside.intersected(clip));
-    painter.setPen(selected ? selectionInk_ : base.ink);
-    for (const QGlyphRun& run : shaped.runs)
-        painter.drawGlyphRun(origin, run);
-    if (spills)
-        painter.setClipRect(clip);
+    const QColor& ink = selected ? selectionInk_ : base.ink;
+    if (inside.contains(shaped.ink.translated(origin).toAlignedRect()))
+        paint.draw(shaped.runs, origin, ink);
+    else
+        paint.spills.push_back({inside, origin, shaped.runs, ink});
     // The caret beside or within the letter, covered, is drawn again;
     // typing over, it is a bar under the character after it.
     if (paint.caret < from || paint.caret > to)

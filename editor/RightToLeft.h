@@ -10,6 +10,7 @@
 #include <QVarLengthArray>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 class QPainter;
 class QsciScintilla;
@@ -35,16 +36,30 @@ void keepBoxesInTheirLines(QsciScintillaBase& control);
 
 // Draws the right-to-left letters over the boxes the control has just
 // painted. It keeps the letters it has shaped, for each font, from paint
-// to paint.
+// to paint. The letters it meets are shown by the control as blanks of
+// their width from then on, which it draws far faster than the letters
+// themselves; the blanks are measured again when the control's font or
+// zoom changes, and given again when the control has gone back to the
+// letters (another document, a print).
 class RightToLeftPainter {
 public:
     RightToLeftPainter(QsciScintilla& control, QColor selectionInk, QColor selectionPaper);
+
+    // Before the control paints: the blanks it shows kept as they were
+    // given, in its font of now.
+    void keepBlanks();
 
     // Over area of the control's viewport, just painted by the control;
     // the caret drawn again where the letters cover it, when caretShown.
     void paint(const QRect& area, bool caretShown);
 
 private:
+    // What the control shows for a character drawn over: blanks, and
+    // their width in the control's font for control characters.
+    struct Blanks {
+        QByteArray text;
+        int width = 0;
+    };
     // A letter with its marks, shaped in a font for a room of a width.
     struct Shaped {
         QList<QGlyphRun> runs; // placed with their line's top at 0
@@ -77,6 +92,11 @@ private:
     struct Paint;
 
     long sci(unsigned int message, unsigned long w = 0, long l = 0) const;
+    QByteArray fontKey() const;
+    Blanks measureBlanks(char32_t c) const;
+    void showAsBlanks();
+    void layOutAgain();
+    int shownWidth(char32_t c) const;
     Style& style(Paint& paint, long at);
     QColor paper(Paint& paint, long at);
     const Shaped& shape(Face& face, const QString& cluster, int room);
@@ -86,6 +106,9 @@ private:
     QsciScintilla& control_;
     QColor selectionInk_, selectionPaper_;
     std::unordered_map<QFont, Face, FontHash> faces_; // values stay where they are
+    QByteArray blanksFont_;            // the font and zoom the blanks were measured in
+    QHash<char32_t, Blanks> blanks_;   // of each character the control shows as blanks
+    std::vector<char32_t> met_;        // in this paint, not yet shown as blanks
 };
 
 } // namespace editor

@@ -351,6 +351,8 @@ bool SyntaxMemo::viewportEvent(QEvent* event) {
     const bool released = event->type() == QEvent::MouseButtonRelease;
     const bool mouse = released || event->type() == QEvent::MouseButtonPress
                        || event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove;
+    if (event->type() == QEvent::Paint)
+        rightToLeft_->keepBlanks();
     const bool handled = QsciScintilla::viewportEvent(event);
     if (event->type() == QEvent::Paint)
         rightToLeft_->paint(static_cast<QPaintEvent*>(event)->rect(), hasFocus() && caretOn());
@@ -1277,6 +1279,9 @@ bool SyntaxMemo::print(MemoPrinter& printer, bool selectionOnly) {
         // The right margin's line guides the typing; it is not printed.
         const long edge = sci(SCI_GETEDGEMODE);
         sci(SCI_SETEDGEMODE, EDGE_NONE);
+        // The control prints right-to-left letters in their boxes, not the
+        // blanks the editor draws them over.
+        showRightToLeftApart(*this);
         const bool printed = printer.printRange(this) && printer.printerState() != QPrinter::Error;
         sci(SCI_SETEDGEMODE, static_cast<unsigned long>(edge));
         return printed;

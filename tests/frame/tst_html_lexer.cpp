@@ -239,25 +239,31 @@ private slots:
 
     // Right-to-left text after markup or first on its line, in a short
     // line and at the start of a line styled in pieces: each character
-    // takes room of its own, in the order the caret goes, its glyph drawn
+    // takes room of its own, in the order the caret goes, as wide as the
+    // letter in the font of the moment (after a zoom too), its glyph drawn
     // as text within that room and nothing beyond the line's last one; a
     // click on a character puts the caret before it.
     void rightToLeftTextDrawnApart_data() {
         QTest::addColumn<QString>("sample");
         QTest::addColumn<bool>("longLine");
+        QTest::addColumn<int>("zoom");
         const QString hebrew = QStringLiteral("<p id=\"t\">\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"
                                               "\u05EA\u05D5\u05D3\u05D4</p>");
         const QString arabic = QStringLiteral("<p id=\"t\">\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639"
                                               "\u0627\u0644\u0645\u0634\u0643\u0631\u0627</p>");
-        QTest::newRow("Hebrew") << hebrew << false;
-        QTest::newRow("Arabic") << arabic << false;
-        QTest::newRow("Hebrew, long line") << hebrew << true;
-        QTest::newRow("Arabic, long line") << arabic << true;
-        QTest::newRow("Hebrew first on its line") << hebrew.mid(10) << false;
+        QTest::newRow("Hebrew") << hebrew << false << 0;
+        QTest::newRow("Arabic") << arabic << false << 0;
+        QTest::newRow("Hebrew, long line") << hebrew << true << 0;
+        QTest::newRow("Arabic, long line") << arabic << true << 0;
+        QTest::newRow("Hebrew first on its line") << hebrew.mid(10) << false << 0;
+        QTest::newRow("Hebrew, zoomed in") << hebrew << false << 8;
+        QTest::newRow("Arabic, zoomed in") << arabic << false << 8;
+        QTest::newRow("Hebrew, zoomed out") << hebrew << false << -4;
     }
     void rightToLeftTextDrawnApart() {
         QFETCH(QString, sample);
         QFETCH(bool, longLine);
+        QFETCH(int, zoom);
         QString text = sample;
         while (longLine && text.toUtf8().size() < 6000)
             text += QStringLiteral("<td class=\"c\">cell</td>");
@@ -272,7 +278,16 @@ private slots:
         memo.setText(text + QLatin1Char('\n'));
         memo.setCaretPosition(0);
         memo.viewport()->repaint();
+        if (zoom != 0) {
+            memo.SendScintilla(Sci::SCI_SETZOOM, static_cast<unsigned long>(zoom));
+            memo.viewport()->repaint();
+        }
         const QImage image = memo.viewport()->grab().toImage();
+        // What the control measures a character in, control characters' padding added.
+        auto widthOf = [&memo](const QString& s) {
+            return int(memo.SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_CONTROLCHAR, s.toUtf8().constData()));
+        };
+        const int padding = 3;
 
         // Where the caret stands before each character of the sample, and after it.
         const QByteArray utf8 = sample.toUtf8();
@@ -298,6 +313,12 @@ private slots:
             QVERIFY2(x[std::size_t(i) + 1] > x[std::size_t(i)], qPrintable(what + QStringLiteral(" takes no room")));
             if (sample[i] == QLatin1Char(' '))
                 continue;
+            if (sample[i].direction() == QChar::DirR || sample[i].direction() == QChar::DirAL) {
+                const int room = x[std::size_t(i) + 1] - x[std::size_t(i)];
+                const int letter = widthOf(sample[i]);
+                QVERIFY2(room >= letter + padding && room <= letter + padding + widthOf(QStringLiteral(" ")) + 2,
+                         qPrintable(what + QStringLiteral(": room %1 for a letter %2 wide").arg(room).arg(letter)));
+            }
             bool ink = false;
             for (int column = x[std::size_t(i)]; column < x[std::size_t(i) + 1]; ++column)
                 ink = ink || inkAt(column);

@@ -512,9 +512,23 @@ private:
             }
     }
 
+    // The share of a character's room, but for its edges, in the
+    // selection's paper (navy): HTML tags are written in navy ink as well.
+    static double navyShare(const QImage& image, const Seen& s) {
+        int navy = 0;
+        const QRect inside = s.pixels.adjusted(0, 1, -1, -1);
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                navy += qBlue(p) > 90 && qRed(p) < 60 && qGreen(p) < 60;
+            }
+        return double(navy) / std::max(1, inside.width() * inside.height());
+    }
+
     // The line's first right-to-left word, selected by a click before it
     // and Shift+Right over it: the selection's paper covers each of its
-    // letters' rooms and no other character's.
+    // letters' rooms and no other character's (whose navy, if any, is its
+    // ink's, as before the selection).
     void judgeSelection(int line, const QString& text) {
         int from = 0;
         while (from < text.size() && !isRightToLeftLetter(text[from]))
@@ -524,7 +538,8 @@ private:
             ++to;
         if (from == to)
             return;
-        const std::vector<Seen> before = look(show(line), line, text);
+        const QImage unselected = show(line);
+        const std::vector<Seen> before = look(unselected, line, text);
         if (!before[std::size_t(from)].whole)
             return; // judged where it is in view
         click(before[std::size_t(from)], before[std::size_t(from)].room.left() + 1);
@@ -536,16 +551,9 @@ private:
             const Seen& s = seen[std::size_t(i)];
             if (!s.whole || s.endsRow)
                 continue;
-            int navy = 0;
-            const QRect inside = s.pixels.adjusted(0, 1, -1, -1);
-            for (int y = inside.top(); y <= inside.bottom(); ++y)
-                for (int x = inside.left(); x <= inside.right(); ++x) {
-                    const QRgb p = image.pixel(x, y);
-                    navy += qBlue(p) > 90 && qRed(p) < 60 && qGreen(p) < 60;
-                }
-            const double share = double(navy) / std::max(1, inside.width() * inside.height());
+            const double share = navyShare(image, s);
             const bool selected = i >= from && i < to;
-            if (selected ? share < 0.6 : share > 0.4)
+            if (selected ? share < 0.6 : share - navyShare(unselected, s) > 0.4)
                 fault(name(text, i) + QStringLiteral(" is %1 (selection's paper on %2 of it)")
                                           .arg(selected ? QStringLiteral("selected but not highlighted")
                                                         : QStringLiteral("highlighted but not selected"))
