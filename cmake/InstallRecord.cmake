@@ -149,21 +149,42 @@ function(olv_checksum file var)
 endfunction()
 
 # Where an install puts its record, relative to its prefix: under the
-# library folder, which is lib/, lib64/ or lib/<multiarch>/.
-set(OLV_RECORD_PLACE "^(lib|lib64|lib/[^/]+)/quillomatic/install-record\\.txt$")
+# library folder, which is lib/, lib64/ or lib/<multiarch>/. A multiarch
+# name holds a "-" (x86_64-linux-gnu, i386-gnu): were lib/lib/ or
+# lib/lib64/ taken for one, the record of an install into <folder>/lib,
+# its prefix line changed to <folder>, would lie where an install into
+# <folder> puts it.
+set(OLV_RECORD_PLACE "^(lib|lib64|lib/[^/]+-[^/]+)/quillomatic/install-record\\.txt$")
 
 # olv_record_place(<record> <prefix> <var>): whether the record lies where
-# an install into the prefix puts it, both resolved.
+# an install into the prefix puts it, both as the system reaches them: a
+# prefix installed into through a link is the same prefix named by the
+# folder the link leads to.
 function(olv_record_place record prefix var)
   set(${var} FALSE PARENT_SCOPE)
-  olv_inside("${record}" "${prefix}" reached)
-  if(reached STREQUAL "")
-    return()
-  endif()
+  cmake_path(GET record PARENT_PATH folder)
+  cmake_path(GET record FILENAME name)
+  file(REAL_PATH "${folder}" folder)
   file(REAL_PATH "${prefix}" root)
-  file(RELATIVE_PATH place "${root}" "${reached}")
+  file(RELATIVE_PATH place "${root}" "${folder}/${name}")
   if(place MATCHES "${OLV_RECORD_PLACE}")
     set(${var} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# olv_under_prefix(<path> <prefix> <var>): a path that olv_inside reached
+# inside the prefix, written under the prefix as given: an install into a
+# prefix through a link carries an earlier record's paths on in the form
+# its own are written in.
+function(olv_under_prefix path prefix var)
+  file(REAL_PATH "${prefix}" root)
+  file(RELATIVE_PATH place "${root}" "${path}")
+  if(place STREQUAL "")
+    set(${var} "${prefix}" PARENT_SCOPE)
+  elseif(prefix STREQUAL "/")
+    set(${var} "/${place}" PARENT_SCOPE)
+  else()
+    set(${var} "${prefix}/${place}" PARENT_SCOPE)
   endif()
 endfunction()
 

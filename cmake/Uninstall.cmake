@@ -156,12 +156,21 @@ if(DEFINED OLV_PREFIX)
   if(NOT IS_DIRECTORY "${OLV_PREFIX}")
     message(FATAL_ERROR "No install of the kit to remove: ${OLV_PREFIX} is no folder")
   endif()
+  # Only where an install into this prefix puts it, resolved: not the
+  # record of an install into <prefix>/lib (lib/lib/quillomatic), nor one
+  # that a link out of the prefix leads to.
   set(places "")
   foreach(pattern "lib/quillomatic" "lib64/quillomatic" "lib/*/quillomatic")
     string(REGEX REPLACE "([][*?])" "[\\1]" root "${OLV_PREFIX}")
     file(GLOB found LIST_DIRECTORIES true "${root}/${pattern}/install-record.txt")
     string(REPLACE ";" "\n" found "${found}")
-    string(APPEND places "${found}\n")
+    while(NOT found STREQUAL "")
+      olv_take_line(found candidate)
+      olv_record_place("${candidate}" "${OLV_PREFIX}" placed)
+      if(placed)
+        string(APPEND places "${candidate}\n")
+      endif()
+    endwhile()
   endforeach()
   olv_newest("${places}" record unused "")
   if(record STREQUAL "")
@@ -193,6 +202,23 @@ elseif(DEFINED OLV_BUILD)
 else()
   message(FATAL_ERROR "Name the kit's prefix or its build folder: cmake -DOLV_PREFIX=<prefix> -P "
                       "${CMAKE_CURRENT_LIST_FILE}, or cmake -DOLV_BUILD=<build folder> -P ${CMAKE_CURRENT_LIST_FILE}")
+endif()
+
+# Root acts on the record of root's own install alone: another user's
+# record is theirs to write, and could name what lies in their prefix but
+# is not theirs to remove (another's file in a folder whose sticky bit
+# keeps it from them).
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(uid STREQUAL "0")
+  execute_process(COMMAND stat -c %u -- "${record}" OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT owner STREQUAL "0")
+    execute_process(COMMAND id -nu "${owner}" OUTPUT_VARIABLE user OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(user STREQUAL "")
+      set(user "user ${owner}")
+    endif()
+    olv_fail("Nothing removed: the record ${record} is not root's but ${user}'s, and root acts on the "
+             "record of its own install alone. Remove the kit as ${user}, who installed it.")
+  endif()
 endif()
 
 olv_read_record("${record}" kit)

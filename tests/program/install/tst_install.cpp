@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -693,29 +692,37 @@ private slots:
     }
 
     // A record is acted on only where an install into the prefix it names
-    // puts it. Each row changes the record of an install into %1/p (%1 the
-    // user's folder) whose prefix line it sets to "prefix"; a file outside
-    // the install, %1/etc/x, is named with its right checksum; with
+    // puts it. Each row changes the record of an install into %1/<installed>
+    // (%1 the user's folder) whose prefix line it sets to "prefix"; a file
+    // outside the install, %1/etc/x, is named with its right checksum; with
     // "elsewhere", the build's manifest is one line naming a copy of that
-    // record at %1/elsewhere/lib/quillomatic/install-record.txt.
+    // record at %1/elsewhere/lib/quillomatic/install-record.txt. An install
+    // into %1/lib puts its record where a multiarch library folder of %1
+    // would be, were "lib" taken for one.
     void recordWhereNoInstallPutsIt_data() {
+        QTest::addColumn<QString>("installed");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<bool>("elsewhere");
-        QTest::newRow("its prefix changed to the folder above") << QStringLiteral("%1") << false;
-        QTest::newRow("its prefix changed to /") << QStringLiteral("/") << false;
-        QTest::newRow("a one-line manifest naming a record elsewhere") << QStringLiteral("%1/p") << true;
+        QTest::newRow("its prefix changed to the folder above") << QStringLiteral("p") << QStringLiteral("%1") << false;
+        QTest::newRow("its prefix changed to /") << QStringLiteral("p") << QStringLiteral("/") << false;
+        QTest::newRow("a one-line manifest naming a record elsewhere")
+            << QStringLiteral("p") << QStringLiteral("%1/p") << true;
+        QTest::newRow("a prefix named lib, changed to the folder above")
+            << QStringLiteral("lib") << QStringLiteral("%1") << false;
     }
     void recordWhereNoInstallPutsIt() {
+        QFETCH(QString, installed);
         QFETCH(QString, prefix);
         QFETCH(bool, elsewhere);
         QTemporaryDir user;
         const QString folder = user.path();
-        Run done = install(folder + QStringLiteral("/p"));
+        const QString into = folder + QLatin1Char('/') + installed;
+        Run done = install(into);
         QVERIFY2(done.code == 0, why(done));
         const QString outside = folder + QStringLiteral("/etc/x");
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/etc")));
         QVERIFY(QFile::copy(QStringLiteral("/etc/passwd"), outside));
-        QString record = folder + QStringLiteral("/p/" OLV_INSTALL_RECORD);
+        QString record = into + QStringLiteral("/" OLV_INSTALL_RECORD);
         QString text = QString::fromUtf8(testsupport::readFile(record));
         text.replace(QRegularExpression(QStringLiteral("\nprefix [^\n]*\n")),
                      QStringLiteral("\nprefix ") + QString(prefix).replace(QStringLiteral("%1"), folder) + '\n');
@@ -735,10 +742,10 @@ private slots:
         QCOMPARE(listing(folder), before);
         // Named by its prefix: the changed record is refused as well; the
         // install's own, where the copy elsewhere left it, is removed alone.
-        done = uninstallPrefix(folder + QStringLiteral("/p"));
+        done = uninstallPrefix(into);
         if (elsewhere) {
             QVERIFY2(done.code == 0, why(done));
-            QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/p")));
+            QVERIFY(!QFileInfo::exists(into));
             QVERIFY(QFileInfo::exists(record));
         } else {
             QVERIFY2(done.code != 0 && done.output.contains(QStringLiteral("does not lie where an install")),
@@ -829,11 +836,12 @@ private slots:
         const QString tovrix = prefix + QStringLiteral("/" OLV_INSTALL_BINDIR "/tovrix");
         QVERIFY(QFile::remove(tovrix));
         QCOMPARE(::mkfifo(QFile::encodeName(tovrix).constData(), 0644), 0);
-        QElapsedTimer taken;
-        taken.start();
+        // Read, the pipe would hold the removal until its checksum's time
+        // bound, and then refuse everything as unreadable.
         done = uninstall();
-        QVERIFY2(done.code == 0 && done.output.contains(QStringLiteral("  %1\n").arg(tovrix)), why(done));
-        QVERIFY2(taken.elapsed() < 60000, "the removal waited on the pipe");
+        QVERIFY2(done.code == 0 && done.output.contains(QStringLiteral("  %1\n").arg(tovrix))
+                     && !done.output.contains(QStringLiteral("cannot read")),
+                 why(done));
         QCOMPARE(listing(prefix), (QStringList{QStringLiteral(OLV_INSTALL_BINDIR),
                                                QStringLiteral(OLV_INSTALL_BINDIR "/tovrix")}));
     }
@@ -863,6 +871,38 @@ private slots:
         done = uninstall();
         QVERIFY2(done.code == 0, why(done));
         QVERIFY2(!QFileInfo::exists(prefix), qPrintable(listing(prefix).join('\n')));
+    }
+
+    // A prefix reached through a link is one prefix, whichever of its two
+    // names an install or the removal gives it: installed through each name
+    // in turn ("installs"), the removal through the build's manifest, or
+    // naming the link or the folder it leads to, leaves the folder empty.
+    void linkedPrefix_data() {
+        QTest::addColumn<QStringList>("installs");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("through the link, named by its folder") << QStringList{"link"} << QStringLiteral("real");
+        QTest::newRow("through its folder, named by the link") << QStringList{"real"} << QStringLiteral("link");
+        QTest::newRow("through its folder then the link, by the build")
+            << QStringList{"real", "link"} << QString();
+        QTest::newRow("through the link then its folder, named by the link")
+            << QStringList{"link", "real"} << QStringLiteral("link");
+    }
+    void linkedPrefix() {
+        QFETCH(QStringList, installs);
+        QFETCH(QString, named);
+        QTemporaryDir user;
+        QVERIFY(QDir(user.path()).mkdir(QStringLiteral("real")));
+        QVERIFY(QFile::link(QStringLiteral("real"), user.filePath(QStringLiteral("link"))));
+        Run done;
+        for (const QString& name : installs) {
+            done = install(user.filePath(name));
+            QVERIFY2(done.code == 0 && !done.output.contains(QStringLiteral("Not carried on")), why(done));
+        }
+        QVERIFY(QFile::exists(user.filePath(QStringLiteral("real/" OLV_INSTALL_RECORD))));
+
+        done = named.isEmpty() ? uninstall() : uninstallPrefix(user.filePath(named));
+        QVERIFY2(done.code == 0, why(done));
+        QCOMPARE(listing(user.path()), (QStringList{QStringLiteral("link"), QStringLiteral("real")}));
     }
 
     // A prefix copied with its record (cp -a) and installed into: its removal
@@ -979,6 +1019,8 @@ private slots:
     // (under umask 027), leaves the build folder its owner's: they install
     // it into their own prefix and remove that again, and once root has
     // removed its install, their removal still runs (and finds nothing).
+    // Root's removal leaves the owner's install alone, named by its prefix
+    // or by the build's manifest: their record is theirs to write.
     void rootsInstallLeavesTheBuildToItsOwner() {
         OLV_LEND_BUILD(lent);
         QFile::remove(manifest()); // the build's first install
@@ -996,6 +1038,13 @@ private slots:
         const QString prefix = home + QStringLiteral("/pfx");
         done = install(prefix, QString(), QString(), kOwner);
         QVERIFY2(done.code == 0, why(done));
+        const QStringList owners = listing(prefix);
+        for (const Run& refused : {uninstallPrefix(prefix), uninstallAsRoot()}) {
+            QVERIFY2(refused.code != 0 && refused.output.contains(QStringLiteral("Nothing removed"))
+                         && refused.output.simplified().contains(QStringLiteral("root acts on the record of its own install alone")),
+                     qPrintable(refused.output));
+            QCOMPARE(listing(prefix), owners);
+        }
         done = uninstall(kOwner);
         QVERIFY2(done.code == 0, why(done));
         QVERIFY2(!QFileInfo::exists(prefix), qPrintable(listing(prefix).join('\n')));
