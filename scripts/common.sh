@@ -44,10 +44,18 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# CI's builds (.ci/run sets CI=true) are made once and thrown away: line
+# tables only, and each library compiled a few files per unit. A
+# developer's build keeps full debugging information and one unit per file.
+ONCE_OPTIONS=()
+if [ "${CI:-}" = true ]; then
+  ONCE_OPTIONS=(-DOLV_LINE_TABLES=ON -DOLV_UNITY=ON)
+fi
+
 # Warnings count as errors in every build these commands make (a plain
 # configure leaves them warnings).
 build_all() {
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_WERROR=ON
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_WERROR=ON "${ONCE_OPTIONS[@]}"
   cmake --build "$BUILD" --parallel "$JOBS"
 }
 
@@ -57,6 +65,6 @@ build_all() {
 SANITIZE_BUILD=$BUILD-sanitize
 build_sanitized() {
   cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON -DOLV_WERROR=ON \
-    -DCMAKE_CXX_COMPILER=clang++
+    -DCMAKE_CXX_COMPILER=clang++ "${ONCE_OPTIONS[@]}"
   cmake --build "$SANITIZE_BUILD" --parallel "$JOBS"
 }
