@@ -38,9 +38,12 @@ set(OLV_PCH_HEADERS
     <functional> <memory> <optional>)
 # A library's units compiled a few at a time, as one unit each (CMake's
 # unity build): each then loads the precompiled headers, and parses ours,
-# once for several files. For builds made once (CI's); a developer's
-# rebuilds after an edit stay one file's. Files of one library share no
-# name in their unnamed namespaces, which such a unit would merge.
+# once for several files. Files of one library share no name in their
+# unnamed namespaces, which such a unit would merge. Off in every build
+# for now: a program then links the whole of a merged unit, and with it
+# the shared libraries that the unit's other files load only when needed
+# (quillomatic_without_network_at_start and
+# tovrix_without_editor_libraries fail).
 option(OLV_UNITY "Compile each library a few files per unit" OFF)
 
 # olv_make_pch(): the target that makes them, called once the build's

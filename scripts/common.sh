@@ -45,11 +45,10 @@ install_packages() {
 }
 
 # CI's builds (.ci/run sets CI=true) are made once and thrown away: line
-# tables only, and each library compiled a few files per unit. A
-# developer's build keeps full debugging information and one unit per file.
+# tables only. A developer's build keeps full debugging information.
 ONCE_OPTIONS=()
 if [ "${CI:-}" = true ]; then
-  ONCE_OPTIONS=(-DOLV_LINE_TABLES=ON -DOLV_UNITY=ON)
+  ONCE_OPTIONS=(-DOLV_LINE_TABLES=ON)
 fi
 
 # Warnings count as errors in every build these commands make (a plain
