@@ -17,7 +17,7 @@ namespace {
 bool g_applicationClosing = false;
 QList<QEventLoop*> g_waitLoops; // every loop a blocking call runs, innermost last
 
-qint64 Now()
+qint64 MsNow()
 {
     return QDeadlineTimer::current().deadline();
 }
@@ -102,7 +102,7 @@ bool TFtpClient::Synchronize(TFtpNextProc Proc)
 bool TFtpClient::WaitUntilReady()
 {
     Waiter& waiter = *Waiters.last();
-    waiter.deadline = Now() + qint64(Timeout) * 1000;
+    waiter.deadline = MsNow() + qint64(Timeout) * 1000;
     QEventLoop loop;
     waiter.loop = &loop;
     g_waitLoops.append(&loop);
@@ -115,7 +115,7 @@ bool TFtpClient::WaitUntilReady()
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     bool gaveUp = false;
     while (!waiter.delivered) {
-        const qint64 left = waiter.deadline - Now();
+        const qint64 left = waiter.deadline - MsNow();
         if (ApplicationClosing() || (Timeout > 0 && left <= 0)) {
             gaveUp = true;
             break;
@@ -163,7 +163,7 @@ void TFtpClient::RearmDeadlines()
 {
     if (Timeout <= 0)
         return;
-    const qint64 deadline = Now() + qint64(Timeout) * 1000;
+    const qint64 deadline = MsNow() + qint64(Timeout) * 1000;
     for (Waiter* waiter : std::as_const(Waiters))
         waiter->deadline = deadline;
 }

@@ -34,7 +34,7 @@ qsizetype indexOfNoCase(QByteArrayView bytes, qsizetype from, QByteArrayView wor
 
 // ---- the Encoding Standard's prescan of a page's first bytes ----
 
-struct Attribute {
+struct PrescanAttribute {
     QByteArray name, value;
 };
 
@@ -87,7 +87,7 @@ private:
         bool gotPragma = false;
         enum { Unset, No, Yes } needPragma = Unset;
         std::optional<Encoding> charset; // None: a label that names nothing
-        while (const std::optional<Attribute> a = nextAttribute()) {
+        while (const std::optional<PrescanAttribute> a = nextAttribute()) {
             if (names.contains(a->name))
                 continue;
             names << a->name;
@@ -152,12 +152,12 @@ private:
 
     // The next attribute of the tag, as the prescan reads it (names and
     // values in lower case); nothing at the tag's end or past the bytes.
-    std::optional<Attribute> nextAttribute() {
+    std::optional<PrescanAttribute> nextAttribute() {
         while (pos_ < s_.size() && (isSpace(s_[pos_]) || s_[pos_] == '/'))
             ++pos_;
         if (!more() || s_[pos_] == '>')
             return {};
-        Attribute a;
+        PrescanAttribute a;
         for (;;) {
             if (!more())
                 return {};
@@ -182,7 +182,7 @@ private:
         return withValue(std::move(a));
     }
 
-    std::optional<Attribute> withValue(Attribute a) {
+    std::optional<PrescanAttribute> withValue(PrescanAttribute a) {
         skipSpaces();
         if (!more())
             return {};

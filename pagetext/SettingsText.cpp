@@ -58,15 +58,15 @@ bool isValidWide(QByteArrayView body, const WideForm& form) {
     return true;
 }
 
-struct Reading {
+struct SettingsReading {
     Encoding encoding = Encoding::Utf8;
     bool bom = false;
-    bool operator==(const Reading&) const = default;
+    bool operator==(const SettingsReading&) const = default;
 };
 
 // By a BOM when the rest is whole and valid after it (a second BOM stays
 // in the text), else UTF-8 when valid, else windows-1252.
-Reading settingsReading(QByteArrayView bytes) {
+SettingsReading settingsReading(QByteArrayView bytes) {
     if (bytes.startsWith(kUtf8Bom) && isValidUtf8(bytes.sliced(kUtf8Bom.size())))
         return {Encoding::Utf8, true};
     for (const WideForm& form : kWideForms)
@@ -75,7 +75,7 @@ Reading settingsReading(QByteArrayView bytes) {
     return {isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252};
 }
 
-QByteArray toUtf8(QByteArrayView bytes, const Reading& reading) {
+QByteArray toUtf8(QByteArrayView bytes, const SettingsReading& reading) {
     const QByteArrayView body = bytes.sliced(reading.bom ? bomOf(reading.encoding).size() : 0);
     if (reading.encoding == Encoding::Utf8)
         return body.toByteArray();
@@ -85,7 +85,7 @@ QByteArray toUtf8(QByteArrayView bytes, const Reading& reading) {
     return QString(decoder(body)).toUtf8();
 }
 
-std::optional<QByteArray> encodeAs(QByteArrayView utf8, const Reading& reading) {
+std::optional<QByteArray> encodeSettingsAs(QByteArrayView utf8, const SettingsReading& reading) {
     if (reading.encoding == Encoding::Utf8)
         return (reading.bom ? kUtf8Bom : QByteArrayView()).toByteArray().append(utf8);
     if (reading.encoding == Encoding::Windows1252)
@@ -98,7 +98,7 @@ std::optional<QByteArray> encodeAs(QByteArrayView utf8, const Reading& reading) 
 
 TextFileContent decodeText(const QByteArray& bytes) {
     TextFileContent content;
-    const Reading reading = settingsReading(bytes);
+    const SettingsReading reading = settingsReading(bytes);
     content.encoding = reading.encoding;
     content.bom = reading.bom;
     const QByteArray utf8 = toUtf8(bytes, reading);
@@ -113,9 +113,9 @@ QByteArray encodeText(const TextFileContent& content) {
     // UTF-8, UTF-16 that begins like a UTF-32 BOM); then as UTF-8, and with
     // a BOM when plain UTF-8 would not read back either.
     const QByteArray utf8 = withLineBreaks(content.text.toUtf8(), content.lineBreak);
-    const Reading wanted{content.encoding, content.bom || wideForm(content.encoding)};
-    for (const Reading& reading : {wanted, Reading{Encoding::Utf8}}) {
-        const std::optional<QByteArray> bytes = encodeAs(utf8, reading);
+    const SettingsReading wanted{content.encoding, content.bom || wideForm(content.encoding)};
+    for (const SettingsReading& reading : {wanted, SettingsReading{Encoding::Utf8}}) {
+        const std::optional<QByteArray> bytes = encodeSettingsAs(utf8, reading);
         if (bytes && settingsReading(*bytes) == reading)
             return *bytes;
     }

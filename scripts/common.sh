@@ -44,10 +44,17 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# CI's builds (.ci/run sets CI=true) are made once and thrown away: line
+# tables only. A developer's build keeps full debugging information.
+ONCE_OPTIONS=()
+if [ "${CI:-}" = true ]; then
+  ONCE_OPTIONS=(-DOLV_LINE_TABLES=ON)
+fi
+
 # Warnings count as errors in every build these commands make (a plain
 # configure leaves them warnings).
 build_all() {
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_WERROR=ON
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_WERROR=ON "${ONCE_OPTIONS[@]}"
   cmake --build "$BUILD" --parallel "$JOBS"
 }
 
@@ -57,6 +64,6 @@ build_all() {
 SANITIZE_BUILD=$BUILD-sanitize
 build_sanitized() {
   cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON -DOLV_WERROR=ON \
-    -DCMAKE_CXX_COMPILER=clang++
+    -DCMAKE_CXX_COMPILER=clang++ "${ONCE_OPTIONS[@]}"
   cmake --build "$SANITIZE_BUILD" --parallel "$JOBS"
 }

@@ -41,7 +41,7 @@ ListSwitch boxLengths(L pixels) {
             "Unit Type"};
 }
 
-std::vector<RuleDialogDesc> makeTable() {
+std::vector<RuleDialogDesc> makeRuleTable() {
     std::vector<RuleDialogDesc> t;
     t.push_back({"FormFontProp", "Dynamic HTML - Font Properties", "IDH_fontprop",
                  {box("Size", "ComboSize", "font-size"),
@@ -112,7 +112,7 @@ std::vector<RuleDialogDesc> makeTable() {
 } // namespace
 
 const std::vector<RuleDialogDesc>& ruleDialogs() {
-    static const std::vector<RuleDialogDesc> table = makeTable();
+    static const std::vector<RuleDialogDesc> table = makeRuleTable();
     return table;
 }
 
