@@ -36,16 +36,6 @@ set(OLV_PCH_HEADERS
     <QtWidgets/QRadioButton> <QtWidgets/QTabBar> <QtWidgets/QTreeWidget> <QtWidgets/QVBoxLayout>
     <QtWidgets/QWidget>
     <functional> <memory> <optional>)
-# A library's units compiled a few at a time, as one unit each (CMake's
-# unity build): each then loads the precompiled headers, and parses ours,
-# once for several files. Files of one library share no name in their
-# unnamed namespaces, which such a unit would merge. Off in every build
-# for now: a program then links the whole of a merged unit, and with it
-# the shared libraries that the unit's other files load only when needed
-# (quillomatic_without_network_at_start and
-# tovrix_without_editor_libraries fail).
-option(OLV_UNITY "Compile each library a few files per unit" OFF)
-
 # olv_make_pch(): the target that makes them, called once the build's
 # options (the sanitizers') are all set. It defines no macro of ours: a
 # macro defined when the headers were made must be defined wherever they
@@ -169,14 +159,6 @@ function(olv_library name)
   target_compile_definitions(${name} PUBLIC OLV_VERSION="${PROJECT_VERSION}")
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   olv_use_pch(${name} ${ARG_LIBS} ${ARG_PRIVATE_LIBS})
-  if(OLV_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
-    # gcc takes a .cpp file included into the unit for a header, whose
-    # classes should not hold types of an unnamed namespace.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    endif()
-  endif()
 endfunction()
 
 # olv_header_library(<name> HEADERS <h>... [LIBS ...]): headers of the
