@@ -44,26 +44,28 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# CI's builds (.ci/run sets CI=true) are made once and thrown away: line
-# tables only. A developer's build keeps full debugging information.
-ONCE_OPTIONS=()
+# CI's main build (.ci/run sets CI=true) is made once and thrown away: line
+# tables only. A developer's build keeps full debugging information, said
+# each time, as the build folder's cache would keep the last choice.
+LINE_TABLES=OFF
 if [ "${CI:-}" = true ]; then
-  ONCE_OPTIONS=(-DOLV_LINE_TABLES=ON)
+  LINE_TABLES=ON
 fi
 
 # Warnings count as errors in every build these commands make (a plain
 # configure leaves them warnings).
 build_all() {
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_WERROR=ON "${ONCE_OPTIONS[@]}"
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_WERROR=ON -DOLV_LINE_TABLES=$LINE_TABLES
   cmake --build "$BUILD" --parallel "$JOBS"
 }
 
 # Everything once more, under AddressSanitizer, UBSan and LeakSanitizer, in
 # a build folder of its own. clang builds it, so that its warnings count as
-# errors too without a third build; the main build is gcc's.
+# errors too without a third build; the main build is gcc's. It has line
+# tables only, whoever builds it.
 SANITIZE_BUILD=$BUILD-sanitize
 build_sanitized() {
   cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON -DOLV_WERROR=ON \
-    -DCMAKE_CXX_COMPILER=clang++ "${ONCE_OPTIONS[@]}"
+    -DCMAKE_CXX_COMPILER=clang++
   cmake --build "$SANITIZE_BUILD" --parallel "$JOBS"
 }
