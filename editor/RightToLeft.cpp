@@ -401,24 +401,24 @@ void RightToLeftPainter::Paint::draw(const QList<QGlyphRun>& runs, const QPointF
 void RightToLeftPainter::Paint::finish() {
     if (papers.empty() && inks.empty() && spills.empty())
         return;
-    QPainter& painter = paintNow();
+    QPainter& now = paintNow();
     for (const auto& [rect, colour] : papers)
-        painter.fillRect(rect, colour);
+        now.fillRect(rect, colour);
     for (const Ink& ink : inks) {
         QGlyphRun run;
         run.setRawFont(ink.font);
         run.setGlyphIndexes(ink.glyphs);
         run.setPositions(ink.positions);
-        painter.setPen(QColor::fromRgba(ink.colour));
-        painter.drawGlyphRun(QPointF(0, 0), run);
+        now.setPen(QColor::fromRgba(ink.colour));
+        now.drawGlyphRun(QPointF(0, 0), run);
     }
     for (const Spill& spill : spills) {
-        painter.setClipRect(spill.room.intersected(clip));
-        painter.setPen(spill.colour);
+        now.setClipRect(spill.room.intersected(clip));
+        now.setPen(spill.colour);
         for (const QGlyphRun& run : spill.runs)
-            painter.drawGlyphRun(spill.origin, run);
+            now.drawGlyphRun(spill.origin, run);
     }
-    painter.setClipRect(clip);
+    now.setClipRect(clip);
 }
 
 bool RightToLeftPainter::Paint::selected(long at) const {
