@@ -37,6 +37,11 @@ Q_DECLARE_METATYPE(pagewizard::Answers)
 
 namespace {
 
+// How long the folder tree may take to read and lay out folders in its
+// own thread: a second or two here, over 6 s on two cores loaded many
+// times over.
+constexpr int kSettles = 60000;
+
 const QString kTail = "</HEAD>\r\n<BODY>\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n</BODY>\r\n</HTML>\r\n"
                       "<!--End of document-->\r\n";
 
@@ -290,7 +295,7 @@ private slots:
         w_->SelectFolder(folder);
         onFolderPage([&](ShellFolderTree& tree) {
             QCOMPARE(tree.selectedFolder(), folder);
-            QTRY_COMPARE(nameCut(tree), QString());
+            QTRY_COMPARE_WITH_TIMEOUT(nameCut(tree), QString(), kSettles);
         });
     }
 
@@ -311,13 +316,13 @@ private slots:
         w_->SelectFolder(path("site"));
         onFolderPage([&](ShellFolderTree& tree) {
             QCOMPARE(tree.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-            QTRY_COMPARE(tree.selectedFolder(), path("site"));
+            QTRY_COMPARE_WITH_TIMEOUT(tree.selectedFolder(), path("site"), kSettles);
             QString folder = path("site");
             for (const QString& level : levels) {
                 if (!tree.isExpanded(tree.currentIndex())) {
                     QTest::keyClick(&tree, Qt::Key_Right); // opens it
-                    QTRY_VERIFY(tree.isExpanded(tree.currentIndex()));
-                    QTRY_COMPARE(nameCut(tree), QString());
+                    QTRY_VERIFY_WITH_TIMEOUT(tree.isExpanded(tree.currentIndex()), kSettles);
+                    QTRY_COMPARE_WITH_TIMEOUT(nameCut(tree), QString(), kSettles);
                 }
                 folder += "/" + level;
                 QTRY_VERIFY_WITH_TIMEOUT(
@@ -325,15 +330,15 @@ private slots:
                         QTest::keyClick(&tree, Qt::Key_Right); // to its first folder
                         return tree.selectedFolder() == folder;
                     }(),
-                    10000);
-                QTRY_COMPARE(nameCut(tree), QString());
+                    kSettles);
+                QTRY_COMPARE_WITH_TIMEOUT(nameCut(tree), QString(), kSettles);
             }
             QVERIFY(tree.horizontalScrollBar()->isVisible() && tree.horizontalScrollBar()->value() > 0);
             // Back to the folder above, then the last one clicked where it
             // shows: under that one, its start in view.
             QTest::keyClick(&tree, Qt::Key_Left);
             QCOMPARE(tree.selectedFolder(), path("site/" + levels.mid(0, levels.size() - 1).join('/')));
-            QTRY_COMPARE(nameCut(tree), QString());
+            QTRY_COMPARE_WITH_TIMEOUT(nameCut(tree), QString(), kSettles);
             const QRect above = tree.visualRect(tree.currentIndex());
             const QModelIndex last = tree.indexAt(above.center() + QPoint(0, above.height()));
             QCOMPARE(last.data().toString(), levels.last());
@@ -341,7 +346,7 @@ private slots:
             QVERIFY(shown.width() > 4);
             QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(shown.left() + 2, shown.center().y()));
             QCOMPARE(tree.selectedFolder(), folder);
-            QTRY_COMPARE(nameCut(tree), QString());
+            QTRY_COMPARE_WITH_TIMEOUT(nameCut(tree), QString(), kSettles);
             // Once the view has told the click from a double click, and
             // after a click on it again: its name stays whole sideways.
             // (Folders that the model reads meanwhile, beside the test's in
@@ -388,7 +393,7 @@ private slots:
             .expectDialog([this](QDialog&) {
                 ImageForm->SelectFolder(path("e"));
                 ImageForm->LoadImageA(path("e/logo.bmp"));
-                [] { QTRY_VERIFY(!ImageForm->pictureComing()); }();
+                [] { QTRY_VERIFY_WITH_TIMEOUT(!ImageForm->pictureComing(), kSettles); }();
                 ImageForm->findChild<QPushButton*>("ButtonOK")->click();
                 return int(QDialog::Accepted);
             })
