@@ -111,6 +111,22 @@ bool titled(const QList<Symbol>& symbols, qsizetype from, qsizetype to) {
            && std::any_of(symbols.begin() + from + 1, symbols.begin() + to, [](const Symbol& s) { return !s.capital; });
 }
 
+// A sign that stands alone in text as a word would (€ £ ° ½ ± © §).
+// Quotes and dashes are not among them: one alone is more often a letter
+// of another encoding (the В of x-mac-cyrillic is windows-1251's ‚).
+bool isLoneSign(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Symbol_Currency:
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Other:
+    case QChar::Number_Other:
+    case QChar::Punctuation_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The text in the language: each word of ASCII letters alone at the
 // foreign words' cost where that is less. Such a word reads alike in
 // every encoding; one that may be a name (Paul Eggert) or a title's
@@ -126,7 +142,12 @@ int textCost(const LetterLanguage& l, const LetterLanguage& foreign, const QList
             ascii = ascii && symbols[to].symbol < 0x80;
             ++to;
         }
-        if (to > from) {
+        if (to == from + 1 && isLoneSign(symbols[from].symbol)) {
+            // Not a word: it tells no language, where a sign the table
+            // seldom saw would cost a reading of Western text more than a
+            // one-letter word of another script (the Ł that windows-1250
+            // reads for £).
+        } else if (to > from) {
             const int own = wordCost(l, symbols, from, to);
             if (ascii) {
                 const int asForeign = wordCost(foreign, symbols, from, to);

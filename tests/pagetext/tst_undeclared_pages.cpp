@@ -133,6 +133,14 @@ const struct {
     {"zh_TW.html", "page", "big5", "\xBA\xCA\xB1\xB1\xC0\xC9\xAE\xD7 (\xB9w\xB3]", "監控檔案 (預設"},
     {"zh_TW.css", "style sheet", "big5", "\xAB\xFC\xA9w\xA4" "F --strict\xA1" "F\xB5\xB2\xA7\xF4\xA1" "C",
      "指定了 --strict；結束。"},
+    // Western text with a letter or two beyond ASCII and a sign standing
+    // alone, which another encoding reads as a one-letter word.
+    {"en-pounds.html", "page", "windows-1252",
+     "Seeds cost \xA3" "3 a packet, tools from \xA3" "12, and the caf\xE9 opens at nine.",
+     "Seeds cost £3 a packet, tools from £12, and the café opens at nine."},
+    {"en-cents.html", "page", "windows-1252", "Our \xFC" "ber special costs 50\xA2.", "Our über special costs 50¢."},
+    {"en-times.html", "page", "windows-1252", "See the na\xEFve sum \x97 it is 3 \xD7 4.", "See the naïve sum — it is 3 × 4."},
+    {"en-section.js", "script", "windows-1252", "See the caf\xE9 rules, \xA7 3.", "See the café rules, § 3."},
 };
 
 // The document holding text, and for a script or style sheet the page
