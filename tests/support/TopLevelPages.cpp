@@ -70,7 +70,7 @@ QList<PageReading> readTopLevel(const QString& chromium, const QString& folder, 
     LocalHttpServer server(folder);
     server.setHtmlType("text/html");
     QProcess browser;
-    endWithTheTest(browser);
+    endGroupWithTheTest(browser);
     // Background windows keep their timers and their pace.
     browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--disable-popup-blocking",
                              "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
@@ -89,8 +89,7 @@ QList<PageReading> readTopLevel(const QString& chromium, const QString& folder, 
         poll.start(50);
         QTimer::singleShot(15 * 60 * 1000, &loop, &QEventLoop::quit);
         loop.exec();
-        browser.kill();
-        browser.waitForFinished();
+        endGroup(browser);
         const QByteArray posted = server.posted("/readings");
         if (posted.isNull())
             failure = "chromium did not read the pages within 15 minutes";
