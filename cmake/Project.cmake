@@ -204,19 +204,10 @@ function(olv_program name)
   olv_light_moc_unit(${name})
 endfunction()
 
-# olv_test(<name> LABEL <area> SOURCES ... LIBS ... [TIMEOUT s]): a Qt Test
-# suite run by CTest offscreen, labelled with the folder it tests.
-function(olv_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  if(NOT ARG_LABEL)
-    message(FATAL_ERROR "olv_test(${name}) needs a LABEL")
-  endif()
-  # The longest suites (the program's start-up and dialogs, a mail sent)
-  # take up to a minute on two cores: ten times that, so that a busy machine
-  # fails none, while a suite that hangs still ends.
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 600)
-  endif()
+# olv_test_program(<name> SOURCES ... LIBS ...): a program of Qt Test
+# suites, in build/tests.
+function(olv_test_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${OLV_WARNINGS})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
@@ -224,7 +215,23 @@ function(olv_test name)
   olv_light_moc_unit(${name})
   olv_see_inside(${name} ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
+endfunction()
+
+# olv_suite(<name> LABEL <area> COMMAND <program> [<argument>...]
+#           [TIMEOUT s]): a suite run by CTest offscreen, labelled with the
+# folder it tests.
+function(olv_suite name)
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "COMMAND" ${ARGN})
+  if(NOT ARG_LABEL)
+    message(FATAL_ERROR "olv_suite(${name}) needs a LABEL")
+  endif()
+  # The longest suites (the program's start-up and dialogs, a mail sent)
+  # take up to a minute on two cores: ten times that, so that a busy machine
+  # fails none, while a suite that hangs still ends.
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  add_test(NAME ${name} COMMAND ${ARG_COMMAND})
   # Each suite has settings, data, cache and runtime folders of its own
   # under build/test-home, emptied at the start of every run: no test
   # touches the user's own settings or single-instance locks.
@@ -243,6 +250,18 @@ function(olv_test name)
     TIMEOUT ${ARG_TIMEOUT}
     FIXTURES_REQUIRED olv_test_home
     ENVIRONMENT "${env}")
+endfunction()
+
+# olv_test(<name> LABEL <area> SOURCES ... LIBS ... [TIMEOUT s]): a suite
+# with a program of its own, for one that a folder's program cannot hold.
+function(olv_test name)
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  olv_test_program(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+  set(timeout "")
+  if(ARG_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  olv_suite(${name} LABEL ${ARG_LABEL} ${timeout} COMMAND ${name})
 endfunction()
 
 # What the sanitizers are told in every suite of the sanitized build: stop at
@@ -298,8 +317,11 @@ function(olv_folder_library name)
   endif()
 endfunction()
 
-# olv_folder_tests(<label> LIBS ...): one test suite per tst_*.cpp in the
-# current folder; other .cpp files in it are shared by all of its suites.
+# olv_folder_tests(<label> LIBS ... [TIMEOUT s]): one suite per tst_*.cpp
+# in the current folder, named <label>_<name>, all in one program
+# (<label>_suites, tests/support/Suites.h): the folder's units are linked
+# once, not once per suite. Other .cpp files in the folder are shared by its
+# suites.
 function(olv_folder_tests label)
   cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
   file(GLOB suites CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
@@ -308,26 +330,15 @@ function(olv_folder_tests label)
   endif()
   file(GLOB shared CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(REMOVE_ITEM shared ${suites})
-  # The shared files are compiled once for the folder, not once per suite.
-  set(libs ${ARG_LIBS})
-  if(shared MATCHES "\\.cpp")
-    set(common ${label}_shared_sources)
-    add_library(${common} OBJECT ${shared})
-    target_compile_options(${common} PRIVATE ${OLV_WARNINGS})
-    target_link_libraries(${common} PRIVATE Qt6::Test ${ARG_LIBS})
-    olv_use_pch(${common} ${ARG_LIBS})
-    olv_see_inside(${common} ${ARG_LIBS})
-    set(shared "")
-    list(APPEND libs ${common})
+  set(program ${label}_suites)
+  olv_test_program(${program} SOURCES ${suites} ${shared} LIBS testsupport_main ${ARG_LIBS})
+  set(timeout "")
+  if(ARG_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_TIMEOUT})
   endif()
   foreach(suite ${suites})
     get_filename_component(base ${suite} NAME_WE)
     string(REGEX REPLACE "^tst_" "" base ${base})
-    set(tname ${label}_${base})
-    if(ARG_TIMEOUT)
-      olv_test(${tname} LABEL ${label} TIMEOUT ${ARG_TIMEOUT} SOURCES ${suite} ${shared} LIBS ${libs})
-    else()
-      olv_test(${tname} LABEL ${label} SOURCES ${suite} ${shared} LIBS ${libs})
-    endif()
+    olv_suite(${label}_${base} LABEL ${label} ${timeout} COMMAND ${program} ${base})
   endforeach()
 endfunction()

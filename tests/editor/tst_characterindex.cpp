@@ -1,4 +1,5 @@
 #include "editor/CharacterIndex.h"
+#include "tests/support/Suites.h"
 
 #include <QRandomGenerator>
 #include <QStringDecoder>
@@ -222,5 +223,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCharacterIndex)
+OLV_TEST_GUILESS_MAIN(TestCharacterIndex)
 #include "tst_characterindex.moc"

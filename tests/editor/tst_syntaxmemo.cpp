@@ -1,4 +1,5 @@
 #include "editor/SyntaxMemo.h"
+#include "tests/support/Suites.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -1035,5 +1036,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSyntaxMemo)
+OLV_TEST_MAIN(TestSyntaxMemo)
 #include "tst_syntaxmemo.moc"

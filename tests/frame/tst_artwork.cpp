@@ -1,4 +1,5 @@
 #include "frame/Artwork.h"
+#include "tests/support/Suites.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -44,5 +45,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestArtwork)
+OLV_TEST_MAIN(TestArtwork)
 #include "tst_artwork.moc"

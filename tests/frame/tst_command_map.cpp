@@ -2,6 +2,7 @@
 #include "frame/MDIFrame.h"
 #include "platform/Icons.h"
 #include "tests/support/Requirements.h"
+#include "tests/support/Suites.h"
 
 #include <QAction>
 #include <QEnterEvent>
@@ -264,5 +265,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCommandMap)
+OLV_TEST_MAIN(TestCommandMap)
 #include "tst_command_map.moc"

@@ -3,6 +3,7 @@
 #include "frame/MDIFrame.h"
 #include "editor/SyntaxMemo.h"
 #include "tests/support/Files.h"
+#include "tests/support/Suites.h"
 
 #include <QAction>
 #include <QPointer>
@@ -178,5 +179,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCommandRegistry)
+OLV_TEST_MAIN(TestCommandRegistry)
 #include "tst_command_registry.moc"

@@ -1,5 +1,6 @@
 #include "frame/CommandMap.h"
 #include "frame/Updatea.h"
+#include "tests/support/Suites.h"
 
 #include <QSet>
 #include <QTest>
@@ -89,5 +90,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCommandState)
+OLV_TEST_MAIN(TestCommandState)
 #include "tst_command_state.moc"

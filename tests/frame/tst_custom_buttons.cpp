@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "tests/support/Suites.h"
 
 #include "frame/CustomH.h"
 #include "frame/CustomJ.h"
@@ -255,5 +256,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCustomButtons)
+OLV_TEST_MAIN(TestCustomButtons)
 #include "tst_custom_buttons.moc"

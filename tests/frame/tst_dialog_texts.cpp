@@ -16,6 +16,7 @@
 #include "frame/Remove.h"
 #include "frame/SendMail.h"
 #include "platform/ShellFolderTree.h"
+#include "tests/support/Suites.h"
 
 #include <QDir>
 #include <QLabel>
@@ -65,6 +66,7 @@ const QStringList kDialogsStillCuttingText = {};
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int suiteMain(int argc, char** argv) {
     return testsupport::checkDialogTexts(argc, argv, kDialogs, kDialogsStillCuttingText);
 }
+OLV_TEST_SUITE_MAIN(suiteMain)

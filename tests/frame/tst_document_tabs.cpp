@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "editor/SyntaxMemo.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -760,7 +761,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int suiteMain(int argc, char** argv) {
     QApplication app(argc, argv);
     TestDocumentTabs tabs;
     TestEditorOptionsDialog options;
@@ -768,5 +769,6 @@ int main(int argc, char** argv) {
     return QTest::qExec(&tabs, argc, argv) | QTest::qExec(&options, argc, argv)
            | QTest::qExec(&rules, argc, argv);
 }
+OLV_TEST_SUITE_MAIN(suiteMain)
 
 #include "tst_document_tabs.moc"

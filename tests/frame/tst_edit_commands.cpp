@@ -5,6 +5,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/Requirements.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QAction>
 #include <QApplication>
@@ -404,5 +405,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditCommands)
+OLV_TEST_MAIN(TestEditCommands)
 #include "tst_edit_commands.moc"

@@ -16,6 +16,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/StatusPanels.h"
+#include "tests/support/Suites.h"
 
 #include <QAction>
 #include <QApplication>
@@ -659,5 +660,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrameWindow)
+OLV_TEST_MAIN(TestFrameWindow)
 #include "tst_frame_window.moc"

@@ -1,6 +1,7 @@
 #include "frame/HtmlLexer.h"
 #include "platform/Registry.h"
 #include "editor/SyntaxMemo.h"
+#include "tests/support/Suites.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -580,5 +581,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHtmlLexer)
+OLV_TEST_MAIN(TestHtmlLexer)
 #include "tst_html_lexer.moc"

@@ -1,4 +1,5 @@
 #include "frame/HtmlTokenizer.h"
+#include "tests/support/Suites.h"
 
 #include <QTest>
 
@@ -157,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHtmlTokenizer)
+OLV_TEST_GUILESS_MAIN(TestHtmlTokenizer)
 #include "tst_html_tokenizer.moc"

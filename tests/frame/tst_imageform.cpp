@@ -7,6 +7,7 @@
 #include "tests/support/DialogTexts.h"
 #include "tests/support/StatusPanels.h"
 #include "platform/ElidedLabel.h"
+#include "tests/support/Suites.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -789,5 +790,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImageForm)
+OLV_TEST_MAIN(TestImageForm)
 #include "tst_imageform.moc"

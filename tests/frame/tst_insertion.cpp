@@ -2,6 +2,7 @@
 #include "frame/Insertion.h"
 #include "editor/SyntaxMemo.h"
 #include "tests/support/MarkedPage.h"
+#include "tests/support/Suites.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -301,5 +302,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInsertion)
+OLV_TEST_MAIN(TestInsertion)
 #include "tst_insertion.moc"

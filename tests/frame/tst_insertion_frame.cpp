@@ -5,6 +5,7 @@
 #include "editor/SyntaxMemo.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -293,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInsertionFrame)
+OLV_TEST_MAIN(TestInsertionFrame)
 #include "tst_insertion_frame.moc"

@@ -1,5 +1,6 @@
 #include "frame/JSLibrary.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -156,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestJSLibrary)
+OLV_TEST_MAIN(TestJSLibrary)
 #include "tst_jslibrary.moc"

@@ -6,6 +6,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/Requirements.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 #include "tests/support/TopLevelPages.h"
 
 #include <QAction>
@@ -204,5 +205,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMakeReady)
+OLV_TEST_MAIN(TestMakeReady)
 #include "tst_make_ready.moc"

@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QAction>
 #include <QDir>
@@ -230,5 +231,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNewDocuments)
+OLV_TEST_MAIN(TestNewDocuments)
 #include "tst_new_documents.moc"

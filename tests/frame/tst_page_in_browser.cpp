@@ -6,6 +6,7 @@
 #include "tests/support/HeadlessChromium.h"
 #include "tests/support/Requirements.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -88,5 +89,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPageInBrowser)
+OLV_TEST_MAIN(TestPageInBrowser)
 #include "tst_page_in_browser.moc"

@@ -9,6 +9,7 @@
 #include "tests/support/DialogTexts.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QAction>
 #include <QApplication>
@@ -469,5 +470,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPageWizard)
+OLV_TEST_MAIN(TestPageWizard)
 #include "tst_page_wizard.moc"

@@ -8,6 +8,7 @@
 #include "platform/ElidedLabel.h"
 #include "WindowFixture.h"
 #include "tests/support/Files.h"
+#include "tests/support/Suites.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -160,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlainText)
+OLV_TEST_MAIN(TestPlainText)
 #include "tst_plain_text.moc"

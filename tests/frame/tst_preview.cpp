@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "tests/support/Suites.h"
 
 #include "frame/ExternalPrograms.h"
 #include "frame/Preview.h"
@@ -207,5 +208,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPreview)
+OLV_TEST_MAIN(TestPreview)
 #include "tst_preview.moc"

@@ -10,6 +10,7 @@
 #include "WindowFixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -784,11 +785,12 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int suiteMain(int argc, char** argv) {
     QApplication app(argc, argv);
     TestProjectRules rules;
     TestProjectWindow window;
     return QTest::qExec(&rules, argc, argv) | QTest::qExec(&window, argc, argv);
 }
+OLV_TEST_SUITE_MAIN(suiteMain)
 
 #include "tst_projects.moc"

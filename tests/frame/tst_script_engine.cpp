@@ -5,6 +5,7 @@
 #include "tests/support/HeadlessChromium.h"
 #include "tests/support/MarkedPage.h"
 #include "tests/support/Requirements.h"
+#include "tests/support/Suites.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -370,5 +371,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScriptEngine)
+OLV_TEST_MAIN(TestScriptEngine)
 #include "tst_script_engine.moc"

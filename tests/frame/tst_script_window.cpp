@@ -6,6 +6,7 @@
 #include "WindowFixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QDir>
 #include <QFile>
@@ -262,5 +263,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScriptWindow)
+OLV_TEST_MAIN(TestScriptWindow)
 #include "tst_script_window.moc"

@@ -1,4 +1,5 @@
 #include "frame/Search.h"
+#include "tests/support/Suites.h"
 
 #include <QTest>
 
@@ -274,5 +275,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestSearch)
+OLV_TEST_APPLESS_MAIN(TestSearch)
 #include "tst_search.moc"

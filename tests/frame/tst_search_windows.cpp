@@ -6,6 +6,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/Sanitizer.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -452,5 +453,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSearchWindows)
+OLV_TEST_MAIN(TestSearchWindows)
 #include "tst_search_windows.moc"

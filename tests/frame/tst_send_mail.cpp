@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "tests/support/Suites.h"
 
 #include "frame/Registryset.h"
 #include "frame/SendMail.h"
@@ -487,5 +488,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSendMail)
+OLV_TEST_MAIN(TestSendMail)
 #include "tst_send_mail.moc"

@@ -1,5 +1,6 @@
 #include "frame/Registryset.h"
 #include "platform/Registry.h"
+#include "tests/support/Suites.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -151,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsStore)
+OLV_TEST_GUILESS_MAIN(TestSettingsStore)
 #include "tst_settings_store.moc"

@@ -3,6 +3,7 @@
 // closing application.
 
 #include "tests/support/ProtocolRunner.h"
+#include "tests/support/Suites.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -429,5 +430,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ClientTest)
+OLV_TEST_GUILESS_MAIN(ClientTest)
 #include "tst_client.moc"

@@ -6,6 +6,7 @@
 // suite.
 
 #include "tests/support/ProtocolRunner.h"
+#include "tests/support/Suites.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -254,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LifetimeTest)
+OLV_TEST_GUILESS_MAIN(LifetimeTest)
 #include "tst_lifetime.moc"

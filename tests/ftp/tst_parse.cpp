@@ -2,6 +2,7 @@
 // PORT and PASV numbers, the statistics line and display pieces.
 
 #include "ftp/FtpParse.h"
+#include "tests/support/Suites.h"
 
 #include <QTest>
 
@@ -168,5 +169,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ParseTest)
+OLV_TEST_GUILESS_MAIN(ParseTest)
 #include "tst_parse.moc"

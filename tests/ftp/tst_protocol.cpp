@@ -4,6 +4,7 @@
 // client, each running its own request to its end.
 
 #include "tests/support/ProtocolRunner.h"
+#include "tests/support/Suites.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -746,5 +747,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ProtocolTest)
+OLV_TEST_GUILESS_MAIN(ProtocolTest)
 #include "tst_protocol.moc"

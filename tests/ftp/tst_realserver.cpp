@@ -7,6 +7,7 @@
 #include "tests/support/ProtocolRunner.h"
 #include "tests/support/PyFtpdServer.h"
 #include "tests/support/Requirements.h"
+#include "tests/support/Suites.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -216,5 +217,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RealServerTest)
+OLV_TEST_GUILESS_MAIN(RealServerTest)
 #include "tst_realserver.moc"

@@ -3,6 +3,7 @@
 // close, and the failures a transfer must report.
 
 #include "tests/support/ProtocolRunner.h"
+#include "tests/support/Suites.h"
 
 #include <QDir>
 #include <QFile>
@@ -575,5 +576,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TransferTest)
+OLV_TEST_GUILESS_MAIN(TransferTest)
 #include "tst_transfer.moc"

@@ -19,6 +19,7 @@
 #include "htmlwiz/TableWiz.h"
 #include "tests/support/DialogTexts.h"
 #include "tests/support/RecordingEditor.h"
+#include "tests/support/Suites.h"
 
 using testsupport::DialogCase;
 
@@ -52,7 +53,7 @@ DialogCase captioned(const char* name, const char* caption) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int suiteMain(int argc, char** argv) {
     return testsupport::checkDialogTexts(
         argc, argv,
         {made<TFormHorzRule>("Horizontal Rule"), made<TFormFont>("Set Font Tag"),
@@ -68,3 +69,4 @@ int main(int argc, char** argv) {
          made<TFormInputSelect>("Select Field"), made<TFormInputFile>("File Input Field"),
          made<TFormInputImage>("Image Input Field")});
 }
+OLV_TEST_SUITE_MAIN(suiteMain)

@@ -4,6 +4,7 @@
 #include "htmlwiz/InputSelect.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -414,5 +415,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFormWizard)
+OLV_TEST_MAIN(TestFormWizard)
 #include "tst_form_wizard.moc"

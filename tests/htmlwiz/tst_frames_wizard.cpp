@@ -1,5 +1,6 @@
 #include "htmlwiz/FrameWiz.h"
 #include "tests/support/RecordingEditor.h"
+#include "tests/support/Suites.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -225,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFramesWizard)
+OLV_TEST_MAIN(TestFramesWizard)
 #include "tst_frames_wizard.moc"

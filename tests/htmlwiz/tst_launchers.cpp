@@ -6,6 +6,7 @@
 #include "htmlwiz/List.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -181,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLaunchers)
+OLV_TEST_MAIN(TestLaunchers)
 #include "tst_launchers.moc"

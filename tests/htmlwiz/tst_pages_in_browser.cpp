@@ -14,6 +14,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/HeadlessChromium.h"
 #include "tests/support/Requirements.h"
+#include "tests/support/Suites.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -225,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPagesInBrowser)
+OLV_TEST_MAIN(TestPagesInBrowser)
 #include "tst_pages_in_browser.moc"

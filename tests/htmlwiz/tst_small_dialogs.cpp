@@ -5,6 +5,7 @@
 #include "htmlwiz/List.h"
 #include "platform/ScreenFonts.h"
 #include "tests/support/RecordingEditor.h"
+#include "tests/support/Suites.h"
 #include "wizard/WizardFrame.h"
 
 #include <QCheckBox>
@@ -283,5 +284,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSmallDialogs)
+OLV_TEST_MAIN(TestSmallDialogs)
 #include "tst_small_dialogs.moc"

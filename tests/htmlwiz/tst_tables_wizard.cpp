@@ -2,6 +2,7 @@
 #include "htmlwiz/TableWiz.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -223,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTablesWizard)
+OLV_TEST_MAIN(TestTablesWizard)
 #include "tst_tables_wizard.moc"

@@ -2,6 +2,7 @@
 #include "htmlwiz/ImgWiz.h"
 #include "htmlwiz/LinkWiz.h"
 #include "htmlwiz/MetaWiz.h"
+#include "tests/support/Suites.h"
 
 #include <QTest>
 
@@ -217,5 +218,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWizardBuilders)
+OLV_TEST_MAIN(TestWizardBuilders)
 #include "tst_wizard_builders.moc"

@@ -5,6 +5,7 @@
 #include "htmlwiz/MetaWiz.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -264,5 +265,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWizards)
+OLV_TEST_MAIN(TestWizards)
 #include "tst_wizards.moc"

@@ -1,4 +1,5 @@
 #include "tests/support/NodeRun.h"
+#include "tests/support/Suites.h"
 
 #include "jstree/Java12.h"
 #include "jstree/Java3.h"
@@ -303,5 +304,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBuilderDialogs)
+OLV_TEST_MAIN(TestBuilderDialogs)
 #include "tst_builder_dialogs.moc"

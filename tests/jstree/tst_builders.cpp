@@ -1,4 +1,5 @@
 #include "BuilderCases.h"
+#include "tests/support/Suites.h"
 
 #include <QTest>
 
@@ -45,5 +46,5 @@ private slots:
     void date() { check(dateCases(), jstree::dateRefusal, jstree::dateText); }
 };
 
-QTEST_GUILESS_MAIN(TestBuilders)
+OLV_TEST_GUILESS_MAIN(TestBuilders)
 #include "tst_builders.moc"

@@ -1,4 +1,5 @@
 #include "PromptScript.h"
+#include "tests/support/Suites.h"
 
 #include "jstree/Javascript.h"
 #include "tests/support/RecordingEditor.h"
@@ -276,5 +277,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestComposer)
+OLV_TEST_MAIN(TestComposer)
 #include "tst_composer.moc"

@@ -6,6 +6,7 @@
 #include "jstree/JsItems.h"
 #include "tests/support/DialogTexts.h"
 #include "tests/support/RecordingEditor.h"
+#include "tests/support/Suites.h"
 
 using jstree::JsItem;
 using testsupport::DialogCase;
@@ -39,6 +40,7 @@ const QStringList kDialogsStillCuttingText = {};
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int suiteMain(int argc, char** argv) {
     return testsupport::checkDialogTexts(argc, argv, dialogs(), kDialogsStillCuttingText);
 }
+OLV_TEST_SUITE_MAIN(suiteMain)

@@ -1,5 +1,6 @@
 #include "jstree/JavaPrompt.h"
 #include "jstree/JsItems.h"
+#include "tests/support/Suites.h"
 
 #include <QMap>
 #include <QTest>
@@ -132,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestItems)
+OLV_TEST_GUILESS_MAIN(TestItems)
 #include "tst_items.moc"

@@ -1,5 +1,6 @@
 #include "BuilderCases.h"
 #include "tests/support/NodeRun.h"
+#include "tests/support/Suites.h"
 
 #include "jstree/Java11.h"
 #include "jstree/JsItems.h"
@@ -151,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJavaScriptNode)
+OLV_TEST_GUILESS_MAIN(TestJavaScriptNode)
 #include "tst_javascript_node.moc"

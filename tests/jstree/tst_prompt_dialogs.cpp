@@ -1,6 +1,7 @@
 #include "jstree/Java11.h"
 #include "jstree/JavaPrompt.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -188,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPromptDialogs)
+OLV_TEST_MAIN(TestPromptDialogs)
 #include "tst_prompt_dialogs.moc"

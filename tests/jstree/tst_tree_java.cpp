@@ -1,4 +1,5 @@
 #include "PromptScript.h"
+#include "tests/support/Suites.h"
 
 #include "jstree/JsItems.h"
 #include "jstree/Launchers.h"
@@ -106,5 +107,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTreeJava)
+OLV_TEST_MAIN(TestTreeJava)
 #include "tst_tree_java.moc"

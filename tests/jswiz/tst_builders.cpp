@@ -1,4 +1,5 @@
 #include "ScriptCases.h"
+#include "tests/support/Suites.h"
 
 #include "jswiz/DialogsWiz.h"
 #include "jswiz/DocWrite.h"
@@ -268,5 +269,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBuilders)
+OLV_TEST_MAIN(TestBuilders)
 #include "tst_builders.moc"

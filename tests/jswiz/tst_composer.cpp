@@ -1,4 +1,5 @@
 #include "ScriptCases.h"
+#include "tests/support/Suites.h"
 
 #include "jswiz/BannerWiz.h"
 #include "jswiz/ClockWiz.h"
@@ -356,5 +357,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestComposer)
+OLV_TEST_MAIN(TestComposer)
 #include "tst_composer.moc"

@@ -19,6 +19,7 @@
 #include "jswiz/WinWiz.h"
 #include "tests/support/DialogTexts.h"
 #include "tests/support/RecordingEditor.h"
+#include "tests/support/Suites.h"
 
 using testsupport::DialogCase;
 
@@ -37,7 +38,7 @@ DialogCase made(const char* name) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int suiteMain(int argc, char** argv) {
     return testsupport::checkDialogTexts(argc, argv,
                                          {made<TFormDialogsWiz>("Message Dialog Wizard"),
                                           made<TFormSoundWiz>("Sound Wizard"),
@@ -56,3 +57,4 @@ int main(int argc, char** argv) {
                                           made<TFormBrowserWiz>("Browser Checking Wizard"),
                                           made<TFormCookieWiz>("Cookies Wizard")});
 }
+OLV_TEST_SUITE_MAIN(suiteMain)

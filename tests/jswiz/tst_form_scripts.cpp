@@ -1,4 +1,5 @@
 #include "ScriptCases.h"
+#include "tests/support/Suites.h"
 
 #include "jswiz/BrowserWiz.h"
 #include "jswiz/Cookies.h"
@@ -225,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFormScripts)
+OLV_TEST_MAIN(TestFormScripts)
 #include "tst_form_scripts.moc"

@@ -5,6 +5,7 @@
 #include "jswiz/ValidateWiz.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -456,5 +457,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestListWizards)
+OLV_TEST_MAIN(TestListWizards)
 #include "tst_list_wizards.moc"

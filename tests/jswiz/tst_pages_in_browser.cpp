@@ -1,6 +1,7 @@
 #include "BrowserRun.h"
 #include "PageWriter.h"
 #include "ScriptCases.h"
+#include "tests/support/Suites.h"
 
 #include "jswiz/BannerWiz.h"
 #include "jswiz/BrowserWiz.h"
@@ -320,5 +321,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPagesInBrowser)
+OLV_TEST_MAIN(TestPagesInBrowser)
 #include "tst_pages_in_browser.moc"

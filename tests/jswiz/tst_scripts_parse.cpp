@@ -1,4 +1,5 @@
 #include "ScriptCases.h"
+#include "tests/support/Suites.h"
 
 #include "jswiz/ScriptComposer.h"
 #include "tests/support/NodeRun.h"
@@ -126,5 +127,5 @@ values.forEach((value, i) => {
     }
 };
 
-QTEST_MAIN(TestScriptsParse)
+OLV_TEST_MAIN(TestScriptsParse)
 #include "tst_scripts_parse.moc"

@@ -1,4 +1,5 @@
 #include "ScriptCases.h"
+#include "tests/support/Suites.h"
 
 #include "jswiz/BannerWiz.h"
 #include "jswiz/BrowserWiz.h"
@@ -939,12 +940,13 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int suiteMain(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(kSoundChild))
         return soundChild(argc, argv);
     QApplication app(argc, argv);
     TestWizards test;
     return QTest::qExec(&test, argc, argv);
 }
+OLV_TEST_SUITE_MAIN(suiteMain)
 
 #include "tst_wizards.moc"

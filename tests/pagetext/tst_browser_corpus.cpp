@@ -1,6 +1,7 @@
 #include "pagetext/Detector.h"
 #include "pagetext/DocumentText.h"
 #include "platform/TextFile.h"
+#include "tests/support/Suites.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/Prose.h"
@@ -432,5 +433,5 @@ private slots:
 };
 static_assert(kSlices == 8, "one test function above for each slice");
 
-QTEST_MAIN(TestBrowserCorpus)
+OLV_TEST_MAIN(TestBrowserCorpus)
 #include "tst_browser_corpus.moc"

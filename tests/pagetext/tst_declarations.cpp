@@ -1,4 +1,5 @@
 #include "pagetext/Declarations.h"
+#include "tests/support/Suites.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/Requirements.h"
@@ -185,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeclarations)
+OLV_TEST_MAIN(TestDeclarations)
 #include "tst_declarations.moc"

@@ -1,6 +1,7 @@
 #include "pagetext/Detector.h"
 #include "pagetext/DocumentText.h"
 #include "pagetext/SettingsText.h"
+#include "tests/support/Suites.h"
 
 #include <QTest>
 
@@ -400,5 +401,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDocumentText)
+OLV_TEST_GUILESS_MAIN(TestDocumentText)
 #include "tst_document_text.moc"

@@ -1,4 +1,5 @@
 #include "pagetext/Encodings.h"
+#include "tests/support/Suites.h"
 
 #include "tests/support/HeadlessChromium.h"
 #include "tests/support/Files.h"
@@ -521,5 +522,5 @@ document.getElementById("out").textContent = result;
     }
 };
 
-QTEST_MAIN(TestEncodings)
+OLV_TEST_MAIN(TestEncodings)
 #include "tst_encodings.moc"

@@ -1,4 +1,5 @@
 #include "pagetext/Encodings.h"
+#include "tests/support/Suites.h"
 
 #include "tests/support/Files.h"
 
@@ -101,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIndexTables)
+OLV_TEST_GUILESS_MAIN(TestIndexTables)
 #include "tst_index_tables.moc"

@@ -1,6 +1,7 @@
 #include "pagetext/Detector.h"
 #include "pagetext/DocumentText.h"
 #include "platform/TextFile.h"
+#include "tests/support/Suites.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/Python.h"
@@ -384,5 +385,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestUndeclaredPages)
+OLV_TEST_MAIN(TestUndeclaredPages)
 #include "tst_undeclared_pages.moc"

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QEvent>
 #include <QImage>
@@ -163,10 +164,11 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int suiteMain(int argc, char** argv) {
     Application app(argc, argv);
     TestApplication test;
     return QTest::qExec(&test, argc, argv);
 }
+OLV_TEST_SUITE_MAIN(suiteMain)
 
 #include "tst_application.moc"

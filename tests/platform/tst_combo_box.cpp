@@ -1,4 +1,5 @@
 #include "platform/ComboBox.h"
+#include "tests/support/Suites.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -50,5 +51,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestComboBox)
+OLV_TEST_MAIN(TestComboBox)
 #include "tst_combo_box.moc"

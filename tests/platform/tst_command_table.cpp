@@ -1,4 +1,5 @@
 #include "platform/CommandTable.h"
+#include "tests/support/Suites.h"
 
 #include <QAction>
 #include <QIcon>
@@ -133,5 +134,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCommandTable)
+OLV_TEST_MAIN(TestCommandTable)
 #include "tst_command_table.moc"

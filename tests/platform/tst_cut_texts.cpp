@@ -2,6 +2,7 @@
 // page, and passes a dialog whose layout gives every text its room.
 
 #include "tests/support/DialogTexts.h"
+#include "tests/support/Suites.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -91,5 +92,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCutTexts)
+OLV_TEST_MAIN(TestCutTexts)
 #include "tst_cut_texts.moc"

@@ -2,6 +2,7 @@
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -275,11 +276,12 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int suiteMain(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(kLockFirstChild))
         return lockFirstChild(argc, argv);
     QApplication app(argc, argv);
     TestDesktop test;
     return QTest::qExec(&test, argc, argv);
 }
+OLV_TEST_SUITE_MAIN(suiteMain)
 #include "tst_desktop.moc"

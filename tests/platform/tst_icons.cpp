@@ -1,4 +1,5 @@
 #include "platform/Icons.h"
+#include "tests/support/Suites.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIcons)
+OLV_TEST_MAIN(TestIcons)
 #include "tst_icons.moc"

@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "tests/support/Suites.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -269,5 +270,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIniFile)
+OLV_TEST_GUILESS_MAIN(TestIniFile)
 #include "tst_inifile.moc"

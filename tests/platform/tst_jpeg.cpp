@@ -1,4 +1,5 @@
 #include "platform/Jpeg.h"
+#include "tests/support/Suites.h"
 
 #include <QFile>
 #include <QTest>
@@ -268,5 +269,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJpeg)
+OLV_TEST_GUILESS_MAIN(TestJpeg)
 #include "tst_jpeg.moc"

@@ -1,4 +1,5 @@
 #include "platform/Paths.h"
+#include "tests/support/Suites.h"
 
 #include <QDir>
 #include <QTest>
@@ -36,5 +37,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPaths)
+OLV_TEST_GUILESS_MAIN(TestPaths)
 #include "tst_paths.moc"

@@ -3,6 +3,7 @@
 
 #include "platform/Ping.h"
 #include "tests/support/Requirements.h"
+#include "tests/support/Suites.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -124,5 +125,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPing)
+OLV_TEST_MAIN(TestPing)
 #include "tst_ping.moc"

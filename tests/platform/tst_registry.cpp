@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "tests/support/Suites.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRegistry)
+OLV_TEST_GUILESS_MAIN(TestRegistry)
 #include "tst_registry.moc"

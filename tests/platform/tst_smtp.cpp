@@ -2,6 +2,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/Requirements.h"
 #include "tests/support/SmtpTestServer.h"
+#include "tests/support/Suites.h"
 
 #include <QDeadlineTimer>
 #include <QJsonArray>
@@ -250,5 +251,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSmtp)
+OLV_TEST_MAIN(TestSmtp)
 #include "tst_smtp.moc"

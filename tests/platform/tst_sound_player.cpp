@@ -9,6 +9,7 @@
 #include "tests/support/Requirements.h"
 #include "tests/support/Sound.h"
 #include "tests/support/SoundServer.h"
+#include "tests/support/Suites.h"
 #include "tests/support/TiedProcess.h"
 
 #include <QCoreApplication>
@@ -247,12 +248,13 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int suiteMain(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(kHold))
         return holdAndDie(argc, argv);
     QCoreApplication app(argc, argv);
     TestSoundPlayer test;
     return QTest::qExec(&test, argc, argv);
 }
+OLV_TEST_SUITE_MAIN(suiteMain)
 
 #include "tst_sound_player.moc"

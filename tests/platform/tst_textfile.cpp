@@ -1,4 +1,5 @@
 #include "platform/TextFile.h"
+#include "tests/support/Suites.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -134,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextFile)
+OLV_TEST_GUILESS_MAIN(TestTextFile)
 #include "tst_textfile.moc"

@@ -1,6 +1,7 @@
 #include "platform/Ui.h"
 #include "tests/support/DialogTexts.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -388,7 +389,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int suiteMain(int argc, char** argv) {
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("OLV_FAILING_CASES")) {
         FailingCases cases;
@@ -397,5 +398,6 @@ int main(int argc, char** argv) {
     TestUi test;
     return QTest::qExec(&test, argc, argv);
 }
+OLV_TEST_SUITE_MAIN(suiteMain)
 
 #include "tst_ui.moc"

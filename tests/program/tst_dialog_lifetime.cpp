@@ -10,6 +10,7 @@
 #include "frame/app/ProgramLaunchers.h"
 #include "tests/support/DeletingUi.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QAction>
 #include <QDir>
@@ -255,5 +256,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDialogLifetime)
+OLV_TEST_MAIN(TestDialogLifetime)
 #include "tst_dialog_lifetime.moc"

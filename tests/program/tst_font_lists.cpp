@@ -2,6 +2,7 @@
 #include "platform/ScreenFonts.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -154,5 +155,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFontLists)
+OLV_TEST_MAIN(TestFontLists)
 #include "tst_font_lists.moc"

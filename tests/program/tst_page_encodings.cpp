@@ -8,6 +8,7 @@
 #include "tests/support/Prose.h"
 #include "tests/support/Requirements.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 #include "tests/support/TopLevelPages.h"
 #include "tests/support/Typing.h"
 
@@ -294,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPageEncodings)
+OLV_TEST_MAIN(TestPageEncodings)
 #include "tst_page_encodings.moc"

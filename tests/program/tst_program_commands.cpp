@@ -1,6 +1,7 @@
 #include "frame/CommandMap.h"
 #include "frame/MDIFrame.h"
 #include "frame/app/ProgramLaunchers.h"
+#include "tests/support/Suites.h"
 
 #include <QPointer>
 #include <QSet>
@@ -53,5 +54,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProgramCommands)
+OLV_TEST_MAIN(TestProgramCommands)
 #include "tst_program_commands.moc"

@@ -5,6 +5,7 @@
 #include "frame/app/ProgramLaunchers.h"
 #include "tests/support/Files.h"
 #include "tests/support/Requirements.h"
+#include "tests/support/Suites.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <functional>
@@ -715,12 +716,13 @@ private:
     testsupport::VirtualDisplay display_;
 };
 
-int main(int argc, char** argv) {
+static int suiteMain(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(kChild))
         return child(argc, argv);
     QApplication app(argc, argv);
     TestRightToLeftWindow test;
     return QTest::qExec(&test, argc, argv);
 }
+OLV_TEST_SUITE_MAIN(suiteMain)
 
 #include "tst_right_to_left_window.moc"

@@ -7,6 +7,7 @@
 #include "frame/app/ProgramLaunchers.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QAction>
 #include <QDialog>
@@ -78,5 +79,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScriptLibrary)
+OLV_TEST_MAIN(TestScriptLibrary)
 #include "tst_script_library.moc"

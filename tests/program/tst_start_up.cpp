@@ -5,6 +5,7 @@
 #include "platform/SingleInstance.h"
 #include "tests/support/DialogTexts.h"
 #include "tests/support/Files.h"
+#include "tests/support/Suites.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -570,7 +571,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int suiteMain(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(kChild))
         return child(argc, argv);
     if (qEnvironmentVariableIsSet(kHolder))
@@ -579,5 +580,6 @@ int main(int argc, char** argv) {
     TestStartUp test;
     return QTest::qExec(&test, argc, argv);
 }
+OLV_TEST_SUITE_MAIN(suiteMain)
 
 #include "tst_start_up.moc"

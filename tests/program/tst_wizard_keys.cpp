@@ -2,6 +2,7 @@
 #include "frame/MDIFrame.h"
 #include "frame/app/ProgramLaunchers.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 #include "wizard/WizardFrame.h"
 #include "WizardCommands.h"
 
@@ -173,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWizardKeys)
+OLV_TEST_MAIN(TestWizardKeys)
 #include "tst_wizard_keys.moc"

@@ -5,6 +5,7 @@
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
 #include "WizardCommands.h"
+#include "tests/support/Suites.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -109,5 +110,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestWizardSide)
+OLV_TEST_MAIN(TestWizardSide)
 #include "tst_wizard_side.moc"

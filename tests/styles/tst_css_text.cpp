@@ -1,5 +1,6 @@
 #include "styles/CssText.h"
 #include "styles/QuickDialog.h"
+#include "tests/support/Suites.h"
 
 #include <QTest>
 
@@ -92,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCssText)
+OLV_TEST_MAIN(TestCssText)
 #include "tst_css_text.moc"

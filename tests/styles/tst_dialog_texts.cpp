@@ -5,6 +5,7 @@
 #include "styles/RuleDialog.h"
 #include "tests/support/DialogTexts.h"
 #include "tests/support/RecordingEditor.h"
+#include "tests/support/Suites.h"
 
 using testsupport::DialogCase;
 
@@ -32,6 +33,7 @@ QList<DialogCase> dialogs() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int suiteMain(int argc, char** argv) {
     return testsupport::checkDialogTexts(argc, argv, dialogs());
 }
+OLV_TEST_SUITE_MAIN(suiteMain)

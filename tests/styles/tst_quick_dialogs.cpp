@@ -2,6 +2,7 @@
 #include "styles/QuickDialog.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -281,5 +282,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQuickDialogs)
+OLV_TEST_MAIN(TestQuickDialogs)
 #include "tst_quick_dialogs.moc"

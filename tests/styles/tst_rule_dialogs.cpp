@@ -2,6 +2,7 @@
 #include "styles/RuleDialog.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -334,5 +335,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRuleDialogs)
+OLV_TEST_MAIN(TestRuleDialogs)
 #include "tst_rule_dialogs.moc"

@@ -5,6 +5,7 @@
 #include "tests/support/HeadlessChromium.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/Requirements.h"
+#include "tests/support/Suites.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -160,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRulesInBrowser)
+OLV_TEST_MAIN(TestRulesInBrowser)
 #include "tst_rules_in_browser.moc"

@@ -4,6 +4,7 @@
 #include "styles/RuleDialog.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -154,5 +155,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStyleLaunchers)
+OLV_TEST_MAIN(TestStyleLaunchers)
 #include "tst_style_launchers.moc"

@@ -6,6 +6,7 @@
 #include "styles/RuleDialog.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -117,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStylesInWindow)
+OLV_TEST_MAIN(TestStylesInWindow)
 #include "tst_styles_in_window.moc"

@@ -1,6 +1,7 @@
 #include "platform/ComboBox.h"
 #include "platform/ScreenFonts.h"
 #include "styles/ValueLists.h"
+#include "tests/support/Suites.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -96,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestValueLists)
+OLV_TEST_MAIN(TestValueLists)
 #include "tst_value_lists.moc"

@@ -15,8 +15,8 @@
 //
 // The dialog should hold the longest texts it shows (give it a name, path
 // or prompt where it shows one). An area without that file gets one like
-// tests/tags/tst_dialog_texts.cpp: a table and a main() that calls
-// checkDialogTexts. A dialog that still cuts a text is named in that
+// tests/tags/tst_dialog_texts.cpp: a table and a suite's main
+// (OLV_TEST_SUITE_MAIN) that calls checkDialogTexts. A dialog that still cuts a text is named in that
 // file's kDialogsStillCuttingText (its rows may fail) until it is mended.
 // With OLV_DIALOG_PICTURES=<folder> set, a picture of each row's window is
 // saved there.

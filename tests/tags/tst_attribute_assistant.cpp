@@ -3,6 +3,7 @@
 #include "tags/Htmltags.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -299,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAttributeAssistant)
+OLV_TEST_MAIN(TestAttributeAssistant)
 #include "tst_attribute_assistant.moc"

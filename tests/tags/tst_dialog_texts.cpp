@@ -5,6 +5,7 @@
 #include "tags/TagTable.h"
 #include "tests/support/DialogTexts.h"
 #include "tests/support/RecordingEditor.h"
+#include "tests/support/Suites.h"
 
 using testsupport::DialogCase;
 
@@ -29,6 +30,7 @@ const QStringList kDialogsStillCuttingText = {};
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int suiteMain(int argc, char** argv) {
     return testsupport::checkDialogTexts(argc, argv, dialogs(), kDialogsStillCuttingText);
 }
+OLV_TEST_SUITE_MAIN(suiteMain)

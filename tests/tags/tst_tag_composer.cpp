@@ -1,4 +1,5 @@
 #include "tags/Htmltags.h"
+#include "tests/support/Suites.h"
 
 #include <QTest>
 
@@ -163,5 +164,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTagComposer)
+OLV_TEST_GUILESS_MAIN(TestTagComposer)
 #include "tst_tag_composer.moc"

@@ -1,6 +1,7 @@
 #include "tags/Launchers.h"
 #include "tests/support/RecordingEditor.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/Suites.h"
 
 #include <QDialog>
 #include <QTest>
@@ -75,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTagLaunchers)
+OLV_TEST_MAIN(TestTagLaunchers)
 #include "tst_tag_launchers.moc"

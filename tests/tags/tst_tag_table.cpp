@@ -1,5 +1,6 @@
 #include "tags/Launchers.h"
 #include "tags/TagTable.h"
+#include "tests/support/Suites.h"
 
 #include <QTest>
 #include <QTreeWidget>
@@ -103,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTagTable)
+OLV_TEST_MAIN(TestTagTable)
 #include "tst_tag_table.moc"

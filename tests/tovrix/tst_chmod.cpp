@@ -1,6 +1,7 @@
 // The permissions dialog: the mode its nine boxes make, shown as they
 // change, and what OK, Cancel and the close box leave for the window.
 
+#include "tests/support/Suites.h"
 #include "tovrix/Chmod.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -96,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChmod)
+OLV_TEST_MAIN(TestChmod)
 #include "tst_chmod.moc"

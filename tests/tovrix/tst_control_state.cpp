@@ -1,6 +1,7 @@
 // Which of Tovrix's commands are enabled, as a plain function of the
 // connection, the selections and a running blocking call.
 
+#include "tests/support/Suites.h"
 #include "tovrix/Commands.h"
 #include "tovrix/ControlState.h"
 
@@ -81,5 +82,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestControlState)
+OLV_TEST_MAIN(TestControlState)
 #include "tst_control_state.moc"

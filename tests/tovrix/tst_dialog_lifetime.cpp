@@ -6,6 +6,7 @@
 #include "tests/support/ProtocolRunner.h"
 #include "TovrixSettings.h"
 #include "WindowSession.h"
+#include "tests/support/Suites.h"
 #include "tovrix/Commands.h"
 #include "tovrix/LogForm.h"
 #include "tovrix/Main.h"
@@ -136,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDialogLifetime)
+OLV_TEST_MAIN(TestDialogLifetime)
 #include "tst_dialog_lifetime.moc"

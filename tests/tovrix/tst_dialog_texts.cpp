@@ -2,6 +2,7 @@
 // for how a dialog joins the check).
 
 #include "tests/support/DialogTexts.h"
+#include "tests/support/Suites.h"
 #include "tovrix/About.h"
 #include "tovrix/Chmod.h"
 #include "tovrix/DirInfo.h"
@@ -56,6 +57,7 @@ const QStringList kDialogsStillCuttingText = {};
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int suiteMain(int argc, char** argv) {
     return testsupport::checkDialogTexts(argc, argv, kDialogs, kDialogsStillCuttingText);
 }
+OLV_TEST_SUITE_MAIN(suiteMain)

@@ -5,6 +5,7 @@
 #include "tests/support/ProtocolRunner.h"
 #include "TovrixSettings.h"
 #include "WindowSession.h"
+#include "tests/support/Suites.h"
 #include "tovrix/Chmod.h"
 #include "tovrix/FileCommands.h"
 #include "tovrix/Main.h"
@@ -857,5 +858,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileCommands)
+OLV_TEST_MAIN(TestFileCommands)
 #include "tst_file_commands.moc"

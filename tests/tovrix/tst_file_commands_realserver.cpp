@@ -6,6 +6,7 @@
 #include "tests/support/ProtocolRunner.h"
 #include "TovrixSettings.h"
 #include "WindowSession.h"
+#include "tests/support/Suites.h"
 #include "tovrix/Chmod.h"
 #include "tovrix/Main.h"
 #include "tests/support/Files.h"
@@ -254,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileCommandsRealServer)
+OLV_TEST_MAIN(TestFileCommandsRealServer)
 #include "tst_file_commands_realserver.moc"

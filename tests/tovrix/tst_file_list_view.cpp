@@ -1,6 +1,7 @@
 // The file lists of Tovrix's main window: one set of items and one
 // selection, whichever way they are shown.
 
+#include "tests/support/Suites.h"
 #include "tovrix/FileListView.h"
 
 #include <QListView>
@@ -55,5 +56,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileListView)
+OLV_TEST_MAIN(TestFileListView)
 #include "tst_file_list_view.moc"

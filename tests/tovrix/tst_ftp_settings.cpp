@@ -1,6 +1,7 @@
 // Tovrix's settings key and its profile file.
 
 #include "TovrixSettings.h"
+#include "tests/support/Suites.h"
 #include "tovrix/FtpSettings.h"
 #include "tovrix/Main.h"
 #include "tovrix/Splash.h"
@@ -295,5 +296,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFtpSettings)
+OLV_TEST_MAIN(TestFtpSettings)
 #include "tst_ftp_settings.moc"

@@ -2,6 +2,7 @@
 // by hand and as four real servers sent them), the double click's target,
 // and the files of a local folder.
 
+#include "tests/support/Suites.h"
 #include "tovrix/Listings.h"
 #include "platform/VisibleText.h"
 #include "tests/support/Files.h"
@@ -251,5 +252,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestListings)
+OLV_TEST_GUILESS_MAIN(TestListings)
 #include "tst_listings.moc"

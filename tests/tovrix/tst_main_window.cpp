@@ -2,6 +2,7 @@
 
 #include "tests/support/ProtocolRunner.h"
 #include "TovrixSettings.h"
+#include "tests/support/Suites.h"
 #include "tovrix/About.h"
 #include "tovrix/Artwork.h"
 #include "tovrix/Commands.h"
@@ -646,5 +647,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestMainWindow)
+OLV_TEST_MAIN(TestMainWindow)
 #include "tst_main_window.moc"

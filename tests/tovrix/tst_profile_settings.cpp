@@ -1,5 +1,6 @@
 // The Profile Settings dialog against a fresh profile file per test.
 
+#include "tests/support/Suites.h"
 #include "tovrix/FtpSettings.h"
 #include "tovrix/Main.h"
 #include "tovrix/SettForm.h"
@@ -280,5 +281,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProfileSettings)
+OLV_TEST_MAIN(TestProfileSettings)
 #include "tst_profile_settings.moc"

@@ -2,6 +2,7 @@
 // the bar over 64-bit sizes, and Cancel.
 
 #include "TovrixSettings.h"
+#include "tests/support/Suites.h"
 #include "tovrix/Main.h"
 #include "tovrix/Transfer.h"
 
@@ -171,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProgress)
+OLV_TEST_MAIN(TestProgress)
 #include "tst_progress.moc"

@@ -6,6 +6,7 @@
 #include "tests/support/ProtocolRunner.h"
 #include "TovrixSettings.h"
 #include "WindowSession.h"
+#include "tests/support/Suites.h"
 #include "tovrix/FtpSettings.h"
 #include "tovrix/LogForm.h"
 #include "tovrix/Main.h"
@@ -744,5 +745,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSession)
+OLV_TEST_MAIN(TestSession)
 #include "tst_session.moc"

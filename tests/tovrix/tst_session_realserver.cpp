@@ -7,6 +7,7 @@
 #include "tests/support/ProtocolRunner.h"
 #include "TovrixSettings.h"
 #include "WindowSession.h"
+#include "tests/support/Suites.h"
 #include "tovrix/FtpSettings.h"
 #include "tovrix/Main.h"
 #include "tests/support/Files.h"
@@ -126,5 +127,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSessionRealServer)
+OLV_TEST_MAIN(TestSessionRealServer)
 #include "tst_session_realserver.moc"

@@ -7,6 +7,7 @@
 #include "tests/support/ProtocolRunner.h"
 #include "TovrixSettings.h"
 #include "WindowSession.h"
+#include "tests/support/Suites.h"
 #include "tovrix/DirInfo.h"
 #include "tovrix/DnsLookup.h"
 #include "tovrix/Main.h"
@@ -533,5 +534,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTools)
+OLV_TEST_MAIN(TestTools)
 #include "tst_tools.moc"

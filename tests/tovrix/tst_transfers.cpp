@@ -6,6 +6,7 @@
 #include "tests/support/ProtocolRunner.h"
 #include "TovrixSettings.h"
 #include "WindowSession.h"
+#include "tests/support/Suites.h"
 #include "tovrix/Main.h"
 #include "tovrix/Transfer.h"
 #include "tests/support/Files.h"
@@ -748,5 +749,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTransfers)
+OLV_TEST_MAIN(TestTransfers)
 #include "tst_transfers.moc"

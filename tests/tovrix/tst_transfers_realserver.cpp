@@ -7,6 +7,7 @@
 #include "tests/support/ProtocolRunner.h"
 #include "TovrixSettings.h"
 #include "WindowSession.h"
+#include "tests/support/Suites.h"
 #include "tovrix/Main.h"
 #include "tovrix/Transfer.h"
 #include "tests/support/Files.h"
@@ -167,5 +168,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTransfersRealServer)
+OLV_TEST_MAIN(TestTransfersRealServer)
 #include "tst_transfers_realserver.moc"

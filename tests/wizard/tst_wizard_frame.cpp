@@ -1,3 +1,4 @@
+#include "tests/support/Suites.h"
 #include "wizard/WizardFrame.h"
 
 #include "platform/Named.h"
@@ -326,5 +327,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWizardFrame)
+OLV_TEST_MAIN(TestWizardFrame)
 #include "tst_wizard_frame.moc"
