@@ -21,6 +21,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QTest>
 #include <QDir>
 #include <QFileInfo>
@@ -167,6 +168,16 @@ QByteArray generateProse(const Prose& prose, int lines) {
     }
     page += QStringLiteral("</body></html>\r\n");
     return page.toUtf8();
+}
+
+// About `bytes` bytes of right-to-left prose in a single paragraph, as a
+// page pasted without line breaks has it.
+QByteArray generateProseLine(const Prose& prose, qint64 bytes) {
+    const QByteArray words = QByteArray(prose.text) + ' ';
+    QByteArray line = "<p>";
+    while (line.size() < bytes)
+        line += words;
+    return "<!DOCTYPE html>\r\n<html dir=\"rtl\"><body>\r\n" + line.trimmed() + "</p>\r\n</body></html>\r\n";
 }
 
 // ---- timing ----
@@ -581,25 +592,31 @@ int longLineChild(bool ours, const QString& page, int keys) {
     endChild();
 }
 
-// A screen of right-to-left prose repainted whole, in a process of its
-// own: the page opened in an editor whose text area is 1600 by 1000
-// pixels, styled and painted, then its screen painted again and again;
-// the median.
-int repaintChild(bool ours, const QString& page) {
-    auto c = make(ours);
+// The page opened in an editor whose text area is 1600 by 1000 pixels,
+// styled and painted.
+void openInLargeArea(Contender& c, const QString& page) {
     const QSize area(1600, 1000);
-    QWidget& viewport = *c->editor().viewport();
-    c->open(page);
-    c->styleAll();
+    QWidget& viewport = *c.editor().viewport();
+    c.open(page);
+    c.styleAll();
     untilIdle();
     // Scroll bars come and go with the size.
     for (int i = 0; i < 3 && viewport.size() != area; ++i) {
-        c->window().resize(c->window().size() + area - viewport.size());
+        c.window().resize(c.window().size() + area - viewport.size());
         untilIdle();
     }
     if (viewport.size() != area)
         qFatal("the editor's text area is %dx%d, not %dx%d", viewport.width(), viewport.height(), area.width(),
                area.height());
+}
+
+// A screen of right-to-left prose repainted whole, in a process of its
+// own, again and again, the median; then a wheel's step of three lines,
+// down and up in turn, until it is painted and nothing is left to do.
+int repaintChild(bool ours, const QString& page) {
+    auto c = make(ours);
+    QWidget& viewport = *c->editor().viewport();
+    openInLargeArea(*c, page);
     std::vector<double> times;
     for (int i = 0; i < 23; ++i) {
         QElapsedTimer t;
@@ -609,6 +626,61 @@ int repaintChild(bool ours, const QString& page) {
             times.push_back(msSince(t));
     }
     report("repaint", bench::median(times));
+    // Three lines a notch: the desktop's default, which both sides keep.
+    QApplication::setWheelScrollLines(3);
+    const QPointF middle = QRectF(viewport.rect()).center();
+    times.clear();
+    for (int i = 0; i < 21; ++i) {
+        const long top = c->sci(Sci::SCI_GETFIRSTVISIBLELINE);
+        QWheelEvent wheel(middle, viewport.mapToGlobal(middle), QPoint(), QPoint(0, i % 2 == 0 ? -120 : 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QElapsedTimer t;
+        t.start();
+        QApplication::sendEvent(&viewport, &wheel);
+        untilIdle();
+        const double ms = msSince(t);
+        if (c->sci(Sci::SCI_GETFIRSTVISIBLELINE) != top + (i % 2 == 0 ? 3 : -3))
+            qFatal("a wheel's notch scrolled from line %ld to %ld", top, c->sci(Sci::SCI_GETFIRSTVISIBLELINE));
+        if (i > 0) // the first lays out the lines it brings in
+            times.push_back(ms);
+    }
+    report("wheel", bench::median(times));
+    endChild();
+}
+
+// The caret's blink in a long wrapped line of right-to-left prose: the
+// page opened in the large text area with Word Wrap on, the caret put in
+// the middle of the line, and the caret's row painted again as the blink
+// has the control paint it, a row across the text area; the median.
+int blinkChild(bool ours, const QString& page) {
+    auto c = make(ours);
+    QWidget& viewport = *c->editor().viewport();
+    openInLargeArea(*c, page);
+    c->editor().setWrapMode(QsciScintilla::WrapWord);
+    untilIdle();
+    c->placeCaret(c->sci(Sci::SCI_GETLENGTH) / 2);
+    const long caret = c->sci(Sci::SCI_GETCURRENTPOS);
+    const long line = c->sci(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    // Stock measures a stretch that begins right-to-left as if it had no
+    // width, so its line never reaches the edge: it shows one row.
+    if (c->isOurs() && c->sci(Sci::SCI_WRAPCOUNT, static_cast<unsigned long>(line)) < 10)
+        qFatal("the long line is not wrapped");
+    // The caret's row in the middle of the text area.
+    const long height = c->sci(Sci::SCI_TEXTHEIGHT, 0);
+    const long caretRow = c->sci(Sci::SCI_GETFIRSTVISIBLELINE) + c->sci(Sci::SCI_POINTYFROMPOSITION, 0, caret) / height;
+    c->sci(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(std::max(0L, caretRow - c->sci(Sci::SCI_LINESONSCREEN) / 2)));
+    untilIdle();
+    const QRect row(0, int(c->sci(Sci::SCI_POINTYFROMPOSITION, 0, caret)), viewport.width(),
+                    int(c->sci(Sci::SCI_TEXTHEIGHT, 0)));
+    std::vector<double> times;
+    for (int i = 0; i < 23; ++i) {
+        QElapsedTimer t;
+        t.start();
+        viewport.repaint(row);
+        if (i >= 3)
+            times.push_back(msSince(t));
+    }
+    report("blink", bench::median(times));
     endChild();
 }
 
@@ -647,9 +719,19 @@ std::vector<std::pair<QString, std::map<QByteArray, bench::Rounds>>> prosePages(
     return prose;
 }
 
-void printRepaints(std::vector<std::pair<QString, std::map<QByteArray, bench::Rounds>>>& prose) {
-    for (std::size_t i = 0; i < prose.size(); ++i)
-        prose[i].second["repaint"].print(qPrintable(QStringLiteral("repaint (a screen of %1 prose)").arg(QLatin1String(kProse[i].name))));
+// The 60 KB line of Arabic prose, written into dir.
+QString proseLinePage(const QTemporaryDir& dir) {
+    return writeIn(dir, QStringLiteral("ar-line.html"), generateProseLine(kProse[0], 60000));
+}
+
+void printRepaints(std::vector<std::pair<QString, std::map<QByteArray, bench::Rounds>>>& prose,
+                   std::map<QByteArray, bench::Rounds>& line) {
+    for (std::size_t i = 0; i < prose.size(); ++i) {
+        const QLatin1String name(kProse[i].name);
+        prose[i].second["repaint"].print(qPrintable(QStringLiteral("repaint (a screen of %1 prose)").arg(name)));
+        prose[i].second["wheel"].print(qPrintable(QStringLiteral("wheel step of three lines (%1 prose)").arg(name)));
+    }
+    line["blink"].print("caret blink (a 60 KB wrapped Arabic line)");
 }
 
 // The repaint of a screen of right-to-left prose alone.
@@ -659,11 +741,15 @@ int benchRepaint(int rounds) {
                 qPrintable(QGuiApplication::platformName()), rounds);
     bench::printLoad("at the start");
     auto prose = prosePages(dir);
+    const QString longLine = proseLinePage(dir);
+    std::map<QByteArray, bench::Rounds> line;
     for (int i = 0; i < rounds; ++i)
-        for (const bool ours : {i % 2 == 0, i % 2 != 0})
+        for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
             for (auto& [screen, measures] : prose)
                 runChild({QStringLiteral("--repaint-child"), side(ours), screen}, ours, measures);
-    printRepaints(prose);
+            runChild({QStringLiteral("--blink-child"), side(ours), longLine}, ours, line);
+        }
+    printRepaints(prose, line);
     bench::printLoad("at the end");
     return 0;
 }
@@ -676,6 +762,8 @@ int benchPage(const QString& page, int rounds) {
     bench::printLoad("at the start");
     std::map<QByteArray, bench::Rounds> m;
     auto prose = prosePages(dir);
+    const QString longLine = proseLinePage(dir);
+    std::map<QByteArray, bench::Rounds> line;
     for (int i = 0; i < rounds; ++i) {
         // Who goes first changes from round to round.
         for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
@@ -686,6 +774,7 @@ int benchPage(const QString& page, int rounds) {
             runChild({QStringLiteral("--jump-to-end-child"), side(ours), page}, ours, m);
             for (auto& [screen, measures] : prose)
                 runChild({QStringLiteral("--repaint-child"), side(ours), screen}, ours, measures);
+            runChild({QStringLiteral("--blink-child"), side(ours), longLine}, ours, line);
         }
     }
     m["whole-page-style-no-folding"].ours = m["whole-page-style"].ours;
@@ -711,7 +800,7 @@ int benchPage(const QString& page, int rounds) {
     m["jump-to-end"].print(qPrintable(QStringLiteral("jump to the end (%1 MB)").arg(mb)));
     m["comment-paints"].print("<!-- paints", "paints");
     m["memory"].print("peak memory", "MB");
-    printRepaints(prose);
+    printRepaints(prose, line);
     bench::printLoad("at the end");
     return 0;
 }
@@ -918,7 +1007,8 @@ int main(int argc, char** argv) {
     // Children: a side, then a page (and where to save it, or how many keys).
     const QStringList children2 = {QStringLiteral("--first-keystroke-child"),
                                    QStringLiteral("--keystroke-after-jump-child"), QStringLiteral("--jump-to-end-child"),
-                                   QStringLiteral("--one-line-open-child"), QStringLiteral("--repaint-child")};
+                                   QStringLiteral("--one-line-open-child"), QStringLiteral("--repaint-child"),
+                                   QStringLiteral("--blink-child")};
     const QStringList children3 = {QStringLiteral("--round-child"), QStringLiteral("--memory-child"),
                                    QStringLiteral("--long-line-child"), QStringLiteral("--legacy-open-child")};
     const QStringList children4 = {QStringLiteral("--legacy-save-child")};
@@ -944,6 +1034,8 @@ int main(int argc, char** argv) {
             return oneLineOpenChild(ours, args[2]);
         if (args[0] == QLatin1String("--repaint-child"))
             return repaintChild(ours, args[2]);
+        if (args[0] == QLatin1String("--blink-child"))
+            return blinkChild(ours, args[2]);
         if (args[0] == QLatin1String("--jump-to-end-child"))
             return jumpToEndChild(ours, args[2]);
         if (args[0] == QLatin1String("--round-child"))

@@ -243,28 +243,33 @@ private slots:
     // takes room of its own, in the order the caret goes, as wide as the
     // letter in the font of the moment (after a zoom too), its glyph drawn
     // as text within that room and nothing beyond the line's last one; a
-    // click on a character puts the caret before it.
+    // click on a character puts the caret before it; so too once the line
+    // is typed into after a paint, laid out again for the next.
     void rightToLeftTextDrawnApart_data() {
         QTest::addColumn<QString>("sample");
         QTest::addColumn<bool>("longLine");
         QTest::addColumn<int>("zoom");
+        QTest::addColumn<bool>("typedInto");
         const QString hebrew = QStringLiteral("<p id=\"t\">\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"
                                               "\u05EA\u05D5\u05D3\u05D4</p>");
         const QString arabic = QStringLiteral("<p id=\"t\">\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639"
                                               "\u0627\u0644\u0645\u0634\u0643\u0631\u0627</p>");
-        QTest::newRow("Hebrew") << hebrew << false << 0;
-        QTest::newRow("Arabic") << arabic << false << 0;
-        QTest::newRow("Hebrew, long line") << hebrew << true << 0;
-        QTest::newRow("Arabic, long line") << arabic << true << 0;
-        QTest::newRow("Hebrew first on its line") << hebrew.mid(10) << false << 0;
-        QTest::newRow("Hebrew, zoomed in") << hebrew << false << 8;
-        QTest::newRow("Arabic, zoomed in") << arabic << false << 8;
-        QTest::newRow("Hebrew, zoomed out") << hebrew << false << -4;
+        QTest::newRow("Hebrew") << hebrew << false << 0 << false;
+        QTest::newRow("Arabic") << arabic << false << 0 << false;
+        QTest::newRow("Hebrew, long line") << hebrew << true << 0 << false;
+        QTest::newRow("Arabic, long line") << arabic << true << 0 << false;
+        QTest::newRow("Hebrew first on its line") << hebrew.mid(10) << false << 0 << false;
+        QTest::newRow("Hebrew, zoomed in") << hebrew << false << 8 << false;
+        QTest::newRow("Arabic, zoomed in") << arabic << false << 8 << false;
+        QTest::newRow("Hebrew, zoomed out") << hebrew << false << -4 << false;
+        QTest::newRow("Hebrew, typed into") << hebrew << false << 0 << true;
+        QTest::newRow("Arabic, zoomed in, typed into") << arabic << false << 8 << true;
     }
     void rightToLeftTextDrawnApart() {
         QFETCH(QString, sample);
         QFETCH(bool, longLine);
         QFETCH(int, zoom);
+        QFETCH(bool, typedInto);
         QString text = sample;
         while (longLine && text.toUtf8().size() < 6000)
             text += QStringLiteral("<td class=\"c\">cell</td>");
@@ -282,6 +287,15 @@ private slots:
         if (zoom != 0) {
             memo.SendScintilla(Sci::SCI_SETZOOM, static_cast<unsigned long>(zoom));
             memo.viewport()->repaint();
+        }
+        if (typedInto) {
+            // Three of its letters again after it, one at a time.
+            memo.setCaretPosition(int(sample.size()));
+            for (const QChar c : sample.mid(sample.size() - 7, 3)) {
+                memo.insert(QString(c));
+                memo.setCaretPosition(memo.caretPosition() + 1);
+                memo.viewport()->repaint();
+            }
         }
         const QImage image = memo.viewport()->grab().toImage();
         // What the control measures a character in, control characters' padding added.
@@ -335,7 +349,7 @@ private slots:
             QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, QPoint(third, top + height / 2));
             QVERIFY2(memo.caretPosition() == i, qPrintable(what + QStringLiteral(": the caret went to %1").arg(memo.caretPosition())));
         }
-        if (!longLine)
+        if (!longLine && !typedInto)
             for (int column = x.back() + 1; column < x.back() + 200 && column < image.width(); ++column)
                 QVERIFY2(!inkAt(column), qPrintable(QStringLiteral("ink at %1, after the line's end at %2").arg(column).arg(x.back())));
     }
