@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -212,10 +211,6 @@ struct RightToLeftPainter::Paint {
     void fill(const QRect& rect, const QColor& colour);
     void draw(const QList<QGlyphRun>& runs, const QPointF& origin, const QColor& colour);
     void finish();
-    // Whether the boxes were empty, and one was not as wide as its blanks
-    // make it.
-    bool measureBoxes = false;
-    bool mismeasured = false;
     // The last place asked for, which the next letter starts at.
     long knownAt = -1;
     int knownX = 0;
@@ -284,41 +279,6 @@ void RightToLeftPainter::keepBlanks() {
     layOutAgain();
 }
 
-// Half a right-to-left screen's paint was the control shaping the blanks
-// of each box (a text layout a box) only for the editor to cover them: the
-// lines the paint shows are laid out with the blanks first, then the
-// control is given nothing to write in the boxes until the paint is over.
-// A line laid out in between would be measured from nothing, so when the
-// window's lines are not all styled (the paint styles them) the blanks
-// stay; paint() finds a line measured so by its boxes' widths.
-void RightToLeftPainter::emptyBoxes() {
-    if (blanks_.isEmpty() || std::exchange(keepBlanksOnce_, false))
-        return;
-    const long firstRow = sci(Sci::SCI_GETFIRSTVISIBLELINE);
-    const long lastLine = sci(Sci::SCI_GETLINECOUNT) - 1;
-    const long first = sci(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstRow));
-    const long last = std::min(
-        sci(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstRow + sci(Sci::SCI_LINESONSCREEN))), lastLine);
-    const long lastEnd = sci(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last));
-    if (sci(Sci::SCI_GETENDSTYLED) < lastEnd)
-        return;
-    for (long line = first; line <= last; ++line)
-        sci(Sci::SCI_POINTXFROMPOSITION, 0, sci(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
-    for (auto b = blanks_.cbegin(); b != blanks_.cend(); ++b)
-        control_.SendScintilla(Sci::SCI_SETREPRESENTATION, utf8Bytes(b.key()).constData(), "");
-    boxesEmpty_ = true;
-}
-
-// The blanks given back after the control's paint; whether they had been
-// taken.
-bool RightToLeftPainter::fillBoxes() {
-    if (!std::exchange(boxesEmpty_, false))
-        return false;
-    for (auto b = blanks_.cbegin(); b != blanks_.cend(); ++b)
-        control_.SendScintilla(Sci::SCI_SETREPRESENTATION, utf8Bytes(b.key()).constData(), b->text.constData());
-    return true;
-}
-
 // The lines laid out and painted again with what the control shows for
 // each character now: a style's change does that, and setting the lines'
 // extra ascent is one.
@@ -360,7 +320,6 @@ int RightToLeftPainter::shownWidth(char32_t c) const {
 // Line by line, only the characters in the area's rows are read, so that
 // a caret's blink in a long wrapped line draws the letters of its row.
 void RightToLeftPainter::paint(const QRect& area, bool caretShown) {
-    const bool boxesWereEmpty = fillBoxes();
     // Within the text, not over the margins.
     long textLeft = sci(Sci::SCI_GETMARGINLEFT);
     for (unsigned long margin = 0; margin < 5; ++margin)
@@ -370,7 +329,6 @@ void RightToLeftPainter::paint(const QRect& area, bool caretShown) {
     if (clip.isEmpty())
         return;
     Paint paint(viewport, clip);
-    paint.measureBoxes = boxesWereEmpty;
     paint.height = int(sci(Sci::SCI_TEXTHEIGHT, 0));
     paint.firstVisible = sci(Sci::SCI_GETFIRSTVISIBLELINE);
     paint.length = sci(Sci::SCI_GETLENGTH);
@@ -394,12 +352,6 @@ void RightToLeftPainter::paint(const QRect& area, bool caretShown) {
     paint.finish();
     if (paint.caretBeside)
         paint.paintNow().fillRect(*paint.caretBeside, bgrColour(sci(Sci::SCI_GETCARETFORE)));
-    // Painted again with the blanks, laid out anew: once, whatever it finds.
-    if (paint.mismeasured) {
-        keepBlanksOnce_ = true;
-        layOutAgain();
-        viewport.update();
-    }
     showAsBlanks();
 }
 
@@ -553,7 +505,7 @@ void RightToLeftPainter::drawLine(Paint& paint, long line) {
         cluster.edges.clear();
         cluster.edges.append({from + start, 0});
         cluster.edges.append({from + i, 0});
-        cluster.first = cluster.last = c;
+        cluster.last = c;
         while (i < n) {
             const auto [mark, markLength] = decodeUtf8(p + i, n - i);
             if (markLength == 0 || !isRightToLeftLetter(mark) || !isCombiningMark(mark))
@@ -598,9 +550,6 @@ void RightToLeftPainter::drawCluster(Paint& paint, Cluster& cluster, bool wrappe
     // The last letter of a wrapped line's visual line ends where its box
     // does; nothing follows it there.
     const bool endsRow = wrapped && sci(Sci::SCI_POINTYFROMPOSITION, 0, to) != top;
-    if (paint.measureBoxes && !(endsRow && edges.size() == 2) && blanks_.contains(cluster.first)
-        && std::abs(edges[1].second - edges[0].second - shownWidth(cluster.first) - kBoxPadding) > 1)
-        paint.mismeasured = true; // laid out while the boxes were empty
     if (endsRow)
         edges.back().second = edges[edges.size() - 2].second + shownWidth(cluster.last) + kBoxPadding + 1;
     const int left = edges.front().second;

@@ -49,11 +49,6 @@ public:
     // given, in its font of now.
     void keepBlanks();
 
-    // Just before the control paints, after keepBlanks: the boxes of the
-    // letters left empty for this paint where that is safe (paint() fills
-    // them again).
-    void emptyBoxes();
-
     // Over area of the control's viewport, just painted by the control;
     // the caret drawn again where the letters cover it, when caretShown.
     void paint(const QRect& area, bool caretShown);
@@ -87,11 +82,10 @@ private:
         Face* face = nullptr;
     };
     // A letter with its marks: where each character begins and the last
-    // ends, and where the caret stands there; the first and last
-    // characters; what is drawn; its line's top.
+    // ends, and where the caret stands there; what is drawn; its line's top.
     struct Cluster {
         QVarLengthArray<std::pair<long, int>, 8> edges;
-        char32_t first = 0, last = 0;
+        char32_t last = 0;
         QString text;
         int top = 0;
     };
@@ -102,7 +96,6 @@ private:
     Blanks measureBlanks(char32_t c) const;
     void showAsBlanks();
     void layOutAgain();
-    bool fillBoxes();
     int shownWidth(char32_t c) const;
     Style& style(Paint& paint, long at);
     QColor paper(Paint& paint, long at);
@@ -116,8 +109,6 @@ private:
     QByteArray blanksFont_;            // the font and zoom the blanks were measured in
     QHash<char32_t, Blanks> blanks_;   // of each character the control shows as blanks
     std::vector<char32_t> met_;        // in this paint, not yet shown as blanks
-    bool boxesEmpty_ = false;          // the control shows nothing in the boxes now
-    bool keepBlanksOnce_ = false;      // in the boxes at the next paint
 };
 
 } // namespace editor
