@@ -305,7 +305,7 @@ const QList<ProtocolCase>& TransferCases()
          AfterLogin({"TYPE I", "SIZE f.txt", "PASV", "RETR f.txt"}),
          DownloadFile(true),
          [](const Outcome& out) {
-             QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("426 DownloadFile incomplete: 4 of 5000000000 bytes received"));
+             QCOMPARE(out.cli.ErrorMessage(), QStringLiteral("426 Download incomplete: 4 of 5000000000 bytes received"));
              QCOMPARE(ReadFile(QDir(out.dir).filePath("f.txt")), QByteArray("part"));
          }},
         {"short of the size the acceptance gave",

@@ -29,7 +29,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Quillomatic started as its main() starts it, in a startUpChild process of this
+// Quillomatic started as its main() starts it, in a child process of this
 // suite (the start makes the application itself), with the command line
 // the author gives: what it shows on the way, what it opens and what Qt
 // says on the way in and out.
@@ -43,7 +43,7 @@ const char kStay[] = "OLV_START_UP_STAY";
 // names, and is then answered No.
 const char kCloseWhen[] = "OLV_START_UP_CLOSE_WHEN";
 const char kAnswerWhen[] = "OLV_START_UP_ANSWER_WHEN";
-// Names the folder where the startUpChild plays another user's Quillomatic.
+// Names the folder where the child plays another user's Quillomatic.
 const char kHolder[] = "OLV_START_UP_HOLDER";
 
 void childSays(const QString& line) {
@@ -203,7 +203,7 @@ struct Running {
 
 // A later start, as the file manager starts it: in the files' folder,
 // with the arguments given. What it shows once it has ended.
-// The startUpChild's environment: its settings in dir, and dir as its runtime
+// The child's environment: its settings in dir, and dir as its runtime
 // folder (made by QTemporaryDir, for this user only, as one must be).
 QProcessEnvironment childEnvironment(const QTemporaryDir& dir) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -244,7 +244,7 @@ int socketEnds(const QString& folder) {
 // make files another user's); otherwise the suite's own user plays it.
 const uid_t kOtherUser = 65534;
 
-// holder() in a startUpChild of its own, as another user where the suite can be
+// holder() in a child of its own, as another user where the suite can be
 // root; ended with the test.
 struct Holder {
     QProcess process;
