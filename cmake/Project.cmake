@@ -90,6 +90,22 @@ function(olv_light_moc_unit target)
                               TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
+# olv_unity(<target>): the target's files compiled a few to a unit where
+# OLV_UNITY is on. A file that must stay apart (one whose code loads a
+# library only when it is needed: merged, a program that links the unit
+# would load that library at start) sets SKIP_UNITY_BUILD_INCLUSION.
+function(olv_unity target)
+  if(NOT OLV_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # GCC takes a type of one file that uses an unnamed namespace of another
+  # included one for a header's type; in a merged unit it is neither.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # Include folders. No target sees the whole source tree: a library sees its
 # own folder (build/olv-include/<name>-own/<folder> links to it), and others
 # see only the headers it names public (build/olv-include/<name>/<folder>/,
@@ -159,6 +175,7 @@ function(olv_library name)
   target_compile_definitions(${name} PUBLIC OLV_VERSION="${PROJECT_VERSION}")
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   olv_use_pch(${name} ${ARG_LIBS} ${ARG_PRIVATE_LIBS})
+  olv_unity(${name})
 endfunction()
 
 # olv_header_library(<name> HEADERS <h>... [LIBS ...]): headers of the
@@ -202,6 +219,7 @@ function(olv_program name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   olv_use_pch(${name} ${ARG_LIBS})
   olv_light_moc_unit(${name})
+  olv_unity(${name})
 endfunction()
 
 # olv_test_program(<name> SOURCES ... LIBS ...): a program of Qt Test
@@ -210,9 +228,13 @@ function(olv_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${OLV_WARNINGS})
+  # A suite's own code is built to check, not to be fast: where the build
+  # optimises (-O2), -O1 compiles it in some two thirds of the time.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   olv_use_pch(${name} ${ARG_LIBS})
   olv_light_moc_unit(${name})
+  olv_unity(${name})
   olv_see_inside(${name} ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()

@@ -24,7 +24,7 @@ enum class When {
     Clipboard,         // a document is open and the clipboard holds text
 };
 
-struct Rule {
+struct EnabledRule {
     When when;
     // Menu items of the editor's commands keep their last state while no
     // document is open; the buttons follow the rule in every case.
@@ -32,7 +32,7 @@ struct Rule {
     const char* names; // separated by blanks
 };
 
-const Rule kEnabled[] = {
+const EnabledRule kEnabled[] = {
     {When::Undo, false, "TbUndo"},
     {When::Undo, true, "Undo1 Undo2"},
     {When::Redo, false, "TbRedo"},
@@ -60,7 +60,7 @@ const ButtonFamily kWizardButtons[] = {{"CH", 12}, {"CJ", 12}, {"HB", 18}, {"JSB
 
 const char* const kDocumentMenus[] = {"HTML1", "StyleSheets1", "JavaScript1", "Edit1", "Search1"};
 
-std::optional<bool> ruleValue(const Rule& rule, const CommandInputs& in) {
+std::optional<bool> ruleValue(const EnabledRule& rule, const CommandInputs& in) {
     const bool document = !in.noDocument;
     if (!document && rule.keptWithoutDocument)
         return std::nullopt;
@@ -81,7 +81,7 @@ std::optional<bool> ruleValue(const Rule& rule, const CommandInputs& in) {
 
 CommandState commandState(const CommandInputs& inputs) {
     CommandState state;
-    for (const Rule& rule : kEnabled) {
+    for (const EnabledRule& rule : kEnabled) {
         if (const std::optional<bool> on = ruleValue(rule, inputs))
             for (const QString& name : QString::fromLatin1(rule.names).split(QLatin1Char(' ')))
                 state.enabled.insert(name, *on);

@@ -12,7 +12,7 @@
 
 namespace htmlwiz {
 
-using Kind = LinkAnswers::Kind;
+using LinkKind = LinkAnswers::Kind;
 
 QString missingLinkText(const LinkAnswers& a) {
     if (!a.text.isEmpty())
@@ -28,13 +28,13 @@ QString buildLink(const LinkAnswers& a) {
     if (a.appearance == LinkAnswers::Appearance::Text) {
         link = QStringLiteral("<A href=\"");
         switch (a.kind) {
-        case Kind::Anchor: link += QLatin1Char('#') + a.anchor + q; break;
-        case Kind::AnchorInPage: link += a.url + QLatin1Char('#') + a.anchor + q; break;
-        case Kind::AnchorInFrame:
+        case LinkKind::Anchor: link += QLatin1Char('#') + a.anchor + q; break;
+        case LinkKind::AnchorInPage: link += a.url + QLatin1Char('#') + a.anchor + q; break;
+        case LinkKind::AnchorInFrame:
             link += a.url + QLatin1Char('#') + a.anchor + q + QStringLiteral(" target=\"") + a.frame + q;
             break;
-        case Kind::Page: link += a.url + q; break;
-        case Kind::PageInFrame: link += a.url + QStringLiteral("\" target=\"") + a.frame + q; break;
+        case LinkKind::Page: link += a.url + q; break;
+        case LinkKind::PageInFrame: link += a.url + QStringLiteral("\" target=\"") + a.frame + q; break;
         }
         if (!a.name.isEmpty())
             link += QStringLiteral(" name=\"") + a.name + q;
@@ -42,14 +42,14 @@ QString buildLink(const LinkAnswers& a) {
     }
     link = QStringLiteral("<FORM>\n    <INPUT type=\"button\" onClick=\"");
     switch (a.kind) {
-    case Kind::Anchor: link += QStringLiteral("location.href='#") + a.anchor; break;
-    case Kind::AnchorInPage: link += QStringLiteral("location.href='") + a.url + QLatin1Char('#') + a.anchor; break;
-    case Kind::AnchorInFrame:
+    case LinkKind::Anchor: link += QStringLiteral("location.href='#") + a.anchor; break;
+    case LinkKind::AnchorInPage: link += QStringLiteral("location.href='") + a.url + QLatin1Char('#') + a.anchor; break;
+    case LinkKind::AnchorInFrame:
         link += QStringLiteral("parent.") + a.frame + QStringLiteral(".location.href='") + a.url
                 + QLatin1Char('#') + a.anchor;
         break;
-    case Kind::Page: link += QStringLiteral("location.href='") + a.url; break;
-    case Kind::PageInFrame:
+    case LinkKind::Page: link += QStringLiteral("location.href='") + a.url; break;
+    case LinkKind::PageInFrame:
         link += QStringLiteral("parent.") + a.frame + QStringLiteral(".location.href='") + a.url;
         break;
     }

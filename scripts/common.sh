@@ -44,18 +44,23 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# CI's main build (.ci/run sets CI=true) is made once and thrown away: line
-# tables only. A developer's build keeps full debugging information, said
-# each time, as the build folder's cache would keep the last choice.
+# CI's builds (.ci/run sets CI=true) are made once and thrown away: line
+# tables only in the main build, and each target's files compiled a few to
+# a unit in all three. A developer's build keeps full debugging information
+# and a unit a file, said each time, as the build folder's cache would keep
+# the last choice.
 LINE_TABLES=OFF
+UNITY=OFF
 if [ "${CI:-}" = true ]; then
   LINE_TABLES=ON
+  UNITY=ON
 fi
 
 # Warnings count as errors in every build these commands make (a plain
 # configure leaves them warnings).
 build_all() {
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_WERROR=ON -DOLV_LINE_TABLES=$LINE_TABLES
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_WERROR=ON -DOLV_LINE_TABLES=$LINE_TABLES \
+    -DOLV_UNITY=$UNITY
   cmake --build "$BUILD" --parallel "$JOBS"
 }
 
@@ -66,6 +71,6 @@ build_all() {
 SANITIZE_BUILD=$BUILD-sanitize
 build_sanitized() {
   cmake -S "$ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON -DOLV_WERROR=ON \
-    -DCMAKE_CXX_COMPILER=clang++
+    -DOLV_UNITY=$UNITY -DCMAKE_CXX_COMPILER=clang++
   cmake --build "$SANITIZE_BUILD" --parallel "$JOBS"
 }

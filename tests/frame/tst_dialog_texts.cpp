@@ -66,7 +66,7 @@ const QStringList kDialogsStillCuttingText = {};
 
 } // namespace
 
-static int suiteMain(int argc, char** argv) {
+static int dialogTextsMain(int argc, char** argv) {
     return testsupport::checkDialogTexts(argc, argv, kDialogs, kDialogsStillCuttingText);
 }
-OLV_TEST_SUITE_MAIN(suiteMain)
+OLV_TEST_SUITE_MAIN(dialogTextsMain)

@@ -761,7 +761,7 @@ private slots:
     }
 };
 
-static int suiteMain(int argc, char** argv) {
+static int documentTabsMain(int argc, char** argv) {
     QApplication app(argc, argv);
     TestDocumentTabs tabs;
     TestEditorOptionsDialog options;
@@ -769,6 +769,6 @@ static int suiteMain(int argc, char** argv) {
     return QTest::qExec(&tabs, argc, argv) | QTest::qExec(&options, argc, argv)
            | QTest::qExec(&rules, argc, argv);
 }
-OLV_TEST_SUITE_MAIN(suiteMain)
+OLV_TEST_SUITE_MAIN(documentTabsMain)
 
 #include "tst_document_tabs.moc"

@@ -26,7 +26,7 @@ using testsupport::writeFile;
 
 namespace {
 
-struct Names : FieldNameReceiver {
+struct FrameNames : FieldNameReceiver {
     QStringList names;
     void AddFieldName(const QString& name) override { names << name; }
 };
@@ -115,7 +115,7 @@ private slots:
         ScriptedUi ui;
         const QString page = QStringLiteral("<P>|</P>");
         window_->Editor->setText(page);
-        Names receiver;
+        FrameNames receiver;
         writeFile(file("logo.gif"), "GIF89a");
         window_->InsertText(QStringLiteral("a"));
         window_->InsertStyle(QStringLiteral("b"));
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(ui.asked().at(0).icon, Ui::Icon::Warning);
         QCOMPARE(ui.asked().at(0).buttons, Ui::Buttons(Ui::Ok));
 
-        Names receiver;
+        FrameNames receiver;
         window_->FindFormName(QStringLiteral("f"), receiver);
         QCOMPARE(receiver.names, QStringList{"a"});
     }

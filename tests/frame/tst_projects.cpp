@@ -785,12 +785,12 @@ private slots:
     }
 };
 
-static int suiteMain(int argc, char** argv) {
+static int projectsMain(int argc, char** argv) {
     QApplication app(argc, argv);
     TestProjectRules rules;
     TestProjectWindow window;
     return QTest::qExec(&rules, argc, argv) | QTest::qExec(&window, argc, argv);
 }
-OLV_TEST_SUITE_MAIN(suiteMain)
+OLV_TEST_SUITE_MAIN(projectsMain)
 
 #include "tst_projects.moc"

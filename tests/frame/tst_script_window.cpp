@@ -25,13 +25,13 @@ using testsupport::writeFile;
 
 namespace {
 
-const QByteArray kPage = "<HTML>\r\n<HEAD>\r\n<TITLE>Home</TITLE>\r\n</HEAD>\r\n<BODY>\r\nHello world\r\n"
+const QByteArray kShellPage = "<HTML>\r\n<HEAD>\r\n<TITLE>Home</TITLE>\r\n</HEAD>\r\n<BODY>\r\nHello world\r\n"
                          "</BODY>\r\n</HTML>\r\n";
-const QString kHello = QStringLiteral("function hello(){\r\n}\r\n");
-const QString kAsk = QStringLiteral("function ask(){\r\n}\r\n");
+const QString kHelloShell = QStringLiteral("function hello(){\r\n}\r\n");
+const QString kAskShell = QStringLiteral("function ask(){\r\n}\r\n");
 // A library's load function hands itself to the window.
 const QString kHelloLoaded =
-    kHello + QStringLiteral("window.addEventListener(\"load\", function LoadFunctions(){\r\nhello();\r\n});\r\n");
+    kHelloShell + QStringLiteral("window.addEventListener(\"load\", function LoadFunctions(){\r\nhello();\r\n});\r\n");
 const QString kLink = QStringLiteral("<A href=\"javascript:ask()\">Ask</A>");
 
 // The new library's text with code before its end marker.
@@ -74,16 +74,16 @@ class TestScriptWindow : public QObject {
     QString path(const QString& name) const { return f_->path(name); }
 
     // Writes a page and makes it the current document, caret before "world".
-    void openPage(const QString& name, const QByteArray& bytes = kPage) {
+    void openPage(const QString& name, const QByteArray& bytes = kShellPage) {
         QDir(f_->files.path()).mkpath(QFileInfo(path(name)).path());
         writeFile(path(name), bytes);
         QVERIFY(w_->OpenFileInTab(path(name)));
         w_->Editor->setCaretPosition(int(w_->Editor->text().indexOf(QLatin1String("world"))));
     }
     bool loadScript(bool toLibrary) {
-        return w_->SetScript(toLibrary, true, "onLoad", "hello();\r\n", "", kHello);
+        return w_->SetScript(toLibrary, true, "onLoad", "hello();\r\n", "", kHelloShell);
     }
-    bool otherScript() { return w_->SetScript(true, false, "other", "", kLink, kAsk); }
+    bool otherScript() { return w_->SetScript(true, false, "other", "", kLink, kAskShell); }
 
 private slots:
     void init() {
@@ -111,7 +111,7 @@ private slots:
         openPage("bare.html", "<BODY>\r\nHello world\r\n</BODY>\r\n");
         ScriptedUi ui;
         ui.expectMessage(Ui::Ok, "There is no HEAD section in your document.");
-        QVERIFY(!w_->SetScript(false, true, "other", "", kLink, kAsk));
+        QVERIFY(!w_->SetScript(false, true, "other", "", kLink, kAskShell));
         QCOMPARE(ui.asked().at(0).caption, "No Head Section");
         QCOMPARE(ui.asked().at(0).icon, Ui::Icon::Warning);
         QCOMPARE(w_->Editor->text(), "<BODY>\nHello world\n</BODY>\n");
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(w_->Editor->text(), pageWith("menu.js", kLink));
         QCOMPARE(w_->Editor->caretPosition(), int(w_->Editor->text().indexOf(QLatin1String("world"))));
         QVERIFY(w_->Editor->namedBookmarks().contains("tag_insert"));
-        QCOMPARE(readFile(path("menu.js")), newLibraryWith(kHelloLoaded + kAsk + "\r\n"));
+        QCOMPARE(readFile(path("menu.js")), newLibraryWith(kHelloLoaded + kAskShell + "\r\n"));
     }
 
     // Only documents whose name ends in ".js" are offered.
@@ -226,10 +226,10 @@ private slots:
         QTest::addColumn<QByteArray>("page");
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QString>("message"); // caption, "" for none
-        QTest::newRow("cancelled") << kPage << true << "";
+        QTest::newRow("cancelled") << kShellPage << true << "";
         QTest::newRow("no head section") << QByteArray("<BODY>\r\nHello world\r\n</BODY>") << false
                                          << "No Head Section";
-        QTest::newRow("no library end") << kPage << false << "No Library End";
+        QTest::newRow("no library end") << kShellPage << false << "No Library End";
     }
     void nothingWritten() {
         QFETCH(QByteArray, page);

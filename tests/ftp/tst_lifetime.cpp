@@ -20,7 +20,7 @@ using namespace testsupport;
 
 namespace {
 
-const QByteArray Listing = "-rw-r--r-- 1 web web 1234 Jan 5 12:31 index.html\r\n"
+const QByteArray LifetimeListing = "-rw-r--r-- 1 web web 1234 Jan 5 12:31 index.html\r\n"
                            "-rw-r--r-- 1 web web 99 Jan 5 12:32 site.css\r\n";
 
 // The session's server: every command it answers, in order.
@@ -34,7 +34,7 @@ QList<FtpStep> SessionScript()
          Reply("226 Done\r\n")},
         // Dir shown line by line, active.
         {Reply("200 PORT command successful\r\n")},
-        {Reply("150 Opening\r\n"), PortConnect(), SendData(Listing), CloseData(), Reply("226 Done\r\n")},
+        {Reply("150 Opening\r\n"), PortConnect(), SendData(LifetimeListing), CloseData(), Reply("226 Done\r\n")},
         // Put, active, then passive.
         {Reply("200 PORT command successful\r\n")},
         {Reply("150 Opening\r\n"), PortConnect(), ReceiveData(), Reply("226 Done\r\n")},
@@ -134,12 +134,12 @@ void RunSession(QPointer<TFtpClient> c, const QString& dir)
     }
 }
 
-struct Session {
+struct LifetimeSession {
     QTemporaryDir dir;
     ScriptedFtpServer server{SessionScript()};
     QPointer<TFtpClient> client = new TFtpClient;
 
-    Session()
+    LifetimeSession()
     {
         client->HostName = "127.0.0.1";
         client->Port = QString::number(server.port());
@@ -147,13 +147,13 @@ struct Session {
         client->PassWord = "secret";
         client->Timeout = 5;
     }
-    ~Session() { delete client.data(); }
+    ~LifetimeSession() { delete client.data(); }
 };
 
 // How often each handler runs in one session.
 QMap<QString, int> HandlerCounts()
 {
-    Session s;
+    LifetimeSession s;
     QMap<QString, int> counts;
     InstallHandlers(*s.client, [&](const char* name) { ++counts[name]; });
     RunSession(s.client, s.dir.path());
@@ -189,7 +189,7 @@ private slots:
         int deleteAt = call;
         bool deleted = false;
         while (!deleted) {
-            Session s;
+            LifetimeSession s;
             int calls = 0;
             const auto hit = [&](const char* name) {
                 if (name == handler && ++calls == deleteAt && s.client) {

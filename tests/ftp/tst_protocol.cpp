@@ -455,7 +455,7 @@ struct BlockingCase {
 };
 
 const QList<Call> Session{&B::Connect};
-const FtpStep TypeI{Reply("200 Type set to I\r\n")};
+const FtpStep TypeIOk{Reply("200 Type set to I\r\n")};
 const FtpStep Pasv{PasvOk()};
 const FtpStep Ok{Reply("250 OK\r\n")};
 const FtpStep Bye{Reply("221 Goodbye\r\n"), CloseControl()};
@@ -463,7 +463,7 @@ const FtpStep Size5000{Reply("213 5000\r\n")};
 const FtpStep NoopOk{Reply("200 NOOP ok\r\n")};
 // The server takes an upload.
 const FtpStep Takes{Reply("150 Opening data connection\r\n"), ReceiveData(), Reply("226 Transfer complete\r\n")};
-const QByteArray Listing = "-rw-r--r-- 1 web web 1234 Jan 5 12:31 index.html\r\n";
+const QByteArray OneFileListing = "-rw-r--r-- 1 web web 1234 Jan 5 12:31 index.html\r\n";
 
 // The server sends bytes over the data connection.
 FtpStep Sends(const QByteArray& bytes)
@@ -588,14 +588,14 @@ const QList<BlockingCase>& BlockingCases()
          AfterLogin({"RNFR old.htm", "RNTO new.htm"}), Rename},
         {"Rename", &B::Rename, {}, LoggedIn({Ok, {Reply("350 Ready for RNTO\r\n")}, Ok, Bye}),
          Whole({"RNFR old.htm", "RNTO new.htm"}), Rename},
-        {"Size", &B::Size, Session, LoggedIn({TypeI, Size5000}), AfterLogin({"TYPE I", "SIZE big.iso"}), Remote("big.iso"),
+        {"Size", &B::Size, Session, LoggedIn({TypeIOk, Size5000}), AfterLogin({"TYPE I", "SIZE big.iso"}), Remote("big.iso"),
          SizeIs5000},
-        {"FileSize", &B::FileSize, {}, LoggedIn({Ok, TypeI, Size5000, Bye}), Whole({"TYPE I", "SIZE big.iso"}),
+        {"FileSize", &B::FileSize, {}, LoggedIn({Ok, TypeIOk, Size5000, Bye}), Whole({"TYPE I", "SIZE big.iso"}),
          Remote("big.iso"), SizeIs5000},
 
         // Type, system and raw commands.
-        {"TypeSet", &B::TypeSet, Session, LoggedIn({TypeI}), AfterLogin({"TYPE I"})},
-        {"TypeBinary", &B::TypeBinary, Session, LoggedIn({TypeI}), AfterLogin({"TYPE I"}),
+        {"TypeSet", &B::TypeSet, Session, LoggedIn({TypeIOk}), AfterLogin({"TYPE I"})},
+        {"TypeBinary", &B::TypeBinary, Session, LoggedIn({TypeIOk}), AfterLogin({"TYPE I"}),
          [](TFtpClient& cli, const QString&) { cli.SetBinary(false); },
          [](const TFtpClient& cli, const ScriptedFtpServer&, const QString&) { QVERIFY(cli.Binary()); }},
         {"TypeAscii", &B::TypeAscii, Session, LoggedIn({{Reply("200 Type set to A\r\n")}}), AfterLogin({"TYPE A"}), {},
@@ -609,37 +609,37 @@ const QList<BlockingCase>& BlockingCases()
         {"DoQuote", &B::DoQuote, {}, LoggedIn({Ok, NoopOk, Bye}), Whole({"NOOP"}), RawNoop},
 
         // Downloads and listings.
-        {"Get", &B::Get, Session, LoggedIn({TypeI, Pasv, Sends("hello")}), AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
+        {"Get", &B::Get, Session, LoggedIn({TypeIOk, Pasv, Sends("hello")}), AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
          Download(), LocalFile("f.txt", "hello")},
-        {"Receive", &B::Receive, {}, LoggedIn({Ok, TypeI, Pasv, Sends("hello"), Bye}),
+        {"Receive", &B::Receive, {}, LoggedIn({Ok, TypeIOk, Pasv, Sends("hello"), Bye}),
          Whole({"TYPE I", "PASV", "RETR f.txt"}), Download(), LocalFile("f.txt", "hello")},
-        {"RestGet", &B::RestGet, Session, LoggedIn({TypeI, Pasv, {Reply("350 Restarting at 10\r\n")}, Sends("ABC")}),
+        {"RestGet", &B::RestGet, Session, LoggedIn({TypeIOk, Pasv, {Reply("350 Restarting at 10\r\n")}, Sends("ABC")}),
          AfterLogin({"TYPE I", "PASV", "REST 10", "RETR f.txt"}), Download(true), LocalFile("f.txt", "0123456789ABC")},
         {"RestartGet", &B::RestartGet, {},
-         LoggedIn({Ok, TypeI, Pasv, {Reply("350 Restarting at 10\r\n")}, Sends("ABC"), Bye}),
+         LoggedIn({Ok, TypeIOk, Pasv, {Reply("350 Restarting at 10\r\n")}, Sends("ABC"), Bye}),
          Whole({"TYPE I", "PASV", "REST 10", "RETR f.txt"}), Download(true), LocalFile("f.txt", "0123456789ABC")},
-        {"Dir", &B::Dir, Session, LoggedIn({Pasv, Sends(Listing)}), AfterLogin({"PASV", "LIST"}), ListingFile,
-         LocalFile("list.txt", Listing)},
-        {"Directory", &B::Directory, {}, LoggedIn({Ok, Pasv, Sends(Listing), Bye}), Whole({"PASV", "LIST"}),
-         ListingFile, LocalFile("list.txt", Listing)},
+        {"Dir", &B::Dir, Session, LoggedIn({Pasv, Sends(OneFileListing)}), AfterLogin({"PASV", "LIST"}), ListingFile,
+         LocalFile("list.txt", OneFileListing)},
+        {"Directory", &B::Directory, {}, LoggedIn({Ok, Pasv, Sends(OneFileListing), Bye}), Whole({"PASV", "LIST"}),
+         ListingFile, LocalFile("list.txt", OneFileListing)},
         {"Ls", &B::Ls, Session, LoggedIn({Pasv, Sends("index.html\r\n")}), AfterLogin({"PASV", "NLST"}), ListingFile,
          LocalFile("list.txt", "index.html\r\n")},
         {"List", &B::List, {}, LoggedIn({Ok, Pasv, Sends("index.html\r\n"), Bye}), Whole({"PASV", "NLST"}),
          ListingFile, LocalFile("list.txt", "index.html\r\n")},
 
         // Uploads.
-        {"Put", &B::Put, Session, LoggedIn({TypeI, Pasv, Takes}), AfterLogin({"TYPE I", "PASV", "STOR up.bin"}),
+        {"Put", &B::Put, Session, LoggedIn({TypeIOk, Pasv, Takes}), AfterLogin({"TYPE I", "PASV", "STOR up.bin"}),
          Upload(), ServerGot("page")},
-        {"Transmit", &B::Transmit, {}, LoggedIn({Ok, TypeI, Pasv, Takes, Bye}),
+        {"Transmit", &B::Transmit, {}, LoggedIn({Ok, TypeIOk, Pasv, Takes, Bye}),
          Whole({"TYPE I", "PASV", "STOR up.bin"}), Upload(), ServerGot("page")},
-        {"RestPut", &B::RestPut, Session, LoggedIn({TypeI, Pasv, {Reply("350 Restarting at 2\r\n")}, Takes}),
+        {"RestPut", &B::RestPut, Session, LoggedIn({TypeIOk, Pasv, {Reply("350 Restarting at 2\r\n")}, Takes}),
          AfterLogin({"TYPE I", "PASV", "REST 2", "STOR up.bin"}), Upload(2), ServerGot("ge")},
         {"RestartPut", &B::RestartPut, {},
-         LoggedIn({Ok, TypeI, Pasv, {Reply("350 Restarting at 2\r\n")}, Takes, Bye}),
+         LoggedIn({Ok, TypeIOk, Pasv, {Reply("350 Restarting at 2\r\n")}, Takes, Bye}),
          Whole({"TYPE I", "PASV", "REST 2", "STOR up.bin"}), Upload(2), ServerGot("ge")},
-        {"Append", &B::Append, Session, LoggedIn({TypeI, Pasv, Takes}), AfterLogin({"TYPE I", "PASV", "APPE up.bin"}),
+        {"Append", &B::Append, Session, LoggedIn({TypeIOk, Pasv, Takes}), AfterLogin({"TYPE I", "PASV", "APPE up.bin"}),
          Upload(), ServerGot("page")},
-        {"AppendFile", &B::AppendFile, {}, LoggedIn({Ok, TypeI, Pasv, Takes, Bye}),
+        {"AppendFile", &B::AppendFile, {}, LoggedIn({Ok, TypeIOk, Pasv, Takes, Bye}),
          Whole({"TYPE I", "PASV", "APPE up.bin"}), Upload(), ServerGot("page")},
     };
     return cases;

@@ -53,7 +53,7 @@ DialogCase captioned(const char* name, const char* caption) {
 
 } // namespace
 
-static int suiteMain(int argc, char** argv) {
+static int dialogTextsMain(int argc, char** argv) {
     return testsupport::checkDialogTexts(
         argc, argv,
         {made<TFormHorzRule>("Horizontal Rule"), made<TFormFont>("Set Font Tag"),
@@ -69,4 +69,4 @@ static int suiteMain(int argc, char** argv) {
          made<TFormInputSelect>("Select Field"), made<TFormInputFile>("File Input Field"),
          made<TFormInputImage>("Image Input Field")});
 }
-OLV_TEST_SUITE_MAIN(suiteMain)
+OLV_TEST_SUITE_MAIN(dialogTextsMain)

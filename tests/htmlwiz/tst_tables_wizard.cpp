@@ -44,7 +44,7 @@ void doubleClick(QTableView* grid, int column, int row) {
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
 }
 
-void finish(wizard::WizardFrame& w) {
+void finishTables(wizard::WizardFrame& w) {
     while (w.NextB->isEnabled())
         w.NextB->click();
     w.FinishB->click();
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(w.Grid1->rows(), 1);
         w.ButSubC->click(); // "Column +"
         QCOMPARE(w.GridC->model()->columnCount(), 2);
-        finish(w);
+        finishTables(w);
         QCOMPARE(editor.calls, (QList<Call>{{"InsertText", {lines({"<TABLE>", "    <TR>", "    <TD>", "    </TD>", "    <TD>",
                                                                    "    </TD>", "    </TR>", "</TABLE>"})}}}));
     }
@@ -158,7 +158,7 @@ private slots:
         w.ButAddR->click(); // one row: the stored tags are not written ...
         QVERIFY(!htmlwiz::buildTable(w.answers()).contains("center"));
         w.Button1->click(); // ... until the row is back
-        finish(w);
+        finishTables(w);
         QCOMPARE(editor.calls.value(0).arguments.value(0),
                  lines({"<TABLE>", "    <TR>", "    <TD>", "    </TD>", "    <TD>", "    </TD>", "    </TR>",
                         "    <TR align=\"center\">", "    <TD>", "    </TD>", "    <TD colspan=\"\">", "    </TD>", "    </TR>",

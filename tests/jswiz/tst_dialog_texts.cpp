@@ -38,7 +38,7 @@ DialogCase made(const char* name) {
 
 } // namespace
 
-static int suiteMain(int argc, char** argv) {
+static int dialogTextsMain(int argc, char** argv) {
     return testsupport::checkDialogTexts(argc, argv,
                                          {made<TFormDialogsWiz>("Message Dialog Wizard"),
                                           made<TFormSoundWiz>("Sound Wizard"),
@@ -57,4 +57,4 @@ static int suiteMain(int argc, char** argv) {
                                           made<TFormBrowserWiz>("Browser Checking Wizard"),
                                           made<TFormCookieWiz>("Cookies Wizard")});
 }
-OLV_TEST_SUITE_MAIN(suiteMain)
+OLV_TEST_SUITE_MAIN(dialogTextsMain)

@@ -216,12 +216,13 @@ private slots:
         cases_.last().page.click = false;
 
         // The check refuses the empty form and lets the filled one go.
-        using V = ValidationAnswers;
         const QString id = QString::number(cases_.size());
         QString form = pagewriter::atCaret(blank(), "<FORM name=\"order\" action=\"thanks.html\">\n"
                                                     "<INPUT type=\"text\" name=\"customer\">\n"
                                                     "<INPUT type=\"text\" name=\"age\">\n</FORM>\n|");
-        form = pagewriter::intoPage(form, buildValidationScript({"order", {{"customer", V::Empty}, {"age", V::Numbers}}, {}}));
+        const QList<ValidationAnswers::Check> checks{{"customer", ValidationAnswers::Empty},
+                                                     {"age", ValidationAnswers::Numbers}};
+        form = pagewriter::intoPage(form, buildValidationScript({"order", checks, {}}));
         form = pagewriter::withFormFunction(form, kValidateAttribute, "order");
         form = pagewriter::withTestScript(
             form, "window.addEventListener('load', function () {\n"

@@ -50,7 +50,7 @@ using wizard::WizardFrame;
 
 namespace {
 
-void toLastPage(WizardFrame& w) {
+void toLastPageOf(WizardFrame& w) {
     while (w.NextB->isEnabled())
         w.NextB->click();
 }
@@ -129,7 +129,7 @@ struct SoundChosen {
     }
     // Finish, after what was said about the file, copies it.
     void finishCopies() {
-        toLastPage(w);
+        toLastPageOf(w);
         w.EditFunction->setText(QFileInfo(file).baseName());
         const qsizetype said = editor.calls.size();
         w.FinishB->click();
@@ -249,7 +249,7 @@ private slots:
         w.ComboURL->setEditText("next.html");
         editor.answerImage(kLogo);
         w.ButImg->click();
-        toLastPage(w);
+        toLastPageOf(w);
 
         ui.expectPlainMessage("You must enter a unique name for the function!");
         w.FinishB->click();
@@ -286,7 +286,7 @@ private slots:
         w.ButImg->click();
         w.RadioUnload->click();
         w.EditMess->setText("Bye");
-        toLastPage(w);
+        toLastPageOf(w);
         w.EditFunction->setText("bye");
         w.RadioLib->click();
         w.FinishB->click();
@@ -308,7 +308,7 @@ private slots:
         w.show();
         QVERIFY(w.RadioLoad->isChecked());
         QVERIFY(!w.GroupBox1->isEnabled() && !w.GroupBox2->isEnabled() && !w.GroupBox3->isEnabled());
-        toLastPage(w);
+        toLastPageOf(w);
         w.FinishB->click();
         QCOMPARE(editor.calls, (QList<Call>{{"ShowMessageBox", {"File Needed", "You must enter a filename for the sound file!", "0"}}}));
         QVERIFY(w.isVisible());
@@ -345,7 +345,7 @@ private slots:
         TFormSoundWiz w(editor);
         w.show();
         w.EditSound->setText("intro.mid");
-        toLastPage(w);
+        toLastPageOf(w);
         w.EditFunction->setText("intro");
         w.FinishB->click();
         QCOMPARE(editor.calls, (QList<Call>{{"SetScript", {"false", "true", "onLoad", "intro();\r\n", "",
@@ -470,7 +470,7 @@ private slots:
         w.RadioLoad->click();
         w.LocBox->setChecked(true);
         w.EditWW->setText("300");
-        toLastPage(w);
+        toLastPageOf(w);
         w.ComboURL->setCurrentIndex(0);
         ui.expectPlainMessage("You must enter a name for the function!");
         w.FinishB->click();
@@ -511,7 +511,7 @@ private slots:
         TFormMultiFrame w(editor);
         w.show();
         w.RadioTwo->click();
-        toLastPage(w);
+        toLastPageOf(w);
         w.EditFunction->setText("both");
         w.EditFrame->setText("left");
         w.ComboURL->setEditText("menu.html");
@@ -538,7 +538,7 @@ private slots:
         QVERIFY(w.RadioLast->isChecked());
         w.RadioBrowser->setChecked(true);
         w.EditText->setText("You use ");
-        toLastPage(w);
+        toLastPageOf(w);
         w.FinishB->click();
         QVERIFY(!w.isVisible());
         QCOMPARE(editor.calls, (QList<Call>{{"InsertText", {"<SCRIPT language=\"JavaScript\">\r\ndocument.write(\"You use "
@@ -559,7 +559,7 @@ private slots:
         editor.answerImage(kLogo);
         w.ButImg->click();
         w.ComboURL->setEditText("home.html");
-        toLastPage(w);
+        toLastPageOf(w);
         ui.expectPlainMessage("You didn't type in a mouseOver message!");
         w.FinishB->click();
         QCOMPARE(editor.calls.size(), 1);
@@ -600,7 +600,7 @@ private slots:
         w.RadioAImage->click();
         editor.answerImage(kLogo);
         w.ButImg->click();
-        toLastPage(w);
+        toLastPageOf(w);
         w.RadioLib->click();
         w.FinishB->click();
         QVERIFY(!w.isVisible());
@@ -618,7 +618,7 @@ private slots:
         ScriptedUi ui;
         TFormSearchWiz w(editor);
         w.show();
-        toLastPage(w);
+        toLastPageOf(w);
         QCOMPARE(w.currentPage(), 2);
         ui.expectPlainMessage("You must fill in all the fields to build the script!");
         w.FinishB->click();
@@ -649,7 +649,7 @@ private slots:
         w.RadioTypeCount->click();
         QVERIFY(w.EditRep->isEnabled() && white(w.EditRep));
         w.EditRep->clear();
-        toLastPage(w);
+        toLastPageOf(w);
         w.EditMsg1->setText("Hello");
         ui.expectPlainMessage("You must fill in any applicable fields to build the script!");
         w.FinishB->click();
@@ -819,7 +819,7 @@ private slots:
         w.show();
         w.RadioDirect->click();
         w.EditName->setText("bName");
-        toLastPage(w);
+        toLastPageOf(w);
         w.EditFunction->setText("check");
         w.ComboURL->setEditText("ns.html");
         w.ComboURL3->setEditText("other.html");
@@ -856,7 +856,7 @@ private slots:
         w.RadioGet->click();
         QVERIFY(w.CheckExpires->isChecked() && !w.CheckExpires->isEnabled());
         QVERIFY(w.EditDate->isEnabled() && w.EditVar->isEnabled() && !w.EditValue->isEnabled());
-        toLastPage(w);
+        toLastPageOf(w);
         w.EditFunction->setText("readIt");
         ui.expectPlainMessage("You must enter a name for the variable!");
         w.FinishB->click();
@@ -940,13 +940,13 @@ private slots:
     }
 };
 
-static int suiteMain(int argc, char** argv) {
+static int wizardsMain(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(kSoundChild))
         return soundChild(argc, argv);
     QApplication app(argc, argv);
     TestWizards test;
     return QTest::qExec(&test, argc, argv);
 }
-OLV_TEST_SUITE_MAIN(suiteMain)
+OLV_TEST_SUITE_MAIN(wizardsMain)
 
 #include "tst_wizards.moc"

@@ -1,5 +1,6 @@
 #include "pagetext/Declarations.h"
 #include "tests/support/Suites.h"
+#include "MetaTypes.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/Requirements.h"
@@ -10,8 +11,6 @@
 #include <QTest>
 
 using namespace pagetext;
-
-Q_DECLARE_METATYPE(pagetext::Encoding)
 
 namespace {
 

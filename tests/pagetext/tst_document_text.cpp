@@ -2,6 +2,7 @@
 #include "pagetext/DocumentText.h"
 #include "pagetext/SettingsText.h"
 #include "tests/support/Suites.h"
+#include "MetaTypes.h"
 
 #include <QTest>
 
@@ -9,12 +10,9 @@
 
 using namespace pagetext;
 
-Q_DECLARE_METATYPE(Encoding)
-Q_DECLARE_METATYPE(LineBreak)
-
 namespace {
 
-const QByteArray kBom = "\xEF\xBB\xBF";
+const QByteArray kUtf8Bom = "\xEF\xBB\xBF";
 
 } // namespace
 
@@ -126,25 +124,25 @@ private slots:
         const auto utf8 = Encoding::Utf8, ascii = Encoding::Windows1252, guess = Encoding::None;
         const QString meta1252 = "<meta charset=\"windows-1252\">";
         QTest::newRow("new page") << QByteArray() << ascii << "" << QString::fromUtf8("café €5")
-                                  << kBom + "caf\xc3\xa9 \xe2\x82\xac" "5";
+                                  << kUtf8Bom + "caf\xc3\xa9 \xe2\x82\xac" "5";
         QTest::newRow("new page, ASCII") << QByteArray() << ascii << "" << "<p>plain</p>" << QByteArray("<p>plain</p>");
         QTest::newRow("ASCII, then ôúƒ") << QByteArray("x") << ascii << "x" << QString::fromUtf8("xôúƒ")
-                                        << kBom + "x\xc3\xb4\xc3\xba\xc6\x92";
+                                        << kUtf8Bom + "x\xc3\xb4\xc3\xba\xc6\x92";
         QTest::newRow("typed bytes that would read as UTF-8") << QByteArray("<p>") << ascii << "<p>"
                                                               << QString::fromUtf8("<p>Ã©")
-                                                              << kBom + "<p>\xc3\x83\xc2\xa9";
+                                                              << kUtf8Bom + "<p>\xc3\x83\xc2\xa9";
         QTest::newRow("8-bit, no declaration") << QByteArray("caf\xe9 \x80" "5 \x93q\x94") << guess << ""
                                                << QString::fromUtf8("café €5 “q” ü")
-                                               << kBom + "caf\xc3\xa9 \xe2\x82\xac" "5 \xe2\x80\x9cq\xe2\x80\x9d \xc3\xbc";
+                                               << kUtf8Bom + "caf\xc3\xa9 \xe2\x82\xac" "5 \xe2\x80\x9cq\xe2\x80\x9d \xc3\xbc";
         QTest::newRow("windows-1251, no declaration")
             << QByteArray("<p>\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0! \xd1\xe5\xe3\xee\xe4\xed\xff \xf5\xee\xf0\xee\xf8\xe0\xff "
                           "\xef\xee\xe3\xee\xe4\xe0.</p>")
             << Encoding::Windows1251 << QString::fromUtf8("<p>Привет, мир! Сегодня хорошая погода.</p>")
             << QString::fromUtf8("<p>Привет, мир! Сегодня хорошая погода. Мир</p>")
-            << kBom + QString::fromUtf8("<p>Привет, мир! Сегодня хорошая погода. Мир</p>").toUtf8();
+            << kUtf8Bom + QString::fromUtf8("<p>Привет, мир! Сегодня хорошая погода. Мир</p>").toUtf8();
         QTest::newRow("UTF-8, no declaration") << QByteArray("caf\xc3\xa9") << utf8 << QString::fromUtf8("café")
                                                << QString::fromUtf8("café €")
-                                               << kBom + "caf\xc3\xa9 \xe2\x82\xac";
+                                               << kUtf8Bom + "caf\xc3\xa9 \xe2\x82\xac";
         QTest::newRow("meta charset over UTF-8 bytes")
             << (meta1252 + QString::fromUtf8("café")).toUtf8() << ascii << meta1252 + QString::fromUtf8("cafÃ©")
             << meta1252 + QString::fromUtf8("cafÃ© é") << (meta1252.toUtf8() + "caf\xc3\xa9 \xe9");
@@ -161,12 +159,12 @@ private slots:
             << QByteArray("<meta content=\"charset=windows-1252\">\xc3\xa9") << utf8
             << QString::fromUtf8("<meta content=\"charset=windows-1252\">é")
             << QString::fromUtf8("<meta content=\"charset=windows-1252\">éé")
-            << kBom + "<meta content=\"charset=windows-1252\">\xc3\xa9\xc3\xa9";
+            << kUtf8Bom + "<meta content=\"charset=windows-1252\">\xc3\xa9\xc3\xa9";
         QTest::newRow("in a comment declares nothing")
             << QByteArray("<!-- <meta charset=windows-1252> -->\xc3\xa9") << utf8
             << QString::fromUtf8("<!-- <meta charset=windows-1252> -->é")
             << QString::fromUtf8("<!-- <meta charset=windows-1252> -->é!")
-            << kBom + "<!-- <meta charset=windows-1252> -->\xc3\xa9!";
+            << kUtf8Bom + "<!-- <meta charset=windows-1252> -->\xc3\xa9!";
         // Past the first 1024 bytes a page is read in what it declares while
         // only what a head holds came before; the standard's prescan would
         // not see it, so an edit is written with a BOM.
@@ -174,12 +172,12 @@ private slots:
             << QByteArray(1024, ' ') + "<meta charset=windows-1252>\xc3\xa9" << ascii
             << QString(1024, ' ') + QString::fromUtf8("<meta charset=windows-1252>Ã©")
             << QString(1024, ' ') + QString::fromUtf8("<meta charset=windows-1252>Ã©!")
-            << kBom + QByteArray(1024, ' ') + "<meta charset=windows-1252>\xc3\x83\xc2\xa9!";
+            << kUtf8Bom + QByteArray(1024, ' ') + "<meta charset=windows-1252>\xc3\x83\xc2\xa9!";
         QTest::newRow("past the first 1024 bytes of the body")
             << "<body>" + QByteArray(1024, ' ') + "<meta charset=windows-1252>\xc3\xa9" << utf8
             << "<body>" + QString(1024, ' ') + QString::fromUtf8("<meta charset=windows-1252>é")
             << "<body>" + QString(1024, ' ') + QString::fromUtf8("<meta charset=windows-1252>é!")
-            << kBom + "<body>" + QByteArray(1024, ' ') + "<meta charset=windows-1252>\xc3\xa9!";
+            << kUtf8Bom + "<body>" + QByteArray(1024, ' ') + "<meta charset=windows-1252>\xc3\xa9!";
         // A declared page is read in its encoding, what does not decode as
         // U+FFFD, and written in it where it holds the text.
         QTest::newRow("declared UTF-8 that is not") << QByteArray("<meta charset=utf-8>caf\xe9") << utf8
@@ -189,7 +187,7 @@ private slots:
         QTest::newRow("EUC-JP, JIS X 0212 edited") << QByteArray("<meta charset=euc-jp><p>\x8f\xb0\xa1</p>")
                                                    << Encoding::EucJp << QString::fromUtf8("<meta charset=euc-jp><p>丂</p>")
                                                    << QString::fromUtf8("<meta charset=euc-jp><p>丂日</p>")
-                                                   << kBom + "<meta charset=euc-jp><p>\xe4\xb8\x82\xe6\x97\xa5</p>";
+                                                   << kUtf8Bom + "<meta charset=euc-jp><p>\xe4\xb8\x82\xe6\x97\xa5</p>";
         QTest::newRow("GBK's A2 E3 edited") << QByteArray("<meta charset=gbk><p>\xa2\xe3</p>") << Encoding::Gbk
                                             << QString::fromUtf8("<meta charset=gbk><p>€</p>")
                                             << QString::fromUtf8("<meta charset=gbk><p>€ 中</p>")
@@ -205,12 +203,12 @@ private slots:
         // Written without it, the page would read back as other text.
         QTest::newRow("declared encoding that cannot hold a character")
             << meta1252.toUtf8() << ascii << meta1252 << meta1252 + QString::fromUtf8("\u2192")
-            << kBom + meta1252.toUtf8() + "\xe2\x86\x92";
+            << kUtf8Bom + meta1252.toUtf8() + "\xe2\x86\x92";
         QTest::newRow("declaration added") << QByteArray("<p>plain</p>") << ascii << "<p>plain</p>"
                                            << QString::fromUtf8("<meta charset=\"utf-8\"><p>café</p>")
                                            << QByteArray("<meta charset=\"utf-8\"><p>caf\xc3\xa9</p>");
-        QTest::newRow("UTF-8 with a BOM") << kBom + "<p>" << utf8 << "<p>" << QString::fromUtf8("<p>é")
-                                          << kBom + "<p>\xc3\xa9";
+        QTest::newRow("UTF-8 with a BOM") << kUtf8Bom + "<p>" << utf8 << "<p>" << QString::fromUtf8("<p>é")
+                                          << kUtf8Bom + "<p>\xc3\xa9";
         QTest::newRow("UTF-16 with a BOM") << QByteArray("\xfe\xff\0<\0p", 6) << Encoding::Utf16Be << "<p"
                                            << QString::fromUtf8("<p€") << QByteArray("\xfe\xff\0<\0p\x20\xac", 8);
     }
@@ -248,7 +246,7 @@ private slots:
         QTest::newRow("@charset in a page") << "page.html" << QByteArray("@charset \"iso-8859-2\";<p>x</p>")
                                             << QString("@charset \"iso-8859-2\";<p>x</p>")
                                             << QString::fromUtf8("@charset \"iso-8859-2\";<p>xą</p>")
-                                            << kBom + "@charset \"iso-8859-2\";<p>x\xc4\x85</p>";
+                                            << kUtf8Bom + "@charset \"iso-8859-2\";<p>x\xc4\x85</p>";
         QTest::newRow("XML file's declaration")
             << "data.xml" << QByteArray("<?xml version=\"1.0\" encoding=\"latin2\"?><a>\xb1</a>")
             << QString::fromUtf8("<?xml version=\"1.0\" encoding=\"latin2\"?><a>ą</a>")
@@ -260,33 +258,33 @@ private slots:
             << "page.html" << QByteArray("<?xml version=\"1.0\" encoding=\"latin2\"?><p>\xb1</p>")
             << QString::fromUtf8("<?xml version=\"1.0\" encoding=\"latin2\"?><p>ą</p>")
             << QString::fromUtf8("<?xml version=\"1.0\" encoding=\"latin2\"?><p>ą!</p>")
-            << kBom + "<?xml version=\"1.0\" encoding=\"latin2\"?><p>\xc4\x85!</p>";
+            << kUtf8Bom + "<?xml version=\"1.0\" encoding=\"latin2\"?><p>\xc4\x85!</p>";
         QTest::newRow("XML file without a declaration") << "data.xml" << QByteArray("<a/>") << "<a/>"
                                                         << QString::fromUtf8("<a>é</a>") << QByteArray("<a>\xc3\xa9</a>");
         QTest::newRow("script beyond ASCII") << "menu.js" << QByteArray("alert('a');") << "alert('a');"
-                                             << QString::fromUtf8("alert('é');") << kBom + "alert('\xc3\xa9');";
+                                             << QString::fromUtf8("alert('é');") << kUtf8Bom + "alert('\xc3\xa9');";
         QTest::newRow("8-bit script") << "menu.js" << QByteArray("alert('caf\xe9 cr\xe8me br\xfbl\xe9" "e');") << ""
                                       << QString::fromUtf8("alert('café crème brûlée!');")
-                                      << kBom + "alert('caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e!');";
+                                      << kUtf8Bom + "alert('caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e!');";
         QTest::newRow("style sheet without @charset") << "look.css" << QByteArray("p {}") << "p {}"
                                                       << QString::fromUtf8("p { content: 'é' }")
-                                                      << kBom + "p { content: '\xc3\xa9' }";
+                                                      << kUtf8Bom + "p { content: '\xc3\xa9' }";
         // Chromium changes to a declaration met further on in the head; the
         // prescan finds none.
         const QByteArray head = "<title>" + QByteArray(1100, 'x') + "</title>";
         QTest::newRow("a <meta> past the first 1024 bytes")
             << "page.html" << head + "<meta charset=utf-8>" << QString(head + "<meta charset=utf-8>")
             << QString(head + "<meta charset=utf-8>") + QString::fromUtf8("é")
-            << kBom + head + "<meta charset=utf-8>\xc3\xa9";
+            << kUtf8Bom + head + "<meta charset=utf-8>\xc3\xa9";
         // Browsers would show one U+FFFD for the page: the editor reads it
         // as declaring nothing, and only a BOM reads as it shows it.
         QTest::newRow("a label of the replacement encoding")
             << "page.html" << QByteArray("<meta charset=iso-2022-kr><p>caf\xe9") << ""
-            << QString::fromUtf8("<meta charset=iso-2022-kr><p>café!") << kBom + "<meta charset=iso-2022-kr><p>caf\xc3\xa9!";
+            << QString::fromUtf8("<meta charset=iso-2022-kr><p>café!") << kUtf8Bom + "<meta charset=iso-2022-kr><p>caf\xc3\xa9!";
         QTest::newRow("a label with a stray byte")
             << "page.html" << QByteArray("<meta charset=\"iso8859\xee" "5\"><p>\xe9") << ""
             << QString::fromUtf8("<meta charset=\"iso8859î5\"><p>éΩ")
-            << kBom + "<meta charset=\"iso8859\xc3\xae" "5\"><p>\xc3\xa9\xce\xa9";
+            << kUtf8Bom + "<meta charset=\"iso8859\xc3\xae" "5\"><p>\xc3\xa9\xce\xa9";
         QTest::newRow("windows-874") << "page.html" << QByteArray("<meta charset=tis-620><p>\xc0\xd2\xc9\xd2\xe4\xb7\xc2")
                                      << QString::fromUtf8("<meta charset=tis-620><p>ภาษาไทย")
                                      << QString::fromUtf8("<meta charset=tis-620><p>ภาษาไทยก")
@@ -299,7 +297,7 @@ private slots:
         for (const char* start : {"ÿþ", "þÿ", "ï»¿"})
             QTest::addRow("a page beginning %s", start)
                 << "page.html" << QByteArray("<p>") << "<p>" << QString::fromUtf8(start) + "<p>"
-                << kBom + QString::fromUtf8(start).toUtf8() + "<p>";
+                << kUtf8Bom + QString::fromUtf8(start).toUtf8() + "<p>";
     }
     void kindsOfFile() {
         QFETCH(QString, name);
@@ -360,7 +358,7 @@ private slots:
             QVERIFY(QString::fromUtf8(utf8).endsWith(QString::fromUtf8("<p>Привет</p>")));
         const QByteArray edited = utf8 + QString::fromUtf8("<p>Мир</p>").toUtf8();
         const QByteArray saved = encodeUtf8(edited, format);
-        QCOMPARE(saved.startsWith(kBom), bom);
+        QCOMPARE(saved.startsWith(kUtf8Bom), bom);
         if (!bom)
             QCOMPARE(saved, bytes + "<p>\xed\xc9\xd2</p>");
         QByteArray again;

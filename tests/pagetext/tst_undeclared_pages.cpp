@@ -2,6 +2,7 @@
 #include "pagetext/DocumentText.h"
 #include "platform/TextFile.h"
 #include "tests/support/Suites.h"
+#include "MetaTypes.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/Python.h"
@@ -24,8 +25,6 @@
 
 using namespace pagetext;
 
-Q_DECLARE_METATYPE(pagetext::Encoding)
-
 namespace {
 
 // The corpus's own folder: prose in each language, with its usual legacy
@@ -38,7 +37,7 @@ QString corpusFile(const QString& name) {
            + "/undeclared/" + name;
 }
 
-struct Document {
+struct UndeclaredPage {
     QString file;
     QString about;
     QString kind;        // "page", "script" or "style sheet"
@@ -192,9 +191,9 @@ struct Shown {
 
 // What the editor and Chromium show of each document, in one Chromium run
 // over the folder; none when Chromium failed, with the test failed.
-QList<Shown> shownBoth(const QString& chromium, const QString& folder, const QList<Document>& documents) {
+QList<Shown> shownBoth(const QString& chromium, const QString& folder, const QList<UndeclaredPage>& documents) {
     QStringList pages;
-    for (const Document& d : documents)
+    for (const UndeclaredPage& d : documents)
         pages << (d.host.isEmpty() ? d.file : d.host);
     QString error;
     const QList<testsupport::PageReading> read = testsupport::readTopLevel(chromium, folder, pages, kProbe, &error);
@@ -204,7 +203,7 @@ QList<Shown> shownBoth(const QString& chromium, const QString& folder, const QLi
     }
     QList<Shown> shown;
     for (qsizetype i = 0; i < documents.size(); ++i) {
-        const Document& d = documents[i];
+        const UndeclaredPage& d = documents[i];
         shown << Shown{shownByEditor(QDir(folder).filePath(d.file), d.kind, error), shownByChromium(read[i], d.kind),
                        read[i].characterSet};
         if (!error.isEmpty()) {
@@ -251,11 +250,11 @@ private slots:
         QTemporaryDir dir;
         const QString text = QStringLiteral("Grüße aus Köln – 5 € je Karte");
         const QString page = "<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n" + QString::fromUtf8(documentOf("page", text.toUtf8()));
-        QList<Document> documents;
+        QList<UndeclaredPage> documents;
         for (const auto& [file, encoding] : {std::pair{"le.html", QStringConverter::Utf16LE}, std::pair{"be.html", QStringConverter::Utf16BE}}) {
             QStringEncoder encoder(encoding);
             testsupport::writeFile(dir.filePath(file), encoder(page));
-            documents << Document{file, QStringLiteral("%1: UTF-16 without a BOM").arg(file), "page", {}, {text}};
+            documents << UndeclaredPage{file, QStringLiteral("%1: UTF-16 without a BOM").arg(file), "page", {}, {text}};
         }
         const QList<Shown> shown = shownBoth(chromium, dir.path(), documents);
         if (QTest::currentTestFailed())
@@ -272,9 +271,9 @@ private slots:
         const QString chromium = QStandardPaths::findExecutable("chromium");
         OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is not installed (scripts/test installs it)");
         QTemporaryDir dir;
-        QList<Document> documents;
+        QList<UndeclaredPage> documents;
         for (const auto& row : kFewWords) {
-            Document d{row.file, QStringLiteral("%1: a %2 in %3").arg(row.file, row.kind, row.label), row.kind, {},
+            UndeclaredPage d{row.file, QStringLiteral("%1: a %2 in %3").arg(row.file, row.kind, row.label), row.kind, {},
                        {QString::fromUtf8(row.text)}};
             testsupport::writeFile(dir.filePath(d.file), documentOf(d.kind, row.bytes));
             if (d.kind != QLatin1String("page")) {
@@ -338,10 +337,10 @@ private:
         QCOMPARE(writer.exitCode(), 0);
         QFile manifest(dir.filePath("manifest.json"));
         QVERIFY(manifest.open(QIODevice::ReadOnly));
-        QList<Document> documents;
+        QList<UndeclaredPage> documents;
         for (const QJsonValue& value : QJsonDocument::fromJson(manifest.readAll()).array()) {
             const QJsonObject o = value.toObject();
-            Document d{o["file"].toString(), o["about"].toString(), o["kind"].toString(), o["host"].toString(), {}};
+            UndeclaredPage d{o["file"].toString(), o["about"].toString(), o["kind"].toString(), o["host"].toString(), {}};
             for (const QJsonValue& text : o["texts"].toArray())
                 d.written << text.toString();
             documents << d;
@@ -353,7 +352,7 @@ private:
         int byEditor = 0, byChromium = 0;
         QStringList wrong, stale;
         for (qsizetype i = 0; i < documents.size(); ++i) {
-            const Document& d = documents[i];
+            const UndeclaredPage& d = documents[i];
             const QStringList& editor = shown[i].byEditor;
             const QStringList& browser = shown[i].byChromium;
             const bool editorRight = editor == d.written, chromiumRight = browser == d.written;

@@ -164,11 +164,11 @@ private slots:
     }
 };
 
-static int suiteMain(int argc, char** argv) {
+static int applicationMain(int argc, char** argv) {
     Application app(argc, argv);
     TestApplication test;
     return QTest::qExec(&test, argc, argv);
 }
-OLV_TEST_SUITE_MAIN(suiteMain)
+OLV_TEST_SUITE_MAIN(applicationMain)
 
 #include "tst_application.moc"

@@ -276,12 +276,12 @@ private slots:
     }
 };
 
-static int suiteMain(int argc, char** argv) {
+static int desktopMain(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(kLockFirstChild))
         return lockFirstChild(argc, argv);
     QApplication app(argc, argv);
     TestDesktop test;
     return QTest::qExec(&test, argc, argv);
 }
-OLV_TEST_SUITE_MAIN(suiteMain)
+OLV_TEST_SUITE_MAIN(desktopMain)
 #include "tst_desktop.moc"

@@ -248,13 +248,13 @@ private slots:
     }
 };
 
-static int suiteMain(int argc, char** argv) {
+static int soundPlayerMain(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(kHold))
         return holdAndDie(argc, argv);
     QCoreApplication app(argc, argv);
     TestSoundPlayer test;
     return QTest::qExec(&test, argc, argv);
 }
-OLV_TEST_SUITE_MAIN(suiteMain)
+OLV_TEST_SUITE_MAIN(soundPlayerMain)
 
 #include "tst_sound_player.moc"

@@ -389,7 +389,7 @@ private slots:
     }
 };
 
-static int suiteMain(int argc, char** argv) {
+static int uiMain(int argc, char** argv) {
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("OLV_FAILING_CASES")) {
         FailingCases cases;
@@ -398,6 +398,6 @@ static int suiteMain(int argc, char** argv) {
     TestUi test;
     return QTest::qExec(&test, argc, argv);
 }
-OLV_TEST_SUITE_MAIN(suiteMain)
+OLV_TEST_SUITE_MAIN(uiMain)
 
 #include "tst_ui.moc"

@@ -716,13 +716,13 @@ private:
     testsupport::VirtualDisplay display_;
 };
 
-static int suiteMain(int argc, char** argv) {
+static int rightToLeftWindowMain(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(kChild))
         return child(argc, argv);
     QApplication app(argc, argv);
     TestRightToLeftWindow test;
     return QTest::qExec(&test, argc, argv);
 }
-OLV_TEST_SUITE_MAIN(suiteMain)
+OLV_TEST_SUITE_MAIN(rightToLeftWindowMain)
 
 #include "tst_right_to_left_window.moc"

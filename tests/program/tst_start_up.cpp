@@ -36,7 +36,7 @@
 
 namespace {
 
-const char kChild[] = "OLV_START_UP_CHILD";
+const char kStartUpChild[] = "OLV_START_UP_CHILD";
 const char kStay[] = "OLV_START_UP_STAY";
 // Once the file this names exists, the page shown is edited and the window
 // closed: its question whether to save waits for the file that kAnswerWhen
@@ -46,14 +46,14 @@ const char kAnswerWhen[] = "OLV_START_UP_ANSWER_WHEN";
 // Names the folder where the child plays another user's Quillomatic.
 const char kHolder[] = "OLV_START_UP_HOLDER";
 
-void say(const QString& line) {
+void childSays(const QString& line) {
     std::fprintf(stdout, "%s\n", qPrintable(line));
     std::fflush(stdout);
 }
 
 void noteMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type != QtDebugMsg && type != QtInfoMsg && !text.startsWith(QLatin1String(testsupport::kOffscreenNote)))
-        say(QStringLiteral("QT MESSAGE: ") + text);
+        childSays(QStringLiteral("QT MESSAGE: ") + text);
 }
 
 bool splashShown() {
@@ -87,7 +87,7 @@ QString front() {
 // once the program runs on its own, says what it opened and closes it. A
 // program that is to stay (kStay names the file that ends it) is put in
 // the background instead, and says what it holds each time that changes.
-void watch() {
+void watchWindows() {
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, [] {
         static QString said;
@@ -98,14 +98,14 @@ void watch() {
             if (closed && box->button(QMessageBox::No)) {
                 if (!QFile::exists(qEnvironmentVariable(kAnswerWhen))) {
                     if (said != text)
-                        say(QStringLiteral("QUESTION: ") + text);
+                        childSays(QStringLiteral("QUESTION: ") + text);
                     said = text;
                     return;
                 }
                 box->button(QMessageBox::No)->click();
                 return;
             }
-            say(QStringLiteral("BOX over the splash=%1: %2").arg(splashShown()).arg(text));
+            childSays(QStringLiteral("BOX over the splash=%1: %2").arg(splashShown()).arg(text));
             if (QAbstractButton* ok = box->button(QMessageBox::Ok))
                 ok->click();
             else
@@ -121,7 +121,7 @@ void watch() {
             }
             const QString stay = qEnvironmentVariable(kStay);
             if (stay.isEmpty() || QFile::exists(stay)) {
-                say(opened());
+                childSays(opened());
                 FrameForm->close();
                 return;
             }
@@ -129,7 +129,7 @@ void watch() {
                 FrameForm->showMinimized();
             const QString now = opened() + QLatin1Char('\n') + front();
             if (now != said)
-                say(now);
+                childSays(now);
             said = now;
         }
     });
@@ -145,25 +145,25 @@ int holder(int argc, char** argv) {
     QLockFile lock(folder + "/quil31exe.lock");
     QLocalServer server;
     if (!lock.tryLock(0) || !server.listen(folder + "/quil31exe.socket")) {
-        say(QStringLiteral("NOT HOLDING ") + server.errorString());
+        childSays(QStringLiteral("NOT HOLDING ") + server.errorString());
         return 1;
     }
     QObject::connect(&server, &QLocalServer::newConnection, [&server] {
         while (QLocalSocket* socket = server.nextPendingConnection())
             QObject::connect(socket, &QLocalSocket::readyRead, socket,
-                             [socket] { say(QStringLiteral("GOT %1 bytes").arg(socket->readAll().size())); });
+                             [socket] { childSays(QStringLiteral("GOT %1 bytes").arg(socket->readAll().size())); });
     });
-    say(QStringLiteral("HOLDING"));
+    childSays(QStringLiteral("HOLDING"));
     return app.exec();
 }
 
-int child(int argc, char** argv) {
+int startUpChild(int argc, char** argv) {
     qInstallMessageHandler(noteMessage);
     // Watched from the moment the application is made: a later start's box
     // shows before the program's launchers are asked for.
-    qAddPreRoutine(watch);
+    qAddPreRoutine(watchWindows);
     const int code = startup::run(argc, argv, programLaunchers);
-    say(QStringLiteral("EXIT %1").arg(code));
+    childSays(QStringLiteral("EXIT %1").arg(code));
     return 0;
 }
 
@@ -207,7 +207,7 @@ struct Running {
 // folder (made by QTemporaryDir, for this user only, as one must be).
 QProcessEnvironment childEnvironment(const QTemporaryDir& dir) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kChild, "1");
+    env.insert(kStartUpChild, "1");
     env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
     env.insert("XDG_RUNTIME_DIR", dir.path());
     return env;
@@ -571,15 +571,15 @@ private slots:
     }
 };
 
-static int suiteMain(int argc, char** argv) {
-    if (qEnvironmentVariableIsSet(kChild))
-        return child(argc, argv);
+static int startUpMain(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(kStartUpChild))
+        return startUpChild(argc, argv);
     if (qEnvironmentVariableIsSet(kHolder))
         return holder(argc, argv);
     QApplication app(argc, argv);
     TestStartUp test;
     return QTest::qExec(&test, argc, argv);
 }
-OLV_TEST_SUITE_MAIN(suiteMain)
+OLV_TEST_SUITE_MAIN(startUpMain)
 
 #include "tst_start_up.moc"

@@ -33,7 +33,7 @@ QList<DialogCase> dialogs() {
 
 } // namespace
 
-static int suiteMain(int argc, char** argv) {
+static int dialogTextsMain(int argc, char** argv) {
     return testsupport::checkDialogTexts(argc, argv, dialogs());
 }
-OLV_TEST_SUITE_MAIN(suiteMain)
+OLV_TEST_SUITE_MAIN(dialogTextsMain)

@@ -21,19 +21,21 @@ bool registerSuite(const char* file, SuiteMain main);
 
 } // namespace testsupport
 
+// Names are made from the suite's so that several suites' files can be
+// compiled as one unit.
 #define OLV_TEST_SUITE_MAIN(function)                                                                        \
-    static const bool olvSuiteRegistered = testsupport::registerSuite(__FILE__, function);
+    static const bool olvSuiteRegistered_##function = testsupport::registerSuite(__FILE__, function);
 
 // Qt Test's own main (QTEST_MAIN_WRAPPER), as a suite's main.
 #define OLV_TEST_MAIN_WRAPPER(TestObject, ...)                                                               \
-    static int olvSuiteMain(int argc, char* argv[]) {                                                        \
+    static int olvSuiteMain_##TestObject(int argc, char* argv[]) {                                           \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                   \
         __VA_ARGS__                                                                                          \
         TestObject tc;                                                                                       \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         return QTest::qExec(&tc, argc, argv);                                                                \
     }                                                                                                        \
-    OLV_TEST_SUITE_MAIN(olvSuiteMain)
+    OLV_TEST_SUITE_MAIN(olvSuiteMain_##TestObject)
 
 #define OLV_TEST_MAIN(TestObject) OLV_TEST_MAIN_WRAPPER(TestObject, QTEST_MAIN_SETUP())
 #define OLV_TEST_GUILESS_MAIN(TestObject) OLV_TEST_MAIN_WRAPPER(TestObject, QTEST_QAPP_SETUP(QCoreApplication))

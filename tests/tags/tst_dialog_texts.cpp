@@ -30,7 +30,7 @@ const QStringList kDialogsStillCuttingText = {};
 
 } // namespace
 
-static int suiteMain(int argc, char** argv) {
+static int dialogTextsMain(int argc, char** argv) {
     return testsupport::checkDialogTexts(argc, argv, dialogs(), kDialogsStillCuttingText);
 }
-OLV_TEST_SUITE_MAIN(suiteMain)
+OLV_TEST_SUITE_MAIN(dialogTextsMain)

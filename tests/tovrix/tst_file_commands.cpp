@@ -37,7 +37,7 @@ using tovrix::TFormMain;
 
 namespace {
 
-const QByteArray kListing = "drwxr-xr-x   2 ann  web      4096 Jan  5 12:30 cgi-bin\r\n"
+const QByteArray kCommandsListing = "drwxr-xr-x   2 ann  web      4096 Jan  5 12:30 cgi-bin\r\n"
                             "drwxr-xr-x   2 ann  web      4096 Jan  5 12:30 images\r\n"
                             "-rw-r--r--   1 ann  web      1000 Jan  5 12:30 a.html\r\n"
                             "-rw-r--r--   1 ann  web         9 Jan  5 09:05 b.png\r\n"
@@ -48,7 +48,7 @@ const QStringList kListed{"PASV", "LIST", "PWD"};
 constexpr int kConnecting = 6;
 
 QList<FtpStep> listing() {
-    return listingSteps(kListing, "/www");
+    return listingSteps(kCommandsListing, "/www");
 }
 FtpStep ok(const QByteArray& reply) {
     return {Reply(reply + "\r\n")};
@@ -461,7 +461,7 @@ private slots:
         QFETCH(bool, said);
         const QByteArray hidden = "-rw-r--r--   1 ann  web         5 Jan  5 09:05 d\xE2\x80\x8B.txt\r\n";
         QList<FtpStep> steps{kSyst};
-        steps << listingSteps(kListing + hidden, "/www") << FtpStep{Reply("530 Not logged in.\r\n")};
+        steps << listingSteps(kCommandsListing + hidden, "/www") << FtpStep{Reply("530 Not logged in.\r\n")};
         ScriptedFtpServer server(LoggedIn(steps));
         ScriptedUi ui;
         TFormMain* w = connected(server);

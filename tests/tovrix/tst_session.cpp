@@ -44,7 +44,7 @@ using tovrix::TLogForm;
 
 namespace {
 
-const QByteArray kListing = "total 3\r\n"
+const QByteArray kSessionListing = "total 3\r\n"
                             "drwxr-xr-x   2 ann  web      4096 Jan  5 12:30 cgi-bin\r\n"
                             "-rw-r--r--   1 ann  web      1234 Mar 10  2021 My Page.html\r\n"
                             "lrwxrwxrwx   1 ann  web        11 Jan  5 12:30 www -> public_html\r\n"
@@ -128,7 +128,7 @@ class TestSession : public QObject {
     }
 
     // Quick Connect to the server with the profile above; the caller's
-    // script lists "/www" with kListing after login.
+    // script lists "/www" with kSessionListing after login.
     TFormMain* quickConnected(const ScriptedFtpServer& server) {
         saveProfile(server.port());
         TFormMain* w = openWindow();
@@ -146,7 +146,7 @@ private slots:
     // Connect, list, follow a link, refresh, disconnect: the commands sent,
     // the two lists, the log, the caption and the status bar.
     void quickConnectAndMoveAround() {
-        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www")
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kSessionListing, "/www")
                                           + QList<FtpStep>{{Reply("250 Directory changed\r\n")}}
                                           + listingSteps(kSubListing, "/www/public_html")
                                           + listingSteps(kSubListing, "/www/public_html") + QList<FtpStep>{kBye}));
@@ -201,7 +201,7 @@ private slots:
     // first: the new server is the one listed and the one the next request
     // goes to.
     void quickConnectSwitchesServers() {
-        ScriptedFtpServer first(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www") + QList<FtpStep>{kBye}));
+        ScriptedFtpServer first(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kSessionListing, "/www") + QList<FtpStep>{kBye}));
         ScriptedFtpServer second(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kSubListing, "/other")
                                           + listingSteps(kSubListing, "/other")));
         saveProfile(second.port());
@@ -309,7 +309,7 @@ private slots:
             status += "-rw-r--r--   1 ann  web  " + QByteArray::number(i) + " Jan  5 12:30 page" + QByteArray::number(i)
                       + ".html\r\n";
         status += "213 End of status.\r\n";
-        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www")
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kSessionListing, "/www")
                                           + QList<FtpStep>{{Reply(status)}} + listingSteps(kSubListing, "/www")));
         ScriptedUi ui;
         TFormMain* w = quickConnected(server);
@@ -374,7 +374,7 @@ private slots:
     // The log keeps its last lines only: a server that talks on after the
     // listing fills it up to LogHistory lines, the newest kept.
     void logKeepsItsLastLines() {
-        QList<FtpStep> script = LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www"));
+        QList<FtpStep> script = LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kSessionListing, "/www"));
         script.last() << EndlessLines("noise\r\n");
         ScriptedFtpServer server(script);
         saveProfile(server.port());
@@ -510,7 +510,7 @@ private slots:
     // Closing the dialog without Connect connects nothing; Connect through
     // a proxy logs in as user@host in passive mode on the port typed.
     void connectThroughTheLoginDialog() {
-        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/")));
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kSessionListing, "/")));
         TFormMain* w = openWindow();
         ScriptedUi ui;
         ui.expectDialog(
@@ -621,7 +621,7 @@ private slots:
                                                 {Reply("331 Password required\r\n")},
                                                 {Reply("230 Logged in\r\n")},
                                                 kSyst}
-                                 + listingSteps(kListing, "/"));
+                                 + listingSteps(kSessionListing, "/"));
         ScriptedUi ui;
         ui.expectBeep();
         ui.expectInput("ann", "Please enter your username");
@@ -669,7 +669,7 @@ private slots:
     // A failed request is logged with the server's reply and starts nothing
     // more; only reply 530 itself asks for a login.
     void failedRequestIsLogged() {
-        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/")
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kSessionListing, "/")
                                           + QList<FtpStep>{{Reply("550 No such folder\r\n")},
                                                            {Reply("5301 Odd reply\r\n")}}));
         ScriptedUi ui; // fails the test on a login prompt

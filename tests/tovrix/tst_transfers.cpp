@@ -39,7 +39,7 @@ using tovrix::TFormMain;
 
 namespace {
 
-const QByteArray kListing = "-rw-r--r--   1 ann  web      1000 Jan  5 12:30 page.html\r\n"
+const QByteArray kTransfersListing = "-rw-r--r--   1 ann  web      1000 Jan  5 12:30 page.html\r\n"
                             "-rw-r--r--   1 ann  web         9 Jan  5 09:05 logo.png\r\n"
                             "-rw-r--r--   1 ann  web         5 Jan  5 09:05 notes.txt\r\n";
 const QStringList kListed{"PASV", "LIST", "PWD"};
@@ -83,7 +83,7 @@ QStringList downloadCommands(const QString& name, bool firstOfSession, qint64 re
 // A connection, then the download of page.html: its first bytes, a pause,
 // the rest.
 QList<FtpStep> pausedDownload(const QByteArray& first, const QByteArray& second, int pauseMs) {
-    return LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www")
+    return LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kTransfersListing, "/www")
                     + QList<FtpStep>{kTypeOk, {Reply("213 " + QByteArray::number(first.size() + second.size()) + "\r\n")},
                                      {PasvOk()},
                                      {Reply("150 Here it comes\r\n"), SendData(first), Pause(pauseMs), SendData(second),
@@ -185,8 +185,8 @@ private slots:
         writeFile(local("a.html"), QByteArray(1000, 'a'));
         writeFile(local("b.css"), QByteArray(500, 'b'));
         writeFile(local("c.js"), QByteArray(300, 'c'));
-        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www") + uploadSteps()
-                                          + uploadSteps() + listingSteps(kListing, "/www")));
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kTransfersListing, "/www") + uploadSteps()
+                                          + uploadSteps() + listingSteps(kTransfersListing, "/www")));
         ScriptedUi ui;
         TFormMain* w = connected(server);
         selectLocal({"a.html", "b.css", "c.js"});
@@ -219,8 +219,8 @@ private slots:
     void uploadYesToAll() {
         writeFile(local("a.html"), "aaa");
         writeFile(local("b.css"), "bb");
-        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www") + uploadSteps()
-                                          + uploadSteps() + listingSteps(kListing, "/www")));
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kTransfersListing, "/www") + uploadSteps()
+                                          + uploadSteps() + listingSteps(kTransfersListing, "/www")));
         ScriptedUi ui;
         TFormMain* w = connected(server);
         selectLocal({"a.html", "b.css"});
@@ -238,9 +238,9 @@ private slots:
     void cancelStopsTheSeries() {
         for (int i = 1; i <= 5; ++i)
             writeFile(local(QString("f%1.bin").arg(i)), QByteArray(i == 2 ? 4 << 20 : 100, char('0' + i)));
-        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www") + uploadSteps()
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kTransfersListing, "/www") + uploadSteps()
                                           + uploadSteps(1000000, "426 Transfer aborted\r\n")
-                                          + listingSteps(kListing, "/www")));
+                                          + listingSteps(kTransfersListing, "/www")));
         ScriptedUi ui;
         TFormMain* w = connected(server);
         const auto record = server.onCommand;
@@ -268,7 +268,7 @@ private slots:
     void exitDuringATransfer() {
         writeFile(local("f1.bin"), QByteArray(4 << 20, '1'));
         writeFile(local("f2.bin"), QByteArray(100, '2'));
-        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www")
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kTransfersListing, "/www")
                                           + uploadSteps(100000) + uploadSteps()));
         ScriptedUi ui;
         TFormMain* w = connected(server);
@@ -311,7 +311,7 @@ private slots:
         QFETCH(int, answer);
         writeFile(local("f1.bin"), QByteArray(4 << 20, '1'));
         writeFile(local("f2.bin"), QByteArray(100, '2'));
-        QList<FtpStep> steps = QList<FtpStep>{kSyst} + listingSteps(kListing, "/www");
+        QList<FtpStep> steps = QList<FtpStep>{kSyst} + listingSteps(kTransfersListing, "/www");
         if (upload)
             steps << uploadSteps(100000) << uploadSteps();
         else
@@ -428,7 +428,7 @@ private slots:
         const QByteArray arrived(1000, 'd'); // what a download got before the silence
         const FtpStep port{passive ? PasvOk() : Reply("200 PORT command successful\r\n")};
         const FtpStep dataComes = passive ? FtpStep{} : FtpStep{PortConnect()};
-        QList<FtpStep> listing = listingSteps(kListing, "/www");
+        QList<FtpStep> listing = listingSteps(kTransfersListing, "/www");
         listing[0] = port;
         listing[1] = FtpStep{listing[1][0]} + dataComes + listing[1].mid(1);
         QList<FtpStep> steps{kSyst};
@@ -522,8 +522,8 @@ private slots:
         writeFile(local("empty.txt"), "");
         QVERIFY(QDir(local_->path()).mkpath("sub"));
         writeFile(local("sub/inner.txt"), "inner");
-        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www") + uploadSteps()
-                                          + uploadSteps() + listingSteps(kListing, "/www")));
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kTransfersListing, "/www") + uploadSteps()
+                                          + uploadSteps() + listingSteps(kTransfersListing, "/www")));
         ScriptedUi ui; // no questions
         TFormMain* w = connected(server);
         w->Command("SendDirectory1")->trigger();
@@ -540,7 +540,7 @@ private slots:
     // question names no folder), a folder chosen takes it and the rest.
     void downloadAskingForTheFolder() {
         QTemporaryDir other;
-        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www")
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kTransfersListing, "/www")
                                           + downloadSteps(9, "123456789", true) + downloadSteps(5, "notes", false)));
         ScriptedUi ui;
         TFormMain* w = connected(server);
@@ -574,7 +574,7 @@ private slots:
     // the bar starts where the local file ends.
     void resumeDownload() {
         writeFile(local("page.html"), QByteArray(400, 'p'));
-        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www")
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kTransfersListing, "/www")
                                           + downloadSteps(1000, QByteArray(600, 'q'), true, true)));
         ScriptedUi ui;
         TFormMain* w = connected(server);
@@ -595,8 +595,8 @@ private slots:
     void dragAndDrop() {
         writeFile(local("a.html"), "aaa");
         writeFile(local("b.css"), "bb");
-        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing, "/www") + uploadSteps()
-                                          + uploadSteps() + listingSteps(kListing, "/www")
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kTransfersListing, "/www") + uploadSteps()
+                                          + uploadSteps() + listingSteps(kTransfersListing, "/www")
                                           + downloadSteps(9, "123456789", false)));
         ScriptedUi ui; // no questions
         TFormMain* w = connected(server);
