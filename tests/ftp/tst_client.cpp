@@ -20,9 +20,6 @@ Q_DECLARE_METATYPE(QList<testsupport::FtpStep>)
 
 namespace {
 
-// The first file transfer of a session sets the server's type.
-const FtpStep TypeI{Reply("200 Type set to I\r\n")};
-
 // Where a test shows that progress re-arms the time-out, the call runs
 // longer than SlowTimeout in all while the server is never silent for more
 // than a tenth of it: the rest of each gap is room for a busy machine to

@@ -41,7 +41,7 @@ QByteArray RandomBytes(qsizetype size)
     return bytes;
 }
 
-const QList<ProtocolCase>& Cases()
+const QList<ProtocolCase>& ProtocolCases()
 {
     static const QList<ProtocolCase> cases{
         // Greetings and splitting the connection into replies.
@@ -455,8 +455,6 @@ struct BlockingCase {
 };
 
 const QList<Call> Session{&B::Connect};
-const FtpStep TypeIOk{Reply("200 Type set to I\r\n")};
-const FtpStep Pasv{PasvOk()};
 const FtpStep Ok{Reply("250 OK\r\n")};
 const FtpStep Bye{Reply("221 Goodbye\r\n"), CloseControl()};
 const FtpStep Size5000{Reply("213 5000\r\n")};
@@ -478,7 +476,7 @@ std::function<void(TFtpClient&, const QString&)> Remote(const QString& name)
 
 // "f.txt" into the case's folder; with resume, the local file holds its
 // first ten bytes already.
-std::function<void(TFtpClient&, const QString&)> Download(bool resume = false)
+std::function<void(TFtpClient&, const QString&)> Fetch(bool resume = false)
 {
     return [resume](TFtpClient& cli, const QString& dir) {
         cli.HostFileName = "f.txt";
@@ -588,14 +586,14 @@ const QList<BlockingCase>& BlockingCases()
          AfterLogin({"RNFR old.htm", "RNTO new.htm"}), Rename},
         {"Rename", &B::Rename, {}, LoggedIn({Ok, {Reply("350 Ready for RNTO\r\n")}, Ok, Bye}),
          Whole({"RNFR old.htm", "RNTO new.htm"}), Rename},
-        {"Size", &B::Size, Session, LoggedIn({TypeIOk, Size5000}), AfterLogin({"TYPE I", "SIZE big.iso"}), Remote("big.iso"),
+        {"Size", &B::Size, Session, LoggedIn({TypeI, Size5000}), AfterLogin({"TYPE I", "SIZE big.iso"}), Remote("big.iso"),
          SizeIs5000},
-        {"FileSize", &B::FileSize, {}, LoggedIn({Ok, TypeIOk, Size5000, Bye}), Whole({"TYPE I", "SIZE big.iso"}),
+        {"FileSize", &B::FileSize, {}, LoggedIn({Ok, TypeI, Size5000, Bye}), Whole({"TYPE I", "SIZE big.iso"}),
          Remote("big.iso"), SizeIs5000},
 
         // Type, system and raw commands.
-        {"TypeSet", &B::TypeSet, Session, LoggedIn({TypeIOk}), AfterLogin({"TYPE I"})},
-        {"TypeBinary", &B::TypeBinary, Session, LoggedIn({TypeIOk}), AfterLogin({"TYPE I"}),
+        {"TypeSet", &B::TypeSet, Session, LoggedIn({TypeI}), AfterLogin({"TYPE I"})},
+        {"TypeBinary", &B::TypeBinary, Session, LoggedIn({TypeI}), AfterLogin({"TYPE I"}),
          [](TFtpClient& cli, const QString&) { cli.SetBinary(false); },
          [](const TFtpClient& cli, const ScriptedFtpServer&, const QString&) { QVERIFY(cli.Binary()); }},
         {"TypeAscii", &B::TypeAscii, Session, LoggedIn({{Reply("200 Type set to A\r\n")}}), AfterLogin({"TYPE A"}), {},
@@ -609,15 +607,15 @@ const QList<BlockingCase>& BlockingCases()
         {"DoQuote", &B::DoQuote, {}, LoggedIn({Ok, NoopOk, Bye}), Whole({"NOOP"}), RawNoop},
 
         // Downloads and listings.
-        {"Get", &B::Get, Session, LoggedIn({TypeIOk, Pasv, Sends("hello")}), AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
-         Download(), LocalFile("f.txt", "hello")},
-        {"Receive", &B::Receive, {}, LoggedIn({Ok, TypeIOk, Pasv, Sends("hello"), Bye}),
-         Whole({"TYPE I", "PASV", "RETR f.txt"}), Download(), LocalFile("f.txt", "hello")},
-        {"RestGet", &B::RestGet, Session, LoggedIn({TypeIOk, Pasv, {Reply("350 Restarting at 10\r\n")}, Sends("ABC")}),
-         AfterLogin({"TYPE I", "PASV", "REST 10", "RETR f.txt"}), Download(true), LocalFile("f.txt", "0123456789ABC")},
+        {"Get", &B::Get, Session, LoggedIn({TypeI, Pasv, Sends("hello")}), AfterLogin({"TYPE I", "PASV", "RETR f.txt"}),
+         Fetch(), LocalFile("f.txt", "hello")},
+        {"Receive", &B::Receive, {}, LoggedIn({Ok, TypeI, Pasv, Sends("hello"), Bye}),
+         Whole({"TYPE I", "PASV", "RETR f.txt"}), Fetch(), LocalFile("f.txt", "hello")},
+        {"RestGet", &B::RestGet, Session, LoggedIn({TypeI, Pasv, {Reply("350 Restarting at 10\r\n")}, Sends("ABC")}),
+         AfterLogin({"TYPE I", "PASV", "REST 10", "RETR f.txt"}), Fetch(true), LocalFile("f.txt", "0123456789ABC")},
         {"RestartGet", &B::RestartGet, {},
-         LoggedIn({Ok, TypeIOk, Pasv, {Reply("350 Restarting at 10\r\n")}, Sends("ABC"), Bye}),
-         Whole({"TYPE I", "PASV", "REST 10", "RETR f.txt"}), Download(true), LocalFile("f.txt", "0123456789ABC")},
+         LoggedIn({Ok, TypeI, Pasv, {Reply("350 Restarting at 10\r\n")}, Sends("ABC"), Bye}),
+         Whole({"TYPE I", "PASV", "REST 10", "RETR f.txt"}), Fetch(true), LocalFile("f.txt", "0123456789ABC")},
         {"Dir", &B::Dir, Session, LoggedIn({Pasv, Sends(OneFileListing)}), AfterLogin({"PASV", "LIST"}), ListingFile,
          LocalFile("list.txt", OneFileListing)},
         {"Directory", &B::Directory, {}, LoggedIn({Ok, Pasv, Sends(OneFileListing), Bye}), Whole({"PASV", "LIST"}),
@@ -628,18 +626,18 @@ const QList<BlockingCase>& BlockingCases()
          ListingFile, LocalFile("list.txt", "index.html\r\n")},
 
         // Uploads.
-        {"Put", &B::Put, Session, LoggedIn({TypeIOk, Pasv, Takes}), AfterLogin({"TYPE I", "PASV", "STOR up.bin"}),
+        {"Put", &B::Put, Session, LoggedIn({TypeI, Pasv, Takes}), AfterLogin({"TYPE I", "PASV", "STOR up.bin"}),
          Upload(), ServerGot("page")},
-        {"Transmit", &B::Transmit, {}, LoggedIn({Ok, TypeIOk, Pasv, Takes, Bye}),
+        {"Transmit", &B::Transmit, {}, LoggedIn({Ok, TypeI, Pasv, Takes, Bye}),
          Whole({"TYPE I", "PASV", "STOR up.bin"}), Upload(), ServerGot("page")},
-        {"RestPut", &B::RestPut, Session, LoggedIn({TypeIOk, Pasv, {Reply("350 Restarting at 2\r\n")}, Takes}),
+        {"RestPut", &B::RestPut, Session, LoggedIn({TypeI, Pasv, {Reply("350 Restarting at 2\r\n")}, Takes}),
          AfterLogin({"TYPE I", "PASV", "REST 2", "STOR up.bin"}), Upload(2), ServerGot("ge")},
         {"RestartPut", &B::RestartPut, {},
-         LoggedIn({Ok, TypeIOk, Pasv, {Reply("350 Restarting at 2\r\n")}, Takes, Bye}),
+         LoggedIn({Ok, TypeI, Pasv, {Reply("350 Restarting at 2\r\n")}, Takes, Bye}),
          Whole({"TYPE I", "PASV", "REST 2", "STOR up.bin"}), Upload(2), ServerGot("ge")},
-        {"Append", &B::Append, Session, LoggedIn({TypeIOk, Pasv, Takes}), AfterLogin({"TYPE I", "PASV", "APPE up.bin"}),
+        {"Append", &B::Append, Session, LoggedIn({TypeI, Pasv, Takes}), AfterLogin({"TYPE I", "PASV", "APPE up.bin"}),
          Upload(), ServerGot("page")},
-        {"AppendFile", &B::AppendFile, {}, LoggedIn({Ok, TypeIOk, Pasv, Takes, Bye}),
+        {"AppendFile", &B::AppendFile, {}, LoggedIn({Ok, TypeI, Pasv, Takes, Bye}),
          Whole({"TYPE I", "PASV", "APPE up.bin"}), Upload(), ServerGot("page")},
     };
     return cases;
@@ -676,11 +674,11 @@ void RunBlockingCase(const BlockingCase& c)
 class ProtocolTest : public QObject {
     Q_OBJECT
 private slots:
-    void protocol_data() { AddCaseRows(Cases()); }
+    void protocol_data() { AddCaseRows(ProtocolCases()); }
     void protocol()
     {
         QFETCH(int, index);
-        RunProtocolCase(Cases().at(index));
+        RunProtocolCase(ProtocolCases().at(index));
     }
 
     // One row per blocking call: it succeeds, returns once its request has

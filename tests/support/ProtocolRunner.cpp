@@ -38,6 +38,9 @@ FtpAction PasvOk()
     return PasvListen("227 Entering Passive Mode (127,0,0,1,%1,%2).\r\n");
 }
 
+const FtpStep TypeI{Reply("200 Type set to I\r\n")};
+const FtpStep Pasv{PasvOk()};
+
 void AddCaseRows(const QList<ProtocolCase>& cases)
 {
     QTest::addColumn<int>("index");

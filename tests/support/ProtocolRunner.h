@@ -63,6 +63,10 @@ QStringList AfterLogin(const QStringList& commands);
 QList<FtpStep> LoggedIn(QList<FtpStep> rest = {});
 // The reply to PASV, naming the scripted server's data port.
 testsupport::FtpAction PasvOk();
+// The first file transfer of a session sets the server's type.
+extern const FtpStep TypeI;
+// PASV answered, as a step of its own.
+extern const FtpStep Pasv;
 
 // One data row ("index") per case, named after the case.
 void AddCaseRows(const QList<ProtocolCase>& cases);
