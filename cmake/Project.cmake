@@ -99,8 +99,9 @@ function(olv_unity target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  # GCC takes a type of one file that uses an unnamed namespace of another
-  # included one for a header's type; in a merged unit it is neither.
+  # GCC warns of a type with a member from an unnamed namespace when the
+  # type is in an included file, as if it were a header's; in a merged unit
+  # every file is included, and the warning tells nothing.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()

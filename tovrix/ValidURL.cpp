@@ -25,7 +25,7 @@ namespace tovrix {
 
 namespace {
 
-constexpr int kHeaderRow = 60; // asterisks in the header memo
+constexpr int kStars = 60; // asterisks in the header memo
 
 // The address as typed; one without a scheme is a web address.
 QUrl webAddress(const QString& typed) {
@@ -55,7 +55,7 @@ TFormHttp::TFormHttp(QWidget* parent) : QDialog(parent) {
     Label3 = namedLabel(this, "Label3", QStringLiteral("Document:"));
     Memo1 = makeResultMemo(this, "Memo1");
     const int line = Memo1->fontMetrics().lineSpacing();
-    Memo2->setMinimumSize(Memo2->fontMetrics().horizontalAdvance(stars(kHeaderRow + 4)), line * 6);
+    Memo2->setMinimumSize(Memo2->fontMetrics().horizontalAdvance(stars(kStars + 4)), line * 6);
     Memo1->setMinimumHeight(line * 8);
     RadioGet = named(new QRadioButton(QStringLiteral("Full Document"), this), "RadioGet");
     RadioHead = named(new QRadioButton(QStringLiteral("Headers Only"), this), "RadioHead");
@@ -144,7 +144,7 @@ void TFormHttp::Http1SessionConnected(const QString& url) {
         return;
     connected_ = true;
     addEntry(Memo2, QStringLiteral("Attempting to retrieve information for:\r\n") + url + QStringLiteral("\r\n")
-                        + stars(kHeaderRow));
+                        + stars(kStars));
 }
 
 void TFormHttp::Http1DataArrived() {
@@ -168,7 +168,7 @@ void TFormHttp::RequestFailed(int status, const QString& reason) {
     } else {
         addEntry(Memo2, QStringLiteral("Status: %1").arg(status));
         addEntry(Memo2, QStringLiteral("Reason: ") + reason);
-        addEntry(Memo2, stars(kHeaderRow));
+        addEntry(Memo2, stars(kStars));
     }
     document_.clear();
 }
