@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -211,6 +212,10 @@ struct RightToLeftPainter::Paint {
     void fill(const QRect& rect, const QColor& colour);
     void draw(const QList<QGlyphRun>& runs, const QPointF& origin, const QColor& colour);
     void finish();
+    // Whether the boxes were empty, and one was not as wide as its blanks
+    // make it.
+    bool measureBoxes = false;
+    bool mismeasured = false;
     // The last place asked for, which the next letter starts at.
     long knownAt = -1;
     int knownX = 0;
@@ -219,7 +224,31 @@ struct RightToLeftPainter::Paint {
 };
 
 RightToLeftPainter::RightToLeftPainter(QsciScintilla& control, QColor selectionInk, QColor selectionPaper)
-    : control_(control), selectionInk_(std::move(selectionInk)), selectionPaper_(std::move(selectionPaper)) {}
+    : control_(control), selectionInk_(std::move(selectionInk)), selectionPaper_(std::move(selectionPaper)) {
+    // The control tells its news (the caret, the view moved) during its
+    // paint, and the program's handlers may ask it where text stands: they
+    // meet the blanks. Made with the editor, these are the first handlers
+    // after the control's own, which asks nothing of the lines' layout
+    // (it tells of the caret, through the second); emptyBoxes makes the
+    // last.
+    auto heard = [this] {
+        if (boxesEmpty_) {
+            setBoxes(false);
+            emptyAfterHandlers_ = true;
+        }
+    };
+    firstHeard_ = QObject::connect(&control_, &QsciScintillaBase::SCN_UPDATEUI, &control_, heard);
+    caretHeard_ = QObject::connect(&control_, &QsciScintilla::cursorPositionChanged, &control_, heard);
+    painted_ = QObject::connect(&control_, &QsciScintillaBase::SCN_PAINTED, &control_, [this] {
+        if (boxesEmpty_)
+            setBoxes(false);
+    });
+}
+
+RightToLeftPainter::~RightToLeftPainter() {
+    for (const QMetaObject::Connection& c : {firstHeard_, caretHeard_, lastHeard_, painted_})
+        QObject::disconnect(c);
+}
 
 long RightToLeftPainter::sci(unsigned int message, unsigned long w, long l) const {
     return control_.SendScintilla(message, w, l);
@@ -279,6 +308,53 @@ void RightToLeftPainter::keepBlanks() {
     layOutAgain();
 }
 
+// Half a right-to-left screen's paint was the control writing the blanks
+// of each box (a text layout a box) only for the editor to cover them. The
+// lines the paint shows are laid out with the blanks first, then the
+// control is given nothing to write in the boxes until it has painted. A
+// line laid out in between would be measured from nothing, so the blanks
+// stay where the paint could lay one out: lines wrapped (the paint wraps
+// lines beyond those shown), lines not yet styled (the paint styles them),
+// lines folded between those shown (more lines than the layouts kept).
+// paint() finds a line measured so by its boxes' widths all the same.
+void RightToLeftPainter::emptyBoxes() {
+    if (std::exchange(keepBlanksOnce_, false) || !linesShownLaidOut())
+        return;
+    setBoxes(true);
+    emptiedForPaint_ = true;
+    QObject::disconnect(lastHeard_);
+    lastHeard_ = QObject::connect(&control_, &QsciScintillaBase::SCN_UPDATEUI, &control_, [this] {
+        if (std::exchange(emptyAfterHandlers_, false) && linesShownLaidOut())
+            setBoxes(true);
+    });
+}
+
+// Whether the boxes can be left empty now, each line shown laid out with
+// its blanks.
+bool RightToLeftPainter::linesShownLaidOut() {
+    if (blanks_.isEmpty() || sci(Sci::SCI_GETWRAPMODE) != Sci::SC_WRAP_NONE)
+        return false;
+    const long firstRow = sci(Sci::SCI_GETFIRSTVISIBLELINE);
+    const long rows = sci(Sci::SCI_LINESONSCREEN);
+    const long lastLine = sci(Sci::SCI_GETLINECOUNT) - 1;
+    const long first = sci(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstRow));
+    const long last = std::min(sci(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstRow + rows)), lastLine);
+    if (last - first > rows || sci(Sci::SCI_GETENDSTYLED) < sci(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1)))
+        return false;
+    for (long line = first; line <= last; ++line)
+        sci(Sci::SCI_POINTXFROMPOSITION, 0, sci(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
+    return true;
+}
+
+// Nothing in the letters' boxes, or their blanks again; the lines keep
+// the layout they have.
+void RightToLeftPainter::setBoxes(bool empty) {
+    boxesEmpty_ = empty;
+    for (auto b = blanks_.cbegin(); b != blanks_.cend(); ++b)
+        control_.SendScintilla(Sci::SCI_SETREPRESENTATION, utf8Bytes(b.key()).constData(),
+                               empty ? "" : b->text.constData());
+}
+
 // The lines laid out and painted again with what the control shows for
 // each character now: a style's change does that, and setting the lines'
 // extra ascent is one.
@@ -320,6 +396,10 @@ int RightToLeftPainter::shownWidth(char32_t c) const {
 // Line by line, only the characters in the area's rows are read, so that
 // a caret's blink in a long wrapped line draws the letters of its row.
 void RightToLeftPainter::paint(const QRect& area, bool caretShown) {
+    const bool boxesWereEmpty = std::exchange(emptiedForPaint_, false);
+    emptyAfterHandlers_ = false;
+    if (boxesEmpty_)
+        setBoxes(false);
     // Within the text, not over the margins.
     long textLeft = sci(Sci::SCI_GETMARGINLEFT);
     for (unsigned long margin = 0; margin < 5; ++margin)
@@ -329,6 +409,7 @@ void RightToLeftPainter::paint(const QRect& area, bool caretShown) {
     if (clip.isEmpty())
         return;
     Paint paint(viewport, clip);
+    paint.measureBoxes = boxesWereEmpty;
     paint.height = int(sci(Sci::SCI_TEXTHEIGHT, 0));
     paint.firstVisible = sci(Sci::SCI_GETFIRSTVISIBLELINE);
     paint.length = sci(Sci::SCI_GETLENGTH);
@@ -352,6 +433,12 @@ void RightToLeftPainter::paint(const QRect& area, bool caretShown) {
     paint.finish();
     if (paint.caretBeside)
         paint.paintNow().fillRect(*paint.caretBeside, bgrColour(sci(Sci::SCI_GETCARETFORE)));
+    // Painted again with the blanks, laid out anew: once, whatever it finds.
+    if (paint.mismeasured) {
+        keepBlanksOnce_ = true;
+        layOutAgain();
+        viewport.update();
+    }
     showAsBlanks();
 }
 
@@ -505,7 +592,7 @@ void RightToLeftPainter::drawLine(Paint& paint, long line) {
         cluster.edges.clear();
         cluster.edges.append({from + start, 0});
         cluster.edges.append({from + i, 0});
-        cluster.last = c;
+        cluster.first = cluster.last = c;
         while (i < n) {
             const auto [mark, markLength] = decodeUtf8(p + i, n - i);
             if (markLength == 0 || !isRightToLeftLetter(mark) || !isCombiningMark(mark))
@@ -550,6 +637,9 @@ void RightToLeftPainter::drawCluster(Paint& paint, Cluster& cluster, bool wrappe
     // The last letter of a wrapped line's visual line ends where its box
     // does; nothing follows it there.
     const bool endsRow = wrapped && sci(Sci::SCI_POINTYFROMPOSITION, 0, to) != top;
+    if (paint.measureBoxes && !endsRow && blanks_.contains(cluster.first)
+        && std::abs(edges[1].second - edges[0].second - shownWidth(cluster.first) - kBoxPadding) > 1)
+        paint.mismeasured = true; // laid out while the boxes were empty
     if (endsRow)
         edges.back().second = edges[edges.size() - 2].second + shownWidth(cluster.last) + kBoxPadding + 1;
     const int left = edges.front().second;

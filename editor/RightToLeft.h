@@ -5,6 +5,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QList>
+#include <QMetaObject>
 #include <QRect>
 #include <QString>
 #include <QVarLengthArray>
@@ -44,10 +45,18 @@ void keepBoxesInTheirLines(QsciScintillaBase& control);
 class RightToLeftPainter {
 public:
     RightToLeftPainter(QsciScintilla& control, QColor selectionInk, QColor selectionPaper);
+    ~RightToLeftPainter();
+    RightToLeftPainter(const RightToLeftPainter&) = delete;
+    RightToLeftPainter& operator=(const RightToLeftPainter&) = delete;
 
     // Before the control paints: the blanks it shows kept as they were
     // given, in its font of now.
     void keepBlanks();
+
+    // Just before the control paints, after keepBlanks: the letters' boxes
+    // left empty for this paint where the control will lay no line out
+    // before paint() fills them again.
+    void emptyBoxes();
 
     // Over area of the control's viewport, just painted by the control;
     // the caret drawn again where the letters cover it, when caretShown.
@@ -82,10 +91,11 @@ private:
         Face* face = nullptr;
     };
     // A letter with its marks: where each character begins and the last
-    // ends, and where the caret stands there; what is drawn; its line's top.
+    // ends, and where the caret stands there; the first and last
+    // characters; what is drawn; its line's top.
     struct Cluster {
         QVarLengthArray<std::pair<long, int>, 8> edges;
-        char32_t last = 0;
+        char32_t first = 0, last = 0;
         QString text;
         int top = 0;
     };
@@ -96,6 +106,8 @@ private:
     Blanks measureBlanks(char32_t c) const;
     void showAsBlanks();
     void layOutAgain();
+    bool linesShownLaidOut();
+    void setBoxes(bool empty);
     int shownWidth(char32_t c) const;
     Style& style(Paint& paint, long at);
     QColor paper(Paint& paint, long at);
@@ -109,6 +121,11 @@ private:
     QByteArray blanksFont_;            // the font and zoom the blanks were measured in
     QHash<char32_t, Blanks> blanks_;   // of each character the control shows as blanks
     std::vector<char32_t> met_;        // in this paint, not yet shown as blanks
+    bool boxesEmpty_ = false;          // the control shows nothing in the boxes now
+    bool emptiedForPaint_ = false;     // for the control's paint under way
+    bool emptyAfterHandlers_ = false;  // given back for the handlers of the paint's news
+    bool keepBlanksOnce_ = false;      // in the boxes at the next paint
+    QMetaObject::Connection firstHeard_, caretHeard_, lastHeard_, painted_;
 };
 
 } // namespace editor

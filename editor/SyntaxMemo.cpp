@@ -351,8 +351,10 @@ bool SyntaxMemo::viewportEvent(QEvent* event) {
     const bool released = event->type() == QEvent::MouseButtonRelease;
     const bool mouse = released || event->type() == QEvent::MouseButtonPress
                        || event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove;
-    if (event->type() == QEvent::Paint)
+    if (event->type() == QEvent::Paint) {
         rightToLeft_->keepBlanks();
+        rightToLeft_->emptyBoxes();
+    }
     const bool handled = QsciScintilla::viewportEvent(event);
     if (event->type() == QEvent::Paint)
         rightToLeft_->paint(static_cast<QPaintEvent*>(event)->rect(), hasFocus() && caretOn());
