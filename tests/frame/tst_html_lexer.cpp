@@ -354,6 +354,80 @@ private slots:
                 QVERIFY2(!inkAt(column), qPrintable(QStringLiteral("ink at %1, after the line's end at %2").arg(column).arg(x.back())));
     }
 
+    // How each right-to-left letter of a line is laid out, as
+    // rightToLeftTextDrawnApart wants it: "" when every room is right.
+    static QString wrongRooms(const SyntaxMemo& memo, long line) {
+        auto widthOf = [&memo](const QByteArray& s) {
+            return int(memo.SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_CONTROLCHAR, s.constData()));
+        };
+        const auto text = reinterpret_cast<const char*>(memo.SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+        const long end = memo.SendScintilla(Sci::SCI_GETLINEENDPOSITION, line);
+        for (long byte = memo.SendScintilla(Sci::SCI_POSITIONFROMLINE, line); byte < end;) {
+            const long next = memo.SendScintilla(Sci::SCI_POSITIONAFTER, byte);
+            const QByteArray c(text + byte, next - byte);
+            if (QString::fromUtf8(c).front().direction() == QChar::DirR) {
+                const long room = memo.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, next)
+                                  - memo.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, byte);
+                const int letter = widthOf(c);
+                if (room < letter + 3 || room > letter + 3 + widthOf(" ") + 2)
+                    return QStringLiteral("line %1, byte %2: room %3 for a letter %4 wide").arg(line).arg(byte).arg(room).arg(letter);
+            }
+            byte = next;
+        }
+        return {};
+    }
+
+    // The editor's handlers of what the control tells during a paint (the
+    // caret moved, the view scrolled, the paint done) find every line laid
+    // out as the control shows it, those shown and one far below; so do
+    // clicks and keys after it.
+    void rightToLeftRoomsRightForHandlersDuringAPaint_data() {
+        QTest::addColumn<QString>("news");
+        QTest::newRow("the caret moved") << QStringLiteral("caret");
+        QTest::newRow("the view scrolled") << QStringLiteral("scroll");
+        QTest::newRow("the paint done") << QStringLiteral("painted");
+    }
+    void rightToLeftRoomsRightForHandlersDuringAPaint() {
+        QFETCH(QString, news);
+        SyntaxMemo memo;
+        HtmlLexer lexer;
+        QVERIFY(show(memo, lexer));
+        QString page;
+        for (int i = 0; i < 200; ++i)
+            page += QStringLiteral("<p>\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD <b>%1</b> "
+                                   "\u05EA\u05D5\u05D3\u05D4 \u05E8\u05D1\u05D4</p>\n").arg(i);
+        memo.setText(page);
+        // The first paint meets the letters; from the second they show as blanks.
+        memo.viewport()->repaint();
+        memo.viewport()->repaint();
+        const long far = 150;
+        QStringList heard;
+        auto ask = [&] {
+            const long shown = memo.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE) + 2;
+            for (const long line : {shown, far})
+                heard << wrongRooms(memo, line);
+        };
+        if (news == QLatin1String("caret")) {
+            connect(&memo, &QsciScintilla::cursorPositionChanged, this, ask);
+            connect(&memo, &Sci::SCN_UPDATEUI, this, ask);
+            memo.setCursorPosition(3, 8);
+        } else if (news == QLatin1String("scroll")) {
+            connect(&memo, &Sci::SCN_UPDATEUI, this, ask);
+            memo.SendScintilla(Sci::SCI_LINESCROLL, 0UL, 3L);
+        } else {
+            connect(&memo, &Sci::SCN_PAINTED, this, ask);
+        }
+        memo.viewport()->repaint();
+        disconnect(&memo, nullptr, this, nullptr);
+        QVERIFY(!heard.isEmpty());
+        for (const QString& wrong : std::as_const(heard))
+            QCOMPARE(wrong, QString());
+        const long first = memo.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+        for (long line = first; line <= first + memo.SendScintilla(Sci::SCI_LINESONSCREEN); ++line)
+            QCOMPARE(wrongRooms(memo, line), QString());
+        QCOMPARE(wrongRooms(memo, far), QString());
+    }
+
     // A jump far into a page styles the lines it shows and no others, and
     // they show as styling from the start shows them, on pages where what
     // the text starts carries far (comments, scripts, style sheets,
