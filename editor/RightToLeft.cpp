@@ -316,9 +316,11 @@ void RightToLeftPainter::keepBlanks() {
 // stay where the paint could lay one out: lines wrapped (the paint wraps
 // lines beyond those shown), lines not yet styled (the paint styles them),
 // lines folded between those shown (more lines than the layouts kept).
-// paint() finds a line measured so by its boxes' widths all the same.
+// The handlers the control calls during its paint find the blanks given
+// back (see the constructor), taken again after the last of them. paint()
+// finds a line measured without them by its boxes' widths all the same.
 void RightToLeftPainter::emptyBoxes() {
-    if (std::exchange(keepBlanksOnce_, false) || !linesShownLaidOut())
+    if (std::exchange(keepBlanksOnce_, false) || neverEmpty_ || !linesShownLaidOut())
         return;
     setBoxes(true);
     emptiedForPaint_ = true;
@@ -339,7 +341,8 @@ bool RightToLeftPainter::linesShownLaidOut() {
     const long lastLine = sci(Sci::SCI_GETLINECOUNT) - 1;
     const long first = sci(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstRow));
     const long last = std::min(sci(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstRow + rows)), lastLine);
-    if (last - first > rows || sci(Sci::SCI_GETENDSTYLED) < sci(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1)))
+    const long styledTo = sci(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1));
+    if (last - first > rows || sci(Sci::SCI_GETENDSTYLED) < styledTo)
         return false;
     for (long line = first; line <= last; ++line)
         sci(Sci::SCI_POINTXFROMPOSITION, 0, sci(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
@@ -434,10 +437,15 @@ void RightToLeftPainter::paint(const QRect& area, bool caretShown) {
     if (paint.caretBeside)
         paint.paintNow().fillRect(*paint.caretBeside, bgrColour(sci(Sci::SCI_GETCARETFORE)));
     // Painted again with the blanks, laid out anew: once, whatever it finds.
+    // Found again at the next paint with empty boxes, the boxes keep their
+    // blanks from then on, rather than the window be painted over and over.
     if (paint.mismeasured) {
         keepBlanksOnce_ = true;
+        neverEmpty_ = std::exchange(mismeasuredLast_, true);
         layOutAgain();
         viewport.update();
+    } else if (boxesWereEmpty) {
+        mismeasuredLast_ = false;
     }
     showAsBlanks();
 }

@@ -125,6 +125,8 @@ private:
     bool emptiedForPaint_ = false;     // for the control's paint under way
     bool emptyAfterHandlers_ = false;  // given back for the handlers of the paint's news
     bool keepBlanksOnce_ = false;      // in the boxes at the next paint
+    bool mismeasuredLast_ = false;     // a line measured without them, at the last paint that left them empty
+    bool neverEmpty_ = false;          // found so twice running
     QMetaObject::Connection firstHeard_, caretHeard_, lastHeard_, painted_;
 };
 

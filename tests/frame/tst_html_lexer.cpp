@@ -370,7 +370,8 @@ private slots:
                                   - memo.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, byte);
                 const int letter = widthOf(c);
                 if (room < letter + 3 || room > letter + 3 + widthOf(" ") + 2)
-                    return QStringLiteral("line %1, byte %2: room %3 for a letter %4 wide").arg(line).arg(byte).arg(room).arg(letter);
+                    return QStringLiteral("line %1, byte %2: room %3 for a letter %4 wide")
+                        .arg(line).arg(byte).arg(room).arg(letter);
             }
             byte = next;
         }
