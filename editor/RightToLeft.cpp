@@ -227,10 +227,10 @@ RightToLeftPainter::RightToLeftPainter(QsciScintilla& control, QColor selectionI
     : control_(control), selectionInk_(std::move(selectionInk)), selectionPaper_(std::move(selectionPaper)) {
     // The control tells its news (the caret, the view moved) during its
     // paint, and the program's handlers may ask it where text stands: they
-    // meet the blanks. Made with the editor, these are the first handlers
-    // after the control's own, which asks nothing of the lines' layout
-    // (it tells of the caret, through the second); emptyBoxes makes the
-    // last.
+    // meet the blanks. Made with the editor, these come first after the
+    // control's own handler, which asks nothing of the lines' layout and
+    // tells of the caret through a signal these also handle first;
+    // emptyBoxes makes the last.
     auto heard = [this] {
         if (boxesEmpty_) {
             setBoxes(false);

@@ -41,7 +41,8 @@ void keepBoxesInTheirLines(QsciScintillaBase& control);
 // their width from then on, which it draws far faster than the letters
 // themselves; the blanks are measured again when the control's font or
 // zoom changes, and given again when the control has gone back to the
-// letters (another document, a print).
+// letters (another document, a print). Where the control's paint can lay
+// no line out, the boxes hold nothing while it paints, faster still.
 class RightToLeftPainter {
 public:
     RightToLeftPainter(QsciScintilla& control, QColor selectionInk, QColor selectionPaper);

@@ -380,8 +380,8 @@ private slots:
 
     // The editor's handlers of what the control tells during a paint (the
     // caret moved, the view scrolled, the paint done) find every line laid
-    // out as the control shows it, those shown and one far below; so do
-    // clicks and keys after it.
+    // out as the control shows it, those shown and one far below, and the
+    // lines stay laid out so after it, where clicks and keys find them.
     void rightToLeftRoomsRightForHandlersDuringAPaint_data() {
         QTest::addColumn<QString>("news");
         QTest::newRow("the caret moved") << QStringLiteral("caret");
