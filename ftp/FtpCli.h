@@ -183,10 +183,12 @@ public:
     // connection is reset, and the request ends as aborted ("426 Operation
     // aborted.") once the server has answered the command in progress, so
     // that the session goes on. A server that has not answered within
-    // CancelReplyMs loses the connection, as AbortAsync drops it. Nothing
-    // happens while no request runs.
+    // CancelReplyMs loses the connection, as AbortAsync drops it, unless
+    // its answer waits unread by then (it is given CancelReadMs more to be
+    // read). Nothing happens while no request runs.
     void CancelAsync();
     static constexpr int CancelReplyMs = 1000;
+    static constexpr int CancelReadMs = 50;
     virtual void TypeSetAsync();
     virtual void TypeBinaryAsync();
     virtual void TypeAsciiAsync();

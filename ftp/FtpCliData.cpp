@@ -45,6 +45,15 @@ qint64 SystemSendQueue(const QTcpSocket* socket)
     return queued;
 }
 
+// What the system holds from the peer that the socket has not read yet.
+qint64 SystemReceiveQueue(const QTcpSocket* socket)
+{
+    int waiting = 0;
+    if (socket->socketDescriptor() < 0 || ioctl(int(socket->socketDescriptor()), FIONREAD, &waiting) != 0)
+        return 0;
+    return waiting;
+}
+
 // Makes closing the socket a reset: what the system still holds for the
 // peer is dropped instead of sent.
 void ResetOnClose(const QTcpSocket* socket)
@@ -398,10 +407,18 @@ void TCustomFtpCli::CancelAsync()
             return;
     }
     // The server's answer keeps the session in step; without one in time,
-    // the session cannot go on and is dropped.
+    // the session cannot go on and is dropped. An answer that came in time
+    // may wait unread, this program having been too busy to read it: it is
+    // read first, as the socket's news comes before a later timer's.
     QTimer::singleShot(CancelReplyMs, rq, [this, rq] {
-        if (rq)
-            Guarded([this] { AbortAsync(); });
+        auto drop = [this, rq] {
+            if (rq)
+                Guarded([this] { AbortAsync(); });
+        };
+        if (ControlSocket->bytesAvailable() > 0 || SystemReceiveQueue(ControlSocket) > 0)
+            QTimer::singleShot(CancelReadMs, rq, drop);
+        else
+            drop();
     });
 }
 

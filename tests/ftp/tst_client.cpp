@@ -10,8 +10,10 @@
 #include <QHostAddress>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 using namespace ftptest;
 using namespace testsupport;
@@ -259,6 +261,49 @@ private slots:
         } else {
             QCOMPARE(ReadFile(s.client.LocalFileName), QByteArray("first bytes"));
         }
+    }
+
+    // A cancel's answer that came in time but waits unread when the
+    // cancel's time runs out, the program busy from before the answer to
+    // after that time, keeps the session: it is read before the session
+    // would be dropped.
+    void cancelAnsweredWhileTheProgramWasBusy()
+    {
+        QTemporaryDir dir;
+        const int answerMs = 200;
+        Session s({TypeI, {PasvOk()},
+                   {Reply("150 Opening\r\n"), HoldData(), Pause(answerMs),
+                    Reply("426 Connection closed; transfer aborted.\r\n")},
+                   {Reply("257 \"/www\"\r\n")}});
+        s.client.Timeout = 30;
+        s.client.Passive = true;
+        s.client.HostFileName = "f.bin";
+        s.client.LocalFileName = WriteFile(dir.path(), "f.bin", QByteArray(16 << 20, 'u'));
+        QVERIFY(s.client.Connect());
+        QElapsedTimer sinceCancel;
+        qint64 busyFrom = -1;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (!sinceCancel.isValid() || !s.server.dataEnded())
+                return;
+            // The server has heard the reset and answers in answerMs.
+            watch.stop();
+            busyFrom = sinceCancel.elapsed();
+            QThread::msleep(ulong(std::max<qint64>(0, TFtpClient::CancelReplyMs + 200 - busyFrom)));
+        });
+        watch.start(5);
+        QTimer::singleShot(300, &s.client, [&] {
+            sinceCancel.start();
+            s.client.CancelAsync();
+        });
+        QVERIFY(!s.client.Put());
+        QVERIFY(busyFrom >= 0);
+        if (busyFrom + answerMs >= TFtpClient::CancelReplyMs)
+            QSKIP("The machine was too busy to arrange it: the server heard the reset too late to answer in time.");
+        QCOMPARE(s.client.ErrorMessage(), QStringLiteral("426 Operation aborted."));
+        QVERIFY(s.client.Connected());
+        QVERIFY(s.client.Pwd());
+        QCOMPARE(s.client.DirResult(), QStringLiteral("/www"));
     }
 
     // A call that cannot start sends nothing and fires no OnRequestDone,

@@ -166,8 +166,16 @@ void ScriptedFtpServer::receiveRaw(int bytesPerSecond)
         shrinkReceiveBuffer(rawData_);
         auto* timer = new QTimer(this);
         const int tickMs = 20;
-        connect(timer, &QTimer::timeout, this,
-                [this, chunk = qMax(1, bytesPerSecond * tickMs / 1000)] { readRaw(chunk); });
+        // A reset is heard at the next tick, as a server reading as fast as
+        // bytes come would hear it, not after the bytes before it have been
+        // read at the rate: they are lost with it.
+        connect(timer, &QTimer::timeout, this, [this, chunk = qMax(1, bytesPerSecond * tickMs / 1000)] {
+            pollfd watched{rawData_, 0, 0};
+            if (::poll(&watched, 1, 0) > 0 && (watched.revents & POLLERR) != 0)
+                endRaw(true);
+            else
+                readRaw(chunk);
+        });
         timer->start(tickMs);
         rawReader_ = timer;
     } else {
@@ -279,8 +287,12 @@ bool ScriptedFtpServer::runAction(const FtpAction& action)
 {
     switch (action.kind) {
     case FtpAction::Reply:
-        if (control_)
+        // Out at once, as a server's write goes (so too data), not at the
+        // next round of events.
+        if (control_) {
             control_->write(action.bytes);
+            control_->flush();
+        }
         return true;
     case FtpAction::Pause:
         pausing_ = true;
@@ -336,6 +348,7 @@ bool ScriptedFtpServer::runAction(const FtpAction& action)
         if (!dataReady())
             return false;
         data_->write(action.bytes);
+        data_->flush();
         return true;
     case FtpAction::CloseData:
         if (!dataReady())
