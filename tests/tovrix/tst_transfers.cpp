@@ -233,8 +233,8 @@ private slots:
 
     // Cancel during the second of five uploads stops it; nothing is asked
     // about the third, and the series ends with a listing. The
-    // server reads at its own pace, and answers the reset once it has read
-    // what came before it, well within the time a cancel waits for that.
+    // server reads at its own pace, and answers the reset as soon as it
+    // hears it, well within the time a cancel waits for that.
     void cancelStopsTheSeries() {
         for (int i = 1; i <= 5; ++i)
             writeFile(local(QString("f%1.bin").arg(i)), QByteArray(i == 2 ? 4 << 20 : 100, char('0' + i)));
