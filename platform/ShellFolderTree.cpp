@@ -86,7 +86,7 @@ ShellFolderTree::ShellFolderTree(QWidget* parent) : QTreeView(parent) {
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setItemDelegate(new NameDelegate(this));
     setEditTriggers(NoEditTriggers);
-    connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { following_ = false; });
+    connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { following_ = keyed_ = false; });
 }
 
 // The model is made, and starts reading the file system in the
@@ -105,7 +105,8 @@ void ShellFolderTree::start() {
     for (int column = 1; column < folders_->columnCount(); ++column)
         hideColumn(column);
 
-    connect(folders_, &QFileSystemModel::rowsInserted, this, &ShellFolderTree::follow);
+    for (auto signal : {&QFileSystemModel::rowsInserted, &QFileSystemModel::rowsRemoved})
+        connect(folders_, signal, this, &ShellFolderTree::follow);
     connect(folders_, &QFileSystemModel::layoutChanged, this, &ShellFolderTree::follow);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         showNameSoon(current);
@@ -139,10 +140,14 @@ void ShellFolderTree::selectFolder(const QString& path) {
     follow();
 }
 
+// The folder the program selected stays in the middle as the folders
+// around it are read; the one the author moved to by a key stays in view
+// as folders come and go above it.
 void ShellFolderTree::follow() {
-    if (!following_)
-        return;
-    scrollTo(currentIndex(), PositionAtCenter);
+    if (following_)
+        scrollTo(currentIndex(), PositionAtCenter);
+    else if (keyed_)
+        scrollTo(currentIndex(), EnsureVisible);
 }
 
 // Up and down as the view scrolls; sideways the name shows as showName
@@ -184,7 +189,7 @@ void ShellFolderTree::showName(const QModelIndex& index) {
 
 bool ShellFolderTree::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel)
-        following_ = false;
+        following_ = keyed_ = false;
     // Started once this paint is done.
     if (event->type() == QEvent::Paint && !folders_)
         QTimer::singleShot(0, this, &ShellFolderTree::start);
@@ -193,6 +198,7 @@ bool ShellFolderTree::viewportEvent(QEvent* event) {
 
 void ShellFolderTree::keyPressEvent(QKeyEvent* event) {
     following_ = false;
+    keyed_ = true;
     QTreeView::keyPressEvent(event);
 }
 

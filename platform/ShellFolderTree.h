@@ -43,6 +43,7 @@ private:
 
     QFileSystemModel* folders_ = nullptr;
     bool following_ = false;
+    bool keyed_ = false; // the current folder was last moved to by a key
 };
 
 // The files of one folder, for a list view. A file-system model goes on

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -364,6 +366,31 @@ private slots:
             QCOMPARE(tree.selectedFolder(), folder);
             QTest::qWait(told);
             QCOMPARE(sidewaysCut(tree), QString());
+        });
+    }
+
+    // The folder reached by the keys stays in view as folders come above
+    // it, beside the site's (another program's, say).
+    void keyedFolderStaysInViewAsFoldersCome() {
+        QVERIFY(QDir().mkpath(path("site/Pages/Drafts")));
+        w_->SelectFolder(path("site"));
+        onFolderPage([&](ShellFolderTree& tree) {
+            QTRY_COMPARE_WITH_TIMEOUT(tree.selectedFolder(), path("site"), kSettles);
+            for (const QString& folder : {path("site/Pages"), path("site/Pages/Drafts")})
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    [&] {
+                        QTest::keyClick(&tree, Qt::Key_Right); // opens it, then to its first folder
+                        return tree.selectedFolder() == folder;
+                    }(),
+                    kSettles);
+            QTRY_COMPARE_WITH_TIMEOUT(nameCut(tree), QString(), kSettles);
+            const QString beside = QFileInfo(path("site")).absolutePath();
+            for (int i = 0; i < 60; ++i)
+                QVERIFY(QDir().mkpath(beside + QString("/aaa %1").arg(i, 2, 10, QLatin1Char('0'))));
+            auto* model = static_cast<QFileSystemModel*>(tree.model());
+            QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(model->index(beside)) > 60, kSettles);
+            QTRY_COMPARE_WITH_TIMEOUT(nameCut(tree), QString(), kSettles);
+            QCOMPARE(tree.selectedFolder(), path("site/Pages/Drafts"));
         });
     }
 
