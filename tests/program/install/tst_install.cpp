@@ -361,11 +361,15 @@ private slots:
                                              + QUrl::fromLocalFile(scalableIcon(name)).toEncoded()
                                              + "\" style=\"display:block;width:64px;height:64px\"></body></html>");
             const QString shot = dir.filePath(name + QStringLiteral(".png"));
-            const Run shown = run(chromium, {"--headless", "--no-sandbox", "--disable-gpu",
-                                             "--user-data-dir=" + dir.filePath(QStringLiteral("profile")),
-                                             "--hide-scrollbars", "--window-size=64,64",
-                                             "--default-background-color=00000000", "--screenshot=" + shot,
-                                             QUrl::fromLocalFile(page).toString()});
+            // The browser may crash on a loaded machine, which says nothing
+            // of the icon: it is given three tries to draw it.
+            Run shown;
+            for (int attempt = 0; attempt < 3 && !QFileInfo::exists(shot); ++attempt)
+                shown = run(chromium, {"--headless", "--no-sandbox", "--disable-gpu",
+                                       "--user-data-dir=" + dir.filePath(QStringLiteral("profile")),
+                                       "--hide-scrollbars", "--window-size=64,64",
+                                       "--default-background-color=00000000", "--screenshot=" + shot,
+                                       QUrl::fromLocalFile(page).toString()});
             const QImage drawn = QImage(shot).convertToFormat(QImage::Format_ARGB32);
             const QImage expected = QImage(icon(name, QStringLiteral("64"))).convertToFormat(QImage::Format_ARGB32);
             QVERIFY2(drawn.size() == QSize(64, 64), qPrintable(shown.output));
