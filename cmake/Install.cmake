@@ -6,6 +6,9 @@
 # fixed here, so any prefix works.
 include(GNUInstallDirs)
 
+# The kit's install and removal steps, run by the install rules below.
+set(OLV_INSTALL_SCRIPTS ${CMAKE_CURRENT_LIST_DIR})
+
 # Every install rule is of this one component: the install test installs it
 # by name, which leaves the build folder's install_manifest.txt (the list of
 # the user's own last install) alone.
@@ -19,8 +22,21 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # The kit's own folder under the library folder: the sound player module,
 # and the record of an install straight into a prefix, which the uninstall
 # target reads. The paths from the program folder to it and to the data
-# folder are compiled into the programs.
-set(OLV_PRIVATE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/quillomatic)
+# folder are compiled into the programs. A library folder given whole
+# (which GNUInstallDirs allows) is taken relative to the prefix, so that it
+# goes with the prefix an install is given, as the kit's other folders do;
+# one outside the prefix could be neither recorded nor removed.
+set(OLV_LIBRARY_DIR ${CMAKE_INSTALL_LIBDIR})
+if(IS_ABSOLUTE "${OLV_LIBRARY_DIR}")
+  cmake_path(IS_PREFIX CMAKE_INSTALL_PREFIX "${OLV_LIBRARY_DIR}" NORMALIZE inside)
+  if(NOT inside)
+    message(FATAL_ERROR "The library folder ${OLV_LIBRARY_DIR} lies outside the prefix "
+                        "${CMAKE_INSTALL_PREFIX}: the kit installs into its prefix alone, which its "
+                        "removal acts in. Give CMAKE_INSTALL_LIBDIR relative to the prefix (lib, lib64 ...).")
+  endif()
+  file(RELATIVE_PATH OLV_LIBRARY_DIR ${CMAKE_INSTALL_PREFIX} ${OLV_LIBRARY_DIR})
+endif()
+set(OLV_PRIVATE_INSTALL_DIR ${OLV_LIBRARY_DIR}/quillomatic)
 set(OLV_SOUND_MODULE_INSTALL_DIR ${OLV_PRIVATE_INSTALL_DIR})
 set(OLV_INSTALL_RECORD ${OLV_PRIVATE_INSTALL_DIR}/install-record.txt)
 file(RELATIVE_PATH OLV_SOUND_MODULE_DIR ${CMAKE_INSTALL_FULL_BINDIR}
@@ -36,7 +52,7 @@ set(OLV_ICON_SIZES 16 22 24 32 48 64 128 256)
 # Each folder the kit installs into is named on it (olv_install_folder), so
 # that an install knows which of them it made.
 add_custom_target(uninstall
-  COMMAND ${CMAKE_COMMAND} -DOLV_BUILD=${CMAKE_BINARY_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/Uninstall.cmake
+  COMMAND ${CMAKE_COMMAND} -DOLV_BUILD=${CMAKE_BINARY_DIR} -P ${OLV_INSTALL_SCRIPTS}/Uninstall.cmake
   USES_TERMINAL
   VERBATIM)
 
@@ -50,7 +66,7 @@ endfunction()
 # whole, and which of the kit's folders are there already.
 install(CODE "
   set(OLV_INSTALL_FOLDERS [[$<TARGET_PROPERTY:uninstall,OLV_INSTALL_FOLDERS>]])
-  include([[${CMAKE_SOURCE_DIR}/cmake/InstallStart.cmake]])")
+  include([[${OLV_INSTALL_SCRIPTS}/InstallStart.cmake]])")
 
 # olv_program_icons(<name> TOOL <tool> [ARGS <arg>...]): the icon <name> at
 # each size of the icon theme and as a scalable picture, drawn when the kit
@@ -97,7 +113,7 @@ function(olv_install_program program)
     set(OLV_ENTRY_TEMPLATE [[${folder}/${ARG_ID}.desktop.in]])
     set(OLV_ENTRY_PROGRAM [[${CMAKE_INSTALL_BINDIR}/${program}]])
     set(OLV_ENTRY_FOLDER [[${CMAKE_INSTALL_DATADIR}/applications]])
-    include([[${CMAKE_SOURCE_DIR}/cmake/DesktopEntry.cmake]])")
+    include([[${OLV_INSTALL_SCRIPTS}/DesktopEntry.cmake]])")
   olv_install_folder(${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/metainfo
                      ${CMAKE_INSTALL_DATADIR}/applications)
 endfunction()
@@ -110,5 +126,5 @@ function(olv_install_finish)
     set(OLV_DATADIR [[${CMAKE_INSTALL_DATADIR}]])
     set(OLV_INSTALL_RECORD [[${OLV_INSTALL_RECORD}]])
     set(OLV_BUILD [[${CMAKE_BINARY_DIR}]])
-    include([[${CMAKE_SOURCE_DIR}/cmake/InstallFinish.cmake]])")
+    include([[${OLV_INSTALL_SCRIPTS}/InstallFinish.cmake]])")
 endfunction()

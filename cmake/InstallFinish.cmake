@@ -2,11 +2,13 @@
 # folders the install made get mode 0755, whatever the umask; an install
 # straight into a prefix (not staged through DESTDIR) then refreshes the
 # desktop's look-up files and writes its record (cmake/InstallRecord.cmake),
-# which the uninstall target (cmake/Uninstall.cmake) reads. In:
+# which the uninstall target (cmake/Uninstall.cmake) reads. Nothing here
+# follows a link, or opens what is no plain file, at a path it reads, writes
+# or changes: a prefix others may write into could hold one there. In:
 # OLV_KIT_FOLDERS and OLV_MISSING_FOLDERS (from InstallStart.cmake),
 # OLV_DATADIR (relative to the prefix, or whole), OLV_INSTALL_RECORD
-# (relative to the prefix), OLV_BUILD (the build folder, whose manifest
-# names the install before).
+# (relative to the prefix: <library folder>/quillomatic/install-record.txt),
+# OLV_BUILD (the build folder, whose manifest names the install before).
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/DesktopCaches.cmake)
@@ -18,7 +20,7 @@ set(made "")
 set(missing "${OLV_MISSING_FOLDERS}")
 while(NOT missing STREQUAL "")
   olv_take_line(missing folder)
-  if(IS_DIRECTORY "${folder}")
+  if(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}")
     file(CHMOD "${folder}" PERMISSIONS ${readable})
     cmake_path(IS_PREFIX CMAKE_INSTALL_PREFIX "${folder}" inside)
     if(inside)
@@ -61,7 +63,8 @@ endif()
 
 # The last install straight into a prefix, which the manifest names now.
 set(last "")
-if(EXISTS "${manifest}")
+olv_regular("${manifest}" plain)
+if(plain)
   file(READ "${manifest}" listed)
   while(NOT listed STREQUAL "")
     olv_take_line(listed line)
@@ -82,11 +85,33 @@ if(NOT "$ENV{DESTDIR}" STREQUAL "")
   return()
 endif()
 
+# Every path recorded as the system reaches it, links and ".." resolved
+# (olv_inside): a prefix reached through a link is recorded as the folder
+# that the link leads to now, so that this build's removal finds this
+# install there even once the link leads elsewhere.
+file(REAL_PATH "${CMAKE_INSTALL_PREFIX}" prefix)
 cmake_path(ABSOLUTE_PATH OLV_DATADIR BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE OUTPUT_VARIABLE share)
+olv_inside("${share}" "${CMAKE_INSTALL_PREFIX}" share)
+cmake_path(GET OLV_INSTALL_RECORD PARENT_PATH library)
+cmake_path(GET library PARENT_PATH library)
+olv_inside("${CMAKE_INSTALL_PREFIX}/${OLV_INSTALL_RECORD}" "${CMAKE_INSTALL_PREFIX}" record)
+set(reached "")
+set(rest "${installed}")
+while(NOT rest STREQUAL "")
+  olv_take_line(rest file)
+  olv_inside("${file}" "${CMAKE_INSTALL_PREFIX}" file)
+  string(APPEND reached "${file}\n")
+endwhile()
+set(installed "${reached}")
+
 olv_look_up_files("${share}" before)
-olv_refresh_mime("${share}")
-olv_refresh_applications("${share}")
-olv_refresh_icons("${share}")
+olv_refresh_look_ups("${share}" undone)
+if(NOT undone STREQUAL "")
+  olv_lines("${undone}" undone)
+  message(WARNING "The kit is installed into ${prefix}, but the desktop's look-up files under ${share} are "
+                  "not refreshed, so file managers may not know site projects or the programs that open "
+                  "them yet:\n${undone}\nRun each of these once it can run.")
+endif()
 olv_look_up_files("${share}" after)
 set(caches "")
 while(NOT after STREQUAL "")
@@ -100,7 +125,6 @@ endwhile()
 # What this install put in place, with each file's checksum. The install
 # before it into the same build is named as "previous", so that removing
 # this one leaves that one to be removed next.
-set(record "${CMAKE_INSTALL_PREFIX}/${OLV_INSTALL_RECORD}")
 set(files "")
 set(rest "${installed}")
 while(NOT rest STREQUAL "")
@@ -108,18 +132,28 @@ while(NOT rest STREQUAL "")
   olv_checksum("${file}" sum)
   string(APPEND files "${sum} ${file}\n")
 endwhile()
-set(folders "${made}")
-set(previous "${last}")
+set(folders "")
+while(NOT made STREQUAL "")
+  olv_take_line(made folder)
+  olv_inside("${folder}" "${CMAKE_INSTALL_PREFIX}" folder)
+  string(APPEND folders "${folder}\n")
+endwhile()
+set(previous "")
+if(NOT last STREQUAL "")
+  olv_inside("${last}" "/" previous)
+endif()
 
 # An earlier install into this prefix, whose record this one replaces,
 # carries on: what it added and made, and is still there, is removed with
 # this one. A record that is not this prefix's own (a prefix copied with
-# its record) or that names anything outside it is not.
-if(EXISTS "${record}")
+# its record), that names anything outside it, that is no plain file or
+# that is another user's, is not (olv_read_record), and is never shown.
+if(EXISTS "${record}" OR IS_SYMLINK "${record}")
   olv_read_record("${record}" earlier)
   if(NOT earlier_WRONG STREQUAL "")
-    string(REPLACE "\n" "; " wrong "${earlier_WRONG}")
-    message(STATUS "Not carried on: the record found at ${record}, since ${wrong}")
+    string(REGEX REPLACE "\n$" "" wrong "${earlier_WRONG}")
+    string(REPLACE "\n" "; " wrong "${wrong}")
+    message(STATUS "Not carried on: what lies at ${record}, as ${wrong}")
   else()
     if(previous STREQUAL record)
       set(previous "${earlier_PREVIOUS}")
@@ -127,7 +161,6 @@ if(EXISTS "${record}")
     while(NOT earlier_FILES STREQUAL "")
       olv_take_line(earlier_FILES line)
       olv_file_line("${line}" sum path)
-      olv_under_prefix("${path}" "${CMAKE_INSTALL_PREFIX}" path)
       olv_has_line("${installed}" "${path}" again)
       if(again OR NOT EXISTS "${path}")
         continue()
@@ -145,7 +178,6 @@ if(EXISTS "${record}")
       set(rest "${earlier_${kind}}")
       while(NOT rest STREQUAL "")
         olv_take_line(rest path)
-        olv_under_prefix("${path}" "${CMAKE_INSTALL_PREFIX}" path)
         if(NOT EXISTS "${path}")
           continue()
         elseif(kind STREQUAL "FOLDERS")
@@ -168,8 +200,9 @@ if(EXISTS "${record}")
 endif()
 
 string(TIMESTAMP now "%s%f" UTC)
-set(text "# What the install of the kit into ${CMAKE_INSTALL_PREFIX} added; read by its uninstall target.\n")
-string(APPEND text "format ${OLV_RECORD_FORMAT}\nprefix ${CMAKE_INSTALL_PREFIX}\ndata ${share}\ninstalled ${now}\n")
+set(text "# What the install of the kit into ${prefix} added; read by its uninstall target.\n")
+string(APPEND text "format ${OLV_RECORD_FORMAT}\nprefix ${prefix}\nlibrary ${library}\ndata ${share}\n"
+                   "installed ${now}\n")
 if(NOT previous STREQUAL "" AND NOT previous STREQUAL record)
   string(APPEND text "previous ${previous}\n")
 endif()
@@ -181,6 +214,10 @@ foreach(kind file folder cache)
   endwhile()
 endforeach()
 message(STATUS "Recording: ${record}")
-file(WRITE "${record}" "${text}")
-file(CHMOD "${record}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+olv_replace_file("${record}" "${text}" error)
+if(NOT error STREQUAL "")
+  message(FATAL_ERROR "The kit is installed into ${prefix}, but its record could not be written at ${record} "
+                      "(${error}), and without it the kit cannot be removed again. Make room for it there, "
+                      "then install again.")
+endif()
 string(APPEND CMAKE_INSTALL_MANIFEST_FILES ";${record}")

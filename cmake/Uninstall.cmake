@@ -21,7 +21,9 @@
 # the install (or no plain file now), or a folder that holds what the
 # install did not put there, is kept and named; what cannot be removed is
 # named, the run fails, and the record and the manifest are kept for the
-# next one. Nothing is removed recursively.
+# next one. A refresh of the look-ups that cannot be done fails the run once
+# all else is done, naming the command to run. Nothing is removed
+# recursively, and nothing is read that is no plain file.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/DesktopCaches.cmake)
@@ -33,13 +35,6 @@ function(olv_fail)
     message(FATAL_ERROR "${text}\nThe record ${record} is kept.")
   endif()
   message(FATAL_ERROR "${text}\nThe record ${record} and the build's manifest ${from} are kept.")
-endfunction()
-
-# olv_lines(<text>): the text's lines, each on its own indented line.
-function(olv_lines text var)
-  string(REGEX REPLACE "\n$" "" text "${text}")
-  string(REPLACE "\n" "\n  " text "${text}")
-  set(${var} "  ${text}" PARENT_SCOPE)
 endfunction()
 
 # olv_remove_files(<files> <failed var>): removes each file that is there (a
@@ -111,33 +106,38 @@ function(olv_sort_left folders kept_var failed_var)
   set(${failed_var} "${failed}" PARENT_SCOPE)
 endfunction()
 
-# olv_newest(<records> <record var> <from var> <from>): of the records (one
-# a line) that are still there, the one written last; <from> is noted as
-# where it was found.
-macro(olv_newest records record_var from_var found_in)
-  set(olv_rest "${records}")
-  while(NOT olv_rest STREQUAL "")
-    olv_take_line(olv_rest olv_candidate)
-    if(NOT olv_candidate MATCHES "${OLV_RECORD_LINE}" OR NOT EXISTS "${olv_candidate}"
-       OR IS_DIRECTORY "${olv_candidate}")
+# olv_newest(<records> <found in> [<prefix>]): of the records (one a line)
+# that are still there, plain files, the one written last becomes `record`
+# (unless `record` is later), noted as found in <found in> (`from`). With
+# <prefix>: only a record that lies where an install into that prefix puts
+# it, with the library folder it names.
+function(olv_newest records found_in)
+  while(NOT records STREQUAL "")
+    olv_take_line(records candidate)
+    if(NOT candidate MATCHES "${OLV_RECORD_LINE}")
       continue()
     endif()
-    olv_regular("${olv_candidate}" olv_plain)
-    if(NOT olv_plain)
+    olv_regular("${candidate}" plain)
+    if(NOT plain)
       continue()
     endif()
-    file(READ "${olv_candidate}" olv_text)
-    set(olv_installed "")
-    if(olv_text MATCHES "\ninstalled ([0-9]+)\n")
-      set(olv_installed "${CMAKE_MATCH_1}")
+    olv_record_lines("${candidate}" lines)
+    if(ARGC GREATER 2)
+      olv_record_place("${candidate}" "${ARGV2}" "${lines_LIBRARY}" placed)
+      if(NOT placed)
+        continue()
+      endif()
     endif()
-    if(${record_var} STREQUAL "" OR olv_installed STRGREATER newest)
-      set(${record_var} "${olv_candidate}")
-      set(newest "${olv_installed}")
-      set(${from_var} "${found_in}")
+    if(record STREQUAL "" OR lines_INSTALLED STRGREATER newest)
+      set(record "${candidate}")
+      set(newest "${lines_INSTALLED}")
+      set(from "${found_in}")
     endif()
   endwhile()
-endmacro()
+  set(record "${record}" PARENT_SCOPE)
+  set(newest "${newest}" PARENT_SCOPE)
+  set(from "${from}" PARENT_SCOPE)
+endfunction()
 
 # olv_whole(<variable>): the folder named, whole and without a trailing
 # slash.
@@ -150,36 +150,32 @@ set(record "")
 set(newest "")
 set(from "")
 if(DEFINED OLV_PREFIX)
-  # The record an install into the prefix put there: under the library
-  # folder, lib/, lib64/ or lib/<multiarch>/.
+  # The record an install into the prefix put there: in the kit's folder
+  # of its library folder, one to three names deep (lib, lib64, lib32,
+  # lib/<multiarch>, lib/amd64 ...), and only where an install into this
+  # prefix with the library folder the record names puts it, resolved: not
+  # the record of an install into <prefix>/lib (lib/lib/quillomatic), nor
+  # one that a link out of the prefix leads to.
   olv_whole(OLV_PREFIX)
   if(NOT IS_DIRECTORY "${OLV_PREFIX}")
     message(FATAL_ERROR "No install of the kit to remove: ${OLV_PREFIX} is no folder")
   endif()
-  # Only where an install into this prefix puts it, resolved: not the
-  # record of an install into <prefix>/lib (lib/lib/quillomatic), nor one
-  # that a link out of the prefix leads to.
+  string(REGEX REPLACE "([][*?])" "[\\1]" root "${OLV_PREFIX}")
   set(places "")
-  foreach(pattern "lib/quillomatic" "lib64/quillomatic" "lib/*/quillomatic")
-    string(REGEX REPLACE "([][*?])" "[\\1]" root "${OLV_PREFIX}")
-    file(GLOB found LIST_DIRECTORIES true "${root}/${pattern}/install-record.txt")
+  foreach(pattern "*" "*/*" "*/*/*")
+    file(GLOB found LIST_DIRECTORIES true "${root}/${pattern}/quillomatic/install-record.txt")
     string(REPLACE ";" "\n" found "${found}")
-    while(NOT found STREQUAL "")
-      olv_take_line(found candidate)
-      olv_record_place("${candidate}" "${OLV_PREFIX}" placed)
-      if(placed)
-        string(APPEND places "${candidate}\n")
-      endif()
-    endwhile()
+    string(APPEND places "${found}\n")
   endforeach()
-  olv_newest("${places}" record unused "")
+  olv_newest("${places}" "" "${OLV_PREFIX}")
   if(record STREQUAL "")
     message(FATAL_ERROR "No install of the kit to remove: ${OLV_PREFIX} holds no record of one "
-                        "(lib/quillomatic/install-record.txt)")
+                        "(<library folder>/quillomatic/install-record.txt)")
   endif()
 elseif(DEFINED OLV_BUILD)
   # The last install: of the records that the build's manifests name and
-  # that are still there, the one written last.
+  # that are still there, the one written last. A manifest that is no plain
+  # file is not read.
   olv_whole(OLV_BUILD)
   if(NOT IS_DIRECTORY "${OLV_BUILD}")
     message(FATAL_ERROR "No build folder at ${OLV_BUILD}: to remove an install without it, name its "
@@ -188,11 +184,12 @@ elseif(DEFINED OLV_BUILD)
   olv_entries("${OLV_BUILD}" built)
   while(NOT built STREQUAL "")
     olv_take_line(built manifest)
-    if(NOT manifest MATCHES "/install_manifest[^/]*\\.txt$" OR IS_DIRECTORY "${manifest}")
+    olv_regular("${manifest}" plain)
+    if(NOT manifest MATCHES "/install_manifest[^/]*\\.txt$" OR NOT plain)
       continue()
     endif()
     file(READ "${manifest}" listed)
-    olv_newest("${listed}" record from "${manifest}")
+    olv_newest("${listed}" "${manifest}")
   endwhile()
   if(record STREQUAL "")
     message(FATAL_ERROR "No install of the kit to remove: no install manifest in ${OLV_BUILD} names "
@@ -204,27 +201,12 @@ else()
                       "${CMAKE_CURRENT_LIST_FILE}, or cmake -DOLV_BUILD=<build folder> -P ${CMAKE_CURRENT_LIST_FILE}")
 endif()
 
-# Root acts on the record of root's own install alone: another user's
-# record is theirs to write, and could name what lies in their prefix but
-# is not theirs to remove (another's file in a folder whose sticky bit
-# keeps it from them).
-execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(uid STREQUAL "0")
-  execute_process(COMMAND stat -c %u -- "${record}" OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT owner STREQUAL "0")
-    execute_process(COMMAND id -nu "${owner}" OUTPUT_VARIABLE user OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    if(user STREQUAL "")
-      set(user "user ${owner}")
-    endif()
-    olv_fail("Nothing removed: the record ${record} is not root's but ${user}'s, and root acts on the "
-             "record of its own install alone. Remove the kit as ${user}, who installed it.")
-  endif()
-endif()
-
+# Run as root, olv_read_record refuses the record of another user's
+# install (olv_record_owner).
 olv_read_record("${record}" kit)
 if(NOT kit_WRONG STREQUAL "")
   olv_lines("${kit_WRONG}" wrong)
-  olv_fail("Nothing removed: the record ${record} is refused, for what it holds:\n${wrong}")
+  olv_fail("Nothing removed: the record ${record} is refused:\n${wrong}")
 endif()
 set(prefix "${kit_PREFIX}")
 set(share "${kit_DATA}")
@@ -333,12 +315,15 @@ if(NOT failed STREQUAL "")
   olv_fail("The kit is removed from ${prefix} only in part: these files could not be removed:\n${failed}")
 endif()
 
-# Look-up files: those the install made go with it unless another program's
-# files need them now; those that were there before are made again without
-# the kit.
+# Look-up files: those the install made go with it where nothing else needs
+# them now (no other program's file type, no other desktop entry); the rest
+# are refreshed without the kit, as the install refreshed them
+# (olv_refresh_look_ups). A refresh that cannot be done fails the removal
+# at its end, once all else is done.
 set(failed "")
 olv_entries("${share}/mime/packages" others)
-if(NOT kit_MIME STREQUAL "" AND others STREQUAL "")
+olv_has_line("${kit_MIME}" "${share}/mime/mime.cache" made)
+if(made AND others STREQUAL "")
   set(rest "${kit_MIME}")
   set(files "")
   while(NOT rest STREQUAL "")
@@ -348,22 +333,17 @@ if(NOT kit_MIME STREQUAL "" AND others STREQUAL "")
     endif()
   endwhile()
   olv_remove_files("${files}" failed)
-elseif(EXISTS "${share}/mime/mime.cache")
-  olv_refresh_mime("${share}")
 endif()
-olv_entries("${share}/applications" entries)
-string(REGEX MATCH "\\.desktop\n" others "${entries}")
-if(NOT kit_PROGRAMS STREQUAL "" AND others STREQUAL "")
+olv_entries("${share}/applications" entries RECURSE)
+if(NOT kit_PROGRAMS STREQUAL "" AND NOT entries MATCHES "\\.desktop\n")
   olv_remove_files("${kit_PROGRAMS}" unremoved)
   string(APPEND failed "${unremoved}")
-elseif(EXISTS "${share}/applications/mimeinfo.cache")
-  olv_refresh_applications("${share}")
 endif()
 if(NOT failed STREQUAL "")
   olv_lines("${failed}" failed)
   olv_fail("The kit's files are removed from ${prefix}, but these look-up files it made could not be:\n${failed}")
 endif()
-olv_refresh_icons("${share}")
+olv_refresh_look_ups("${share}" undone)
 # The folders of the kit's types, which a refresh leaves behind empty; those
 # that hold other programs' types stay.
 olv_remove_empty("${kit_MIME}" left)
@@ -392,8 +372,9 @@ endif()
 # the install before is only told.
 set(previous "${kit_PREVIOUS}")
 if(from STREQUAL "")
-  if(NOT previous STREQUAL "" AND EXISTS "${previous}" AND NOT previous STREQUAL record)
-    olv_read_record("${previous}" earlier)
+  olv_regular("${previous}" plain)
+  if(plain AND NOT previous STREQUAL record)
+    olv_record_lines("${previous}" earlier)
     message(STATUS "The install before it, into ${earlier_PREFIX}, is still there; to remove it too: "
                    "cmake \"-DOLV_PREFIX=${earlier_PREFIX}\" -P \"${CMAKE_CURRENT_LIST_FILE}\"")
   endif()
@@ -423,5 +404,11 @@ if(NOT changed STREQUAL "" OR NOT kept STREQUAL "")
     string(APPEND said "Kept, as they hold what the install did not put there:\n${folders}\n")
   endif()
   message(WARNING "${said}")
+endif()
+if(NOT undone STREQUAL "")
+  olv_lines("${undone}" undone)
+  message(FATAL_ERROR "The kit's files are removed from ${prefix}, but the desktop's look-up files under "
+                      "${share} are not refreshed, and may still name its file type and its programs:\n"
+                      "${undone}\nRun each of these once it can run.")
 endif()
 message(STATUS "Removed the kit from ${prefix}")

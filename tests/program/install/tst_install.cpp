@@ -101,24 +101,41 @@ Run install(const QString& prefix, const QString& destdir = {}, const QString& f
 
 // The build's uninstall target, which removes the last install straight
 // into a prefix, run as the user as.
-Run uninstall(uid_t as = ::geteuid()) {
-    return runAs(as, QStringLiteral(OLV_CMAKE_COMMAND), {"--build", kBuild, "--target", "uninstall"});
+Run uninstall(uid_t as = ::geteuid(), const QString& build = kBuild,
+              const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    return runAs(as, QStringLiteral(OLV_CMAKE_COMMAND), {"--build", build, "--target", "uninstall"}, env);
 }
 
 // The README's removal of an install as root: what the uninstall target
 // runs, run from the source folder, naming the build folder from there.
-Run uninstallAsRoot() {
+Run uninstallAsRoot(const QString& build = kBuild,
+                    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     const QString source = QStringLiteral(OLV_SOURCE_ROOT);
     return run(QStringLiteral(OLV_CMAKE_COMMAND),
-               {"-DOLV_BUILD=" + QDir(source).relativeFilePath(kBuild), "-P", "cmake/Uninstall.cmake"},
-               QProcessEnvironment::systemEnvironment(), source);
+               {"-DOLV_BUILD=" + QDir(source).relativeFilePath(build), "-P", "cmake/Uninstall.cmake"}, env, source);
 }
 
 // The removal that needs no build folder: the prefix named, run from the
 // source folder, as the user as.
-Run uninstallPrefix(const QString& prefix, uid_t as = ::geteuid()) {
+Run uninstallPrefix(const QString& prefix, uid_t as = ::geteuid(),
+                    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     return runAs(as, QStringLiteral(OLV_CMAKE_COMMAND), {"-DOLV_PREFIX=" + prefix, "-P", "cmake/Uninstall.cmake"},
-                 QProcessEnvironment::systemEnvironment(), QStringLiteral(OLV_SOURCE_ROOT));
+                 env, QStringLiteral(OLV_SOURCE_ROOT));
+}
+
+// The three routes of removal, by name: the build's uninstall target, what
+// it runs named by the build folder (as root runs it), and the removal that
+// names the prefix.
+const QStringList kRoutes{QStringLiteral("the uninstall target"), QStringLiteral("-DOLV_BUILD"),
+                          QStringLiteral("-DOLV_PREFIX")};
+
+Run removeBy(const QString& route, const QString& prefix, const QString& build = kBuild,
+             const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    if (route == kRoutes[0])
+        return uninstall(::geteuid(), build, env);
+    if (route == kRoutes[1])
+        return uninstallAsRoot(build, env);
+    return uninstallPrefix(prefix, ::geteuid(), env);
 }
 
 // The file's SHA-256, as a record holds it.
@@ -188,6 +205,69 @@ QStringList listing(const QString& folder) {
         entries << QDir(folder).relativeFilePath(it.next());
     entries.sort();
     return entries;
+}
+
+// Everything under folder, relative to it, each file with its checksum: a
+// folder's contents byte for byte.
+QStringList contents(const QString& folder) {
+    QStringList entries;
+    for (const QString& entry : listing(folder)) {
+        const QFileInfo info(folder + QLatin1Char('/') + entry);
+        entries << (info.isFile() && !info.isSymLink() ? entry + QLatin1Char(' ') + checksum(info.filePath()) : entry);
+    }
+    return entries;
+}
+
+// A user's desktop that reads its look-ups from prefix's data folder (and
+// the system's), with home as the user's home.
+QProcessEnvironment desktopOf(const QString& prefix, const QString& home) {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_DATA_DIRS"), prefix + QStringLiteral("/" OLV_INSTALL_DATADIR ":/usr/share"));
+    // Files on this machine only: no desktop services started for them.
+    env.insert(QStringLiteral("GIO_USE_VFS"), QStringLiteral("local"));
+    return env;
+}
+
+// What that desktop makes of a site project and of another program's file,
+// as its own tools tell: the type GIO gives each, and the program xdg-mime
+// names for each type.
+QStringList desktopView(const QString& prefix, const QString& home) {
+    const QProcessEnvironment env = desktopOf(prefix, home);
+    QStringList seen;
+    for (const QString& file : {QStringLiteral("Shop.qpj"), QStringLiteral("Notes.otherkind")}) {
+        const QString path = home + QLatin1Char('/') + file;
+        if (!QFileInfo::exists(path))
+            testsupport::writeFile(path, "[Main Directory]\r\nDirectory=/tmp\r\n");
+        const Run info = run(QStringLiteral("gio"), {"info", "-a", "standard::content-type", path}, env);
+        seen << file + QStringLiteral(": ")
+                    + info.output.section(QStringLiteral("standard::content-type: "), 1).section(QLatin1Char('\n'), 0, 0);
+    }
+    for (const QString& type : {QStringLiteral("application/x-quillomatic-project"), QStringLiteral("text/x-other-kind")})
+        seen << type + QStringLiteral(" opens with: ")
+                    + run(QStringLiteral("xdg-mime"), {"query", "default", type}, env).output.trimmed();
+    return seen;
+}
+
+// Another program's file type and menu entry in prefix's data folder, and
+// the look-ups the desktop's tools make of them.
+void addOtherProgram(const QString& prefix) {
+    const QString share = prefix + QStringLiteral("/" OLV_INSTALL_DATADIR);
+    QVERIFY(QDir().mkpath(share + QStringLiteral("/mime/packages")));
+    QVERIFY(QDir().mkpath(share + QStringLiteral("/applications")));
+    testsupport::writeFile(share + QStringLiteral("/mime/packages/other.xml"),
+                           "<?xml version=\"1.0\"?>\n"
+                           "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                           "<mime-type type=\"text/x-other-kind\"><comment>Other</comment>"
+                           "<glob pattern=\"*.otherkind\"/></mime-type>\n</mime-info>\n");
+    testsupport::writeFile(share + QStringLiteral("/applications/other.desktop"),
+                           "[Desktop Entry]\nType=Application\nName=Other\nExec=other %f\n"
+                           "MimeType=text/x-other-kind;\n");
+    QCOMPARE(run(QStringLiteral("update-mime-database"), {share + QStringLiteral("/mime")}).code, 0);
+    QCOMPARE(run(QStringLiteral("update-desktop-database"), {share + QStringLiteral("/applications")}).code, 0);
 }
 
 QStringList filesUnder(const QString& folder) {
@@ -469,14 +549,7 @@ private slots:
         const QString prefix = user.filePath(QStringLiteral("local"));
         const Run installed = install(prefix, QString());
         QVERIFY2(installed.code == 0, why(installed));
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-        env.insert(QStringLiteral("HOME"), user.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), user.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), user.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_DATA_DIRS"), prefix + QStringLiteral("/share:/usr/share"));
-        // Files on this machine only: no desktop services started for them.
-        env.insert(QStringLiteral("GIO_USE_VFS"), QStringLiteral("local"));
+        const QProcessEnvironment env = desktopOf(prefix, user.path());
         for (const QString& file : {QStringLiteral("Shop.qpj"), QStringLiteral("SHOP.QPJ")}) {
             testsupport::writeFile(user.filePath(file), "[Main Directory]\r\nDirectory=/tmp\r\n");
             const Run info = run(QStringLiteral("gio"), {"info", "-a", "standard::content-type,standard::icon",
@@ -550,47 +623,53 @@ private slots:
                  qPrintable(lines.join('\n')));
     }
 
-    // The uninstall target removes the last install straight into a prefix
+    // Each route of removal removes the last install straight into a prefix
     // and leaves the prefix as it was: into a prefix that was not there; into
-    // one where another program's file type and menu entry were (whose
-    // look-up files are made again without the kit's); and after a second
-    // install into another prefix, each removed in turn, the last first.
+    // one where another program's file type and menu entry were, whose
+    // look-up files it makes again without the kit's, byte for byte as they
+    // were, so that the desktop (GIO, xdg-mime) sees what it saw before the
+    // install; and after a second install into another prefix, each removed
+    // in turn, the last first.
     void uninstallLeavesThePrefixAsItWas_data() {
+        QTest::addColumn<QString>("route");
         QTest::addColumn<bool>("others");
         QTest::addColumn<bool>("second");
-        QTest::newRow("prefix made by the install") << false << false;
-        QTest::newRow("prefix with another program's look-ups") << true << false;
-        QTest::newRow("second install into another prefix") << false << true;
+        QTest::newRow("prefix made by the install") << kRoutes[0] << false << false;
+        for (const QString& route : kRoutes)
+            QTest::newRow(qPrintable(QStringLiteral("prefix with another program's look-ups, by ") + route))
+                << route << true << false;
+        QTest::newRow("second install into another prefix") << kRoutes[0] << false << true;
+        QTest::newRow("second install into another prefix, by -DOLV_BUILD") << kRoutes[1] << false << true;
     }
     void uninstallLeavesThePrefixAsItWas() {
+        QFETCH(QString, route);
         QFETCH(bool, others);
         QFETCH(bool, second);
-        for (const char* tool : {"update-mime-database", "update-desktop-database"})
+        for (const char* tool : {"update-mime-database", "update-desktop-database", "gio", "xdg-mime"})
             OLV_REQUIRE_INSTALLED(have(QLatin1String(tool)),
                                   qPrintable(QStringLiteral("%1 is missing").arg(QLatin1String(tool))));
         QTemporaryDir user;
         const QString prefix = user.filePath(QStringLiteral("local"));
-        const QString share = prefix + QLatin1Char('/') + kShare;
+        const QString home = user.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
         if (others) {
-            QVERIFY(QDir().mkpath(share + QStringLiteral("/mime/packages")));
-            QVERIFY(QDir().mkpath(share + QStringLiteral("/applications")));
-            testsupport::writeFile(share + QStringLiteral("/mime/packages/other.xml"),
-                                   "<?xml version=\"1.0\"?>\n"
-                                   "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                                   "<mime-type type=\"text/x-other-kind\"><comment>Other</comment>"
-                                   "<glob pattern=\"*.otherkind\"/></mime-type>\n</mime-info>\n");
-            testsupport::writeFile(share + QStringLiteral("/applications/other.desktop"),
-                                   "[Desktop Entry]\nType=Application\nName=Other\nExec=other %f\n"
-                                   "MimeType=text/x-other-kind;\n");
-            QCOMPARE(run(QStringLiteral("update-mime-database"), {share + QStringLiteral("/mime")}).code, 0);
-            QCOMPARE(run(QStringLiteral("update-desktop-database"), {share + QStringLiteral("/applications")}).code, 0);
+            addOtherProgram(prefix);
+            if (QTest::currentTestFailed())
+                return;
         }
-        const QStringList before = listing(prefix);
+        const QStringList before = contents(prefix);
+        const QStringList seen = desktopView(prefix, home);
+        QVERIFY2(seen.filter(QStringLiteral(OLV_DESKTOP_ID_ROOT)).isEmpty(), qPrintable(seen.join('\n')));
         const QString record = prefix + QStringLiteral("/" OLV_INSTALL_RECORD);
         Run done = install(prefix);
         QVERIFY2(done.code == 0, why(done));
         QVERIFY(QFile::exists(record));
-        QVERIFY(listing(prefix) != before);
+        QVERIFY(contents(prefix) != before);
+        const QStringList installed = desktopView(prefix, home);
+        QVERIFY2(installed.contains(QStringLiteral("Shop.qpj: application/x-quillomatic-project"))
+                     && installed.contains(QStringLiteral("application/x-quillomatic-project opens with: %1.desktop")
+                                               .arg(desktopId(QStringLiteral("Quillomatic")))),
+                 qPrintable(installed.join('\n')));
 
         if (second) {
             // Into a folder that the install makes too: it stays, outside the
@@ -599,26 +678,76 @@ private slots:
             const QString other = above + QStringLiteral("/other");
             done = install(other);
             QVERIFY2(done.code == 0, why(done));
-            done = uninstall();
+            done = removeBy(route, other);
             QVERIFY2(done.code == 0, why(done));
             QVERIFY2(!QFileInfo::exists(other), qPrintable(listing(other).join('\n')));
             QVERIFY(QFileInfo(above).isDir());
             QVERIFY(QFile::exists(record));
         }
-        done = uninstall();
-        QVERIFY2(done.code == 0, why(done));
-        QCOMPARE(listing(prefix), before);
+        done = removeBy(route, prefix);
+        QVERIFY2(done.code == 0 && done.output.contains(QStringLiteral("Removed the kit from ")), why(done));
+        QCOMPARE(contents(prefix), before);
         QCOMPARE(QFileInfo::exists(prefix), others);
-        if (others) {
-            const QString globs = QString::fromUtf8(testsupport::readFile(share + QStringLiteral("/mime/globs2")));
-            QVERIFY2(globs.contains(QStringLiteral("*.otherkind")) && !globs.contains(QStringLiteral("*.qpj")),
-                     qPrintable(globs));
-            const QString programs =
-                QString::fromUtf8(testsupport::readFile(share + QStringLiteral("/applications/mimeinfo.cache")));
-            QVERIFY2(programs.contains(QStringLiteral("other.desktop"))
-                         && !programs.contains(QStringLiteral(OLV_DESKTOP_ID_ROOT)),
-                     qPrintable(programs));
+        QCOMPARE(desktopView(prefix, home), seen);
+    }
+
+    // A refresh of the desktop's look-ups that cannot be done (here the
+    // tools fail) is said with the command to run once it can: by the
+    // install, which still installs, and by the removal, which removes the
+    // kit and then fails, as the look-ups still name it. Run, those commands
+    // leave the desktop as it was before the install.
+    void refreshThatCannotBeDone() {
+        QTemporaryDir user;
+        const QString prefix = user.filePath(QStringLiteral("local"));
+        const QString home = user.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
+        addOtherProgram(prefix);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList before = contents(prefix);
+        const QStringList seen = desktopView(prefix, home);
+        const QString tools = user.filePath(QStringLiteral("failing"));
+        QVERIFY(QDir().mkpath(tools));
+        for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
+            const QString path = tools + QLatin1Char('/') + QLatin1String(tool);
+            testsupport::writeFile(path, "#!/bin/sh\nexit 3\n");
+            QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeOther));
         }
+        QProcessEnvironment failing = QProcessEnvironment::systemEnvironment();
+        failing.insert(QStringLiteral("PATH"), tools + QLatin1Char(':') + failing.value(QStringLiteral("PATH")));
+        const QString share = prefix + QStringLiteral("/" OLV_INSTALL_DATADIR);
+        const QStringList commands{QStringLiteral("update-mime-database %1/mime").arg(share),
+                                   QStringLiteral("update-desktop-database -q %1/applications").arg(share)};
+        // CMake folds a message's lines at blanks.
+        auto says = [&](const Run& done) {
+            for (const QString& command : commands)
+                if (!done.output.simplified().contains(command + QStringLiteral(": failed (exit status 3)")))
+                    return false;
+            return true;
+        };
+
+        Run done = runAs(::geteuid(), QStringLiteral(OLV_CMAKE_COMMAND),
+                         {"--install", kBuild, "--prefix", prefix, "--component", OLV_INSTALL_COMPONENT}, failing);
+        QVERIFY2(done.code == 0 && done.output.contains(QStringLiteral("Warning")) && says(done), why(done));
+        QCOMPARE(desktopView(prefix, home), seen);
+        done = install(prefix);
+        QVERIFY2(done.code == 0, why(done));
+        QVERIFY(desktopView(prefix, home) != seen);
+
+        done = uninstallPrefix(prefix, ::geteuid(), failing);
+        QVERIFY2(done.code != 0 && says(done) && !done.output.contains(QStringLiteral("Removed the kit")), why(done));
+        QVERIFY(!QFileInfo::exists(prefix + QStringLiteral("/" OLV_INSTALL_BINDIR "/quillomatic")));
+        QVERIFY(!QFileInfo::exists(prefix + QStringLiteral("/" OLV_INSTALL_RECORD)));
+        QVERIFY(desktopView(prefix, home) != seen);
+        for (const QString& command : commands) {
+            const Run refreshed = run(QStringLiteral("sh"), {"-c", command});
+            QVERIFY2(refreshed.code == 0, qPrintable(refreshed.output));
+        }
+        // The kit's type folder, which the removal would have taken once
+        // emptied by the refresh, stays behind empty.
+        const QRegularExpression file(QStringLiteral(" [0-9a-f]{64}$"));
+        QCOMPARE(contents(prefix).filter(file), before.filter(file));
+        QCOMPARE(desktopView(prefix, home), seen);
     }
 
     // A prefix whose path holds what a pattern or a CMake list reads as its
@@ -830,6 +959,111 @@ private slots:
         QCOMPARE(listing(user.path()), (QStringList{QStringLiteral("a"), QStringLiteral("a/b")}));
     }
 
+    // What lies at the record's place before an install, in a prefix that
+    // another user may write into (a link they put there to a file that only
+    // its owner reads; a named pipe), is replaced by the record, never
+    // followed, opened or shown; a folder there is kept as it is, and the
+    // install fails, saying so. The install is then removed as any other.
+    void whatLiesAtTheRecordsPlace_data() {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a link to another's file") << QStringLiteral("link");
+        QTest::newRow("a named pipe") << QStringLiteral("pipe");
+        QTest::newRow("a folder") << QStringLiteral("folder");
+    }
+    void whatLiesAtTheRecordsPlace() {
+        QFETCH(QString, what);
+        QTemporaryDir user;
+        const QString prefix = user.filePath(QStringLiteral("kit"));
+        const QString record = prefix + QStringLiteral("/" OLV_INSTALL_RECORD);
+        const QByteArray folder = QFile::encodeName(QFileInfo(record).path());
+        QVERIFY(QDir().mkpath(QFileInfo(record).path()));
+        const QString secret = user.filePath(QStringLiteral("private/secret"));
+        QVERIFY(QDir().mkpath(QFileInfo(secret).path()));
+        const QByteArray text = "the first line of a private file\n";
+        testsupport::writeFile(secret, text);
+        const QFile::Permissions closed = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        QVERIFY(QFile::setPermissions(secret, closed));
+        if (what == QLatin1String("link")) {
+            QVERIFY(QFile::link(secret, record));
+        } else if (what == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0644), 0);
+        } else {
+            QVERIFY(QDir().mkpath(record));
+            testsupport::writeFile(record + QStringLiteral("/notes.txt"), "mine\n");
+        }
+        // Root installs into the other user's folder, through their link.
+        if (::geteuid() == 0) {
+            QCOMPARE(::chown(folder.constData(), kOwner, kOwner), 0);
+            QCOMPARE(::lchown(QFile::encodeName(record).constData(), kOwner, kOwner), 0);
+        }
+
+        Run done = install(prefix);
+        QCOMPARE(testsupport::readFile(secret), text);
+        QCOMPARE(QFile::permissions(secret), closed);
+        QVERIFY2(!done.output.contains(QStringLiteral("private file")), qPrintable(done.output));
+        if (what == QLatin1String("folder")) {
+            QVERIFY2(done.code != 0
+                         && done.output.simplified().contains(QStringLiteral("record could not be written at ") + record),
+                     why(done));
+            QCOMPARE(testsupport::readFile(record + QStringLiteral("/notes.txt")), QByteArray("mine\n"));
+            return;
+        }
+        QVERIFY2(done.code == 0, why(done));
+        const QFileInfo written(record);
+        QVERIFY(written.isFile() && !written.isSymLink());
+        QCOMPARE(written.permissions() & (QFile::ReadOther | QFile::WriteOther), QFile::ReadOther);
+        QVERIFY(testsupport::readFile(record).startsWith("# What the install of the kit"));
+        done = uninstall();
+        QVERIFY2(done.code == 0, why(done));
+        QCOMPARE(listing(prefix), (QStringList{QStringLiteral(OLV_SOUND_MODULE_INSTALL_DIR).section('/', 0, 0),
+                                               QStringLiteral(OLV_SOUND_MODULE_INSTALL_DIR)}));
+    }
+
+    // Named pipes where the kit reads hold nothing up. A desktop entry that
+    // is one: the refresh of the programs' look-up is not run, and the
+    // install and the removal say so (the removal failing, as that look-up
+    // still names the kit). The record of the install before, and a build's
+    // manifest: the removal reads neither.
+    void namedPipesHoldNothingUp() {
+        QTemporaryDir user;
+        const QString prefix = user.filePath(QStringLiteral("kit"));
+        const QString entry = prefix + QStringLiteral("/" OLV_INSTALL_DATADIR "/applications/other.desktop");
+        QVERIFY(QDir().mkpath(QFileInfo(entry).path()));
+        QCOMPARE(::mkfifo(QFile::encodeName(entry).constData(), 0644), 0);
+        Run done = install(prefix);
+        QVERIFY2(done.code == 0 && done.output.contains(QStringLiteral("Warning"))
+                     && done.output.simplified().contains(QStringLiteral("no plain file: ") + entry),
+                 why(done));
+        done = uninstall();
+        QVERIFY2(done.code > 0 && done.output.simplified().contains(QStringLiteral("no plain file: ") + entry), why(done));
+        QVERIFY(!QFileInfo::exists(prefix + QStringLiteral("/" OLV_INSTALL_BINDIR)));
+
+        const QString first = user.filePath(QStringLiteral("first"));
+        const QString second = user.filePath(QStringLiteral("second"));
+        for (const QString& into : {first, second}) {
+            done = install(into);
+            QVERIFY2(done.code == 0, why(done));
+        }
+        const QByteArray record = QFile::encodeName(first + QStringLiteral("/" OLV_INSTALL_RECORD));
+        QCOMPARE(::unlink(record.constData()), 0);
+        QCOMPARE(::mkfifo(record.constData(), 0644), 0);
+        done = uninstallAsRoot();
+        QVERIFY2(done.code == 0, why(done));
+        QVERIFY(!QFileInfo::exists(second));
+
+        done = install(second);
+        QVERIFY2(done.code == 0, why(done));
+        const QByteArray listed = QFile::encodeName(manifest());
+        QCOMPARE(::unlink(listed.constData()), 0);
+        QCOMPARE(::mkfifo(listed.constData(), 0644), 0);
+        const auto removed = qScopeGuard([&] { ::unlink(listed.constData()); });
+        done = uninstallAsRoot();
+        QVERIFY2(done.code > 0 && done.output.contains(QStringLiteral("No install of the kit to remove")), why(done));
+        QVERIFY(QFileInfo::exists(second));
+        done = uninstallPrefix(second);
+        QVERIFY2(done.code == 0, why(done));
+    }
+
     // A named pipe put in a kit's file's place is kept and named at once,
     // never read; the rest of the kit goes.
     void pipeInPlaceOfAFile() {
@@ -907,6 +1141,90 @@ private slots:
         done = named.isEmpty() ? uninstall() : uninstallPrefix(user.filePath(named));
         QVERIFY2(done.code == 0, why(done));
         QCOMPARE(listing(user.path()), (QStringList{QStringLiteral("link"), QStringLiteral("real")}));
+    }
+
+    // A prefix that is a link, led to another folder between two builds'
+    // installs through it: each build's removal removes the install that it
+    // made, where it made it, and leaves the other's alone. The second build
+    // is this one with the first one's manifest put aside, as a build folder
+    // of its own would keep it.
+    void linkLedElsewhereBetweenInstalls() {
+        QTemporaryDir user;
+        const QString link = user.filePath(QStringLiteral("kit"));
+        const QString first = user.filePath(QStringLiteral("real1"));
+        const QString second = user.filePath(QStringLiteral("real2"));
+        QVERIFY(QDir().mkpath(first) && QDir().mkpath(second));
+        QVERIFY(QFile::link(QStringLiteral("real1"), link));
+        Run done = install(link);
+        QVERIFY2(done.code == 0, why(done));
+        const QByteArray firstBuild = testsupport::readFile(manifest());
+        QVERIFY(QFile::remove(link) && QFile::link(QStringLiteral("real2"), link));
+        done = install(link);
+        QVERIFY2(done.code == 0, why(done));
+        const QByteArray secondBuild = testsupport::readFile(manifest());
+        const QStringList theirs = contents(second);
+
+        testsupport::writeFile(manifest(), firstBuild);
+        done = uninstall();
+        QVERIFY2(done.code == 0, why(done));
+        QCOMPARE(listing(first), QStringList());
+        QCOMPARE(contents(second), theirs);
+        testsupport::writeFile(manifest(), secondBuild);
+        done = uninstall();
+        QVERIFY2(done.code == 0, why(done));
+        QCOMPARE(listing(second), QStringList());
+    }
+
+    // Configured with a library folder other than lib, lib64 or multiarch
+    // (any GNUInstallDirs takes: lib32, libx32, lib/amd64, one given whole
+    // inside the prefix), the kit records the install in that folder, and
+    // every route removes it; so they do an install recorded before the
+    // record named its library folder. The kit's install steps run here in a
+    // small project of their own configured with that folder
+    // (tests/program/install/library), which spares building the programs
+    // again. A library folder given whole outside the prefix is refused when
+    // the build is configured. %1: the prefix.
+    void anyLibraryFolder_data() {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<bool>("unnamed");
+        QTest::newRow("lib32") << QStringLiteral("lib32") << false;
+        QTest::newRow("libx32") << QStringLiteral("libx32") << false;
+        QTest::newRow("lib/amd64") << QStringLiteral("lib/amd64") << false;
+        QTest::newRow("given whole, inside the prefix") << QStringLiteral("%1/lib32") << false;
+        QTest::newRow("given whole, outside the prefix") << QStringLiteral("/usr/lib/elsewhere") << false;
+        QTest::newRow("lib, not named in the record") << QStringLiteral("lib") << true;
+    }
+    void anyLibraryFolder() {
+        QFETCH(QString, library);
+        QFETCH(bool, unnamed);
+        QTemporaryDir user;
+        const QString prefix = user.filePath(QStringLiteral("kit"));
+        const QString build = user.filePath(QStringLiteral("build"));
+        library.replace(QStringLiteral("%1"), prefix);
+        const Run configured = run(QStringLiteral(OLV_CMAKE_COMMAND),
+                                   {"-S", QStringLiteral(OLV_SOURCE_ROOT "/tests/program/install/library"), "-B", build,
+                                    "-G", "Ninja", "-DCMAKE_INSTALL_PREFIX=" + prefix,
+                                    "-DCMAKE_INSTALL_LIBDIR=" + library});
+        const QString relative = QDir(prefix).relativeFilePath(QDir(prefix).absoluteFilePath(library));
+        if (relative.startsWith(QLatin1String(".."))) {
+            QVERIFY2(configured.code != 0 && configured.output.simplified().contains(QStringLiteral("lies outside the prefix")),
+                     qPrintable(configured.output));
+            return;
+        }
+        QVERIFY2(configured.code == 0, qPrintable(configured.output));
+        const QString record = prefix + QLatin1Char('/') + relative + QStringLiteral("/quillomatic/install-record.txt");
+        for (const QString& route : kRoutes) {
+            Run done = run(QStringLiteral(OLV_CMAKE_COMMAND), {"--install", build, "--prefix", prefix});
+            QVERIFY2(done.code == 0, why(done));
+            const QByteArray text = testsupport::readFile(record);
+            const QByteArray named = "\nlibrary " + relative.toUtf8() + '\n';
+            QVERIFY2(text.contains(named), text.constData());
+            if (unnamed)
+                testsupport::writeFile(record, QByteArray(text).replace(named, "\n"));
+            done = removeBy(route, prefix, build);
+            QVERIFY2(done.code == 0, why(done));
+            QVERIFY2(!QFileInfo::exists(prefix), qPrintable(listing(prefix).join('\n')));
+        }
     }
 
     // A prefix copied with its record (cp -a) and installed into: its removal
