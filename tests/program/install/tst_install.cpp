@@ -218,6 +218,15 @@ QStringList contents(const QString& folder) {
     return entries;
 }
 
+// The small project that installs as the kit does, with the kit's own
+// install steps (tests/program/install/library), configured into build for
+// prefix with the library folder given.
+Run configureLibraryProject(const QString& build, const QString& prefix, const QString& library) {
+    return run(QStringLiteral(OLV_CMAKE_COMMAND),
+               {"-S", QStringLiteral(OLV_SOURCE_ROOT "/tests/program/install/library"), "-B", build, "-G", "Ninja",
+                "-DCMAKE_INSTALL_PREFIX=" + prefix, "-DCMAKE_INSTALL_LIBDIR=" + library});
+}
+
 // A user's desktop that reads its look-ups from prefix's data folder (and
 // the system's), with home as the user's home.
 QProcessEnvironment desktopOf(const QString& prefix, const QString& home) {
@@ -729,7 +738,8 @@ private slots:
         Run done = runAs(::geteuid(), QStringLiteral(OLV_CMAKE_COMMAND),
                          {"--install", kBuild, "--prefix", prefix, "--component", OLV_INSTALL_COMPONENT}, failing);
         QVERIFY2(done.code == 0 && done.output.contains(QStringLiteral("Warning")) && says(done), why(done));
-        QCOMPARE(desktopView(prefix, home), seen);
+        // Unrefreshed, the file types do not know a site project yet.
+        QCOMPARE(desktopView(prefix, home).first(), seen.first());
         done = install(prefix);
         QVERIFY2(done.code == 0, why(done));
         QVERIFY(desktopView(prefix, home) != seen);
@@ -1051,13 +1061,17 @@ private slots:
         QVERIFY2(done.code == 0, why(done));
         QVERIFY(!QFileInfo::exists(second));
 
-        done = install(second);
+        // A build folder of its own (the kit's install steps in a small
+        // project), which a pipe left by a failed run would not stop.
+        const QString build = user.filePath(QStringLiteral("build"));
+        const Run configured = configureLibraryProject(build, second, QStringLiteral("lib"));
+        QVERIFY2(configured.code == 0, qPrintable(configured.output));
+        done = run(QStringLiteral(OLV_CMAKE_COMMAND), {"--install", build, "--prefix", second});
         QVERIFY2(done.code == 0, why(done));
-        const QByteArray listed = QFile::encodeName(manifest());
+        const QByteArray listed = QFile::encodeName(build + QStringLiteral("/install_manifest.txt"));
         QCOMPARE(::unlink(listed.constData()), 0);
         QCOMPARE(::mkfifo(listed.constData(), 0644), 0);
-        const auto removed = qScopeGuard([&] { ::unlink(listed.constData()); });
-        done = uninstallAsRoot();
+        done = uninstallAsRoot(build);
         QVERIFY2(done.code > 0 && done.output.contains(QStringLiteral("No install of the kit to remove")), why(done));
         QVERIFY(QFileInfo::exists(second));
         done = uninstallPrefix(second);
@@ -1201,10 +1215,7 @@ private slots:
         const QString prefix = user.filePath(QStringLiteral("kit"));
         const QString build = user.filePath(QStringLiteral("build"));
         library.replace(QStringLiteral("%1"), prefix);
-        const Run configured = run(QStringLiteral(OLV_CMAKE_COMMAND),
-                                   {"-S", QStringLiteral(OLV_SOURCE_ROOT "/tests/program/install/library"), "-B", build,
-                                    "-G", "Ninja", "-DCMAKE_INSTALL_PREFIX=" + prefix,
-                                    "-DCMAKE_INSTALL_LIBDIR=" + library});
+        const Run configured = configureLibraryProject(build, prefix, library);
         const QString relative = QDir(prefix).relativeFilePath(QDir(prefix).absoluteFilePath(library));
         if (relative.startsWith(QLatin1String(".."))) {
             QVERIFY2(configured.code != 0 && configured.output.simplified().contains(QStringLiteral("lies outside the prefix")),
