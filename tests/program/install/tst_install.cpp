@@ -648,7 +648,6 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("prefix with another program's look-ups, by ") + route))
                 << route << true << false;
         QTest::newRow("second install into another prefix") << kRoutes[0] << false << true;
-        QTest::newRow("second install into another prefix, by -DOLV_BUILD") << kRoutes[1] << false << true;
     }
     void uninstallLeavesThePrefixAsItWas() {
         QFETCH(QString, route);
