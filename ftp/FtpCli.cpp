@@ -95,7 +95,46 @@ const TCustomFtpCli::StepDef TCustomFtpCli::StepOrder[] = {
     {ftpFctQuit, &TCustomFtpCli::QuitAsync},
 };
 
-TCustomFtpCli::TCustomFtpCli(QObject* parent) : QObject(parent)
+// ---- What the engine lets go of ----
+
+void TCustomFtpCli::Retired::Take(QObject* object)
+{
+    object->disconnect();
+    object->setParent(nullptr);
+    Objects.emplace_back(object);
+    if (Depth == 0)
+        FreeLater();
+}
+
+void TCustomFtpCli::Retired::FreeLater()
+{
+    if (FreeQueued || Objects.empty())
+        return;
+    FreeQueued = true;
+    // Whatever event loop runs next, also one that an owner's handler runs:
+    // inside a notification it frees nothing, and the notification's end
+    // asks again.
+    QTimer::singleShot(0, [bin = shared_from_this()] {
+        bin->FreeQueued = false;
+        if (bin->Depth == 0)
+            std::exchange(bin->Objects, {}).clear();
+    });
+}
+
+TCustomFtpCli::Retired::Notification::Notification(std::shared_ptr<Retired> bin) : bin_(std::move(bin))
+{
+    ++bin_->Depth;
+}
+
+TCustomFtpCli::Retired::Notification::~Notification()
+{
+    if (--bin_->Depth == 0)
+        bin_->FreeLater();
+}
+
+// ---- The engine ----
+
+TCustomFtpCli::TCustomFtpCli(QObject* parent) : QObject(parent), Bin(std::make_shared<Retired>())
 {
     ControlSocket = new QTcpSocket(this);
     connect(ControlSocket, &QTcpSocket::connected, this,
@@ -128,11 +167,12 @@ TCustomFtpCli::~TCustomFtpCli()
 {
     Rq.reset();
     // An owner may delete the engine from a handler that the control socket's
-    // own notification called: the socket goes later, quietly.
-    ControlSocket->disconnect(this);
-    ControlSocket->setParent(nullptr);
+    // or the reply clock's own notification called: they go later, quietly.
+    ControlSocket->disconnect();
     ControlSocket->abort();
-    ControlSocket->deleteLater();
+    Bin->Take(ControlSocket);
+    ReplyClock->stop();
+    Bin->Take(ReplyClock);
 }
 
 TFtpShareMode TCustomFtpCli::ShareMode() const
@@ -217,6 +257,7 @@ void TCustomFtpCli::Heard() {}
 void TCustomFtpCli::Guarded(const std::function<void()>& body)
 {
     const QPointer<TCustomFtpCli> self(this);
+    const Retired::Notification notifying(Bin);
     try {
         body();
     } catch (const std::exception& e) {
@@ -289,7 +330,7 @@ void TCustomFtpCli::BeginRequest(TFtpRequest RqType)
 {
     if (Rq)
         return; // a step of the running sequence
-    Rq = std::make_unique<Request>(false);
+    Rq = std::make_unique<Request>(false, Bin);
     RequestType = RqType;
     RequestResult = 0;
     FErrorMessage.clear();
@@ -927,7 +968,7 @@ void TCustomFtpCli::HighLevelAsync(TFtpRequest RqType, TFtpFctSet Steps)
         if (Steps.Contains(step) && ServerType != TypeChar)
             Steps.Include(ftpFctTypeSet);
     }
-    Rq = std::make_unique<Request>(true);
+    Rq = std::make_unique<Request>(true, Bin);
     Rq->SavedResponse = FLastResponse;
     Rq->PendingSteps = Steps;
     RequestType = RqType;

@@ -286,6 +286,7 @@ protected:
     QString FErrorMessage;
 
 private:
+    struct Retired;
     struct Request;
     struct StepDef;
     struct StepStart;
@@ -320,7 +321,9 @@ private:
     void FailRequest(int Code, const QString& Message);
     void PostRequestDone(int Error);
     void WMFtpRequestDone(quint64 serial, TFtpRequest RqType, quint16 Error);
-    // Runs a notification's work; an exception ends the running request.
+    // Runs a notification's work (every signal, timer and queued call of
+    // the engine's own comes through here); an exception ends the running
+    // request.
     void Guarded(const std::function<void()>& body);
 
     // Data connection (FtpCliData.cpp).
@@ -374,6 +377,8 @@ private:
     void PostSendData();
     void WMFtpSendData();
 
+    // What the engine has let go of (FtpRequest.h).
+    const std::shared_ptr<Retired> Bin;
     QTcpSocket* ControlSocket = nullptr;
     int ControlError = 0; // error reported before the control connection closed
 

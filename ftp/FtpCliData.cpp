@@ -63,15 +63,6 @@ void ResetOnClose(const QTcpSocket* socket)
         setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
 }
 
-// Lets go of an object that may be inside one of its own notifications:
-// silenced now, deleted from the event loop.
-void DiscardLater(QObject* object)
-{
-    object->disconnect();
-    object->setParent(nullptr);
-    object->deleteLater();
-}
-
 } // namespace
 
 TCustomFtpCli::Request::~Request()
@@ -95,15 +86,17 @@ void TCustomFtpCli::Request::DropDataConnection()
         if (Transfer == Upload)
             ResetOnClose(DataSocket);
         DataSocket->abort();
-        DiscardLater(std::exchange(DataSocket, nullptr));
+        Bin->Take(std::exchange(DataSocket, nullptr));
     }
     if (DataListener) {
         DataListener->disconnect();
         DataListener->close();
-        DiscardLater(std::exchange(DataListener, nullptr));
+        Bin->Take(std::exchange(DataListener, nullptr));
     }
-    if (DrainTimer)
-        DiscardLater(std::exchange(DrainTimer, nullptr));
+    if (DrainTimer) {
+        DrainTimer->stop();
+        Bin->Take(std::exchange(DrainTimer, nullptr));
+    }
     DataAcceptHandler = nullptr;
     DataClosedHandler = nullptr;
     DataConnectedHandler = nullptr;
@@ -198,14 +191,14 @@ QTcpSocket* TCustomFtpCli::AcceptDataConnection()
             QTcpServer* listener = std::exchange(rq->DataListener, nullptr);
             listener->disconnect();
             listener->close();
-            DiscardLater(listener);
+            Bin->Take(listener);
             return socket;
         }
         // Only the server may deliver the data; anyone else is turned away
         // and the listener goes on waiting.
         const QString intruder = socket->peerAddress().toString();
         socket->abort();
-        socket->deleteLater();
+        Bin->Take(socket);
         TriggerDisplay(QStringLiteral("! Data connection from %1 refused").arg(intruder));
     }
     return nullptr;
@@ -412,8 +405,17 @@ void TCustomFtpCli::CancelAsync()
     // read first, as the socket's news comes before a later timer's.
     QTimer::singleShot(CancelReplyMs, rq, [this, rq] {
         auto drop = [this, rq] {
-            if (rq)
-                Guarded([this] { AbortAsync(); });
+            if (!rq)
+                return;
+            Guarded([this, rq] {
+                // The log says why the session ends here.
+                const QPointer<TCustomFtpCli> self(this);
+                TriggerDisplay(QStringLiteral("! The server did not answer the abort within %1 ms: the "
+                                              "connection is closed")
+                                   .arg(CancelReplyMs));
+                if (self && rq)
+                    AbortAsync();
+            });
         };
         if (ControlSocket->bytesAvailable() > 0 || SystemReceiveQueue(ControlSocket) > 0)
             QTimer::singleShot(CancelReadMs, rq, drop);

@@ -12,16 +12,55 @@
 #include <QStringDecoder>
 
 #include <memory>
+#include <vector>
 
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
 
+// The sockets, listeners and timers the engine has let go of. The engine
+// lets go of one inside notifications, that object's own among them, with
+// Qt's code of that notification still under it on the stack; and an
+// owner's handler may run an event loop meanwhile, which would run a
+// deleteLater (with its own notification still on the stack further
+// down). So an object let go of is silenced at once and freed only from
+// the event loop, once no notification of the engine is running: none of
+// its own can be on the stack then, as every one reaches the engine
+// through Guarded. Shared by the engine and each notification in
+// progress, so that it outlives an engine deleted inside one.
+struct TCustomFtpCli::Retired : std::enable_shared_from_this<Retired> {
+    // Disconnects the object from everything and keeps it, without a
+    // parent, until it is freed. A socket is closed, a listener or timer
+    // stopped, by the caller first.
+    void Take(QObject* object);
+
+    // A notification of the engine, while it runs.
+    class Notification {
+    public:
+        explicit Notification(std::shared_ptr<Retired> bin);
+        ~Notification();
+        Notification(const Notification&) = delete;
+        Notification& operator=(const Notification&) = delete;
+
+    private:
+        const std::shared_ptr<Retired> bin_;
+    };
+
+private:
+    // Frees what was let go of, from the event loop, once no notification
+    // runs there.
+    void FreeLater();
+
+    int Depth = 0; // notifications of the engine on the stack
+    bool FreeQueued = false;
+    std::vector<std::unique_ptr<QObject>> Objects;
+};
+
 struct TCustomFtpCli::Request : QObject {
-    explicit Request(bool sequence) : Sequence(sequence) {}
+    Request(bool sequence, std::shared_ptr<Retired> bin) : Sequence(sequence), Bin(std::move(bin)) {}
     // Closes the data connection and the local file. The request may end
     // inside a notification of one of its sockets or its timer: those are
-    // deleted later, from the event loop.
+    // retired, freed later.
     ~Request() override;
 
     // Closes the data connection, if any, and forgets its handlers.
@@ -29,6 +68,8 @@ struct TCustomFtpCli::Request : QObject {
 
     // The steps of a sequence (Sequence set), or a single command.
     const bool Sequence;
+    // Where its data connection goes when dropped.
+    const std::shared_ptr<Retired> Bin;
     TFtpFctSet PendingSteps;
     TFtpFct LastStep = ftpFctNone;
     int SequenceResult = 0;

@@ -16,10 +16,12 @@ PACKAGES=(
 )
 # What the tests add: the servers and tools they talk to (a sound server the
 # sound previews play through), the engines that judge generated pages and
-# scripts, clang for the fuzz targets, and the desktop's validators and
-# file-type look-ups for the installed kit.
+# scripts, valgrind for the suites run under memcheck, clang for the fuzz
+# targets, and the desktop's validators and file-type look-ups for the
+# installed kit.
 TEST_PACKAGES=(
   python3 python3-pyftpdlib python3-aiosmtpd openssl
+  valgrind
   pulseaudio
   curl
   xvfb xauth

@@ -517,7 +517,7 @@ void TFormMain::AppException(const QString& message) {
 }
 
 void TFormMain::DoError(const QString& message) {
-    const platform::WindowWatch watch(this);
+    const QuestionGuard guard(this);
     if (message == QLatin1String("Socket send aborted") || message == QLatin1String("Accepting Canceled"))
         ShowMessageBox(QStringLiteral("Transfer canceled"),
                        QStringLiteral("The current file transfer was cancelled!"), 0);
@@ -527,7 +527,7 @@ void TFormMain::DoError(const QString& message) {
                                       "vendor.\nThe error message is: ")
                            + message,
                        5);
-    if (watch.gone())
+    if (guard.gone())
         return;
     if (FTPC1->Connected())
         FTPC1->Abort();

@@ -3,6 +3,7 @@
 #include "tovrix/FileListView.h"
 #include "ftp/FtpCli.h"
 #include "platform/CommandTable.h"
+#include "platform/ModalDialog.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -143,28 +144,39 @@ public:
     // of DragFolder; then lists the remote folder.
     void SendDragFiles();
     void SendDragDir();
-    // The session a command began in. The connection may drop while a
-    // question is up (or a blocking call runs), and its end empties the
-    // remote lists: a command reads the names and flags it needs before it
-    // asks, marks the session then, and after the answer acts only while
-    // SessionStands.
-    struct SessionMark {
-        quint64 session;
-        bool connected;
+    // After a question (a box, a dialog, any nested event loop or blocking
+    // call): whether the window and the session a command began in still
+    // stand. The window may close and go meanwhile, the connection may
+    // drop, and its end empties the remote lists. A command reads the
+    // names and flags it needs before it asks, makes its guard then, and
+    // after each answer goes on only while the guard says so: toward the
+    // server while the session stands, and with the window not at all once
+    // it has gone.
+    class QuestionGuard {
+    public:
+        explicit QuestionGuard(TFormMain* window);
+        // The window went: nothing of it may be touched.
+        bool gone() const { return watch_.gone(); }
+        // The window stands, and the session is the one the command began
+        // in, still connected. A command begun without one has none to
+        // lose: its calls fail as ever.
+        bool stands() const;
+        // As stands(); where the window stands but the session is lost, a
+        // box says that nothing was sent.
+        bool stillStands() const;
+
+    private:
+        platform::WindowWatch watch_;
+        TFormMain* window_;
+        quint64 session_;
+        bool connected_;
     };
-    SessionMark MarkSession() const { return {sessions_, FTPC1->Connected()}; }
-    // The session marked is the one that stands, still connected; a
-    // command begun without one has none to lose (its calls fail as ever).
-    bool SessionStands(const SessionMark& mark) const;
-    // After a question: true while the session marked stands; otherwise a
-    // box says that nothing was sent.
-    bool StillStands(const SessionMark& mark);
     // A series of transfers stops before its next file: after Cancel, or
-    // once the session it began in is gone.
-    bool SeriesStops(const SessionMark& mark) const;
+    // once the window or the session it began in is gone.
+    bool SeriesStops(const QuestionGuard& guard) const;
     // After a series of uploads: the remote folder listed again, while the
-    // connection stands.
-    void ListAfterUploads();
+    // session it began in stands.
+    void ListAfterUploads(const QuestionGuard& guard);
 
     // Client events.
     void FTPC1Display(const QString& msg);
@@ -337,7 +349,7 @@ private:
     int busy_ = 0;
     int treeShare_ = 0; // the folder tree's share of the local side, in thousandths
     quint64 requestsDone_ = 0; // request-done events heard
-    quint64 sessions_ = 0;     // sessions begun or ended: each changes what a mark saw
+    quint64 sessions_ = 0;     // sessions begun or ended: each changes what a guard saw
     bool exiting_ = false;     // the window closed: no more transfers of a series
     QString exitAsked_;        // what the exit question says, while it is up
 };

@@ -102,28 +102,28 @@ void TFormMain::RemoteFile1Click() {
         return;
     }
     bool asking = true;
-    const platform::WindowWatch watch(this);
-    const SessionMark mark = MarkSession();
+    const QuestionGuard guard(this);
     for (const QString& name : selected) {
         // The series' questions end with its session.
-        if (!SessionStands(mark))
+        if (!guard.stands())
             return;
         if (asking) {
             const Answer answer =
                 askInSeries(QStringLiteral("Are you sure you want to delete the selected file(files)?"), asking);
-            if (watch.gone())
-                return;
             if (answer == Answer::Stop)
                 break;
             if (answer == Answer::Skip)
                 continue;
-            if (!StillStands(mark))
+            if (!guard.stillStands())
                 return;
         }
         FTPC1->HostFileName = name;
         Blocking(&TFtpClient::Dele);
     }
-    ListRemoteDirectory();
+    // Lost under a question or a call: that has been told, and there is no
+    // folder to list.
+    if (guard.stands())
+        ListRemoteDirectory();
 }
 
 void TFormMain::RenameRemote(FileListView* list, const RenameTexts& texts) {
@@ -141,18 +141,16 @@ void TFormMain::RenameRemote(FileListView* list, const RenameTexts& texts) {
     }
     if (RefuseUnreadable(list, caption))
         return;
-    const QString& name = selected.first();
-    const SessionMark mark = MarkSession();
+    const QString name = selected.first();
+    const QuestionGuard guard(this);
     const QString newName = Ui::instance().inputBox(
         QLatin1String(texts.input), QLatin1String(texts.prompt) + platform::visibleText(name) + QStringLiteral("\":"), QString());
-    if (newName.isEmpty() || (newName == name && !texts.unchangedSent))
+    if (guard.gone() || newName.isEmpty() || (newName == name && !texts.unchangedSent) || !guard.stillStands())
         return;
     if (!IsUsableNewName(newName)) {
         ShowMessageBox(caption, kNameRefused, 0);
         return;
     }
-    if (!StillStands(mark))
-        return;
     FTPC1->HostFileName = name;
     FTPC1->LocalFileName = newName;
     Blocking(&TFtpClient::Ren);
@@ -180,12 +178,11 @@ void TFormMain::ChangeDirectory1Click() {
     if (RefuseUnreadable(RemoteDirs, QStringLiteral("Change Directory Error")))
         return;
     // Cancel gives the default back: the folder shown, or the one selected.
-    const platform::WindowWatch watch(this);
-    const SessionMark mark = MarkSession();
+    const QuestionGuard guard(this);
     const QString folder = Ui::instance().inputBox(
         QStringLiteral("Change Directory"), QStringLiteral("Directory to change to:"),
         selected.isEmpty() ? CurrentRemoteDir : SelectedRemoteFolder());
-    if (folder.isEmpty() || watch.gone() || !StillStands(mark))
+    if (guard.gone() || folder.isEmpty() || !guard.stillStands())
         return;
     FTPC1->HostDirName = folder;
     Blocking(&TFtpClient::Cwd);
@@ -209,36 +206,36 @@ void TFormMain::RemoteDirectory1Click() {
     // folder removed lists the remote folder again; links are listed once
     // after them.
     const QList<bool> links = RemoteDirs->selectedLinks();
-    const SessionMark mark = MarkSession();
+    const QuestionGuard guard(this);
     if (!askYesNo(QStringLiteral("Are you sure you want to delete the selected directories?"))
-        || !StillStands(mark))
+        || !guard.stillStands())
         return;
     for (qsizetype i = 0; i < selected.size(); ++i) {
-        if (!SessionStands(mark))
+        if (!guard.stands())
             return;
         FTPC1->HostFileName = selected[i];
         Blocking(links[i] ? &TFtpClient::Dele : &TFtpClient::Rmd);
     }
-    if (links.contains(true))
+    if (links.contains(true) && guard.stands())
         ListRemoteDirectory();
 }
 
 void TFormMain::Remote1Click() {
-    const SessionMark mark = MarkSession();
+    const QuestionGuard guard(this);
     const QString name = Ui::instance().inputBox(QStringLiteral("Create Directory"),
                                                  QStringLiteral("Directory to Create:"), QString());
-    if (name.isEmpty() || !StillStands(mark))
+    if (guard.gone() || name.isEmpty() || !guard.stillStands())
         return;
     FTPC1->HostFileName = name;
     Blocking(&TFtpClient::Mkd);
 }
 
 void TFormMain::SendCommand1Click() {
-    const SessionMark mark = MarkSession();
+    const QuestionGuard guard(this);
     const QString command = Ui::instance().inputBox(QStringLiteral("Send direct command"),
                                                     QStringLiteral("Type in a command to send to the server:"),
                                                     QString());
-    if (command.isEmpty())
+    if (guard.gone() || command.isEmpty() || !guard.stillStands())
         return;
     // One command is one line: a line break would make it several.
     if (ftp::HoldsLineBreak(command)) {
@@ -246,8 +243,6 @@ void TFormMain::SendCommand1Click() {
                        QStringLiteral("The command was not sent: it holds a line break."), 0);
         return;
     }
-    if (!StillStands(mark))
-        return;
     FTPC1->LocalFileName = command;
     Blocking(&TFtpClient::Quote);
 }
@@ -293,17 +288,18 @@ void TFormMain::ViewRemoteFile1Click() {
     const QString temp = folder + QStringLiteral("/ftp_temp") + ViewExtension(name);
     // The copy is written anew, never through what a path left there.
     QFile::remove(temp);
-    if (!TransferAborted && ReceiveAFile(name, temp) && !TransferAborted && QFileInfo::exists(temp)) {
+    const QuestionGuard guard(this);
+    if (!TransferAborted && ReceiveAFile(name, temp) && !guard.gone() && !TransferAborted && QFileInfo::exists(temp)) {
         QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner);
         const QString kind = RunnableKind(temp);
-        const platform::WindowWatch watch(this);
         if (kind.isEmpty()
             || askYesNo(QStringLiteral("The file \"") + platform::visibleText(name) + QStringLiteral("\" is a program or script (") + kind
                         + QStringLiteral("). Opening it may run it on your computer. Do you want to open it?")))
             platform::Shell::instance().openDocument(temp);
-        if (watch.gone())
-            return;
     }
+    // The copy is local: only the window matters here.
+    if (guard.gone())
+        return;
     TransferAborted = false;
 }
 
@@ -315,17 +311,19 @@ void TFormMain::SetPermissions(FileListView* list, bool listAfterEach) {
     }
     if (RefuseUnreadable(list, QStringLiteral("CHMOD Error")))
         return;
-    const SessionMark mark = MarkSession();
+    const QuestionGuard guard(this);
     platform::ModalDialog<TFormMod> form(this);
     form.run();
-    if (!form || form->Cancelled || form->ModeText.isEmpty() || !StillStands(mark))
+    if (!form || form->Cancelled || form->ModeText.isEmpty() || !guard.stillStands())
         return;
+    // Read now: the dialog goes with the window.
+    const QString mode = form->ModeText;
     for (const QString& name : selected) {
-        if (!SessionStands(mark))
+        if (!guard.stands())
             return;
-        FTPC1->LocalFileName = QStringLiteral("SITE chmod ") + form->ModeText + u' ' + name;
+        FTPC1->LocalFileName = QStringLiteral("SITE chmod ") + mode + u' ' + name;
         Blocking(&TFtpClient::Quote);
-        if (listAfterEach)
+        if (listAfterEach && guard.stands())
             ListRemoteDirectory();
     }
 }
@@ -354,13 +352,14 @@ void TFormMain::LocalFile1Click() {
     }
     const QString folder = SelectedFolder();
     bool asking = true;
-    const platform::WindowWatch watch(this);
+    // A local command: only the window matters after its questions.
+    const QuestionGuard guard(this);
     for (const QString& name : selected) {
         if (asking) {
             const Answer answer = askInSeries(
                 QStringLiteral("Are you sure you want to delete the file \"") + platform::visibleText(name)
                     + QStringLiteral("\" ?"), asking);
-            if (watch.gone())
+            if (guard.gone())
                 return;
             if (answer == Answer::Stop)
                 break;
@@ -374,7 +373,7 @@ void TFormMain::LocalFile1Click() {
         const QString path = platform::joinPath(folder, name);
         if (const QString reason = RemoveLocalFile(path); !reason.isEmpty()) {
             warn(withReason(QStringLiteral("Could not delete file \"") + platform::visibleText(path) + QStringLiteral("\""), reason));
-            if (watch.gone())
+            if (guard.gone())
                 return;
         }
     }
@@ -394,19 +393,20 @@ void TFormMain::LocalFile2Click() {
     const QString folder = SelectedFolder();
     if (folder.isEmpty() || !IsEntryName(selected.first()))
         return;
-    const QString oldPath = platform::joinPath(folder, selected.first());
+    const QString oldName = selected.first();
+    const QString oldPath = platform::joinPath(folder, oldName);
+    const QuestionGuard guard(this);
     const QString newName =
         Ui::instance().inputBox(QStringLiteral("Rename Local File"), QStringLiteral("New name for file:"), QString());
-    if (newName.isEmpty() || newName == selected.first())
+    if (guard.gone() || newName.isEmpty() || newName == oldName)
         return;
     if (!IsUsableNewName(newName)) {
         warn(kNameRefused);
         return;
     }
-    const platform::WindowWatch watch(this);
     if (const QString reason = RenameLocal(oldPath, platform::joinPath(folder, newName)); !reason.isEmpty())
         warn(withReason(QStringLiteral("Could not rename file \"") + platform::visibleText(oldPath) + QStringLiteral("\""), reason));
-    if (!watch.gone())
+    if (!guard.gone())
         LocalFilesChanged();
 }
 
@@ -414,21 +414,22 @@ void TFormMain::LocalDirectory1Click() {
     const QString path = SelectedFolder();
     if (path.isEmpty())
         return;
+    const QuestionGuard guard(this);
     if (!askYesNo(QStringLiteral("Are you sure you want to delete the directory \"") + platform::visibleText(path)
-                  + QStringLiteral("/\" ?")))
+                  + QStringLiteral("/\" ?"))
+        || guard.gone())
         return;
     const QFileInfo info(path);
     // A link to a folder is removed itself, never the folder it points to;
     // a folder only when it is empty.
     const QString reason = info.isSymLink() ? RemoveLocalFile(path) : RemoveLocalFolder(path);
     if (!reason.isEmpty()) {
-        const platform::WindowWatch watch(this);
         ShowMessageBox(QStringLiteral("Can Not Delete Directory"),
                        withReason(QStringLiteral("Could not delete directory , it is either not empty or is the "
                                                  "current working directory."),
                                   reason),
                        0);
-        if (watch.gone())
+        if (guard.gone())
             return;
     } else {
         SelectFolder(info.absolutePath());
@@ -442,9 +443,10 @@ void TFormMain::LocalDirectory2Click() {
         warn(QStringLiteral("You didn't select a directory to rename!"));
         return;
     }
+    const QuestionGuard guard(this);
     const QString newName = Ui::instance().inputBox(QStringLiteral("Rename Local Directory"),
                                                     QStringLiteral("New name for directory:"), QString());
-    if (newName.isEmpty())
+    if (guard.gone() || newName.isEmpty())
         return;
     const QFileInfo info(path);
     if (newName == info.fileName())
@@ -455,23 +457,26 @@ void TFormMain::LocalDirectory2Click() {
     }
     // Beside the old one, in the same parent folder.
     const QString newPath = platform::joinPath(info.path(), newName);
-    const platform::WindowWatch watch(this);
-    if (const QString reason = RenameLocal(path, newPath); !reason.isEmpty())
+    if (const QString reason = RenameLocal(path, newPath); !reason.isEmpty()) {
         warn(withReason(QStringLiteral("Could not rename directory \"") + platform::visibleText(path) + QStringLiteral("/\""), reason));
-    else
+        if (guard.gone())
+            return;
+    } else {
         SelectFolder(newPath);
-    if (!watch.gone())
-        LocalFilesChanged();
+    }
+    LocalFilesChanged();
 }
 
 void TFormMain::Local1Click() {
     const QString start = SelectedFolder().isEmpty() ? QString() : SelectedFolder() + u'/';
-    const platform::WindowWatch watch(this);
+    const QuestionGuard guard(this);
     const QString folder = Ui::instance().folderName(QStringLiteral("Select Directory"), start, true);
+    if (guard.gone())
+        return;
     // A folder typed there that does not exist yet is made.
     if (!folder.isEmpty() && !QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         warn(QStringLiteral("Could not create directory \"") + platform::visibleText(folder) + QStringLiteral("\""));
-    if (!watch.gone())
+    if (!guard.gone())
         LocalFilesChanged();
 }
 

@@ -79,29 +79,31 @@ void TFormMain::AskLoginAgain() {
     platform::Ui& ui = platform::Ui::instance();
     ui.beep();
     QString user, password;
-    const platform::WindowWatch watch(this);
-    const SessionMark mark = MarkSession();
+    // Each question follows the one before only while the session stands:
+    // once it has gone there is nothing to log in to.
+    const QuestionGuard guard(this);
     ui.inputQuery(QStringLiteral("Invalid Login"), QStringLiteral("Please enter your username"), user);
-    if (watch.gone())
+    if (!guard.stillStands())
         return;
     ui.inputQuery(QStringLiteral("Invalid Login"), QStringLiteral("Please enter your password"), password,
                   true);
-    if (watch.gone())
+    if (!guard.stillStands())
         return;
     if (!user.isEmpty() && !password.isEmpty()) {
-        if (!StillStands(mark))
-            return;
         LoginUser = user;
         LoginPassword = password;
         FTPC1->UserName = user;
         Blocking(&TFtpClient::User);
+        // Lost meanwhile: the failing call has told of it.
+        if (!guard.stands())
+            return;
         FTPC1->PassWord = password;
         Blocking(&TFtpClient::Pass);
         return;
     }
     ShowMessageBox(QStringLiteral("Invalid Login"),
                    QStringLiteral("You can not connect to the remote host: Invalid Username and Password"), 0);
-    if (watch.gone())
+    if (guard.gone())
         return;
     // A session that is not logged in answers every further request with
     // 530, which would ask again: it ends here, as the box says.
@@ -149,9 +151,9 @@ void TFormMain::FTPC1RequestDone(TFtpRequest rqType, quint16 error) {
         ListRemoteDirectory();
         break;
     case ftpDirAsync: {
-        const platform::WindowWatch watch(this);
+        const QuestionGuard guard(this);
         ParseRemoteListing(); // may say there is no connection
-        if (!watch.gone())
+        if (guard.stands())
             Blocking(&TFtpClient::Pwd);
         break;
     }
@@ -238,14 +240,19 @@ void TFormMain::FTPC1SessionClosed(quint16 error) {
         Log(QStringLiteral("Error: ") + FTPC1->ErrorMessage());
 }
 
-bool TFormMain::SessionStands(const SessionMark& mark) const {
-    return !mark.connected || (mark.session == sessions_ && FTPC1->Connected());
+TFormMain::QuestionGuard::QuestionGuard(TFormMain* window)
+    : watch_(window), window_(window), session_(window->sessions_), connected_(window->FTPC1->Connected()) {}
+
+bool TFormMain::QuestionGuard::stands() const {
+    return !gone() && (!connected_ || (session_ == window_->sessions_ && window_->FTPC1->Connected()));
 }
 
-bool TFormMain::StillStands(const SessionMark& mark) {
-    if (SessionStands(mark))
+bool TFormMain::QuestionGuard::stillStands() const {
+    if (stands())
         return true;
-    ShowMessageBox(QStringLiteral("No Connection"), QStringLiteral("The connection was lost; nothing was sent."), 0);
+    if (!gone())
+        ShowMessageBox(QStringLiteral("No Connection"), QStringLiteral("The connection was lost; nothing was sent."),
+                       0);
     return false;
 }
 
@@ -261,9 +268,9 @@ void TFormMain::ListRemoteDirectory() {
 
 void TFormMain::ParseRemoteListing() {
     // A listing ends whatever drag was pending.
-    const platform::WindowWatch watch(this);
-    const auto emptyDragList = qScopeGuard([this, &watch] {
-        if (!watch.gone())
+    const QuestionGuard guard(this);
+    const auto emptyDragList = qScopeGuard([this, &guard] {
+        if (!guard.gone())
             DragList.clear();
     });
     if (!FTPC1->Connected()) {

@@ -19,9 +19,9 @@ void TFormMain::DirectoryInformation1Click() {
     }
     // A connection lost while listing leaves no listing to show; the
     // failing listing has said so.
-    const SessionMark mark = MarkSession();
+    const QuestionGuard guard(this);
     ListRemoteDirectory();
-    if (!SessionStands(mark))
+    if (!guard.stands())
         return;
     QFile file(ListingFile);
     platform::ModalDialog<TFormDir>(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), this).run();

@@ -88,10 +88,10 @@ void TFormMain::SendAFile(const QString& localPath, const QString& remoteName) {
     FTPC1->LocalFileName = localPath;
     FTPC1->HostDirName = CurrentRemoteDir;
     FTPC1->HostFileName = remoteName;
-    const SessionMark mark = MarkSession();
+    const QuestionGuard guard(this);
     SetTransferType();
     // Lost meanwhile: the failing call has told of it.
-    if (!SessionStands(mark))
+    if (!guard.stands())
         return;
     ProgressActive = true;
     Blocking(&TFtpClient::Put);
@@ -112,9 +112,9 @@ bool TFormMain::ReceiveFile(const QString& remoteName, const QString& localPath,
     // sets the server to that type once, for SIZE and the transfer alike.
     // When SIZE fails, the total stays that of the file before.
     FTPC1->SetBinary(Radio1->isChecked());
-    const SessionMark mark = MarkSession();
+    const QuestionGuard guard(this);
     Blocking(&TFtpClient::Size);
-    if (!SessionStands(mark))
+    if (!guard.stands())
         return false;
     const auto progress = OpenProgress(QStringLiteral("Receiving File: ") + remoteName, remoteName, localPath,
                                        resume ? ResumeOffset : 0);
@@ -165,23 +165,24 @@ QString TFormMain::LocalPathFor(const QString& folder, const QString& remoteName
 void TFormMain::ReceiveInto(const QString& folder, const QString& remoteName) {
     if (folder.isEmpty())
         return;
-    const SessionMark mark = MarkSession();
+    const QuestionGuard guard(this);
     const QString localPath = LocalPathFor(folder, remoteName); // may ask
-    if (!localPath.isEmpty() && StillStands(mark))
-        ReceiveAFile(remoteName, localPath);
+    if (guard.gone() || localPath.isEmpty() || !guard.stillStands())
+        return;
+    ReceiveAFile(remoteName, localPath);
 }
 
 // --------------------------------------------------------------- commands
 
-bool TFormMain::SeriesStops(const SessionMark& mark) const {
+bool TFormMain::SeriesStops(const QuestionGuard& guard) const {
     // What would follow the end of the connection (Disconnect, the server
     // gone) could only fail for want of it, after the transfer's own error.
-    return TransferAborted || !SessionStands(mark);
+    return !guard.stands() || TransferAborted;
 }
 
-void TFormMain::ListAfterUploads() {
+void TFormMain::ListAfterUploads(const QuestionGuard& guard) {
     TransferAborted = false;
-    if (FTPC1->Connected())
+    if (FTPC1->Connected() && guard.stands())
         ListRemoteDirectory();
 }
 
@@ -195,33 +196,37 @@ void TFormMain::UploadFile1Click() {
     const QString folder = SelectedFolder();
     bool asking = true;
     bool keepName = false;
-    // Each file may ask, or report: the window may go meanwhile.
-    const platform::WindowWatch watch(this);
-    const SessionMark mark = MarkSession();
+    // Each file may ask, or report: the window may go meanwhile, and the
+    // session may be lost. No question follows another then.
+    const QuestionGuard guard(this);
     for (const QString& caption : selected) {
         // No question of the series once its session is gone.
-        if (exiting_ || SeriesStops(mark))
+        if (SeriesStops(guard) || exiting_)
             break;
         QString remoteName = caption;
-        if (asking)
+        if (asking) {
             keepName = askYesNoAll(QStringLiteral("Do you want the file \"") + platform::visibleText(remoteName)
                                        + QStringLiteral("\" to have the same name on the remote host?"),
                                    asking);
+            if (!guard.stillStands())
+                break;
+        }
         // Cancel keeps the name.
-        if (!keepName && !watch.gone())
+        if (!keepName) {
             remoteName = platform::Ui::instance().inputBox(
                 QStringLiteral("New File Name"), QStringLiteral("Please type in a new name for the file."),
                 remoteName);
-        if (watch.gone())
-            return;
-        if (TransferAborted || !StillStands(mark))
+            if (!guard.stillStands())
+                break;
+        }
+        if (TransferAborted)
             break;
         if (!remoteName.isEmpty())
             SendAFile(platform::joinPath(folder, caption), remoteName);
-        if (watch.gone())
-            return;
     }
-    ListAfterUploads();
+    if (guard.gone())
+        return;
+    ListAfterUploads(guard);
 }
 
 void TFormMain::DownloadFile1Click() {
@@ -234,28 +239,33 @@ void TFormMain::DownloadFile1Click() {
     }
     bool asking = true;
     bool here = false;
-    // Each file may ask, or report: the window may go meanwhile.
-    const platform::WindowWatch watch(this);
-    const SessionMark mark = MarkSession();
+    // Each file may ask, or report: the window may go meanwhile, and the
+    // session may be lost. No question follows another then.
+    const QuestionGuard guard(this);
     for (const QString& name : selected) {
         // No question of the series once its session is gone.
-        if (exiting_ || SeriesStops(mark))
+        if (SeriesStops(guard) || exiting_)
             break;
-        if (asking)
+        if (asking) {
             here = askYesNoAll(QStringLiteral("Do you want the selected file(files) to be saved in the "
                                               "directory \" ")
                                    + platform::visibleText(target) + QStringLiteral(" ?"),
                                asking);
-        if (!here && !watch.gone())
+            if (!guard.stillStands())
+                break;
+        }
+        if (!here) {
             target = withSlash(platform::Ui::instance().folderName(QStringLiteral("Select Directory"), target));
-        if (watch.gone())
-            return;
-        if (TransferAborted || !StillStands(mark))
+            // Cancel skips the file.
+            if (target.isEmpty() ? guard.gone() : !guard.stillStands())
+                break;
+        }
+        if (TransferAborted)
             break;
         ReceiveInto(target, name);
-        if (watch.gone())
-            return;
     }
+    if (guard.gone())
+        return;
     TransferAborted = false;
     SetLocalFiles();
 }
@@ -271,10 +281,10 @@ void TFormMain::ResumeDownload1Click() {
                        0);
         return;
     }
-    const QString& name = selected.first();
-    const SessionMark mark = MarkSession();
+    const QString name = selected.first();
+    const QuestionGuard guard(this);
     const QString localPath = LocalPathFor(folder, name); // may ask
-    if (localPath.isEmpty())
+    if (guard.gone() || localPath.isEmpty() || !guard.stillStands())
         return;
     const QFileInfo local(localPath);
     if (folder.isEmpty() || !local.exists()) {
@@ -284,11 +294,11 @@ void TFormMain::ResumeDownload1Click() {
                        0);
         return;
     }
-    if (!StillStands(mark))
-        return;
     if (local.size() != 0)
         ResumeOffset = local.size();
     ResumeAFile(name, localPath);
+    if (guard.gone())
+        return;
     TransferAborted = false;
     SetLocalFiles();
 }
@@ -309,28 +319,32 @@ void TFormMain::SendDragDir() {
         return;
     // The folder's own files only: sub-folders are not entered, and
     // devices, pipes and sockets are not files to send.
-    const SessionMark mark = MarkSession();
+    const QuestionGuard guard(this);
     for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (SeriesStops(mark))
+        if (SeriesStops(guard))
             break;
         if (entry.isFile())
             SendAFile(platform::joinPath(DragFolder, entry.fileName()), entry.fileName());
     }
-    ListAfterUploads();
+    if (guard.gone())
+        return;
+    ListAfterUploads(guard);
 }
 
 void TFormMain::SendDragFiles() {
     if (DragList.isEmpty())
         return;
     const QStringList paths = DragList;
-    const SessionMark mark = MarkSession();
+    const QuestionGuard guard(this);
     for (const QString& path : paths) {
-        if (SeriesStops(mark))
+        if (SeriesStops(guard))
             break;
         SendAFile(path, QFileInfo(path).fileName());
     }
+    if (guard.gone())
+        return;
     DragList.clear();
-    ListAfterUploads();
+    ListAfterUploads(guard);
 }
 
 // ---------------------------------------------------------- drag and drop
@@ -371,15 +385,14 @@ void TFormMain::List1DragDrop() {
         return;
     const QString folder = SelectedFolder();
     const QStringList names = DragList;
-    const platform::WindowWatch watch(this);
-    const SessionMark mark = MarkSession();
+    const QuestionGuard guard(this);
     for (const QString& name : names) {
-        if (SeriesStops(mark))
+        if (SeriesStops(guard))
             break;
         ReceiveInto(folder, name); // a name may be asked about
-        if (watch.gone())
-            return;
     }
+    if (guard.gone())
+        return;
     TransferAborted = false;
     DragList.clear();
     SetLocalFiles();

@@ -235,6 +235,8 @@ private slots:
         s.client.HostFileName = "f.bin";
         s.client.LocalFileName = upload ? WriteFile(dir.path(), "f.bin", QByteArray(16 << 20, 'u'))
                                         : QDir(dir.path()).filePath("f.bin");
+        QStringList display;
+        s.client.OnDisplay = [&display](QObject*, QString& line) { display << line; };
         QVERIFY(s.client.Connect());
         QElapsedTimer sinceCancel;
         QTimer::singleShot(300, &s.client, [&] {
@@ -242,6 +244,10 @@ private slots:
             s.client.CancelAsync();
         });
         QVERIFY(!(upload ? s.client.Put() : s.client.Get()));
+        // A session dropped for want of an answer says so.
+        QCOMPARE(display.contains(QStringLiteral("! The server did not answer the abort within 1000 ms: the "
+                                                 "connection is closed")),
+                 !answers);
         QVERIFY(sinceCancel.isValid());
         QVERIFY2(sinceCancel.elapsed() < 10000, "well before the 30 s time-out");
         QCOMPARE(s.client.ErrorMessage(), QStringLiteral("426 Operation aborted."));

@@ -1,9 +1,10 @@
 // Deleting the client while its own code is still on the stack: from each
-// of its handlers, at every time that handler runs in a session that logs
-// in, transfers in both modes, loses a reply that does not end, logs in
-// again and logs out; and while a blocking call waits in its event loop.
-// Run under AddressSanitizer, any touch of the deleted client fails the
-// suite.
+// of its handlers (which then runs the event loop), at every time that
+// handler runs in a session that logs in, transfers in both modes, loses a
+// reply that does not end, logs in again and logs out; and while a
+// blocking call waits in its event loop. Run under AddressSanitizer, any
+// touch of the deleted client fails the suite; under memcheck, also one
+// inside Qt of a socket freed too early.
 
 #include "tests/support/ProtocolRunner.h"
 #include "tests/support/Suites.h"
@@ -195,6 +196,11 @@ private slots:
                 if (name == handler && ++calls == deleteAt && s.client) {
                     deleted = true;
                     delete s.client.data();
+                    // The handler goes on and runs the event loop, as an
+                    // owner's may: what the client let go of must wait
+                    // for its notifications still on the stack. It
+                    // touches nothing of its own: it went with the client.
+                    QTest::qWait(5);
                 }
             };
             InstallHandlers(*s.client, hit);

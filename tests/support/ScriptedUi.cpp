@@ -92,8 +92,8 @@ ScriptedUi& ScriptedUi::expectSaveFile(const QString& path) {
     return *this;
 }
 
-ScriptedUi& ScriptedUi::expectFolder(const QString& path) {
-    script_.append({Kind::Folder, {}, NoButton, {}, {path}, {}, {}});
+ScriptedUi& ScriptedUi::expectFolder(const QString& path, std::function<void()> meanwhile) {
+    script_.append({Kind::Folder, {}, NoButton, {}, {path}, {}, {}, std::move(meanwhile)});
     return *this;
 }
 
@@ -203,6 +203,8 @@ QString ScriptedUi::saveFileName(const QString& caption, const QString& dir, con
 
 QString ScriptedUi::folderName(const QString& caption, const QString& dir, bool) {
     const auto answer = take({Kind::Folder, caption, dir, Icon::None, {}});
+    if (answer && answer->meanwhile)
+        answer->meanwhile();
     return answer ? answer->paths.value(0) : QString();
 }
 

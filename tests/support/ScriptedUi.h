@@ -54,7 +54,8 @@ public:
     ScriptedUi& expectOpenFile(const QString& path);
     ScriptedUi& expectOpenFiles(const QStringList& paths);
     ScriptedUi& expectSaveFile(const QString& path);
-    ScriptedUi& expectFolder(const QString& path);
+    // meanwhile as for a message.
+    ScriptedUi& expectFolder(const QString& path, std::function<void()> meanwhile = {});
     ScriptedUi& expectColor(std::optional<QColor> color);
     // The handler gets the dialog (not shown modally) and returns its result;
     // objectNameOrTitle, when not empty, must match the dialog's objectName or

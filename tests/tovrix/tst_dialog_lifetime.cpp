@@ -1,7 +1,7 @@
-// Deleting Tovrix's main window while a command's dialog is shown: the
-// dialog goes with the window, and the command returns touching nothing of
-// either. Run under AddressSanitizer, a dialog deleted twice, or any touch
-// of the deleted window, fails the suite.
+// Deleting Tovrix's main window while a command's dialog or question is
+// shown: the dialog goes with the window, and the command returns touching
+// nothing of either, and asking nothing more. Run under AddressSanitizer, a
+// dialog deleted twice, or any touch of the deleted window, fails the suite.
 
 #include "tests/support/ProtocolRunner.h"
 #include "TovrixSettings.h"
@@ -11,9 +11,11 @@
 #include "tovrix/LogForm.h"
 #include "tovrix/Main.h"
 #include "tests/support/DeletingUi.h"
+#include "tests/support/Files.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 
 using namespace ftptest;
 using namespace testsupport;
+using platform::Ui;
 using tovrix::TFormMain;
 
 namespace {
@@ -84,6 +87,77 @@ private slots:
         QVERIFY2(!ui.shown.isEmpty(), "the command showed no dialog");
         QVERIFY(!window);
         QVERIFY2(ui.afterwards.isEmpty(), qPrintable("asked after the window went: " + ui.afterwards.join(", ")));
+    }
+
+    // Each command that asks, the window deleted under its question (or
+    // its follow-up), which is then answered as going on: Yes, a name, a
+    // folder. The command asks nothing more.
+    void questions_data() {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<QString>("selected"); // "local:" for a local file
+        QTest::addColumn<QString>("before");   // a box before the one the window goes under, if any
+        QTest::addColumn<int>("answer");       // to that box
+        QTest::addColumn<int>("kind");         // the last one's: 0 a message box, 1 an input box, 2 a folder box
+        const QString hidden("d\u200B.txt");
+        QTest::newRow("delete remote file") << "RemoteFile1Click" << "a.html" << "" << int(Ui::NoButton) << 0;
+        QTest::newRow("delete remote directory") << "RemoteDirectory1Click" << "images" << "" << int(Ui::NoButton) << 0;
+        QTest::newRow("rename remote file") << "RemoteFile2Click" << "a.html" << "" << int(Ui::NoButton) << 1;
+        QTest::newRow("rename remote directory") << "RemoteDirectory2Click" << "images" << "" << int(Ui::NoButton) << 1;
+        QTest::newRow("change directory") << "ChangeDirectory1Click" << "images" << "" << int(Ui::NoButton) << 1;
+        QTest::newRow("create remote directory") << "Remote1Click" << "" << "" << int(Ui::NoButton) << 1;
+        QTest::newRow("raw command") << "SendCommand1Click" << "" << "" << int(Ui::NoButton) << 1;
+        QTest::newRow("download") << "DownloadFile1Click" << "a.html" << "" << int(Ui::NoButton) << 0;
+        const QString saved = "saved in the directory";
+        QTest::newRow("download, the folder") << "DownloadFile1Click" << "a.html" << saved << int(Ui::No) << 2;
+        QTest::newRow("download of a hidden name") << "DownloadFile1Click" << hidden << saved << int(Ui::Yes) << 0;
+        QTest::newRow("resume") << "ResumeDownload1Click" << hidden << "" << int(Ui::NoButton) << 0;
+        QTest::newRow("upload") << "UploadFile1Click" << "local:up.txt" << "" << int(Ui::NoButton) << 0;
+        QTest::newRow("upload, the name") << "UploadFile1Click" << "local:up.txt" << "same name" << int(Ui::No) << 1;
+        QTest::newRow("delete local file") << "LocalFile1Click" << "local:up.txt" << "" << int(Ui::NoButton) << 0;
+        QTest::newRow("rename local file") << "LocalFile2Click" << "local:up.txt" << "" << int(Ui::NoButton) << 1;
+        QTest::newRow("delete local directory") << "LocalDirectory1Click" << "" << "" << int(Ui::NoButton) << 0;
+        QTest::newRow("rename local directory") << "LocalDirectory2Click" << "" << "" << int(Ui::NoButton) << 1;
+        QTest::newRow("create local directory") << "Local1Click" << "" << "" << int(Ui::NoButton) << 2;
+    }
+    void questions() {
+        QFETCH(QString, handler);
+        QFETCH(QString, selected);
+        QFETCH(QString, before);
+        QFETCH(int, answer);
+        QFETCH(int, kind);
+        QTemporaryDir local;
+        writeTovrixSettings({"Path=" + local.filePath("site")});
+        QVERIFY(QDir().mkpath(local.filePath("site")));
+        writeFile(local.filePath("site/up.txt"), "up");
+        const QByteArray hidden = "-rw-r--r--   1 ann  web         5 Jan  5 09:05 d\xE2\x80\x8B.txt\r\n";
+        writeFile(local.filePath(QString("site/d\u200B.txt")), "d");
+        ScriptedFtpServer server(LoggedIn(QList<FtpStep>{kSyst} + listingSteps(kListing + hidden, "/www")));
+        QPointer<TFormMain> window = quickConnected(server.port()).release(); // deleted under the question
+        const auto cleanup = qScopeGuard([&window] { delete window.data(); });
+        window->SetLocalFiles();
+        if (selected.startsWith("local:"))
+            selectOnly(window->List1, {selected.mid(6)});
+        else if (selected.contains('.'))
+            selectOnly(window->RemoteFiles, {selected});
+        else if (!selected.isEmpty())
+            selectOnly(window->RemoteDirs, {selected});
+
+        ScriptedUi ui;
+        if (!before.isEmpty())
+            ui.expectMessage(Ui::Button(answer), before);
+        const auto goes = [&window] { delete window.data(); };
+        switch (kind) {
+        case 0: ui.expectMessage(Ui::Yes, {}, goes); break;
+        case 1: ui.expectInput("new", {}, goes); break;
+        default: ui.expectFolder(local.filePath("other"), goes); break;
+        }
+        for (const TFormMain::HandlerBinding& h : TFormMain::Handlers())
+            if (handler == QLatin1String(h.name))
+                (window->*h.handler)();
+        QVERIFY(!window);
+        QVERIFY2(ui.allAnswered(), "the window did not go under the question");
+        // Nothing asked after the window went: ScriptedUi fails the test on
+        // a question it was not told to expect.
     }
 
     // Qt's own folder boxes, through the real Ui: the one where a new folder

@@ -427,37 +427,68 @@ private slots:
     }
 
     // The connection drops while a command's question is up (the server's
-    // idle time-out), and the question is answered Yes (OK, a name): the
-    // command acts on nothing the drop emptied, sends nothing, and says
-    // so; so does the login asked again after a 530; closing the window
-    // closes with nothing to say goodbye to, and the profiles have nothing
-    // of the session to lose.
+    // idle time-out), and the question is answered with each button it
+    // offers (Yes stands for OK, a name, a folder): nothing is sent after
+    // the drop, the log says nothing more (no command tried and failed for
+    // want of the connection), and no question follows. An answer that
+    // would go on toward the server is told "nothing was sent"; one that
+    // declines is not. So for the follow-up questions (a folder after No to
+    // "saved in the directory", a name after No to "the same name", the
+    // password after the user name) and the drop under them; and for the
+    // exit question, which closes with nothing to say goodbye to, and the
+    // profiles, which have nothing of the session to lose.
     void connectionLostUnderAQuestion_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("selected"); // remote files have a ".", folders not; "local:" for a local file
         QTest::addColumn<int>("question");     // the row's index in questions() below
+        QTest::addColumn<int>("answer");       // to the question the drop comes under
         QTest::addColumn<bool>("said");        // the box says nothing was sent
-        QTest::newRow("delete remote file") << "RemoteFile1" << "a.html b.png" << 0 << true;
-        QTest::newRow("delete remote directory") << "RemoteDirectory1" << "images" << 1 << true;
-        QTest::newRow("rename remote file") << "RemoteFile2" << "a.html" << 2 << true;
-        QTest::newRow("rename remote directory") << "RemoteDirectory2" << "images" << 2 << true;
-        QTest::newRow("change directory") << "ChangeDirectory1" << "images" << 2 << true;
-        QTest::newRow("create remote directory") << "Remote1" << "" << 2 << true;
-        QTest::newRow("raw command") << "SendCommand1" << "" << 2 << true;
-        QTest::newRow("CHMOD file") << "CHMODFile1" << "a.html" << 3 << true;
-        QTest::newRow("CHMOD directory") << "CHMODDirectory1" << "images" << 3 << true;
-        QTest::newRow("download") << "DownloadFile1" << "a.html c.txt" << 4 << true;
-        QTest::newRow("download of a hidden name") << "DownloadFile1" << QString("d\u200B.txt") << 5 << true;
-        QTest::newRow("resume") << "ResumeDownload1" << QString("d\u200B.txt") << 6 << true;
-        QTest::newRow("upload") << "UploadFile1" << "local:up.txt" << 7 << true;
-        QTest::newRow("exit") << "Exit1" << "" << 8 << false;
-        QTest::newRow("profile deleted") << "Profiles1" << "" << 9 << false;
-        QTest::newRow("login asked again") << "SendCommand1" << "" << 10 << true;
+        struct Row {
+            const char* name;
+            const char* command;
+            QString selected;
+            int question;
+            QList<std::pair<Ui::Button, bool>> answers; // each with whether the loss is said
+        };
+        const auto yes = std::pair{Ui::Yes, true};
+        const auto no = std::pair{Ui::No, false};
+        const auto cancel = std::pair{Ui::Cancel, false};
+        const QString hidden("d\u200B.txt");
+        const Row rows[] = {
+            {"delete remote file", "RemoteFile1", "a.html b.png", 0, {yes, no, cancel}},
+            {"delete remote directory", "RemoteDirectory1", "images", 1, {yes, no}},
+            {"rename remote file", "RemoteFile2", "a.html", 2, {yes, cancel}},
+            {"rename remote directory", "RemoteDirectory2", "images", 2, {yes, cancel}},
+            // Cancel gives the folder back, which is then changed to.
+            {"change directory", "ChangeDirectory1", "images", 2, {yes, {Ui::Cancel, true}}},
+            {"create remote directory", "Remote1", "", 2, {yes, cancel}},
+            {"raw command", "SendCommand1", "", 2, {yes, cancel}},
+            {"CHMOD file", "CHMODFile1", "a.html", 3, {yes, cancel}},
+            {"CHMOD directory", "CHMODDirectory1", "images", 3, {yes, cancel}},
+            // No asks for a folder: it goes on.
+            {"download", "DownloadFile1", "a.html c.txt", 4, {yes, {Ui::No, true}}},
+            {"download, the folder asked", "DownloadFile1", "a.html c.txt", 11, {yes, cancel}},
+            {"download of a hidden name", "DownloadFile1", hidden, 5, {yes, no}},
+            {"resume", "ResumeDownload1", hidden, 6, {yes, no}},
+            // No asks for a name, and Cancel there keeps the name: both go on.
+            {"upload", "UploadFile1", "local:up.txt", 7, {yes, {Ui::No, true}}},
+            {"upload, the name asked", "UploadFile1", "local:up.txt", 12, {yes, {Ui::Cancel, true}}},
+            {"exit", "Exit1", "", 8, {{Ui::Yes, false}, cancel}},
+            {"profile deleted", "Profiles1", "", 9, {cancel}},
+            // There is nothing left to log in to.
+            {"login asked again, the user", "SendCommand1", "", 10, {yes, {Ui::Cancel, true}}},
+            {"login asked again, the password", "SendCommand1", "", 13, {yes, {Ui::Cancel, true}}},
+        };
+        for (const Row& row : rows)
+            for (const auto& [answer, said] : row.answers)
+                QTest::addRow("%s (%s)", row.name, answer == Ui::Yes ? "Yes" : answer == Ui::No ? "No" : "Cancel")
+                    << row.command << row.selected << row.question << int(answer) << said;
     }
     void connectionLostUnderAQuestion() {
         QFETCH(QString, command);
         QFETCH(QString, selected);
         QFETCH(int, question);
+        QFETCH(int, answer);
         QFETCH(bool, said);
         const QByteArray hidden = "-rw-r--r--   1 ann  web         5 Jan  5 09:05 d\xE2\x80\x8B.txt\r\n";
         QList<FtpStep> steps{kSyst};
@@ -484,24 +515,31 @@ private slots:
             QVERIFY(!w->FTPC1->Connected());
             logAtTheDrop = log();
         };
+        const auto button = Ui::Button(answer);
+        // Yes stands for OK, a name, a folder, a dialog accepted.
+        const std::optional<QString> typed = button == Ui::Yes ? std::optional<QString>("new") : std::nullopt;
         const std::function<void()> questions[] = {
-            [&] { ui.expectMessage(Ui::Yes, "delete the selected file(files)?", drop); },
-            [&] { ui.expectMessage(Ui::Yes, "delete the selected directories?", drop); },
-            [&] { ui.expectInput("new", {}, drop); },
+            [&] { ui.expectMessage(button, "delete the selected file(files)?", drop); },
+            [&] { ui.expectMessage(button, "delete the selected directories?", drop); },
+            [&] { ui.expectInput(typed, {}, drop); },
             [&] {
                 ui.expectDialog([&](QDialog& d) {
                     drop();
+                    if (button != Ui::Yes) {
+                        static_cast<tovrix::TFormMod&>(d).Button2->click();
+                        return d.result();
+                    }
                     return chmodAnswer("rwxr-xr-x")(d);
                 }, "FormMod");
             },
-            [&] { ui.expectMessage(Ui::Yes, "saved in the directory", drop); },
+            [&] { ui.expectMessage(button, "saved in the directory", drop); },
             [&] {
                 ui.expectMessage(Ui::Yes, "saved in the directory");
-                ui.expectMessage(Ui::Yes, "holds invisible characters", drop);
+                ui.expectMessage(button, "holds invisible characters", drop);
             },
-            [&] { ui.expectMessage(Ui::Yes, "holds invisible characters", drop); },
-            [&] { ui.expectMessage(Ui::Yes, "same name on the remote host", drop); },
-            [&] { ui.expectMessage(Ui::Yes, "You are still connected. Are you sure you want to exit?", drop); },
+            [&] { ui.expectMessage(button, "holds invisible characters", drop); },
+            [&] { ui.expectMessage(button, "same name on the remote host", drop); },
+            [&] { ui.expectMessage(button, "You are still connected. Are you sure you want to exit?", drop); },
             [&] {
                 ui.expectDialog([&](QDialog& d) {
                     drop();
@@ -514,8 +552,22 @@ private slots:
             },
             [&] {
                 ui.expectInput("NOOP", "Type in a command");
-                ui.expectInput("ann", "Please enter your username", drop);
-                ui.expectInput("pw", "Please enter your password");
+                ui.expectInput(button == Ui::Yes ? std::optional<QString>("ann") : std::nullopt,
+                               "Please enter your username", drop);
+            },
+            [&] {
+                ui.expectMessage(Ui::No, "saved in the directory");
+                ui.expectFolder(button == Ui::Yes ? local_->path() : QString(), drop);
+            },
+            [&] {
+                ui.expectMessage(Ui::No, "same name on the remote host");
+                ui.expectInput(typed, "Please type in a new name for the file.", drop);
+            },
+            [&] {
+                ui.expectInput("NOOP", "Type in a command");
+                ui.expectInput("ann", "Please enter your username");
+                ui.expectInput(button == Ui::Yes ? std::optional<QString>("pw") : std::nullopt,
+                               "Please enter your password", drop);
             },
         };
         questions[question]();
@@ -527,16 +579,78 @@ private slots:
         QVERIFY(!logAtTheDrop.isEmpty());
         if (said)
             QCOMPARE(ui.asked().last().caption, "No Connection");
+        else
+            QVERIFY(ui.asked().last().caption != "No Connection");
         // Nothing tried after the drop: no command, no error of one that
         // could not go out.
-        QCOMPARE(sent(server), question == 10 ? QStringList{"NOOP"} : QStringList());
+        const bool login = question == 10 || question == 13;
+        QCOMPARE(sent(server), login ? QStringList{"NOOP"} : QStringList());
         QCOMPARE(log(), logAtTheDrop);
         QVERIFY(!w->StatusText(0).startsWith("Executing Command"));
-        QCOMPARE(closed.count(), command == "Exit1" ? 1 : 0);
+        const bool closes = command == "Exit1" && button == Ui::Yes;
+        QCOMPARE(closed.count(), closes ? 1 : 0);
         if (command == "Exit1")
             QCOMPARE(ui.asked().last().updates, QStringList{"The connection was lost. Are you sure you want to exit?"});
         if (command == "Profiles1")
             QCOMPARE(w->ComboQuick->count(), 0);
+    }
+
+    // The connection is lost while a command of a series runs (the server
+    // closes it, or falls silent until the call gives up): the command
+    // says so once, as the call fails, and sends nothing more, nor tries
+    // to: no further file of the series, no listing after it.
+    void connectionLostUnderACommand_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("selected"); // separated by "|"
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("lostAt"); // the command the connection is lost under
+        QTest::addColumn<QStringList>("errors"); // what the log says of it
+        const QStringList timedOut{"Error: 426 Timeout"};
+        const QStringList closed{"Error: 421 Closing."};
+        QTest::newRow("delete remote files, closed") << "RemoteFile1" << "a.html|b.png" << false << "DELE a.html"
+                                                     << closed;
+        QTest::newRow("delete remote files, silent") << "RemoteFile1" << "a.html|b.png" << true << "DELE a.html"
+                                                     << timedOut;
+        // A raw command takes any reply below 500: the server's 421 and the
+        // loss are in the log as they came.
+        QTest::newRow("CHMOD files, closed") << "CHMODFile1" << "a.html|b.png" << false << "SITE chmod 755 a.html"
+                                             << QStringList{};
+        QTest::newRow("CHMOD files, silent") << "CHMODFile1" << "a.html|b.png" << true << "SITE chmod 755 a.html"
+                                             << timedOut;
+        QTest::newRow("delete a folder and a link, closed") << "RemoteDirectory1" << "images|www -> public_html"
+                                                            << false << "RMD images" << closed;
+    }
+    void connectionLostUnderACommand() {
+        QFETCH(QString, command);
+        QFETCH(QString, selected);
+        QFETCH(bool, silent);
+        QFETCH(QString, lostAt);
+        QFETCH(QStringList, errors);
+        const QByteArray link = "lrwxrwxrwx   1 ann  web        11 Jan  5 12:30 www -> public_html\r\n";
+        QList<FtpStep> steps{kSyst};
+        steps << listingSteps(kCommandsListing + link, "/www");
+        // Beyond the script the server is silent.
+        if (!silent)
+            steps << FtpStep{Reply("421 Closing.\r\n"), CloseControl()};
+        ScriptedFtpServer server(LoggedIn(steps));
+        ScriptedUi ui;
+        TFormMain* w = connected(server);
+        w->FTPC1->Timeout = 1;
+        const QStringList names = selected.split('|');
+        selectOnly(w->RemoteFiles, names.filter("."));
+        selectOnly(w->RemoteDirs, QStringList(names).filter(QRegularExpression("^[^.]*$")));
+        if (command == "CHMODFile1")
+            ui.expectDialog(chmodAnswer("rwxr-xr-x"), "FormMod");
+        else
+            ui.expectMessage(command == "RemoteFile1" ? Ui::YesToAll : Ui::Yes,
+                             "Are you sure you want to delete the selected");
+        runHandler(w, command);
+        QVERIFY(ui.allAnswered());
+        QCOMPARE(sent(server), QStringList{lostAt});
+        QVERIFY(!w->FTPC1->Connected());
+        // Only the failing call told of it.
+        QCOMPARE(log().split('\n').filter(QRegularExpression("^Error")), errors);
+        QVERIFY(log().contains(silent ? "\n..Command aborted\n" : "\n< 421 Closing.\n"));
     }
 
     // ------------------------------------------------------------ local

@@ -473,6 +473,9 @@ private slots:
         QVERIFY2(sinceCancel.elapsed() < 10000, "well before the 30 s time-out");
         QVERIFY(!w->SendForm);
         QVERIFY(log().contains("\nError: 426 Operation aborted."));
+        // The log says why a session is dropped.
+        QCOMPARE(log().contains("\n! The server did not answer the abort within 1000 ms: the connection is closed\n"),
+                 !answers);
         QVERIFY(!log().contains("Timeout"));
         QVERIFY(!log().contains("timed out"));
         QStringList sentAfter = sent(server).mid(sent(server).indexOf(command) + 1);
