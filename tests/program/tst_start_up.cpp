@@ -276,7 +276,11 @@ struct Holder {
         process.kill();
         process.waitForFinished();
     }
+    // All it has written so far, whether this process's events ran since
+    // or not.
     QString saying() {
+        while (process.waitForReadyRead(0)) {
+        }
         said += QString::fromUtf8(process.readAllStandardOutput());
         return said;
     }
