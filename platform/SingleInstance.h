@@ -26,9 +26,9 @@ public:
     // of the user's own made for the purpose (in the temporary folder, else
     // in the cache folder), owned by this user and closed to everyone else;
     // one that others could write into is passed by. Given the lock's name,
-    // what that lock would use in the folder is cleared of what is not the
-    // user's own (left there by another while the folder was open to
-    // others), and a folder where some of it stays is passed by too.
+    // so is one where what that lock would use (its file, the one Qt takes
+    // to remove a stale one, its socket) is there and not the user's own:
+    // left by another while the folder was open to others.
     // "" when there is none: each start then runs on its own.
     static QString privateFolder(const QString& name = QString());
 
