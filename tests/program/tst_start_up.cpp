@@ -350,11 +350,12 @@ private:
 // dir as a system without a runtime folder has it, for a start with env:
 // its "tmp" shared as the system's temporary folder is, where the folder Qt
 // would fall back to was made by another user first (without root, a link
-// to a folder of another user's stands for it); its "files", "config" and
-// "cache" the start's.
+// to a folder of another user's stands for it); its "files" (a page in it),
+// "config" and "cache" the start's.
 void withoutRuntimeFolder(const QTemporaryDir& dir, QProcessEnvironment& env) {
     for (const char* folder : {"config", "cache", "files", "tmp"})
         QVERIFY(QDir(dir.path()).mkpath(folder));
+    testsupport::writeFile(dir.filePath("files/page.html"), "<HTML>\r\n</HTML>\r\n");
     // Reached by the other user.
     const QString shared = dir.filePath("tmp");
     QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
@@ -510,7 +511,6 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QString files = dir.filePath("files/"), shared = dir.filePath("tmp");
-        testsupport::writeFile(files + "page.html", "<HTML>\r\n</HTML>\r\n");
         testsupport::writeFile(files + "other.html", "<HTML>\r\n</HTML>\r\n");
 
         const QString others = othersIn.isEmpty() ? shared : shared + '/' + othersIn;
@@ -565,7 +565,6 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QString files = dir.filePath("files/"), shared = dir.filePath("tmp");
-        testsupport::writeFile(files + "page.html", "<HTML>\r\n</HTML>\r\n");
         const QString elsewhere = shared + "/elsewhere", own = shared + "/quillomatic-" + QString::number(::geteuid());
         QVERIFY(QDir().mkpath(elsewhere) && QDir().mkpath(own));
         QCOMPARE(::chmod(QFile::encodeName(elsewhere).constData(), 0777), 0);
