@@ -38,15 +38,15 @@ QString fileLines(const QStringList& files) {
 
 } // namespace
 
-bool claimSingleInstance(platform::SingleInstanceLock& lock, const QStringList& toOpen,
-                         const std::function<void()>& beforeBox) {
+Claimed claimSingleInstance(platform::SingleInstanceLock& lock, const QStringList& toOpen,
+                            const std::function<void()>& beforeBox) {
     using Claim = platform::SingleInstanceLock::Claim;
     QString text = QStringLiteral("Quillomatic is already running!");
     switch (lock.claim(toOpen)) {
     case Claim::Acquired:
-        return true;
+        return Claimed::Runs;
     case Claim::HandedOver: // the running instance opens them: nothing more to say
-        return false;
+        return Claimed::Ends;
     case Claim::Held:
         if (!toOpen.isEmpty())
             text += QStringLiteral("\n\nIt does not answer, so these files were not opened:\n") + fileLines(toOpen);
@@ -61,7 +61,7 @@ bool claimSingleInstance(platform::SingleInstanceLock& lock, const QStringList& 
         beforeBox();
     platform::Ui::instance().messageBox(QStringLiteral("Quillomatic"), text, platform::Ui::Icon::Information,
                                         platform::Ui::Ok);
-    return false;
+    return toOpen.isEmpty() ? Claimed::Ends : Claimed::NotOpened;
 }
 
 QStringList filesFromArguments(const QStringList& arguments) {
@@ -188,11 +188,17 @@ int run(int argc, char** argv, const commands::Registry& (*launchers)()) {
         // Taken, or the files handed over, while the fonts and pictures are
         // made ready; a box that says why this start ends waits for them.
         const QStringList toOpen = filesFromArguments(app.arguments().mid(1));
-        if (!claimSingleInstance(*lock, toOpen, [&fonts, &pictures] {
-                fonts.wait();
-                pictures.wait();
-            }))
+        switch (claimSingleInstance(*lock, toOpen, [&fonts, &pictures] {
+            fonts.wait();
+            pictures.wait();
+        })) {
+        case Claimed::Runs:
+            break;
+        case Claimed::Ends:
             return 0;
+        case Claimed::NotOpened:
+            return kNotOpenedStatus;
+        }
         // Files opened while this runs come here from the later starts.
         lock->listen(takeHandOver);
         fonts.wait(); // the splash is the first to draw text

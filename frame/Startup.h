@@ -16,12 +16,21 @@ namespace startup {
 // The name of the lock that keeps Quillomatic to one running instance.
 inline const QString kInstanceLock = QStringLiteral("quil31exe");
 
+// What a start does once it has asked for the lock.
+enum class Claimed {
+    Runs,     // it holds the lock: it is the running instance
+    Ends,     // another runs, and took the files, or none were named
+    NotOpened // another runs, and the files named were not opened
+};
+
 // Takes the lock. When another instance holds it: hands it toOpen (the
 // command line's files) to open, or, with nothing to open or when it takes
-// nothing, tells the user why (after beforeBox, when given); and returns
-// false.
-bool claimSingleInstance(platform::SingleInstanceLock& lock, const QStringList& toOpen = {},
-                         const std::function<void()>& beforeBox = {});
+// nothing, tells the user why (after beforeBox, when given).
+Claimed claimSingleInstance(platform::SingleInstanceLock& lock, const QStringList& toOpen = {},
+                            const std::function<void()>& beforeBox = {});
+
+// The exit status of a start that ends with its files not opened.
+inline constexpr int kNotOpenedStatus = 1;
 
 // The files named on the command line (the arguments after the program),
 // without enclosing quotation marks, made absolute: the arguments joined

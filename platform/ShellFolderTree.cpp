@@ -142,7 +142,8 @@ void ShellFolderTree::selectFolder(const QString& path) {
 
 // The folder the program selected stays in the middle as the folders
 // around it are read; the one the author moved to by a key stays in view
-// as folders come and go above it.
+// as folders come and go above it. Both stay so as the room for the rows
+// changes (viewportEvent).
 void ShellFolderTree::follow() {
     if (following_)
         scrollTo(currentIndex(), PositionAtCenter);
@@ -193,7 +194,14 @@ bool ShellFolderTree::viewportEvent(QEvent* event) {
     // Started once this paint is done.
     if (event->type() == QEvent::Paint && !folders_)
         QTimer::singleShot(0, this, &ShellFolderTree::start);
-    return QTreeView::viewportEvent(event);
+    const bool handled = QTreeView::viewportEvent(event);
+    // The room for the rows changed: a scroll bar came or went, as the
+    // column widened or narrowed with the folders that came and went (the
+    // view shows or hides its bars a moment after the folder was placed),
+    // or the tree was resized. The folder is placed again in what is left.
+    if (event->type() == QEvent::Resize)
+        follow();
+    return handled;
 }
 
 void ShellFolderTree::keyPressEvent(QKeyEvent* event) {

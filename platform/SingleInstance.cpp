@@ -11,10 +11,13 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -26,20 +29,24 @@ namespace {
 
 const QLatin1String kLockSuffix(".lock");
 const QLatin1String kSocketSuffix(".socket");
-// How long a later start waits for the running instance to listen, or to
-// let go of the lock once it has ended the hand-over without taking it.
-constexpr int kHandOverMs = 5000;
+// Beside a lock left behind, the lock Qt takes while it removes it.
+const QLatin1String kRemovingSuffix(".lock.rmlock");
 // How long the running instance waits for the rest of a list that has
 // begun to come: the sender writes it all at once.
 constexpr int kSilenceMs = 30000;
 // How often a list not taken is offered again.
 constexpr int kOfferAgainMs = 200;
+// How often a later start looks again for a running instance that does not
+// listen yet, or for the lock of one that has ended.
+constexpr int kLookAgainMs = 50;
 
-// The answers of the running instance; none, and the connection's end,
-// means not taken. Busy says that it has the list and cannot take it yet
-// (it asks the author whether it may close, or is still starting): said
-// again each time it offers the list again, so that a later start tells
-// it from one that does not answer.
+// The answers of the running instance, each one letter: busy, as often as
+// it likes, then one of the others, which ends the connection. Only that
+// letter and the connection's end make an answer; anything else is none.
+// Busy says that it has the list and cannot take it yet (it asks the
+// author whether it may close, or is still starting): said again each time
+// it offers the list again, so that a later start tells it from one that
+// does not answer.
 constexpr char kTaken = 'T';
 constexpr char kTooMany = 'L';
 constexpr char kBusy = 'B';
@@ -92,6 +99,26 @@ QString madeForUser(const QString& folder) {
     return userAlone(folder) ? folder : QString();
 }
 
+// What the lock of that name uses in folder: the lock, the lock Qt takes
+// to remove a stale one, and the socket.
+QString lockIn(const QString& folder, const QString& name) {
+    return joinPath(folder, name + kLockSuffix);
+}
+QStringList usedIn(const QString& folder, const QString& name) {
+    return {lockIn(folder, name), joinPath(folder, name + kRemovingSuffix), joinPath(folder, name + kSocketSuffix)};
+}
+
+// Whether path is not there, or is this user's own. Another user may have
+// put a lock and a socket in a folder of this user's while it was open to
+// others: that lock would keep every start from running, and that socket
+// would receive the user's files.
+bool noneOrOwn(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT;
+    return info.st_uid == ::geteuid();
+}
+
 // The socket is a plain local one: Qt's local sockets would bring Qt
 // Network, and the libraries it needs, into every start.
 
@@ -122,8 +149,8 @@ bool socketAddress(const QString& path, sockaddr_un& address) {
     return true;
 }
 
-// Sends all of bytes; false when the other end has gone, or takes
-// nothing within the socket's time-out (errno then EAGAIN).
+// Sends all of bytes; false when the other end has gone, or has no room
+// (errno then EAGAIN).
 bool sendAll(int fd, const char* bytes, qint64 size) {
     while (size > 0) {
         const ssize_t sent = ::send(fd, bytes, std::size_t(size), MSG_NOSIGNAL);
@@ -137,32 +164,55 @@ bool sendAll(int fd, const char* bytes, qint64 size) {
     return true;
 }
 
+// Waits until fd is ready for events (or has failed), or the first of the
+// deadlines runs out: false then.
+bool ready(int fd, short events, const QDeadlineTimer& whole, const QDeadlineTimer& heard) {
+    for (;;) {
+        const qint64 left = std::max<qint64>(0, std::min(whole.remainingTime(), heard.remainingTime()));
+        pollfd polled{fd, events, 0};
+        const int got = ::poll(&polled, 1, int(left));
+        if (got > 0 || (got < 0 && errno != EINTR))
+            return true;
+        if (got == 0 && (whole.hasExpired() || heard.hasExpired()))
+            return false;
+    }
+}
+
 } // namespace
 
-QString SingleInstanceLock::privateFolder() {
+QString SingleInstanceLock::privateFolder(const QString& name) {
+    const auto usable = [&name](const QString& folder) {
+        if (folder.isEmpty() || name.isEmpty())
+            return !folder.isEmpty();
+        const QStringList used = usedIn(folder, name);
+        return std::all_of(used.cbegin(), used.cend(), noneOrOwn);
+    };
     // Qt checks the runtime folder too, and falls back to one of its own
     // in the temporary folder, which another user may have made first: it
     // then gives none.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty() && userAlone(runtime))
+    if (!runtime.isEmpty() && userAlone(runtime) && usable(runtime))
         return runtime;
     const QString user = QString::number(::geteuid());
     QString folder = madeForUser(joinPath(QDir::tempPath(), QStringLiteral("quillomatic-") + user));
-    if (folder.isEmpty()) {
+    if (!usable(folder)) {
+        folder.clear();
         const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
         if (!cache.isEmpty() && QDir().mkpath(cache))
             folder = madeForUser(joinPath(cache, QStringLiteral("quillomatic-runtime-") + user));
+        if (!usable(folder))
+            folder.clear();
     }
     return folder;
 }
 
 SingleInstanceLock::SingleInstanceLock(const QString& name) {
-    const QString folder = privateFolder();
+    const QString folder = privateFolder(name);
     if (folder.isEmpty()) {
         qWarning("No folder of this user's own can hold the single-instance lock: this start runs on its own.");
         return;
     }
-    path_ = joinPath(folder, name + kLockSuffix);
+    path_ = lockIn(folder, name);
     lock_ = std::make_unique<QLockFile>(path_);
     // Only a lock whose process is gone is stale; by default QLockFile would
     // also take over the lock of an instance that has run for 30 seconds.
@@ -212,71 +262,99 @@ SingleInstanceLock::Claim SingleInstanceLock::claim(const QStringList& files) {
     if (sent.size() - kHeaderBytes > kMostBytes)
         return Claim::TooMany;
     // The holder may be starting and not listen yet, or be ending and let
-    // go of the lock meanwhile.
-    QDeadlineTimer deadline(kHandOverMs);
+    // go of the lock meanwhile. Nothing it does sets the whole hand-over's
+    // deadline afresh; only a word from it gives it more time to speak.
+    const QDeadlineTimer whole(kHandOverMs);
+    QDeadlineTimer heard(kAnswerMs);
     for (;;) {
-        switch (handOver(sent)) {
+        switch (handOver(sent, whole, heard)) {
         case HandOver::Taken:
             return Claim::HandedOver;
         case HandOver::TooMany:
             return Claim::TooMany;
         case HandOver::Silent:
+        case HandOver::NotAnswer:
+        case HandOver::Others:
             return Claim::Held;
-        case HandOver::Dropped:
-            // It ended the hand-over, most likely as it ends: its lock
-            // comes free in a moment.
-            deadline.setRemainingTime(kHandOverMs);
-            break;
+        case HandOver::Dropped: // most likely as it ends: its lock comes free in a moment
         case HandOver::NoAnswer:
             break;
         }
         if (tryAcquire())
             return Claim::Acquired;
-        if (deadline.hasExpired())
+        const qint64 left = std::min(whole.remainingTime(), heard.remainingTime());
+        if (left <= 0)
             return Claim::Held;
-        QThread::msleep(50);
+        QThread::msleep(std::min<qint64>(left, kLookAgainMs));
     }
 }
 
-SingleInstanceLock::HandOver SingleInstanceLock::handOver(const QByteArray& sent) {
+SingleInstanceLock::HandOver SingleInstanceLock::handOver(const QByteArray& sent, const QDeadlineTimer& whole,
+                                                         QDeadlineTimer& heard) {
     sockaddr_un address;
     if (!socketAddress(socketPath(), address))
         return HandOver::NoAnswer;
-    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    // The socket is this user's, and so is the process that listens on
+    // it, or the files are not handed over.
+    if (!noneOrOwn(socketPath()))
+        return HandOver::Others;
+    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (socket.get() < 0)
         return HandOver::NoAnswer;
-    // A running instance accepts at once, or not at all.
-    const timeval connecting{1, 0};
-    ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &connecting, sizeof connecting);
+    // A running instance accepts at once (the system queues the connection
+    // even for one that is stopped or stuck), or not at all.
     if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return HandOver::NoAnswer;
-    // The system queues the connection even for an instance that is
-    // stopped or stuck: from here on, each step has to come within
-    // kAnswerMs.
-    const timeval patience{kAnswerMs / 1000, (kAnswerMs % 1000) * 1000};
-    ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
-    ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-    if (!sendAll(socket.get(), sent.constData(), sent.size()))
-        return errno == EAGAIN || errno == EWOULDBLOCK ? HandOver::Silent : HandOver::Dropped;
+    ucred listener {};
+    socklen_t length = sizeof listener;
+    if (::getsockopt(socket.get(), SOL_SOCKET, SO_PEERCRED, &listener, &length) != 0 || length != sizeof listener
+        || listener.uid != ::geteuid())
+        return HandOver::Others;
+
+    for (qint64 done = 0; done < sent.size();) {
+        const ssize_t taken =
+            ::send(socket.get(), sent.constData() + done, std::size_t(sent.size() - done), MSG_NOSIGNAL);
+        if (taken >= 0) {
+            done += taken;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (!ready(socket.get(), POLLOUT, whole, heard))
+                return HandOver::Silent;
+        } else if (errno != EINTR) {
+            return HandOver::Dropped;
+        }
+    }
     // The running instance answers once it takes the files, which may be
     // after the author has answered its question whether it may close
     // (it says it is busy meanwhile); it ends the connection without an
     // answer when it ends first.
+    char answer = 0;
     for (;;) {
-        char answer = 0;
-        const ssize_t got = ::recv(socket.get(), &answer, 1, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        if (!ready(socket.get(), POLLIN, whole, heard))
             return HandOver::Silent;
-        if (got != 1)
+        char got[64];
+        const ssize_t size = ::recv(socket.get(), got, sizeof got, 0);
+        if (size < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        // The connection's end: after an answer, that answer (a running
+        // instance that ends it before reading all that came says it is
+        // reset).
+        if (size == 0 || (size < 0 && answer != 0 && errno == ECONNRESET)) {
+            if (answer == kTaken)
+                return HandOver::Taken;
+            if (answer == kTooMany)
+                return HandOver::TooMany;
             return HandOver::Dropped;
-        if (answer == kTaken)
-            return HandOver::Taken;
-        if (answer == kTooMany)
-            return HandOver::TooMany;
-        if (answer != kBusy)
+        }
+        if (size < 0)
             return HandOver::Dropped;
+        for (const char letter : std::string_view(got, std::size_t(size))) {
+            if (answer != 0 || (letter != kBusy && letter != kTaken && letter != kTooMany))
+                return HandOver::NotAnswer;
+            if (letter == kBusy)
+                heard.setRemainingTime(kAnswerMs);
+            else
+                answer = letter;
+        }
     }
 }
 
@@ -364,8 +442,11 @@ private:
         sendAll(fd_.get(), &code, 1);
         end();
     }
+    // The later start hears the end at once, not when this object goes: a
+    // dialog's loop may hold off its deletion.
     void end() {
         answered_ = true;
+        ::shutdown(fd_.get(), SHUT_RDWR);
         readable_.setEnabled(false);
         silence_.stop();
         offerAgain_.stop();

@@ -6,6 +6,7 @@
 #include <future>
 #include <memory>
 
+class QDeadlineTimer;
 class QLockFile;
 
 namespace platform {
@@ -24,9 +25,12 @@ public:
     // The user's runtime folder when it is the user's alone; else a folder
     // of the user's own made for the purpose (in the temporary folder, else
     // in the cache folder), owned by this user and closed to everyone else;
-    // one that others could write into is passed by.
+    // one that others could write into is passed by. Given the lock's name,
+    // so is one where what that lock would use (its file, the one Qt takes
+    // to remove a stale one, its socket) is there and not the user's own:
+    // left by another while the folder was open to others.
     // "" when there is none: each start then runs on its own.
-    static QString privateFolder();
+    static QString privateFolder(const QString& name = QString());
 
     // Starts taking the lock on a worker thread: it waits on the disk, and
     // the caller can do other work meanwhile, such as making the
@@ -45,12 +49,13 @@ public:
         TooMany     // another holds the lock, and the list is too long to hand over
     };
     // Takes the lock; when another instance holds it and files is not
-    // empty, hands files to it instead. Waits as long as the running
-    // instance keeps the hand-over open and says it is busy (it may be
+    // empty, hands files to it instead, only ever to a process of this
+    // user's. Waits while the running instance says it is busy (it may be
     // asking whether it may close); files it did not take are not lost:
-    // when it lets go of the lock meanwhile, this start takes the lock. A
-    // few seconds are given to one that is still starting, or ending; one
-    // that says nothing for kAnswerMs (stopped, or stuck) does not answer.
+    // when it lets go of the lock meanwhile, this start takes the lock.
+    // The running instance does not answer when it says nothing for
+    // kAnswerMs (still starting, stopped or stuck), says what is no answer,
+    // or has not taken the files within kHandOverMs, whatever it does.
     Claim claim(const QStringList& files);
     // Once the lock is held: each list of files a later start hands over is
     // offered to take, on this thread, while the lock lives. take returns
@@ -63,14 +68,18 @@ public:
     // The most a list of files may hold, in bytes.
     static constexpr qint64 kMostBytes = 64 * 1024 * 1024;
     // The longest a later start waits for a word from the running
-    // instance once connected: the list taken in, or an answer.
+    // instance: from the hand-over's start, or its last word.
     static constexpr int kAnswerMs = 10000;
+    // The longest a hand-over lasts, however the running instance answers
+    // or fails to: the one deadline that nothing sets afresh.
+    static constexpr int kHandOverMs = 60000;
 
 private:
     // NoAnswer: no one listens; Dropped: the connection ended unanswered;
-    // Silent: connected, and nothing came back in time.
-    enum class HandOver { Taken, NoAnswer, Dropped, TooMany, Silent };
-    HandOver handOver(const QByteArray& message);
+    // Silent: a deadline ran out; NotAnswer: what came back is no answer;
+    // Others: the socket or its listener is another user's.
+    enum class HandOver { Taken, TooMany, NoAnswer, Dropped, Silent, NotAnswer, Others };
+    HandOver handOver(const QByteArray& message, const QDeadlineTimer& whole, QDeadlineTimer& heard);
 
     class Server;
 

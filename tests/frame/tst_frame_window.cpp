@@ -476,12 +476,12 @@ private slots:
         QTemporaryDir runtime;
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
         auto first = std::make_unique<platform::SingleInstanceLock>(startup::kInstanceLock);
-        QVERIFY(startup::claimSingleInstance(*first));
+        QCOMPARE(startup::claimSingleInstance(*first), startup::Claimed::Runs);
         {
             ScriptedUi ui;
             ui.expectMessage(platform::Ui::Ok, "Quillomatic is already running!");
             platform::SingleInstanceLock second(startup::kInstanceLock);
-            QVERIFY(!startup::claimSingleInstance(second));
+            QCOMPARE(startup::claimSingleInstance(second), startup::Claimed::Ends);
             QCOMPARE(ui.asked().size(), 1);
             QCOMPARE(ui.asked()[0].caption, "Quillomatic");
             QCOMPARE(ui.asked()[0].icon, platform::Ui::Icon::Information);
@@ -491,7 +491,7 @@ private slots:
         first.reset();
         ScriptedUi silent;
         platform::SingleInstanceLock third(startup::kInstanceLock);
-        QVERIFY(startup::claimSingleInstance(third));
+        QCOMPARE(startup::claimSingleInstance(third), startup::Claimed::Runs);
     }
 
     // "@" stands for a folder that holds "my site/s.qpj".

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -369,10 +370,24 @@ private slots:
         });
     }
 
-    // The folder reached by the keys stays in view as folders come above
-    // it, beside the site's (another program's, say).
+    void keyedFolderStaysInViewAsFoldersCome_data() {
+        QTest::addColumn<bool>("large");
+        QTest::newRow("default font") << false;
+        QTest::newRow("large font") << true;
+    }
+    // The folder reached by the keys stays whole in view, in the room the
+    // scroll bars leave, as folders come and go above it, beside the
+    // site's (another program's, say), and as the tree narrows, whatever
+    // the font: also where the sideways scroll bar comes then (a folder
+    // that comes widens the tree's column) and takes the room of the last
+    // row, where the folder is.
     void keyedFolderStaysInViewAsFoldersCome() {
+        QFETCH(bool, large);
+        const testsupport::LargeFont font(large);
         QVERIFY(QDir().mkpath(path("site/Pages/Drafts")));
+        const QString beside = QFileInfo(path("site")).absolutePath();
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(QDir().mkpath(beside + QString("/aaa %1").arg(i, 2, 10, QLatin1Char('0'))));
         w_->SelectFolder(path("site"));
         onFolderPage([&](ShellFolderTree& tree) {
             QTRY_COMPARE_WITH_TIMEOUT(tree.selectedFolder(), path("site"), kSettles);
@@ -384,12 +399,50 @@ private slots:
                     }(),
                     kSettles);
             QTRY_COMPARE_WITH_TIMEOUT(nameCut(tree), QString(), kSettles);
-            const QString beside = QFileInfo(path("site")).absolutePath();
-            for (int i = 0; i < 60; ++i)
-                QVERIFY(QDir().mkpath(beside + QString("/aaa %1").arg(i, 2, 10, QLatin1Char('0'))));
+            // The tree as wide as its column, with a room for rows whose
+            // last row, whole, would go half under a sideways scroll bar.
+            const int bar = tree.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &tree);
+            const int row = tree.visualRect(tree.currentIndex()).height();
+            tree.setFixedWidth(tree.width() + tree.columnWidth(0) + bar - tree.viewport()->width());
+            QTRY_VERIFY_WITH_TIMEOUT(!tree.horizontalScrollBar()->isVisible(), kSettles);
+            const int rows = tree.viewport()->height() / row;
+            tree.setFixedHeight(tree.height() + rows * row + bar / 2 - tree.viewport()->height());
+            QTRY_COMPARE_WITH_TIMEOUT(tree.viewport()->height(), rows * row + bar / 2, kSettles);
+            // The folder brought up from below by the keys: the last row.
+            const auto toTheLastRow = [&] {
+                tree.verticalScrollBar()->setValue(tree.verticalScrollBar()->value() - rows);
+                QTest::keyClick(&tree, Qt::Key_Up);
+                QTest::keyClick(&tree, Qt::Key_Down);
+                QCOMPARE(tree.selectedFolder(), path("site/Pages/Drafts"));
+                QTRY_COMPARE_WITH_TIMEOUT(nameCut(tree), QString(), kSettles);
+                QVERIFY(tree.visualRect(tree.currentIndex()).bottom() >= tree.viewport()->height() - bar);
+            };
+            toTheLastRow();
+            if (QTest::currentTestFailed())
+                return;
+
             auto* model = static_cast<QFileSystemModel*>(tree.model());
-            QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(model->index(beside)) > 60, kSettles);
-            QTRY_COMPARE_WITH_TIMEOUT(nameCut(tree), QString(), kSettles);
+            const int shown = model->rowCount(model->index(beside));
+            // Each change judged as soon as it is seen: folders that come
+            // and go in the temporary folder, as other programs run, would
+            // have the folder placed anew meanwhile.
+            QVERIFY(QDir().mkpath(beside + "/aaa " + QString(60, QLatin1Char('n'))));
+            QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(model->index(beside)) == shown + 1
+                                         && tree.horizontalScrollBar()->isVisible(),
+                                     kSettles);
+            QCOMPARE(nameCut(tree), QString());
+            const QStringList come = QDir(beside).entryList({"aaa *"}, QDir::Dirs);
+            for (const QString& name : come)
+                QVERIFY(QDir(beside).rmdir(name));
+            QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(model->index(beside)), shown - 40, kSettles);
+            QCOMPARE(nameCut(tree), QString());
+
+            // The tree narrowed, so that the sideways scroll bar comes.
+            QTRY_VERIFY_WITH_TIMEOUT(!tree.horizontalScrollBar()->isVisible(), kSettles);
+            toTheLastRow();
+            tree.setFixedWidth(tree.width() - tree.viewport()->width() / 3);
+            QTRY_VERIFY_WITH_TIMEOUT(tree.horizontalScrollBar()->isVisible(), kSettles);
+            QCOMPARE(nameCut(tree), QString());
             QCOMPARE(tree.selectedFolder(), path("site/Pages/Drafts"));
         });
     }

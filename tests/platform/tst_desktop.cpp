@@ -266,6 +266,24 @@ private slots:
                                                | QFile::ExeOther));
         QCOMPARE(platform::SingleInstanceLock::privateFolder(), own);
         QCOMPARE(mode(own), 0700u);
+        // Holding what another user left there while it was open: passed
+        // by for the lock that would use it, whatever it is.
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            QVERIFY(nobody);
+            const QString cached = cache + "/quillomatic-runtime-" + QString::number(::geteuid());
+            for (const char* left : {"quil31exe.lock", "quil31exe.lock.rmlock", "quil31exe.socket"}) {
+                const QByteArray path = QFile::encodeName(own + '/' + left);
+                QVERIFY(QFile::link("/", own + '/' + left));
+                QCOMPARE(::lchown(path.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+                QCOMPARE(platform::SingleInstanceLock::privateFolder(QStringLiteral("quil31exe")), cached);
+                QCOMPARE(platform::SingleInstanceLock::privateFolder(QStringLiteral("tovrix")), own);
+                QCOMPARE(::lchown(path.constData(), ::geteuid(), ::getegid()), 0);
+                QCOMPARE(platform::SingleInstanceLock::privateFolder(QStringLiteral("quil31exe")), own);
+                QVERIFY(QFile::remove(own + '/' + left));
+            }
+            QVERIFY(QDir(cached).removeRecursively());
+        }
         // Put there by another: even a link to a folder of this user's own
         // may be turned elsewhere by the one who made it.
         QVERIFY(QDir(own).removeRecursively());

@@ -21,12 +21,21 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <csignal>
+#include <cstring>
+#include <functional>
+#include <poll.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 // Quillomatic started as its main() starts it, in a child process of this
@@ -213,13 +222,14 @@ QProcessEnvironment childEnvironment(const QTemporaryDir& dir) {
     return env;
 }
 
-QString later(const QProcessEnvironment& env, const QString& folder, const QStringList& arguments) {
+QString later(const QProcessEnvironment& env, const QString& folder, const QStringList& arguments,
+              int waitMs = 60000) {
     QProcess start;
     start.setProcessEnvironment(env);
     start.setProcessChannelMode(QProcess::MergedChannels);
     start.setWorkingDirectory(folder);
     start.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!start.waitForFinished(60000))
+    if (!start.waitForFinished(waitMs))
         return QStringLiteral("still running");
     QString shown = QString::fromUtf8(start.readAll());
     return shown.remove(kRuntimeNotes).trimmed();
@@ -266,15 +276,108 @@ struct Holder {
         process.kill();
         process.waitForFinished();
     }
+    // All it has written so far, whether this process's events ran since
+    // or not.
     QString saying() {
+        while (process.waitForReadyRead(0)) {
+        }
         said += QString::fromUtf8(process.readAllStandardOutput());
         return said;
     }
 };
 
+// What holds the lock in folder and listens where Quillomatic would, but
+// is none: each connection meets what meet does with it, on a thread of
+// the peer's own, and is then closed.
+class Peer {
+public:
+    using Meeting = std::function<void(int connection, const std::atomic<bool>& stop)>;
+    Peer(const QString& folder, Meeting meet) : lock_(folder + "/quil31exe.lock"), meet_(std::move(meet)) {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(folder + "/quil31exe.socket");
+        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        listening_ = lock_.tryLock(0) && fd_ >= 0
+                     && ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+                     && ::listen(fd_, 16) == 0;
+        if (listening_)
+            thread_ = std::thread([this] { serve(); });
+    }
+    ~Peer() {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool listening() const { return listening_; }
+    int connections() const { return connections_; }
 
+    // The list a later start sends, read whole; false when it ends first.
+    static bool readList(int connection) {
+        quint32 length = 0;
+        if (::recv(connection, &length, sizeof length, MSG_WAITALL) != ssize_t(sizeof length))
+            return false;
+        QByteArray list(qsizetype(qFromBigEndian(length)), '\0');
+        return ::recv(connection, list.data(), std::size_t(list.size()), MSG_WAITALL) == list.size();
+    }
+
+private:
+    void serve() {
+        while (!stop_) {
+            pollfd polled{fd_, POLLIN, 0};
+            if (::poll(&polled, 1, 100) <= 0)
+                continue;
+            const int connection = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0)
+                continue;
+            ++connections_;
+            meet_(connection, stop_);
+            ::close(connection);
+        }
+    }
+
+    QLockFile lock_;
+    Meeting meet_;
+    int fd_ = -1;
+    bool listening_ = false;
+    std::atomic<bool> stop_ = false;
+    std::atomic<int> connections_ = 0;
+    std::thread thread_;
+};
+
+// dir as a system without a runtime folder has it, for a start with env:
+// its "tmp" shared as the system's temporary folder is, where the folder Qt
+// would fall back to was made by another user first (without root, a link
+// to a folder of another user's stands for it); its "files" (a page in it),
+// "config" and "cache" the start's.
+void withoutRuntimeFolder(const QTemporaryDir& dir, QProcessEnvironment& env) {
+    for (const char* folder : {"config", "cache", "files", "tmp"})
+        QVERIFY(QDir(dir.path()).mkpath(folder));
+    testsupport::writeFile(dir.filePath("files/page.html"), "<HTML>\r\n</HTML>\r\n");
+    // Reached by the other user.
+    const QString shared = dir.filePath("tmp");
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const passwd* user = ::getpwuid(::geteuid());
+    QVERIFY(user);
+    const QString taken = shared + "/runtime-" + QString::fromLocal8Bit(user->pw_name);
+    if (::geteuid() == 0) {
+        QVERIFY(QDir().mkpath(taken));
+        QCOMPARE(::chown(QFile::encodeName(taken).constData(), kOtherUser, kOtherUser), 0);
+    } else {
+        QVERIFY(QFile::link("/", taken));
+    }
+    env = childEnvironment(dir);
+    env.insert("XDG_CACHE_HOME", dir.filePath("cache"));
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", shared);
+}
 
 } // namespace
+
+Q_DECLARE_METATYPE(Peer::Meeting)
 
 class TestStartUp : public QObject {
     Q_OBJECT
@@ -380,13 +483,16 @@ private slots:
 
     void handOverStaysWithTheUser_data() {
         QTest::addColumn<QString>("othersIn"); // where another user's Quillomatic holds its lock, under TMPDIR
+        QTest::addColumn<bool>("closed");      // that folder closed to others once it holds them
         QTest::addColumn<QString>("ours");     // where this user's goes, under the test's folder
         const QString user = QString::number(::geteuid());
-        QTest::newRow("loose in the shared folder") << "" << "tmp/quillomatic-" + user;
+        QTest::newRow("loose in the shared folder") << "" << false << "tmp/quillomatic-" + user;
         // This user's own folder, opened to everyone: the lock and socket
-        // in it may be anyone's.
+        // in it may be anyone's; and still are once it is closed again.
         QTest::newRow("in the user's folder that others could write into")
-            << "quillomatic-" + user << "cache/quillomatic-runtime-" + user;
+            << "quillomatic-" + user << false << "cache/quillomatic-runtime-" + user;
+        QTest::newRow("in the user's folder, closed since")
+            << "quillomatic-" + user << true << "cache/quillomatic-runtime-" + user;
     }
     // Without a runtime folder, and with the one Qt would fall back to made
     // by another user first, the lock and the socket go into a folder of
@@ -395,33 +501,17 @@ private slots:
     // its file to it.
     void handOverStaysWithTheUser() {
         QFETCH(QString, othersIn);
+        QFETCH(bool, closed);
         QFETCH(QString, ours);
+        if (closed && ::geteuid() != 0)
+            QSKIP("Another user's lock and socket in a folder of this user's take root to put there");
         QTemporaryDir dir;
-        for (const char* folder : {"config", "cache", "files", "tmp"})
-            QVERIFY(QDir(dir.path()).mkpath(folder));
-        const QString files = dir.filePath("files/");
-        testsupport::writeFile(files + "page.html", "<HTML>\r\n</HTML>\r\n");
+        QProcessEnvironment env;
+        withoutRuntimeFolder(dir, env);
+        if (QTest::currentTestFailed())
+            return;
+        const QString files = dir.filePath("files/"), shared = dir.filePath("tmp");
         testsupport::writeFile(files + "other.html", "<HTML>\r\n</HTML>\r\n");
-        // Shared as the system's temporary folder is, and reached by the
-        // other user.
-        const QString shared = dir.filePath("tmp");
-        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
-        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
-        // Made first by another user; without root, a link to a folder of
-        // another user's stands for it.
-        const passwd* user = ::getpwuid(::geteuid());
-        QVERIFY(user);
-        const QString taken = shared + "/runtime-" + QString::fromLocal8Bit(user->pw_name);
-        if (::geteuid() == 0) {
-            QVERIFY(QDir().mkpath(taken));
-            QCOMPARE(::chown(QFile::encodeName(taken).constData(), kOtherUser, kOtherUser), 0);
-        } else {
-            QVERIFY(QFile::link("/", taken));
-        }
-        QProcessEnvironment env = childEnvironment(dir);
-        env.insert("XDG_CACHE_HOME", dir.filePath("cache"));
-        env.remove("XDG_RUNTIME_DIR");
-        env.insert("TMPDIR", shared);
 
         const QString others = othersIn.isEmpty() ? shared : shared + '/' + othersIn;
         if (others != shared) {
@@ -431,6 +521,8 @@ private slots:
         Holder holder(others);
         QTRY_VERIFY2_WITH_TIMEOUT(holder.saying().contains("HOLDING\n"), qPrintable(holder.saying()), 60000);
         QVERIFY2(!holder.saying().contains("NOT HOLDING"), qPrintable(holder.saying()));
+        if (closed)
+            QCOMPARE(::chmod(QFile::encodeName(others).constData(), 0700), 0);
 
         const QString alone = later(env, files, {"page.html"});
         QVERIFY2(alone.contains("OPEN project=[] tabs=[page.html]"), qPrintable(alone));
@@ -460,6 +552,39 @@ private slots:
         QCOMPARE(holder.saying(), "HOLDING\n");
     }
 
+    // A socket of this user's whose listener is another user's (only root
+    // can arrange it: the other's lock and socket, moved into this user's
+    // closed folder and made this user's) is never handed the files: the
+    // start says they were not opened.
+    void listenerOfAnotherUserGetsNothing() {
+        if (::geteuid() != 0)
+            QSKIP("Another user's listener behind a socket of this user's takes root to arrange");
+        QTemporaryDir dir;
+        QProcessEnvironment env;
+        withoutRuntimeFolder(dir, env);
+        if (QTest::currentTestFailed())
+            return;
+        const QString files = dir.filePath("files/"), shared = dir.filePath("tmp");
+        const QString elsewhere = shared + "/elsewhere", own = shared + "/quillomatic-" + QString::number(::geteuid());
+        QVERIFY(QDir().mkpath(elsewhere) && QDir().mkpath(own));
+        QCOMPARE(::chmod(QFile::encodeName(elsewhere).constData(), 0777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(own).constData(), 0700), 0);
+        Holder holder(elsewhere);
+        QTRY_VERIFY2_WITH_TIMEOUT(holder.saying().contains("HOLDING\n"), qPrintable(holder.saying()), 60000);
+        QVERIFY2(!holder.saying().contains("NOT HOLDING"), qPrintable(holder.saying()));
+        for (const char* name : {"/quil31exe.lock", "/quil31exe.socket"}) {
+            const QByteArray moved = QFile::encodeName(own + name);
+            QCOMPARE(::rename(QFile::encodeName(elsewhere + name).constData(), moved.constData()), 0);
+            QCOMPARE(::lchown(moved.constData(), 0, 0), 0);
+        }
+
+        QCOMPARE(later(env, files, {"page.html"}),
+                 "BOX over the splash=0: Quillomatic is already running!  It does not answer, so these files were "
+                 "not opened: "
+                     + files + "page.html\nEXIT 1");
+        QCOMPARE(holder.saying(), "HOLDING\n");
+    }
+
     // A running Quillomatic that does not answer (stopped, as by a
     // debugger or the shell's job control) holds no later start: each says
     // so, names its files and ends. Going on, it has not opened them, and
@@ -483,7 +608,7 @@ private slots:
         QCOMPARE(later(env, files, {"page.html", "other.html"}),
                  "BOX over the splash=0: Quillomatic is already running!  It does not answer, so these files were "
                  "not opened: "
-                     + files + "page.html " + files + "other.html\nEXIT 0");
+                     + files + "page.html " + files + "other.html\nEXIT 1");
         goOn.dismiss();
         QCOMPARE(::kill(pid, SIGCONT), 0);
 
@@ -493,6 +618,43 @@ private slots:
         QVERIFY(running.process.waitForFinished(60000));
         QVERIFY2(running.says("EXIT 0"), qPrintable(running.shown));
         QVERIFY2(!running.shown.contains("QT MESSAGE") && !running.shown.contains("BOX"), qPrintable(running.shown));
+    }
+
+    void peerThatIsNoQuillomatic_data() {
+        QTest::addColumn<Peer::Meeting>("meet");
+        QTest::newRow("accepts and drops") << Peer::Meeting([](int, const std::atomic<bool>&) {});
+        QTest::newRow("answers a word that starts as taken")
+            << Peer::Meeting([](int connection, const std::atomic<bool>&) {
+                   if (Peer::readList(connection))
+                       ::send(connection, "That is all.\n", 13, MSG_NOSIGNAL);
+               });
+        QTest::newRow("says it is busy for ever") << Peer::Meeting([](int connection, const std::atomic<bool>& stop) {
+            if (!Peer::readList(connection))
+                return;
+            while (!stop && ::send(connection, "B", 1, MSG_NOSIGNAL) == 1)
+                QThread::msleep(200);
+        });
+    }
+    // What holds the lock and its socket may not be a Quillomatic that
+    // answers as one: a later start takes nothing for an answer but the
+    // answer itself, ends whatever the other does, says that its files were
+    // not opened, and ends with a status that says so.
+    void peerThatIsNoQuillomatic() {
+        QFETCH(Peer::Meeting, meet);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("config") && QDir(dir.path()).mkpath("files"));
+        const QString files = dir.filePath("files/");
+        testsupport::writeFile(files + "page.html", "<HTML>\r\n</HTML>\r\n");
+        const Peer peer(dir.path(), meet);
+        QVERIFY(peer.listening());
+        // Told from a start that never ends by a wait well past the whole
+        // hand-over's deadline.
+        QCOMPARE(later(childEnvironment(dir), files, {"page.html"},
+                       platform::SingleInstanceLock::kHandOverMs + 120000),
+                 "BOX over the splash=0: Quillomatic is already running!  It does not answer, so these files were "
+                 "not opened: "
+                     + files + "page.html\nEXIT 1");
+        QVERIFY(peer.connections() >= 1);
     }
 
     // A file handed over while the running window asks whether to save
