@@ -16,8 +16,9 @@ PACKAGES=(
 )
 # What the tests add: the servers and tools they talk to (a sound server the
 # sound previews play through), the engines that judge generated pages and
-# scripts, clang for the fuzz targets, and the desktop's validators and
-# file-type look-ups for the installed kit.
+# scripts, clang for the fuzz targets, valgrind for the reads of memory
+# never written, and the desktop's validators and file-type look-ups for
+# the installed kit.
 TEST_PACKAGES=(
   python3 python3-pyftpdlib python3-aiosmtpd openssl
   pulseaudio
@@ -25,6 +26,7 @@ TEST_PACKAGES=(
   xvfb xauth
   chromium
   clang libclang-rt-dev llvm
+  valgrind
   nodejs
   poppler-utils
   desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin

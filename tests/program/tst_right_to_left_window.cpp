@@ -102,6 +102,10 @@ QStringList fixtureLines() {
         QStringLiteral("<p>\u05D1\u05B0\u05BC\u05E8\u05B5\u05D0\u05E9\u05B4\u05C1\u05D9\u05EA "
                        "\u05D1\u05B8\u05BC\u05E8\u05B8\u05D0</p>"),
         QStringLiteral("<p>\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA \u05D1\u05E8\u05D0</p>"),
+        // Every mark below its letter (kasra, kasratan), and the bare letters.
+        QStringLiteral("<p>\u0628\u0650 \u0645\u0650 \u0645\u064D \u06A9\u062A\u0627\u0628\u0650 "
+                       "\u0631\u0650\u062C\u0627\u0644\u064D</p>"),
+        QStringLiteral("<p>\u0628 \u0645 \u0645 \u06A9\u062A\u0627\u0628 \u0631\u062C\u0627\u0644</p>"),
         wrapped.trimmed(),
     };
 }
