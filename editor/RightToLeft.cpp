@@ -315,8 +315,10 @@ void RightToLeftPainter::keepBlanks() {
             *b = measureBlanks(b.key());
     } else {
         const QByteArray key = utf8Bytes(blanks_.cbegin().key());
-        QByteArray shown(control_.SendScintilla(Sci::SCI_GETREPRESENTATION, key.constData(), nullptr), '\0');
+        // Room for the NUL the control writes after it too.
+        QByteArray shown(control_.SendScintilla(Sci::SCI_GETREPRESENTATION, key.constData(), nullptr) + 1, '\0');
         control_.SendScintilla(Sci::SCI_GETREPRESENTATION, key.constData(), shown.data());
+        shown.chop(1);
         if (shown == blanks_.cbegin()->text)
             return;
     }
@@ -355,13 +357,16 @@ void RightToLeftPainter::emptyBoxes() {
 // out, styled first as the paint styles them: the lines it shows and,
 // with Word Wrap, those it wraps (from five lines above the first shown
 // to a screen's lines after it, one row a line), as it does. Whether the
-// control keeps all their layouts until it has painted: it keeps those of
-// the lines a screen shows, and with Word Wrap those of every line.
+// paint will find them so: the control keeps the layouts of the lines a
+// screen shows, and with Word Wrap those of every line.
 bool RightToLeftPainter::layOutLinesToPaint() {
     const long cache = sci(Sci::SCI_GETLAYOUTCACHE);
     if (blanks_.isEmpty() || cache < Sci::SC_CACHE_PAGE)
         return false;
     const bool wrapped = sci(Sci::SCI_GETWRAPMODE) != Sci::SC_WRAP_NONE;
+    // The rows' height as the paint will have it (a style's change makes
+    // the control measure it again when asked).
+    sci(Sci::SCI_TEXTHEIGHT, 0);
     const long firstRow = sci(Sci::SCI_GETFIRSTVISIBLELINE);
     const long rows = sci(Sci::SCI_LINESONSCREEN);
     const long lineCount = sci(Sci::SCI_GETLINECOUNT);
@@ -375,8 +380,12 @@ bool RightToLeftPainter::layOutLinesToPaint() {
         first = std::max(0L, top - 5);
         last = std::min(lineCount - 1, std::max(last, top + rows));
     }
-    if (cache < Sci::SC_CACHE_DOCUMENT && last - first > rows)
-        return false; // lines hidden between those shown: more than it keeps
+    // Without Word Wrap, each line one row: else lines are hidden (more
+    // between those shown than it keeps), or their rows are still those
+    // Word Wrap gave them, which the paint takes back, moving the view.
+    if (wrapped ? cache < Sci::SC_CACHE_DOCUMENT
+                : sci(Sci::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(lineCount - 1)) != lineCount - 1)
+        return false;
     // The paint styles up to the line after the row after the last one shown.
     const long styleTo = sci(Sci::SCI_POSITIONFROMLINE,
                              static_cast<unsigned long>(std::max(last, docLine(firstRow + rows + 1)) + 1));

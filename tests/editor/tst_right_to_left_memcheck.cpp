@@ -75,12 +75,20 @@ public:
         editor::keepBoxesInTheirLines(*this);
     }
     editor::RightToLeftPainter& painter() { return painter_; }
+    // Whether a letter's box holds nothing the control draws.
+    bool boxesEmpty() {
+        QByteArray shown(SendScintilla(Sci::SCI_GETREPRESENTATION, "\u05E9", nullptr) + 1, '\0');
+        SendScintilla(Sci::SCI_GETREPRESENTATION, "\u05E9", shown.data());
+        return SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_CONTROLCHAR, shown.constData()) == 0;
+    }
+    int paintsWithEmptyBoxes = 0;
 
 protected:
     bool viewportEvent(QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             painter_.keepBlanks();
             painter_.emptyBoxes();
+            paintsWithEmptyBoxes += boxesEmpty();
         }
         const bool handled = QsciScintilla::viewportEvent(event);
         if (event->type() == QEvent::Paint)
@@ -206,26 +214,44 @@ int child(int argc, char** argv) {
         TagLexer lexer;
         bare.setLexer(&lexer);
         paintAlongThePaths(bare, QStringLiteral("bare control"));
-        // A line far below the window laid out while the boxes are empty, as
-        // for a paint: where each of its characters stands is known.
+        // The lines shown laid out again while the boxes are left empty
+        // for a paint, as a handler the painter does not know of could
+        // have it done, then the blanks given back without a paint: where
+        // each character stands is known all the same (if wrongly), the
+        // paints that follow find it and mend it, and the boxes are left
+        // empty again at the paints after.
         bare.SendScintilla(Sci::SCI_SETLAYOUTCACHE, Sci::SC_CACHE_PAGE);
         bare.SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, 0UL);
         judge(bare, QStringLiteral("bare control, the layouts of a page kept"));
         bare.painter().keepBlanks();
         bare.painter().emptyBoxes();
-        const long line = bare.SendScintilla(Sci::SCI_GETLINECOUNT) - 3;
-        const long end = bare.SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-        long x = -1;
-        for (long at = bare.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)); at <= end;
-             at = bare.SendScintilla(Sci::SCI_POSITIONAFTER, static_cast<unsigned long>(at))) {
-            const long next = bare.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, at);
-            if (next < x)
-                say(QStringLiteral("FAULT line %1 laid out with the boxes empty: byte %2 at %3, before %4").arg(line).arg(at).arg(next).arg(x));
-            x = next;
-            if (at == end)
-                break;
+        if (!bare.boxesEmpty())
+            say(QStringLiteral("FAULT the boxes are not left empty"));
+        // A style's change: every line to be laid out again.
+        bare.SendScintilla(Sci::SCI_SETEXTRAASCENT, static_cast<unsigned long>(bare.SendScintilla(Sci::SCI_GETEXTRAASCENT)));
+        for (long line = 0; line <= bare.SendScintilla(Sci::SCI_LINESONSCREEN); ++line) {
+            const long end = bare.SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+            long x = -1;
+            for (long at = bare.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));;
+                 at = bare.SendScintilla(Sci::SCI_POSITIONAFTER, static_cast<unsigned long>(at))) {
+                const long next = bare.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, at);
+                if (next < x)
+                    say(QStringLiteral("FAULT line %1, laid out with the boxes empty: byte %2 at %3, before %4")
+                            .arg(line).arg(at).arg(next).arg(x));
+                x = next;
+                if (at >= end)
+                    break;
+            }
         }
-        judge(bare, QStringLiteral("bare control, after a line laid out with the boxes empty"));
+        bare.painter().paint(QRect(), false);
+        if (wrongRooms(bare).isEmpty())
+            say(QStringLiteral("FAULT the lines laid out with the boxes empty have the rooms of their blanks"));
+        bare.paintsWithEmptyBoxes = 0;
+        judge(bare, QStringLiteral("bare control, after lines laid out with the boxes empty"));
+        for (int i = 0; i < 3 && bare.paintsWithEmptyBoxes == 0; ++i)
+            bare.viewport()->repaint();
+        if (bare.paintsWithEmptyBoxes == 0)
+            say(QStringLiteral("FAULT the boxes keep their blanks from then on"));
     }
     say(QStringLiteral("PAINTED"));
     return 0;
@@ -264,10 +290,14 @@ private slots:
         std::printf("memcheck took %lld s\n", took.elapsed() / 1000);
         if (!finished || memcheck.exitCode() != 0 || output.contains(QLatin1String("FAULT"))
             || !output.contains(QLatin1String("PAINTED"))) {
-            std::fputs(qPrintable(output), stdout);
+            // Its first errors and how it ended.
+            const QStringList lines = output.split(QLatin1Char('\n'));
+            std::fputs(qPrintable((lines.mid(0, 200) + lines.mid(std::max<qsizetype>(200, lines.size() - 20)))
+                                      .join(QLatin1Char('\n'))),
+                       stdout);
             QFAIL(!finished ? "memcheck did not finish in eight minutes"
-                  : memcheck.exitCode() == 99 ? "memcheck found a use of a value never written (above)"
-                                              : "the paints went wrong (above)");
+                  : output.contains(QLatin1String("uninitialised")) ? "memcheck found a use of a value never written (above)"
+                                                                    : "the paints went wrong (above)");
         }
     }
 };
