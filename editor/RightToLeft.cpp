@@ -390,8 +390,12 @@ bool RightToLeftPainter::layOutLinesToPaint() {
     const long styleTo = sci(Sci::SCI_POSITIONFROMLINE,
                              static_cast<unsigned long>(std::max(last, docLine(firstRow + rows + 1)) + 1));
     const long styledTo = styleTo < 0 ? sci(Sci::SCI_GETLENGTH) : styleTo;
+    // Asked as the paint asks a highlighter of the editor's own; one of the
+    // control's own it cannot ask, and its paint would style them.
     if (sci(Sci::SCI_GETENDSTYLED) < styledTo)
         emit control_.SCN_STYLENEEDED(int(styledTo));
+    if (sci(Sci::SCI_GETENDSTYLED) < styledTo)
+        return false;
     for (long line = first; line <= last; ++line)
         sci(Sci::SCI_POINTXFROMPOSITION, 0, sci(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
     return true;
