@@ -386,6 +386,7 @@ private slots:
         SyntaxMemo memo;
         HtmlLexer lexer;
         QVERIFY(show(memo, lexer));
+        memo.setRightMargin(0);
         memo.SendScintilla(Sci::SCI_SETCARETSTYLE, Sci::CARETSTYLE_INVISIBLE);
         // Blank lines around the letter with its marks (line 1) and the bare letter (line 3).
         const QString word = letter + marks;
