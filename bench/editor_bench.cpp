@@ -760,9 +760,11 @@ int blinkChild(bool ours, const QString& page) {
     viewport.installEventFilter(&counter);
     QElapsedTimer waited;
     waited.start();
+    // Waits for events (the blink's timer comes every 100 ms) and spends
+    // nothing meanwhile.
     auto blinks = [&](int n) {
         while (counter.paints < n) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             if (waited.elapsed() > 60000)
                 qFatal("the caret blinked %d times in a minute", counter.paints);
         }
