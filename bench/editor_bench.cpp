@@ -635,6 +635,20 @@ void openInLargeArea(Contender& c, const QString& page, bool styleAll = true) {
                area.height());
 }
 
+// The text area painted again whole, 20 times, the median: the first
+// paints, which lay the lines out, not counted.
+double repaintedWhole(QWidget& viewport) {
+    std::vector<double> times;
+    for (int i = 0; i < 23; ++i) {
+        QElapsedTimer t;
+        t.start();
+        viewport.repaint();
+        if (i >= 3)
+            times.push_back(msSince(t));
+    }
+    return bench::median(times);
+}
+
 // A screen of right-to-left prose repainted whole, in a process of its
 // own, again and again, the median; then a wheel's step of three lines,
 // down and up in turn, until it is painted and nothing is left to do.
@@ -642,19 +656,11 @@ int repaintChild(bool ours, const QString& page) {
     auto c = make(ours);
     QWidget& viewport = *c->editor().viewport();
     openInLargeArea(*c, page);
+    report("repaint", repaintedWhole(viewport));
     std::vector<double> times;
-    for (int i = 0; i < 23; ++i) {
-        QElapsedTimer t;
-        t.start();
-        viewport.repaint();
-        if (i >= 3) // the first paints lay the lines out
-            times.push_back(msSince(t));
-    }
-    report("repaint", bench::median(times));
     // Three lines a notch: the desktop's default, which both sides keep.
     QApplication::setWheelScrollLines(3);
     const QPointF middle = QRectF(viewport.rect()).center();
-    times.clear();
     for (int i = 0; i < 21; ++i) {
         const long top = c->sci(Sci::SCI_GETFIRSTVISIBLELINE);
         QWheelEvent wheel(middle, viewport.mapToGlobal(middle), QPoint(), QPoint(0, i % 2 == 0 ? -120 : 120),
@@ -686,15 +692,7 @@ int wrappedRepaintChild(bool ours, const QString& page) {
     const long top = c->sci(Sci::SCI_DOCLINEFROMVISIBLE, c->sci(Sci::SCI_GETFIRSTVISIBLELINE));
     if (c->isOurs() && c->sci(Sci::SCI_WRAPCOUNT, static_cast<unsigned long>(top + 2)) < 2)
         qFatal("the lines are not wrapped");
-    std::vector<double> times;
-    for (int i = 0; i < 23; ++i) {
-        QElapsedTimer t;
-        t.start();
-        viewport.repaint();
-        if (i >= 3) // the first paints lay the lines out
-            times.push_back(msSince(t));
-    }
-    report("repaint-wrapped", bench::median(times));
+    report("repaint-wrapped", repaintedWhole(viewport));
     endChild();
 }
 

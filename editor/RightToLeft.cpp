@@ -246,7 +246,7 @@ RightToLeftPainter::RightToLeftPainter(QsciScintilla& control, QColor selectionI
     auto heard = [this] {
         if (boxesEmpty_) {
             setBoxes(false);
-            emptyAfterHandlers_ = true;
+            emptyAtNews_ = true;
         }
     };
     firstHeard_ = QObject::connect(&control_, &QsciScintillaBase::SCN_UPDATEUI, &control_, heard);
@@ -331,35 +331,43 @@ void RightToLeftPainter::keepBlanks() {
 // of each box (a text layout a box) only for the editor to cover them. So
 // the control is given nothing to write in the boxes while it paints, and
 // the lines the paint shows are laid out with the blanks first: the work
-// the paint would do (style them, lay them out, wrap them) done before it,
-// so that it finds nothing left to lay out. The handlers the control calls
-// during its paint find the blanks given back (see the constructor), taken
-// again after the last of them. A line laid out all the same while the
-// boxes are empty is measured as if its letters had no width, which
+// the paint would do (lay them out, wrap them) done before it, so that it
+// finds nothing left to lay out. Lines the paint will style first (new
+// text shown) are laid out when it tells its news, once it has styled
+// them: styled before it, they would be painted again at once, as a
+// change of styles outside a paint is. The handlers the control calls
+// during its paint find the blanks given back (see the constructor),
+// taken again after the last of them. A line laid out all the same while
+// the boxes are empty is measured as if its letters had no width, which
 // paint() finds and mends.
 void RightToLeftPainter::emptyBoxes() {
     if (keepBlanksFor_ > 0) {
         --keepBlanksFor_;
         return;
     }
-    if (!layOutLinesToPaint())
-        return;
-    setBoxes(true);
-    emptiedForPaint_ = true;
     QObject::disconnect(lastHeard_);
     lastHeard_ = QObject::connect(&control_, &QsciScintillaBase::SCN_UPDATEUI, &control_, [this] {
-        if (std::exchange(emptyAfterHandlers_, false) && layOutLinesToPaint())
+        if (std::exchange(emptyAtNews_, false) && layOutLinesToPaint(true)) {
             setBoxes(true);
+            emptiedForPaint_ = true;
+        }
     });
+    if (layOutLinesToPaint(false)) {
+        setBoxes(true);
+        emptiedForPaint_ = true;
+    } else {
+        emptyAtNews_ = true;
+    }
 }
 
 // Lays out with the blanks each line the control's next paint may lay
-// out, styled first as the paint styles them: the lines it shows and,
-// with Word Wrap, those it wraps (from five lines above the first shown
-// to a screen's lines after it, one row a line), as it does. Whether the
-// paint will find them so: the control keeps the layouts of the lines a
-// screen shows, and with Word Wrap those of every line.
-bool RightToLeftPainter::layOutLinesToPaint() {
+// out: the lines it shows and, with Word Wrap, those it wraps (from five
+// lines above the first shown to a screen's lines after it, one row a
+// line), as it does; first styled as the paint styles them (when `style`,
+// during the paint). Whether the paint will find them so: the control
+// keeps the layouts of the lines a screen shows, and with Word Wrap those
+// of every line.
+bool RightToLeftPainter::layOutLinesToPaint(bool style) {
     const long cache = sci(Sci::SCI_GETLAYOUTCACHE);
     if (blanks_.isEmpty() || cache < Sci::SC_CACHE_PAGE)
         return false;
@@ -386,13 +394,13 @@ bool RightToLeftPainter::layOutLinesToPaint() {
     if (wrapped ? cache < Sci::SC_CACHE_DOCUMENT
                 : sci(Sci::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(lineCount - 1)) != lineCount - 1)
         return false;
-    // The paint styles up to the line after the row after the last one shown.
+    // The paint styles up to the line after the row after the last one
+    // shown, asking a highlighter of the editor's own as this does; one of
+    // the control's own this cannot ask.
     const long styleTo = sci(Sci::SCI_POSITIONFROMLINE,
                              static_cast<unsigned long>(std::max(last, docLine(firstRow + rows + 1)) + 1));
     const long styledTo = styleTo < 0 ? sci(Sci::SCI_GETLENGTH) : styleTo;
-    // Asked as the paint asks a highlighter of the editor's own; one of the
-    // control's own it cannot ask, and its paint would style them.
-    if (sci(Sci::SCI_GETENDSTYLED) < styledTo)
+    if (style && sci(Sci::SCI_GETENDSTYLED) < styledTo)
         emit control_.SCN_STYLENEEDED(int(styledTo));
     if (sci(Sci::SCI_GETENDSTYLED) < styledTo)
         return false;
@@ -454,7 +462,7 @@ int RightToLeftPainter::shownWidth(char32_t c) const {
 // a caret's blink in a long wrapped line draws the letters of its row.
 void RightToLeftPainter::paint(const QRect& area, bool caretShown) {
     const bool boxesWereEmpty = std::exchange(emptiedForPaint_, false);
-    emptyAfterHandlers_ = false;
+    emptyAtNews_ = false;
     if (boxesEmpty_)
         setBoxes(false);
     // Within the text, not over the margins.

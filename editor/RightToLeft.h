@@ -109,7 +109,7 @@ private:
     Blanks measureBlanks(char32_t c) const;
     void showAsBlanks();
     void layOutAgain();
-    bool layOutLinesToPaint();
+    bool layOutLinesToPaint(bool style);
     void setBoxes(bool empty);
     void giveRoom(int above, int below);
     int shownWidth(char32_t c) const;
@@ -127,7 +127,7 @@ private:
     std::vector<char32_t> met_;        // in this paint, not yet shown as blanks
     bool boxesEmpty_ = false;          // the control shows nothing in the boxes now
     bool emptiedForPaint_ = false;     // for the control's paint under way
-    bool emptyAfterHandlers_ = false;  // given back for the handlers of the paint's news
+    bool emptyAtNews_ = false;         // to be left empty once the paint has told its news
     int keepBlanksFor_ = 0;            // paints to come that keep them in the boxes
     int backOff_ = 0;                  // what the next paint that finds a box mismeasured sets that to
     int roomAbove_ = 0, roomBelow_ = 0; // pixels added to the rows for the letters' ink
