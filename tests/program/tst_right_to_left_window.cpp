@@ -40,7 +40,10 @@
 // there whole, with the ink the letter has when drawn alone, as a letter
 // and not as a box; each direction mark shows as a box; the text between
 // them has the twin's ink, column by column, so nothing is lost, reordered
-// or drawn over it; a line has at least 0.9 of the ink it has drawn whole;
+// or drawn over it; a line with vowel marks and points (above and below
+// their letters, or all below them) shows more ink than its letters bare,
+// at least half the marks' own; a line has at least 0.9 of the ink it has
+// drawn whole;
 // the blank lines stay blank. A click on a letter puts the caret beside
 // it, where the caret is then drawn, and a word selected with the keys is
 // highlighted over its letters and no further.
