@@ -25,8 +25,10 @@
 #include <QTest>
 #include <QDir>
 #include <QFileInfo>
+#include <QPaintEvent>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -131,11 +133,12 @@ QByteArray generateOneLinePage(qint64 bytes) {
     return page;
 }
 
-// A page of right-to-left prose, `lines` paragraphs of about 180 letters
-// each, as an author of Arabic or Hebrew writes it: each paragraph on a
-// line of its own, with a bold word and a link now and then.
+// A page of right-to-left prose, `lines` paragraphs of about `letters`
+// letters each (180 by default), as an author of Arabic or Hebrew writes
+// it: each paragraph on a line of its own, with a bold word and a link now
+// and then. Vocalised prose has its vowel marks and points.
 struct Prose {
-    const char* name; // as the repaint measure names it
+    const char* name; // as the measures name it
     const char* lang;
     const char* text; // words, cycled through
 };
@@ -149,8 +152,18 @@ constexpr Prose kProse[] = {
      "ויאמר אלהים יהי אור ויהי אור וירא אלהים את האור כי טוב ויבדל אלהים בין האור ובין החשך ויקרא אלהים "
      "לאור יום ולחשך קרא לילה ויהי ערב ויהי בקר יום אחד"},
 };
+constexpr Prose kVocalisedArabic = {
+    "vocalised Arabic", "ar",
+    "كَانَ يَا مَا كَانَ فِي قَدِيمِ الزَّمَانِ مَدِينَةٌ صَغِيرَةٌ عَلَى شَاطِئِ الْبَحْرِ يَعِيشُ فِيهَا صَيَّادٌ فَقِيرٌ "
+    "مَعَ زَوْجَتِهِ وَأَوْلَادِهِ الثَّلَاثَةِ وَكَانَ الصَّيَّادُ يَخْرُجُ كُلَّ صَبَاحٍ إِلَى الْبَحْرِ وَيَعُودُ فِي "
+    "الْمَسَاءِ بِمَا رَزَقَهُ اللَّهُ مِنَ السَّمَكِ فَيَبِيعُ بَعْضَهُ فِي السُّوقِ"};
+constexpr Prose kVocalisedHebrew = {
+    "vocalised Hebrew", "he",
+    "בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם וְאֵת הָאָרֶץ וְהָאָרֶץ הָיְתָה תֹהוּ וָבֹהוּ וְחֹשֶׁךְ עַל פְּנֵי "
+    "תְהוֹם וְרוּחַ אֱלֹהִים מְרַחֶפֶת עַל פְּנֵי הַמָּיִם וַיֹּאמֶר אֱלֹהִים יְהִי אוֹר וַיְהִי אוֹר וַיַּרְא "
+    "אֱלֹהִים אֶת הָאוֹר כִּי טוֹב וַיַּבְדֵּל אֱלֹהִים בֵּין הָאוֹר וּבֵין הַחֹשֶׁךְ"};
 
-QByteArray generateProse(const Prose& prose, int lines) {
+QByteArray generateProse(const Prose& prose, int lines, int letters = 180) {
     const QStringList words = QString::fromUtf8(prose.text).split(QLatin1Char(' '));
     QString page = QStringLiteral("<!DOCTYPE html>\r\n<html lang=\"%1\" dir=\"rtl\"><head><meta charset=\"utf-8\">"
                                   "<title>%2</title></head><body>\r\n")
@@ -158,7 +171,7 @@ QByteArray generateProse(const Prose& prose, int lines) {
     qsizetype w = 0;
     for (int i = 0; i < lines; ++i) {
         QString paragraph = QStringLiteral("<p>");
-        for (int n = 0; paragraph.size() < 180; ++n, ++w) {
+        for (int n = 0; paragraph.size() < letters; ++n, ++w) {
             const QString& word = words[w % words.size()];
             paragraph += n == 5 ? QStringLiteral("<b>%1</b> ").arg(word)
                          : n == 12 ? QStringLiteral("<a href=\"p%1.html\">%2</a> ").arg(i).arg(word)
@@ -257,6 +270,13 @@ public:
         untilIdle();
         return msSince(t);
     }
+    Q_NEVER_INLINE double key(Qt::Key k) {
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(&editor(), k);
+        untilIdle();
+        return msSince(t);
+    }
 };
 
 // Through the program's real open path: the main window's OpenFileInTab,
@@ -331,13 +351,16 @@ std::unique_ptr<Contender> make(bool ours, bool folding = true, const QByteArray
     return c;
 }
 
-// Counts the paints of the editor's text area.
+// Counts the paints of the editor's text area, and the smallest of them.
 class PaintCounter : public QObject {
 public:
     int paints = 0;
+    int leastHeight = INT_MAX;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            leastHeight = std::min(leastHeight, static_cast<QPaintEvent*>(event)->rect().height());
+        }
         return false;
     }
 };
@@ -593,12 +616,14 @@ int longLineChild(bool ours, const QString& page, int keys) {
 }
 
 // The page opened in an editor whose text area is 1600 by 1000 pixels,
-// styled and painted.
-void openInLargeArea(Contender& c, const QString& page) {
+// styled whole (or as far as the editor styles it for its window) and
+// painted.
+void openInLargeArea(Contender& c, const QString& page, bool styleAll = true) {
     const QSize area(1600, 1000);
     QWidget& viewport = *c.editor().viewport();
     c.open(page);
-    c.styleAll();
+    if (styleAll)
+        c.styleAll();
     untilIdle();
     // Scroll bars come and go with the size.
     for (int i = 0; i < 3 && viewport.size() != area; ++i) {
@@ -610,6 +635,20 @@ void openInLargeArea(Contender& c, const QString& page) {
                area.height());
 }
 
+// The text area painted again whole, 20 times, the median: the first
+// paints, which lay the lines out, not counted.
+double repaintedWhole(QWidget& viewport) {
+    std::vector<double> times;
+    for (int i = 0; i < 23; ++i) {
+        QElapsedTimer t;
+        t.start();
+        viewport.repaint();
+        if (i >= 3)
+            times.push_back(msSince(t));
+    }
+    return bench::median(times);
+}
+
 // A screen of right-to-left prose repainted whole, in a process of its
 // own, again and again, the median; then a wheel's step of three lines,
 // down and up in turn, until it is painted and nothing is left to do.
@@ -617,19 +656,11 @@ int repaintChild(bool ours, const QString& page) {
     auto c = make(ours);
     QWidget& viewport = *c->editor().viewport();
     openInLargeArea(*c, page);
+    report("repaint", repaintedWhole(viewport));
     std::vector<double> times;
-    for (int i = 0; i < 23; ++i) {
-        QElapsedTimer t;
-        t.start();
-        viewport.repaint();
-        if (i >= 3) // the first paints lay the lines out
-            times.push_back(msSince(t));
-    }
-    report("repaint", bench::median(times));
     // Three lines a notch: the desktop's default, which both sides keep.
     QApplication::setWheelScrollLines(3);
     const QPointF middle = QRectF(viewport.rect()).center();
-    times.clear();
     for (int i = 0; i < 21; ++i) {
         const long top = c->sci(Sci::SCI_GETFIRSTVISIBLELINE);
         QWheelEvent wheel(middle, viewport.mapToGlobal(middle), QPoint(), QPoint(0, i % 2 == 0 ? -120 : 120),
@@ -648,10 +679,58 @@ int repaintChild(bool ours, const QString& page) {
     endChild();
 }
 
-// The caret's blink in a long wrapped line of right-to-left prose: the
-// page opened in the large text area with Word Wrap on, the caret put in
-// the middle of the line, and the caret's row painted again as the blink
-// has the control paint it, a row across the text area; the median.
+// A screen of right-to-left prose with Word Wrap on, repainted whole again
+// and again in a process of its own, the median.
+int wrappedRepaintChild(bool ours, const QString& page) {
+    auto c = make(ours);
+    QWidget& viewport = *c->editor().viewport();
+    openInLargeArea(*c, page);
+    c->editor().setWrapMode(QsciScintilla::WrapWord);
+    untilIdle();
+    // Stock measures a stretch that begins right-to-left as if it had no
+    // width, so its lines never reach the edge.
+    const long top = c->sci(Sci::SCI_DOCLINEFROMVISIBLE, c->sci(Sci::SCI_GETFIRSTVISIBLELINE));
+    if (c->isOurs() && c->sci(Sci::SCI_WRAPCOUNT, static_cast<unsigned long>(top + 2)) < 2)
+        qFatal("the lines are not wrapped");
+    report("repaint-wrapped", repaintedWhole(viewport));
+    endChild();
+}
+
+// Page Down from the top of a long page of right-to-left prose, the page
+// opened as the author opens it (styled as far as its window shows): each
+// page new text, never shown, styled or laid out before, each key timed
+// until painted and nothing is left to do; the median of 20.
+int pageDownChild(bool ours, const QString& page) {
+    auto c = make(ours);
+    openInLargeArea(*c, page, false);
+    c->placeCaret(0);
+    std::vector<double> times;
+    for (int i = 0; i < 21; ++i) {
+        const long top = c->sci(Sci::SCI_GETFIRSTVISIBLELINE);
+        const double ms = c->key(Qt::Key_PageDown);
+        if (c->sci(Sci::SCI_GETFIRSTVISIBLELINE) < top + c->sci(Sci::SCI_LINESONSCREEN) - 1)
+            qFatal("Page Down went from line %ld to %ld", top, c->sci(Sci::SCI_GETFIRSTVISIBLELINE));
+        if (i > 0) // the first after the open
+            times.push_back(ms);
+    }
+    report("page-down", bench::median(times));
+    endChild();
+}
+
+// This thread's processor time, in ms.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The caret's own blink in a long wrapped line of right-to-left prose:
+// the page opened in the large text area with Word Wrap on, the caret put
+// in the middle of the line, and the control left to blink it, every 100
+// ms. A blink repaints what the control has it repaint (ours: the caret's
+// line, every row it is wrapped into, the whole text area here): the
+// processor time the window's thread spends a blink, over 20 blinks after
+// the first, all of it, from the control's timer to the end of the paint.
 int blinkChild(bool ours, const QString& page) {
     auto c = make(ours);
     QWidget& viewport = *c->editor().viewport();
@@ -669,18 +748,34 @@ int blinkChild(bool ours, const QString& page) {
     const long height = c->sci(Sci::SCI_TEXTHEIGHT, 0);
     const long caretRow = c->sci(Sci::SCI_GETFIRSTVISIBLELINE) + c->sci(Sci::SCI_POINTYFROMPOSITION, 0, caret) / height;
     c->sci(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(std::max(0L, caretRow - c->sci(Sci::SCI_LINESONSCREEN) / 2)));
+    c->sci(Sci::SCI_SETCARETPERIOD, 100);
+    c->window().activateWindow();
+    if (!QTest::qWaitForWindowActive(&c->window()))
+        qFatal("the editor's window is not active");
+    c->editor().setFocus();
     untilIdle();
-    const QRect row(0, int(c->sci(Sci::SCI_POINTYFROMPOSITION, 0, caret)), viewport.width(),
-                    int(c->sci(Sci::SCI_TEXTHEIGHT, 0)));
-    std::vector<double> times;
-    for (int i = 0; i < 23; ++i) {
-        QElapsedTimer t;
-        t.start();
-        viewport.repaint(row);
-        if (i >= 3)
-            times.push_back(msSince(t));
-    }
-    report("blink", bench::median(times));
+    PaintCounter counter;
+    viewport.installEventFilter(&counter);
+    QElapsedTimer waited;
+    waited.start();
+    // Waits for events (the blink's timer comes every 100 ms) and spends
+    // nothing meanwhile.
+    auto blinks = [&](int n) {
+        while (counter.paints < n) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (waited.elapsed() > 60000)
+                qFatal("the caret blinked %d times in a minute", counter.paints);
+        }
+    };
+    blinks(1);
+    counter.leastHeight = INT_MAX;
+    const int first = counter.paints;
+    const double cpu = threadCpuMs();
+    blinks(first + 20);
+    const double ms = (threadCpuMs() - cpu) / (counter.paints - first);
+    if (c->isOurs() && counter.leastHeight < viewport.height() / 2)
+        qFatal("a blink repainted %d rows of pixels, not the line's", counter.leastHeight);
+    report("blink", ms);
     endChild();
 }
 
@@ -710,46 +805,69 @@ void runChild(const QStringList& arguments, bool ours, std::map<QByteArray, benc
     }
 }
 
-// The pages of right-to-left prose, written into dir.
-std::vector<std::pair<QString, std::map<QByteArray, bench::Rounds>>> prosePages(const QTemporaryDir& dir) {
-    std::vector<std::pair<QString, std::map<QByteArray, bench::Rounds>>> prose;
-    for (const Prose& p : kProse)
-        prose.emplace_back(writeIn(dir, QString::fromLatin1(p.lang) + QStringLiteral(".html"), generateProse(p, 200)),
-                           std::map<QByteArray, bench::Rounds>());
-    return prose;
-}
-
-// The 60 KB line of Arabic prose, written into dir.
-QString proseLinePage(const QTemporaryDir& dir) {
-    return writeIn(dir, QStringLiteral("ar-line.html"), generateProseLine(kProse[0], 60000));
-}
-
-void printRepaints(std::vector<std::pair<QString, std::map<QByteArray, bench::Rounds>>>& prose,
-                   std::map<QByteArray, bench::Rounds>& line) {
-    for (std::size_t i = 0; i < prose.size(); ++i) {
-        const QLatin1String name(kProse[i].name);
-        prose[i].second["repaint"].print(qPrintable(QStringLiteral("repaint (a screen of %1 prose)").arg(name)));
-        prose[i].second["wheel"].print(qPrintable(QStringLiteral("wheel step of three lines (%1 prose)").arg(name)));
+// The right-to-left measures' pages, written into a folder, and what each
+// measure took over the rounds.
+class RightToLeftRuns {
+public:
+    explicit RightToLeftRuns(const QTemporaryDir& dir) {
+        for (const Prose& p : kProse)
+            screens_.push_back({writeIn(dir, QString::fromLatin1(p.lang) + QStringLiteral(".html"), generateProse(p, 200)),
+                                QLatin1String(p.name), {}});
+        // Paragraphs of some 600 letters, three or four rows each.
+        for (const Prose& p : {kVocalisedArabic, kProse[1], kVocalisedHebrew})
+            wrapped_.push_back({writeIn(dir, QString::fromLatin1(p.name).replace(QLatin1Char(' '), QLatin1Char('-'))
+                                                 + QStringLiteral("-wrapped.html"),
+                                        generateProse(p, 200, 600)),
+                                QLatin1String(p.name), {}});
+        pages_ = writeIn(dir, QStringLiteral("he-long.html"), generateProse(kProse[1], 2000));
+        line_ = writeIn(dir, QStringLiteral("ar-line.html"), generateProseLine(kProse[0], 60000));
     }
-    line["blink"].print("caret blink (a 60 KB wrapped Arabic line)");
-}
 
-// The repaint of a screen of right-to-left prose alone.
+    // One round of one side.
+    void run(bool ours) {
+        for (Page& screen : screens_)
+            runChild({QStringLiteral("--repaint-child"), side(ours), screen.path}, ours, screen.measures);
+        for (Page& screen : wrapped_)
+            runChild({QStringLiteral("--wrapped-repaint-child"), side(ours), screen.path}, ours, screen.measures);
+        runChild({QStringLiteral("--page-down-child"), side(ours), pages_}, ours, others_);
+        runChild({QStringLiteral("--blink-child"), side(ours), line_}, ours, others_);
+    }
+
+    void print() {
+        for (Page& screen : screens_) {
+            screen.measures["repaint"].print(qPrintable(QStringLiteral("repaint (a screen of %1 prose)").arg(screen.name)));
+            screen.measures["wheel"].print(
+                qPrintable(QStringLiteral("wheel step of three lines (%1 prose)").arg(screen.name)));
+        }
+        for (Page& screen : wrapped_)
+            screen.measures["repaint-wrapped"].print(
+                qPrintable(QStringLiteral("repaint, Word Wrap on (a screen of %1 prose)").arg(screen.name)));
+        others_["page-down"].print("page down to new text (Hebrew prose)");
+        others_["blink"].print("caret blink, whole text area (a 60 KB wrapped Arabic line)");
+    }
+
+private:
+    struct Page {
+        QString path;
+        QLatin1String name;
+        std::map<QByteArray, bench::Rounds> measures;
+    };
+    std::vector<Page> screens_, wrapped_;
+    QString pages_, line_;
+    std::map<QByteArray, bench::Rounds> others_;
+};
+
+// The right-to-left measures alone.
 int benchRepaint(int rounds) {
     QTemporaryDir dir;
     std::printf("platform %s, each measure over %d processes of each side\n",
                 qPrintable(QGuiApplication::platformName()), rounds);
     bench::printLoad("at the start");
-    auto prose = prosePages(dir);
-    const QString longLine = proseLinePage(dir);
-    std::map<QByteArray, bench::Rounds> line;
+    RightToLeftRuns rightToLeft(dir);
     for (int i = 0; i < rounds; ++i)
-        for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
-            for (auto& [screen, measures] : prose)
-                runChild({QStringLiteral("--repaint-child"), side(ours), screen}, ours, measures);
-            runChild({QStringLiteral("--blink-child"), side(ours), longLine}, ours, line);
-        }
-    printRepaints(prose, line);
+        for (const bool ours : {i % 2 == 0, i % 2 != 0})
+            rightToLeft.run(ours);
+    rightToLeft.print();
     bench::printLoad("at the end");
     return 0;
 }
@@ -761,9 +879,7 @@ int benchPage(const QString& page, int rounds) {
                 QFileInfo(page).size(), qPrintable(QGuiApplication::platformName()), rounds);
     bench::printLoad("at the start");
     std::map<QByteArray, bench::Rounds> m;
-    auto prose = prosePages(dir);
-    const QString longLine = proseLinePage(dir);
-    std::map<QByteArray, bench::Rounds> line;
+    RightToLeftRuns rightToLeft(dir);
     for (int i = 0; i < rounds; ++i) {
         // Who goes first changes from round to round.
         for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
@@ -772,9 +888,7 @@ int benchPage(const QString& page, int rounds) {
             runChild({QStringLiteral("--first-keystroke-child"), side(ours), page}, ours, m);
             runChild({QStringLiteral("--keystroke-after-jump-child"), side(ours), page}, ours, m);
             runChild({QStringLiteral("--jump-to-end-child"), side(ours), page}, ours, m);
-            for (auto& [screen, measures] : prose)
-                runChild({QStringLiteral("--repaint-child"), side(ours), screen}, ours, measures);
-            runChild({QStringLiteral("--blink-child"), side(ours), longLine}, ours, line);
+            rightToLeft.run(ours);
         }
     }
     m["whole-page-style-no-folding"].ours = m["whole-page-style"].ours;
@@ -800,7 +914,7 @@ int benchPage(const QString& page, int rounds) {
     m["jump-to-end"].print(qPrintable(QStringLiteral("jump to the end (%1 MB)").arg(mb)));
     m["comment-paints"].print("<!-- paints", "paints");
     m["memory"].print("peak memory", "MB");
-    printRepaints(prose, line);
+    rightToLeft.print();
     bench::printLoad("at the end");
     return 0;
 }
@@ -1008,6 +1122,7 @@ int main(int argc, char** argv) {
     const QStringList children2 = {QStringLiteral("--first-keystroke-child"),
                                    QStringLiteral("--keystroke-after-jump-child"), QStringLiteral("--jump-to-end-child"),
                                    QStringLiteral("--one-line-open-child"), QStringLiteral("--repaint-child"),
+                                   QStringLiteral("--wrapped-repaint-child"), QStringLiteral("--page-down-child"),
                                    QStringLiteral("--blink-child")};
     const QStringList children3 = {QStringLiteral("--round-child"), QStringLiteral("--memory-child"),
                                    QStringLiteral("--long-line-child"), QStringLiteral("--legacy-open-child")};
@@ -1034,6 +1149,10 @@ int main(int argc, char** argv) {
             return oneLineOpenChild(ours, args[2]);
         if (args[0] == QLatin1String("--repaint-child"))
             return repaintChild(ours, args[2]);
+        if (args[0] == QLatin1String("--wrapped-repaint-child"))
+            return wrappedRepaintChild(ours, args[2]);
+        if (args[0] == QLatin1String("--page-down-child"))
+            return pageDownChild(ours, args[2]);
         if (args[0] == QLatin1String("--blink-child"))
             return blinkChild(ours, args[2]);
         if (args[0] == QLatin1String("--jump-to-end-child"))

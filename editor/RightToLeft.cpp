@@ -121,6 +121,14 @@ constexpr char32_t kBlanksStretch = 128;
 // Spaces in a letter's room at most, whatever the font says.
 constexpr int kMostSpaces = 32;
 
+// What a letter's box holds while the control paints: a character of no
+// width that it draws as nothing (setBoxes).
+constexpr const char* kEmptyBox = "\xEF\xBB\xBF";
+
+// Paints that keep the blanks in the boxes at most, after paints that
+// found a box measured while the boxes were empty.
+constexpr int kMostPaintsWithBlanks = 64;
+
 QByteArray utf8Bytes(char32_t c) {
     char bytes[5];
     return QByteArray(bytes, utf8Of(c, bytes));
@@ -216,6 +224,10 @@ struct RightToLeftPainter::Paint {
     // make it.
     bool measureBoxes = false;
     bool mismeasured = false;
+    // How far the letters drawn reach above and below their rows, in
+    // pixels; the rows' room below the fonts' own descent.
+    int reachAbove = 0, reachBelow = 0;
+    int extraDescent = 0;
     // The last place asked for, which the next letter starts at.
     long knownAt = -1;
     int knownX = 0;
@@ -234,7 +246,7 @@ RightToLeftPainter::RightToLeftPainter(QsciScintilla& control, QColor selectionI
     auto heard = [this] {
         if (boxesEmpty_) {
             setBoxes(false);
-            emptyAfterHandlers_ = true;
+            emptyAtNews_ = true;
         }
     };
     firstHeard_ = QObject::connect(&control_, &QsciScintillaBase::SCN_UPDATEUI, &control_, heard);
@@ -289,17 +301,24 @@ RightToLeftPainter::Blanks RightToLeftPainter::measureBlanks(char32_t c) const {
 
 // The blanks given before: measured again in the control's font when it
 // has changed, and given again when the control shows the letters again.
+// A new font or zoom takes back the rows' room for the letters' ink, which
+// paint() gives as the letters need it in that font.
 void RightToLeftPainter::keepBlanks() {
     if (blanks_.isEmpty())
         return;
     if (const QByteArray font = fontKey(); font != blanksFont_) {
         blanksFont_ = font;
+        sci(Sci::SCI_SETEXTRAASCENT, static_cast<unsigned long>(sci(Sci::SCI_GETEXTRAASCENT) - roomAbove_));
+        sci(Sci::SCI_SETEXTRADESCENT, static_cast<unsigned long>(sci(Sci::SCI_GETEXTRADESCENT) - roomBelow_));
+        roomAbove_ = roomBelow_ = 0;
         for (auto b = blanks_.begin(); b != blanks_.end(); ++b)
             *b = measureBlanks(b.key());
     } else {
         const QByteArray key = utf8Bytes(blanks_.cbegin().key());
-        QByteArray shown(control_.SendScintilla(Sci::SCI_GETREPRESENTATION, key.constData(), nullptr), '\0');
+        // Room for the NUL the control writes after it too.
+        QByteArray shown(control_.SendScintilla(Sci::SCI_GETREPRESENTATION, key.constData(), nullptr) + 1, '\0');
         control_.SendScintilla(Sci::SCI_GETREPRESENTATION, key.constData(), shown.data());
+        shown.chop(1);
         if (shown == blanks_.cbegin()->text)
             return;
     }
@@ -309,40 +328,81 @@ void RightToLeftPainter::keepBlanks() {
 }
 
 // Half a right-to-left screen's paint was the control writing the blanks
-// of each box (a text layout a box) only for the editor to cover them. The
-// lines the paint shows are laid out with the blanks first, then the
-// control is given nothing to write in the boxes until it has painted. A
-// line laid out in between would be measured from nothing, so the blanks
-// stay where the paint could lay one out: lines wrapped (the paint wraps
-// lines beyond those shown), lines not yet styled (the paint styles them),
-// lines folded between those shown (more lines than the layouts kept).
-// The handlers the control calls during its paint find the blanks given
-// back (see the constructor), taken again after the last of them. paint()
-// finds a line measured without them by its boxes' widths all the same.
+// of each box (a text layout a box) only for the editor to cover them. So
+// the control is given nothing to write in the boxes while it paints, and
+// the lines the paint shows are laid out with the blanks first: the work
+// the paint would do (lay them out, wrap them) done before it, so that it
+// finds nothing left to lay out. Lines the paint will style first (new
+// text shown) are laid out when it tells its news, once it has styled
+// them: styled before it, they would be painted again at once, as a
+// change of styles outside a paint is. The handlers the control calls
+// during its paint find the blanks given back (see the constructor),
+// taken again after the last of them. A line laid out all the same while
+// the boxes are empty is measured as if its letters had no width, which
+// paint() finds and mends.
 void RightToLeftPainter::emptyBoxes() {
-    if (std::exchange(keepBlanksOnce_, false) || neverEmpty_ || !linesShownLaidOut())
+    if (keepBlanksFor_ > 0) {
+        --keepBlanksFor_;
         return;
-    setBoxes(true);
-    emptiedForPaint_ = true;
+    }
     QObject::disconnect(lastHeard_);
     lastHeard_ = QObject::connect(&control_, &QsciScintillaBase::SCN_UPDATEUI, &control_, [this] {
-        if (std::exchange(emptyAfterHandlers_, false) && linesShownLaidOut())
+        if (std::exchange(emptyAtNews_, false) && layOutLinesToPaint(true)) {
             setBoxes(true);
+            emptiedForPaint_ = true;
+        }
     });
+    if (layOutLinesToPaint(false)) {
+        setBoxes(true);
+        emptiedForPaint_ = true;
+    } else {
+        emptyAtNews_ = true;
+    }
 }
 
-// Whether the boxes can be left empty now, each line shown laid out with
-// its blanks.
-bool RightToLeftPainter::linesShownLaidOut() {
-    if (blanks_.isEmpty() || sci(Sci::SCI_GETWRAPMODE) != Sci::SC_WRAP_NONE)
+// Lays out with the blanks each line the control's next paint may lay
+// out: the lines it shows and, with Word Wrap, those it wraps (from five
+// lines above the first shown to a screen's lines after it, one row a
+// line), as it does; first styled as the paint styles them (when `style`,
+// during the paint). Whether the paint will find them so: the control
+// keeps the layouts of the lines a screen shows, and with Word Wrap those
+// of every line.
+bool RightToLeftPainter::layOutLinesToPaint(bool style) {
+    const long cache = sci(Sci::SCI_GETLAYOUTCACHE);
+    if (blanks_.isEmpty() || cache < Sci::SC_CACHE_PAGE)
         return false;
+    const bool wrapped = sci(Sci::SCI_GETWRAPMODE) != Sci::SC_WRAP_NONE;
+    // The rows' height as the paint will have it (a style's change makes
+    // the control measure it again when asked).
+    sci(Sci::SCI_TEXTHEIGHT, 0);
     const long firstRow = sci(Sci::SCI_GETFIRSTVISIBLELINE);
     const long rows = sci(Sci::SCI_LINESONSCREEN);
-    const long lastLine = sci(Sci::SCI_GETLINECOUNT) - 1;
-    const long first = sci(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstRow));
-    const long last = std::min(sci(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstRow + rows)), lastLine);
-    const long styledTo = sci(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1));
-    if (last - first > rows || sci(Sci::SCI_GETENDSTYLED) < styledTo)
+    const long lineCount = sci(Sci::SCI_GETLINECOUNT);
+    auto docLine = [this, lineCount](long row) {
+        return std::min(sci(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(row)), lineCount - 1);
+    };
+    const long top = docLine(firstRow);
+    long first = top;
+    long last = docLine(firstRow + rows);
+    if (wrapped) {
+        first = std::max(0L, top - 5);
+        last = std::min(lineCount - 1, std::max(last, top + rows));
+    }
+    // Without Word Wrap, each line one row: else lines are hidden (more
+    // between those shown than it keeps), or their rows are still those
+    // Word Wrap gave them, which the paint takes back, moving the view.
+    if (wrapped ? cache < Sci::SC_CACHE_DOCUMENT
+                : sci(Sci::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(lineCount - 1)) != lineCount - 1)
+        return false;
+    // The paint styles up to the line after the row after the last one
+    // shown, asking a highlighter of the editor's own as this does; one of
+    // the control's own this cannot ask.
+    const long styleTo = sci(Sci::SCI_POSITIONFROMLINE,
+                             static_cast<unsigned long>(std::max(last, docLine(firstRow + rows + 1)) + 1));
+    const long styledTo = styleTo < 0 ? sci(Sci::SCI_GETLENGTH) : styleTo;
+    if (style && sci(Sci::SCI_GETENDSTYLED) < styledTo)
+        emit control_.SCN_STYLENEEDED(int(styledTo));
+    if (sci(Sci::SCI_GETENDSTYLED) < styledTo)
         return false;
     for (long line = first; line <= last; ++line)
         sci(Sci::SCI_POINTXFROMPOSITION, 0, sci(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
@@ -350,12 +410,14 @@ bool RightToLeftPainter::linesShownLaidOut() {
 }
 
 // Nothing in the letters' boxes, or their blanks again; the lines keep
-// the layout they have.
+// the layout they have. Nothing is one zero-width character, the byte
+// order mark: Qt reads its text without it, so the control measures it
+// as having no width and draws no text in the box.
 void RightToLeftPainter::setBoxes(bool empty) {
     boxesEmpty_ = empty;
     for (auto b = blanks_.cbegin(); b != blanks_.cend(); ++b)
         control_.SendScintilla(Sci::SCI_SETREPRESENTATION, utf8Bytes(b.key()).constData(),
-                               empty ? "" : b->text.constData());
+                               empty ? kEmptyBox : b->text.constData());
 }
 
 // The lines laid out and painted again with what the control shows for
@@ -400,7 +462,7 @@ int RightToLeftPainter::shownWidth(char32_t c) const {
 // a caret's blink in a long wrapped line draws the letters of its row.
 void RightToLeftPainter::paint(const QRect& area, bool caretShown) {
     const bool boxesWereEmpty = std::exchange(emptiedForPaint_, false);
-    emptyAfterHandlers_ = false;
+    emptyAtNews_ = false;
     if (boxesEmpty_)
         setBoxes(false);
     // Within the text, not over the margins.
@@ -414,6 +476,7 @@ void RightToLeftPainter::paint(const QRect& area, bool caretShown) {
     Paint paint(viewport, clip);
     paint.measureBoxes = boxesWereEmpty;
     paint.height = int(sci(Sci::SCI_TEXTHEIGHT, 0));
+    paint.extraDescent = int(sci(Sci::SCI_GETEXTRADESCENT));
     paint.firstVisible = sci(Sci::SCI_GETFIRSTVISIBLELINE);
     paint.length = sci(Sci::SCI_GETLENGTH);
     if (caretShown && sci(Sci::SCI_GETCARETSTYLE) == Sci::CARETSTYLE_LINE)
@@ -436,18 +499,37 @@ void RightToLeftPainter::paint(const QRect& area, bool caretShown) {
     paint.finish();
     if (paint.caretBeside)
         paint.paintNow().fillRect(*paint.caretBeside, bgrColour(sci(Sci::SCI_GETCARETFORE)));
-    // Painted again with the blanks, laid out anew: once, whatever it finds.
-    // Found again at the next paint with empty boxes, the boxes keep their
-    // blanks from then on, rather than the window be painted over and over.
+    // A line laid out while the boxes were empty: every line laid out and
+    // painted again with the blanks, which the boxes keep for that paint.
+    // Found again at the next paints that leave them empty, the boxes keep
+    // the blanks for twice as many paints each time (up to a bound),
+    // rather than have the window painted twice over at each paint.
     if (paint.mismeasured) {
-        keepBlanksOnce_ = true;
-        neverEmpty_ = std::exchange(mismeasuredLast_, true);
+        keepBlanksFor_ = std::max(1, backOff_);
+        backOff_ = std::min(2 * keepBlanksFor_, kMostPaintsWithBlanks);
         layOutAgain();
         viewport.update();
     } else if (boxesWereEmpty) {
-        mismeasuredLast_ = false;
+        backOff_ = 0;
     }
+    giveRoom(paint.reachAbove, paint.reachBelow);
     showAsBlanks();
+}
+
+// Rows made taller by what the letters drawn reach beyond them, marks
+// above and below them: the control lays the lines out again and paints
+// them whole. The room is given from the fonts' height up for as long as
+// the font and zoom stay (see keepBlanks), so that it changes once.
+void RightToLeftPainter::giveRoom(int above, int below) {
+    const int height = int(sci(Sci::SCI_TEXTHEIGHT, 0));
+    above = std::clamp(above, 0, height);
+    below = std::clamp(below, 0, height);
+    if (above == 0 && below == 0)
+        return;
+    roomAbove_ += above;
+    roomBelow_ += below;
+    sci(Sci::SCI_SETEXTRAASCENT, static_cast<unsigned long>(sci(Sci::SCI_GETEXTRAASCENT) + above));
+    sci(Sci::SCI_SETEXTRADESCENT, static_cast<unsigned long>(sci(Sci::SCI_GETEXTRADESCENT) + below));
 }
 
 RightToLeftPainter::Style& RightToLeftPainter::style(Paint& paint, long at) {
@@ -676,10 +758,13 @@ void RightToLeftPainter::drawCluster(Paint& paint, Cluster& cluster, bool wrappe
                    fills[f].second);
     const Shaped& shaped = shape(*base.face, cluster.text, inside.width());
     // On the line's base, where the control puts it.
-    const double baseline = top + paint.height - std::floor(base.face->descent + 1);
+    const double baseline = top + paint.height - paint.extraDescent - std::floor(base.face->descent + 1);
     const QPointF origin(inside.left() + (inside.width() - shaped.advance) / 2, baseline - shaped.ascent);
     const QColor& ink = selected ? selectionInk_ : base.ink;
-    if (inside.contains(shaped.ink.translated(origin).toAlignedRect()))
+    const QRect reach = shaped.ink.translated(origin).toAlignedRect();
+    paint.reachAbove = std::max(paint.reachAbove, top - reach.top());
+    paint.reachBelow = std::max(paint.reachBelow, reach.bottom() + 1 - (top + paint.height));
+    if (inside.contains(reach))
         paint.draw(shaped.runs, origin, ink);
     else
         paint.spills.push_back({inside, origin, shaped.runs, ink});

@@ -41,8 +41,10 @@ void keepBoxesInTheirLines(QsciScintillaBase& control);
 // their width from then on, which it draws far faster than the letters
 // themselves; the blanks are measured again when the control's font or
 // zoom changes, and given again when the control has gone back to the
-// letters (another document, a print). Where the control's paint can lay
-// no line out, the boxes hold nothing while it paints, faster still.
+// letters (another document, a print). While the control paints, the
+// boxes hold nothing, faster still: the lines it shows are laid out with
+// the blanks just before. The rows get the room the letters' marks need
+// above and below the line.
 class RightToLeftPainter {
 public:
     RightToLeftPainter(QsciScintilla& control, QColor selectionInk, QColor selectionPaper);
@@ -54,9 +56,9 @@ public:
     // given, in its font of now.
     void keepBlanks();
 
-    // Just before the control paints, after keepBlanks: the letters' boxes
-    // left empty for this paint where the control will lay no line out
-    // before paint() fills them again.
+    // Just before the control paints, after keepBlanks: the lines the
+    // paint will show made ready with the blanks, and the letters' boxes
+    // left empty until paint() fills them again.
     void emptyBoxes();
 
     // Over area of the control's viewport, just painted by the control;
@@ -107,8 +109,9 @@ private:
     Blanks measureBlanks(char32_t c) const;
     void showAsBlanks();
     void layOutAgain();
-    bool linesShownLaidOut();
+    bool layOutLinesToPaint(bool style);
     void setBoxes(bool empty);
+    void giveRoom(int above, int below);
     int shownWidth(char32_t c) const;
     Style& style(Paint& paint, long at);
     QColor paper(Paint& paint, long at);
@@ -124,10 +127,10 @@ private:
     std::vector<char32_t> met_;        // in this paint, not yet shown as blanks
     bool boxesEmpty_ = false;          // the control shows nothing in the boxes now
     bool emptiedForPaint_ = false;     // for the control's paint under way
-    bool emptyAfterHandlers_ = false;  // given back for the handlers of the paint's news
-    bool keepBlanksOnce_ = false;      // in the boxes at the next paint
-    bool mismeasuredLast_ = false;     // a line measured without them, at the last paint that left them empty
-    bool neverEmpty_ = false;          // found so twice running
+    bool emptyAtNews_ = false;         // to be left empty once the paint has told its news
+    int keepBlanksFor_ = 0;            // paints to come that keep them in the boxes
+    int backOff_ = 0;                  // what the next paint that finds a box mismeasured sets that to
+    int roomAbove_ = 0, roomBelow_ = 0; // pixels added to the rows for the letters' ink
     QMetaObject::Connection firstHeard_, caretHeard_, lastHeard_, painted_;
 };
 

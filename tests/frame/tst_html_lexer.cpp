@@ -3,6 +3,9 @@
 #include "editor/SyntaxMemo.h"
 #include "tests/support/Suites.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -352,6 +355,87 @@ private slots:
         if (!longLine && !typedInto)
             for (int column = x.back() + 1; column < x.back() + 200 && column < image.width(); ++column)
                 QVERIFY2(!inkAt(column), qPrintable(QStringLiteral("ink at %1, after the line's end at %2").arg(column).arg(x.back())));
+    }
+
+    // A letter's vowel marks, above or below it, drawn in its row: the row
+    // shows as much more ink than the bare letter's row as the marks have
+    // drawn alone (half of it at least), at the usual size and zoomed in
+    // and out; the blank lines around them stay blank.
+    void rightToLeftMarksDrawnInTheirRows_data() {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QString>("marks");
+        QTest::addColumn<int>("zoom");
+        const struct {
+            const char* name;
+            QString letter, marks;
+        } clusters[] = {
+            {"beh, kasra below", QStringLiteral("\u0628"), QStringLiteral("\u0650")},
+            {"meem, kasratan below", QStringLiteral("\u0645"), QStringLiteral("\u064D")},
+            {"reh, kasra below", QStringLiteral("\u0631"), QStringLiteral("\u0650")},
+            {"seen, shadda and fatha above", QStringLiteral("\u0633"), QStringLiteral("\u0651\u064E")},
+            {"bet, dagesh and qamats below", QStringLiteral("\u05D1"), QStringLiteral("\u05BC\u05B8")},
+        };
+        for (const int zoom : {0, 8, -4})
+            for (const auto& c : clusters)
+                QTest::addRow("%s, zoom %d", c.name, zoom) << c.letter << c.marks << zoom;
+    }
+    void rightToLeftMarksDrawnInTheirRows() {
+        QFETCH(QString, letter);
+        QFETCH(QString, marks);
+        QFETCH(int, zoom);
+        SyntaxMemo memo;
+        HtmlLexer lexer;
+        QVERIFY(show(memo, lexer));
+        memo.setRightMargin(0);
+        memo.SendScintilla(Sci::SCI_SETCARETSTYLE, Sci::CARETSTYLE_INVISIBLE);
+        // Blank lines around the letter with its marks (line 1) and the bare letter (line 3).
+        const QString word = letter + marks;
+        memo.setText(QStringLiteral("\n%1 %1 %1\n\n%2 %2 %2\n\n").arg(word, letter));
+        memo.SendScintilla(Sci::SCI_SETZOOM, static_cast<unsigned long>(zoom));
+        // The first paint meets the letters, the next ones show them as blanks.
+        for (int i = 0; i < 3; ++i)
+            memo.viewport()->repaint();
+        QApplication::processEvents();
+        memo.viewport()->repaint();
+        const QImage image = memo.viewport()->grab().toImage();
+        const int height = int(memo.SendScintilla(Sci::SCI_TEXTHEIGHT, 0UL));
+        const QRgb paper = image.pixel(image.width() - 2, image.height() - 2);
+        auto rowInk = [&](long line) {
+            const long start = memo.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+            const int top = int(memo.SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, start));
+            const int left = int(memo.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, start));
+            double ink = 0;
+            for (int y = std::max(0, top); y < top + height && y < image.height(); ++y)
+                for (int x = left; x < image.width(); ++x)
+                    ink += std::max(0, qGray(paper) - qGray(image.pixel(x, y))) / 255.0;
+            return ink;
+        };
+        // The same drawn alone in the font the editor draws its text in.
+        const int style = int(memo.SendScintilla(Sci::SCI_GETSTYLEAT, memo.SendScintilla(Sci::SCI_POSITIONFROMLINE, 1UL)));
+        QFont font = lexer.font(style);
+        font.setPointSizeF(font.pointSizeF() + zoom);
+        auto ownInk = [&](const QString& text) {
+            QImage alone(8 * height, 4 * height, QImage::Format_RGB32);
+            alone.fill(paper);
+            {
+                QPainter painter(&alone);
+                painter.setFont(font);
+                painter.setPen(lexer.color(style));
+                painter.drawText(QPointF(height, 2 * height), text);
+            }
+            double ink = 0;
+            for (int y = 0; y < alone.height(); ++y)
+                for (int x = 0; x < alone.width(); ++x)
+                    ink += std::max(0, qGray(paper) - qGray(alone.pixel(x, y))) / 255.0;
+            return ink;
+        };
+        const double marksShown = rowInk(1) - rowInk(3);
+        const double marksOwn = 3 * (ownInk(word) - ownInk(letter));
+        QVERIFY2(marksOwn > 0, "the marks have no ink of their own");
+        QVERIFY2(marksShown >= 0.5 * marksOwn,
+                 qPrintable(QStringLiteral("the marks show ink %1 of their own %2").arg(marksShown).arg(marksOwn)));
+        for (const long blank : {0L, 2L, 4L})
+            QVERIFY2(rowInk(blank) < 0.5, qPrintable(QStringLiteral("ink %1 in blank line %2").arg(rowInk(blank)).arg(blank)));
     }
 
     // How each right-to-left letter of a line is laid out, as

@@ -40,7 +40,10 @@
 // there whole, with the ink the letter has when drawn alone, as a letter
 // and not as a box; each direction mark shows as a box; the text between
 // them has the twin's ink, column by column, so nothing is lost, reordered
-// or drawn over it; a line has at least 0.9 of the ink it has drawn whole;
+// or drawn over it; a line with vowel marks and points (above and below
+// their letters, or all below them) shows more ink than its letters bare,
+// at least half the marks' own; a line has at least 0.9 of the ink it has
+// drawn whole;
 // the blank lines stay blank. A click on a letter puts the caret beside
 // it, where the caret is then drawn, and a word selected with the keys is
 // highlighted over its letters and no further.
@@ -102,6 +105,10 @@ QStringList fixtureLines() {
         QStringLiteral("<p>\u05D1\u05B0\u05BC\u05E8\u05B5\u05D0\u05E9\u05B4\u05C1\u05D9\u05EA "
                        "\u05D1\u05B8\u05BC\u05E8\u05B8\u05D0</p>"),
         QStringLiteral("<p>\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA \u05D1\u05E8\u05D0</p>"),
+        // Every mark below its letter (kasra, kasratan), and the bare letters.
+        QStringLiteral("<p>\u0628\u0650 \u0645\u0650 \u0645\u064D \u06A9\u062A\u0627\u0628\u0650 "
+                       "\u0631\u0650\u062C\u0627\u0644\u064D</p>"),
+        QStringLiteral("<p>\u0628 \u0645 \u0645 \u06A9\u062A\u0627\u0628 \u0631\u062C\u0627\u0644</p>"),
         wrapped.trimmed(),
     };
 }
