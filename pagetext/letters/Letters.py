@@ -19,10 +19,11 @@ boundary, "_"; any other character as itself. For
 each language the file gives, as costs (-ln p in quarter nats, rounded):
 
     language <code>: <label>...   the encodings browsers guess for it, by
-                                  the Encoding Standard's labels; none for
-                                  the language of foreign words (English,
-                                  what ASCII words that are no word of a
-                                  page's own language are judged by)
+                                  the Encoding Standard's labels; the first
+                                  language is also that of foreign words
+                                  (English, what ASCII words that are no
+                                  word of a page's own language are judged
+                                  by)
     <code> case: 6 costs          a lower-case letter, a capital: after a
                                   boundary, after a lower-case letter,
                                   after a capital
@@ -62,6 +63,7 @@ LANGUAGES = [
     ("be", ["windows-1251", "koi8-u"]),
     ("bg", ["windows-1251", "koi8-r", "iso-8859-5"]),
     ("sr", ["windows-1251", "iso-8859-5"]),
+    ("mk", ["windows-1251"]),
     ("cs", ["windows-1250", "iso-8859-2"]),
     ("sk", ["windows-1250", "iso-8859-2"]),
     ("pl", ["windows-1250", "iso-8859-2"]),
@@ -100,8 +102,9 @@ LANGUAGES = [
     ("ga", ["windows-1252"]),
 ]
 # Foreign words: English, the source text of every catalogue (read from
-# the French ones').
+# the French ones'); its pages are written in windows-1252 too.
 FOREIGN = "en"
+FOREIGN_LABELS = ["windows-1252"]
 FOREIGN_FROM = "fr"
 # Read by their symbols alone: their pairs would make the table too big.
 BY_SYMBOL = {"ja", "zh_CN", "zh_TW", "ko"}
@@ -335,7 +338,7 @@ def main():
         with open(prose, encoding="utf-8") as f:
             corpus |= {line.strip() for line in f if line.strip() and not line.startswith(("#", "["))}
     blocks, read, met = [], 0, 0
-    for code, labels in [(FOREIGN, [])] + LANGUAGES:
+    for code, labels in [(FOREIGN, FOREIGN_LABELS)] + LANGUAGES:
         lines, seen = catalogue_texts(FOREIGN_FROM if code == FOREIGN else code, code == FOREIGN, left_out, corpus)
         counts = Counts()
         for line in lines:

@@ -236,11 +236,17 @@ private slots:
     void manualParagraphsShownAsWritten() { shownAsWritten("manprose.txt", "paragraph"); }
     void manualPagesOfSomeKilobytesShownAsWritten() { shownAsWritten("manprose.txt", "longer"); }
     void manualFourWordsShownAsWritten() { shownAsWritten("manprose.txt", "words"); }
-    // Western lines whose only characters beyond ASCII are signs, and
-    // lines with few letters another script has at the same bytes.
+    // Western lines whose only characters beyond ASCII are signs (units
+    // with ² and ³ too), lines with few letters another script has at the
+    // same bytes, names beginning with such a letter, short lines in
+    // Macedonian, Thai and Ukrainian.
     void signsAndFewLettersShownAsWritten() { shownAsWritten("written.txt", "short"); }
     void signsAndFewLettersInParagraphsShownAsWritten() { shownAsWritten("written.txt", "paragraph"); }
     void longerPagesOfFewLettersShownAsWritten() { shownAsWritten("written.txt", "longer"); }
+    // Short pages in Chinese, Japanese, Korean and Greek with one flaw
+    // beside a page of text that fits: a footer in windows-1252, a stray
+    // byte, the last character cut.
+    void shortPagesWithOneFlawShownAsWritten() { shownAsWritten("written.txt", "flawed"); }
 
     // A page in UTF-16 with no BOM that begins with an XML declaration:
     // browsers read it as UTF-16, whatever else it holds.
