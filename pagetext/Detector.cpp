@@ -233,6 +233,10 @@ QByteArray wordsAroundLetters(const QByteArray& text) {
         if (out.size() >= kWordsWeighed)
             break;
     }
+    // A text written without spaces (Chinese, Japanese) is one long word:
+    // it is cut, and a character broken at the cut tells the letters
+    // nothing (what does not decode is weighed over the whole text).
+    out.truncate(kWordsWeighed);
     return out;
 }
 
@@ -267,8 +271,11 @@ DetectorsAnswer detectorsAnswer(QByteArrayView read, const QByteArray& text) {
 // that names nothing), a C1 control, which no text is written with. Over
 // the whole text read, not the words weighed alone: a C1 control of the
 // ISO encoding is its Windows sibling's punctuation wherever it stands.
-int unreadableIn(const QString& reading) {
-    return int(std::count_if(reading.begin(), reading.end(), [](QChar c) {
+// Where the text was cut from a longer page, a character broken at its
+// end is the cut's.
+int unreadableIn(const QString& reading, bool cut) {
+    const qsizetype counted = cut && reading.endsWith(QChar(0xFFFD)) ? reading.size() - 1 : reading.size();
+    return int(std::count_if(reading.begin(), reading.begin() + counted, [](QChar c) {
         return c.unicode() == 0xFFFD || (c.unicode() >= 0x80 && c.unicode() < 0xA0);
     }));
 }
@@ -358,7 +365,7 @@ PageScores pageScores(QByteArrayView bytes) {
         EncodingScore s;
         s.encoding = candidates[i];
         if (scores.byLetters) {
-            s.unreadable = unreadableIn(decode(s.encoding, text));
+            s.unreadable = unreadableIn(decode(s.encoding, text), from + read.size() < bytes.size());
             s.letters = letterCost(decoded[i], s.encoding);
         }
         if (answered >= 0 && i != answered && scores.firm)

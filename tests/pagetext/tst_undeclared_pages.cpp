@@ -300,6 +300,37 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
     }
 
+    // Every candidate is scored on the same evidence, its costs add up to
+    // its score, the best first, and the maintainer's report says each:
+    // here a short Chinese page with a footer in windows-1252, whose one
+    // byte that does not decode in GBK costs it but does not outweigh the
+    // page; a page of data, told by the answer alone.
+    void scoresSaidForEveryCandidate() {
+        const std::optional<QByteArray> chinese =
+            encode(Encoding::Gbk, QString::fromUtf8("本店营业时间为每天上午九点到晚上八点，周日休息。新鲜的蔬菜和水果每天早上送到。"));
+        QVERIFY(chinese);
+        const QByteArray page = "<p>" + *chinese + "</p><footer>\xA9 2009 Shop</footer>";
+        const PageScores scores = pageScores(page);
+        QVERIFY(scores.byLetters);
+        QVERIFY(scores.candidates.size() > 20);
+        QCOMPARE(name(scores.candidates.front().encoding), name(Encoding::Gbk));
+        QCOMPARE(scores.candidates.front().unreadable, 1);
+        const QString report = describe(scores);
+        int previous = 0;
+        for (const EncodingScore& s : scores.candidates) {
+            QCOMPARE(s.total(), s.letters.cost + s.unreadableCost() + s.priorCost());
+            QVERIFY(s.total() >= previous);
+            previous = s.total();
+            const QString line = QString::fromLatin1(name(s.encoding)) + QLatin1Char(' ');
+            QVERIFY2(report.count(QLatin1Char('\n') + line) == 1, qPrintable(line + "in\n" + report));
+            QVERIFY2(report.contains(QStringLiteral("= letters %1 ").arg(s.letters.cost)), qPrintable(report));
+        }
+        const PageScores data = pageScores(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xc3\xa9\xff\xfe", 20));
+        QVERIFY(!data.byLetters);
+        QVERIFY(data.candidates.size() <= 2);
+        QCOMPARE(detectedEncoding(page), Encoding::Gbk);
+    }
+
     // Every name the detector answers with, and the encoding a browser
     // reads such a page in.
     void everyAnswerOfTheDetectorNamed_data() {
