@@ -136,16 +136,27 @@ def corpus_domains():
     return MakeProse.DOMAINS
 
 
+def corpus_languages():
+    """The languages whose catalogues of the corpus's domains gave its
+    prose: only theirs are left out."""
+    sys.path.insert(0, CORPUS)
+    import MakeProse
+    return {code for code, _, _ in MakeProse.LANGUAGES}
+
+
 def stem(domain):
     """A domain without its version: gtk20 and gtk30 are one."""
     return re.sub(r"[0-9.-]", "", domain)
 
 
 def catalogues(code, left_out):
-    """The catalogues of a language the table learns from, in order."""
+    """The catalogues of a language the table learns from, in order: the
+    corpus's domains left out where the corpus took prose of the language
+    from them."""
     folder = f"/usr/share/locale/{code}/LC_MESSAGES"
+    skipped = left_out if code in corpus_languages() else set()
     return [os.path.join(folder, name) for name in sorted(os.listdir(folder))
-            if name.endswith(".mo") and stem(name[:-3]) not in left_out]
+            if name.endswith(".mo") and stem(name[:-3]) not in skipped]
 
 
 def catalogue_texts(code, source, left_out, corpus):
@@ -351,7 +362,7 @@ def main():
         "# Letters beside their neighbours, by language: written by Letters.py",
         "# (which says what each line holds) from the translation catalogues",
         "# Debian's packages install (letters-sources.txt names each), less those of the undeclared-page corpus",
-        f"# ({', '.join(sorted(left_out))}) and its sentences: do not edit.",
+        f"# ({', '.join(sorted(left_out))}, for the languages whose prose the corpus took from them) and its sentences: do not edit.",
         f"# Text read: {read} characters; sentences of the corpus met and left out: {met}.",
         f"# languages: {len(blocks)}",
     ]
