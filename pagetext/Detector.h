@@ -24,9 +24,9 @@ Encoding detectedEncoding(QByteArrayView bytes);
 // veto), and the detectors' answer as a prior (uchardet's, checked by
 // ICU's where it is rare or a stand-in): a reading pays for each character
 // it reads otherwise than a firm answer, an encoding seldom met for being
-// one. The text weighed is the words around the bytes
-// beyond ASCII, up to 1 KiB, from the first 16 KiB after them: the cost is
-// the same at any size.
+// one. The text weighed is the words around the bytes beyond ASCII, up to
+// 1 KiB, from the first 16 KiB after them: the cost is the same at any
+// size.
 struct EncodingScore {
     Encoding encoding = Encoding::None;
     LetterCost letters;

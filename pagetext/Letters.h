@@ -2,6 +2,7 @@
 
 #include "pagetext/Encodings.h"
 
+#include <QList>
 #include <QString>
 
 namespace pagetext {
