@@ -55,7 +55,10 @@ constexpr DetectorAnswer kAnswers[] = {
     // read in the DOS Cyrillic they have; IBM852 is Central European.
     {"IBM855", E::Ibm866, Trust::StandIn},
     {"IBM852", E::Windows1250, Trust::StandIn},
-    {"MAC-CYRILLIC", E::XMacCyrillic},
+    // Mac Cyrillic has capitals where windows-1251 has the letters of
+    // Serbian and Macedonian (Ђ Ѓ Љ Њ Ќ Ћ Џ and their small forms), which
+    // the detector's Russian statistics take for a Mac page's capitals.
+    {"MAC-CYRILLIC", E::XMacCyrillic, Trust::Rare},
     // Mac Central European shares its Western letters with Mac Roman.
     {"MAC-CENTRALEUROPE", E::Macintosh, Trust::StandIn},
     {"KOI8-R", E::Koi8R},
@@ -313,10 +316,11 @@ int againstTheAnswer(int differing, qsizetype told) {
 
 // An encoding seldom met that no detector named firmly is a prior cost
 // for the page: a rare one that languages of the table are written in
-// (ISO-8859-4) two nats, one in seven of their pages; one no language of
-// the table is written in (ISO-8859-10), read in whichever of all reads it
-// best, ten nats, one page in some twenty thousand. The common encodings
-// read such text as well a letter away often enough.
+// (ISO-8859-4, x-mac-cyrillic) two nats, one in seven of their pages at
+// most; one no language of the table is written in (ISO-8859-10), read in
+// whichever of all reads it best, ten nats, one page in some twenty
+// thousand. The common encodings read such text as well a letter away
+// often enough.
 constexpr int kRareEncoding = 8;
 constexpr int kNoLanguageOfItsOwn = 40;
 

@@ -21,7 +21,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <array>
 
 using namespace pagetext;
 
@@ -164,28 +163,6 @@ QByteArray hostOf(const QString& kind, const QString& file, const char* label) {
 
 const char* const kProbe = "w => { const ps = Array.from(w.document.querySelectorAll('p[id=t]'));"
                            " return ps.map(p => p.textContent).concat([w.getComputedStyle(ps[0], '::after').content]); }";
-
-// Pages the editor is known to show otherwise than Chromium does, each
-// with its reason, until the reading is mended. Listed here, not left out
-// of the corpus, so that each is still judged and reported, and a page
-// shown right again fails until it is taken off the list.
-struct KnownMiss {
-    const char* prose; // the corpus file the page is made from
-    const char* file;
-    const char* why;
-};
-constexpr std::array<KnownMiss, 1> kKnownMisses{{
-    {"written.txt", "mk.windows-1251.short1.html",
-     "Macedonian names (Ѓорѓи, Љупка) whose Ѓ ѓ Љ x-mac-cyrillic reads as capitals: the table's Macedonian is learnt "
-     "from few catalogues, and uchardet's answer, x-mac-cyrillic, outweighs the letters by a nat or two"},
-}};
-
-bool knownMiss(const QString& prose, const QString& file) {
-    for (const auto& miss : kKnownMisses)
-        if (prose == QLatin1String(miss.prose) && file == QLatin1String(miss.file))
-            return true;
-    return false;
-}
 
 struct Shown {
     QStringList byEditor, byChromium;
@@ -390,7 +367,7 @@ private:
         if (QTest::currentTestFailed())
             return;
         int byEditor = 0, byChromium = 0;
-        QStringList wrong, stale;
+        QStringList wrong;
         for (qsizetype i = 0; i < documents.size(); ++i) {
             const UndeclaredPage& d = documents[i];
             const QStringList& editor = shown[i].byEditor;
@@ -398,16 +375,12 @@ private:
             const bool editorRight = editor == d.written, chromiumRight = browser == d.written;
             byEditor += editorRight;
             byChromium += chromiumRight;
-            if (editorRight && knownMiss(prose, d.file))
-                stale << d.file;
             if (editorRight)
                 continue;
             const QString what = d.about + ":\n  written \"" + d.written.join(' ').left(80) + "\",\n  the editor \""
                                  + editor.join(' ').left(80) + "\",\n  Chromium (" + shown[i].characterSet + ") \""
                                  + browser.join(' ').left(80) + "\"";
-            if (chromiumRight && knownMiss(prose, d.file)) {
-                qWarning("a known miss, shown as written by Chromium, not by the editor: %s", qPrintable(what));
-            } else if (chromiumRight) {
+            if (chromiumRight) {
                 qWarning("shown as written by Chromium, not by the editor: %s", qPrintable(what));
                 wrong << d.file;
             } else {
@@ -419,8 +392,6 @@ private:
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 shown as written by Chromium, not by the editor: %2")
                                                  .arg(wrong.size())
                                                  .arg(wrong.join(", "))));
-        QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("shown as written now, to be taken off the known misses: %1")
-                                                 .arg(stale.join(", "))));
     }
 };
 
