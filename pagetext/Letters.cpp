@@ -205,12 +205,11 @@ LetterCost letterCost(const QString& reading, Encoding encoding) {
     const LetterLanguage& foreign = languages.front();
     int signs = 0;
     const QList<Symbol> symbols = symbolsOf(reading, signs);
-    // The language of foreign words is one pages are written in too.
-    const auto spoken = languages;
+    // Every language, that of foreign words too: pages are written in it.
     const auto writtenIn = [encoding](const LetterLanguage& l) { return encodingsOf(l).contains(encoding); };
-    const bool anyWrittenIn = std::any_of(spoken.begin(), spoken.end(), writtenIn);
+    const bool anyWrittenIn = std::any_of(languages.begin(), languages.end(), writtenIn);
     LetterCost best{std::numeric_limits<int>::max(), "", anyWrittenIn};
-    for (const LetterLanguage& l : spoken)
+    for (const LetterLanguage& l : languages)
         if (!anyWrittenIn || writtenIn(l))
             if (const int cost = textCost(l, foreign, symbols); cost < best.cost)
                 best = {cost, l.code, anyWrittenIn};
