@@ -1,4 +1,5 @@
 #include "editor/RightToLeft.h"
+#include "pagetext/Utf8.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
@@ -68,22 +69,7 @@ bool isCombiningMark(char32_t c) {
 
 // The UTF-8 bytes of c, NUL-terminated, at out; how many, NUL left out.
 int utf8Of(char32_t c, char* out) {
-    int n;
-    if (c < 0x80) {
-        out[0] = char(c);
-        n = 1;
-    } else if (c < 0x800) {
-        out[0] = char(0xC0 | (c >> 6));
-        n = 2;
-    } else if (c < 0x10000) {
-        out[0] = char(0xE0 | (c >> 12));
-        n = 3;
-    } else {
-        out[0] = char(0xF0 | (c >> 18));
-        n = 4;
-    }
-    for (int i = 1; i < n; ++i)
-        out[i] = char(0x80 | ((c >> (6 * (n - 1 - i))) & 0x3F));
+    const int n = int(pagetext::writeUtf8(out, c) - out);
     out[n] = '\0';
     return n;
 }
@@ -91,16 +77,8 @@ int utf8Of(char32_t c, char* out) {
 // The character that the UTF-8 bytes at p (n of them) begin with, and its
 // length in bytes; length 0 when they begin with none.
 std::pair<char32_t, int> decodeUtf8(const unsigned char* p, long n) {
-    const int length = p[0] < 0x80 ? 1 : p[0] < 0xC2 ? 0 : p[0] < 0xE0 ? 2 : p[0] < 0xF0 ? 3 : p[0] < 0xF5 ? 4 : 0;
-    if (length == 0 || length > n)
-        return {0, 0};
-    char32_t c = length == 1 ? p[0] : p[0] & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return {0, 0};
-        c = (c << 6) | (p[i] & 0x3F);
-    }
-    return {c, length};
+    const pagetext::Utf8Character u = pagetext::utf8At(p, n);
+    return u.valid ? std::pair{u.c, u.length} : std::pair{char32_t(0), 0};
 }
 
 // A colour as the control gives it.

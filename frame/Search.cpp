@@ -1,4 +1,5 @@
 #include "frame/Search.h"
+#include "pagetext/Utf8.h"
 
 #include <QStringMatcher>
 #include <algorithm>
@@ -72,14 +73,12 @@ struct Utf8Units {
 private:
     // The character whose bytes begin at `start`, within end.
     static Char at(QStringView text, qsizetype start, qsizetype end) {
-        const char32_t lead = text[start].unicode();
-        const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        if (length == 1 || start + length > end)
-            return lead;
-        char32_t c = lead & (0x7F >> length);
-        for (qsizetype k = 1; k < length; ++k)
-            c = (c << 6) | (text[start + k].unicode() & 0x3F);
-        return c;
+        unsigned char bytes[4];
+        const qsizetype n = std::min<qsizetype>(4, end - start);
+        for (qsizetype k = 0; k < n; ++k)
+            bytes[k] = static_cast<unsigned char>(text[start + k].unicode());
+        const pagetext::Utf8Character u = pagetext::utf8At(bytes, n);
+        return u.valid ? u.c : text[start].unicode();
     }
 };
 

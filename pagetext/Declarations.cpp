@@ -346,7 +346,9 @@ Encoding firstBrowserReading(QByteArrayView bytes, FileKind kind) {
 
 Readings browserReadings(QByteArrayView bytes, FileKind kind) {
     Readings readings{firstBrowserReading(bytes, kind)};
-    if (kind != FileKind::Page || bomEncoding(bytes) != Encoding::None)
+    // UTF-16 by its XML declaration is as certain as by a BOM: the
+    // prescan, which reads single bytes, finds nothing in it.
+    if (kind != FileKind::Page || bomEncoding(bytes) != Encoding::None || utf16XmlDeclaration(bytes) != Encoding::None)
         return readings;
     // A browser that follows the standard's prescan, and one that changes
     // to a declaration met further on when that finds none.

@@ -55,7 +55,10 @@ constexpr DetectorAnswer kAnswers[] = {
     // read in the DOS Cyrillic they have; IBM852 is Central European.
     {"IBM855", E::Ibm866, Trust::StandIn},
     {"IBM852", E::Windows1250, Trust::StandIn},
-    {"MAC-CYRILLIC", E::XMacCyrillic},
+    // Mac Cyrillic has capitals where windows-1251 has the letters of
+    // Serbian and Macedonian (Ђ Ѓ Љ Њ Ќ Ћ Џ and their small forms), which
+    // the detector's Russian statistics take for a Mac page's capitals.
+    {"MAC-CYRILLIC", E::XMacCyrillic, Trust::Rare},
     // Mac Central European shares its Western letters with Mac Roman.
     {"MAC-CENTRALEUROPE", E::Macintosh, Trust::StandIn},
     {"KOI8-R", E::Koi8R},
@@ -164,82 +167,6 @@ Answered answeredEncoding(QByteArrayView answer, QByteArrayView bytes) {
     return {known->encoding, known->trust == Trust::Named};
 }
 
-// The rare encodings the detector did not name: without its word, a short
-// text read in one must read much better than in the common encodings,
-// which read it as well a letter away often enough (likeliestReading).
-QList<Encoding> rareUnlessNamed(QByteArrayView answer) {
-    QList<Encoding> out;
-    for (const DetectorAnswer& a : kAnswers)
-        if (a.trust == Trust::Rare && answer.compare(a.name, Qt::CaseInsensitive) != 0)
-            out.append(a.encoding);
-    return out;
-}
-
-// The ISO encodings the detector confuses with their Windows siblings,
-// which hold most of their letters at the same bytes and put punctuation
-// and more letters where the ISO ones have C1 controls.
-constexpr struct {
-    Encoding iso, windows;
-} kWindowsSiblings[] = {
-    {E::Iso8859_2, E::Windows1250},  {E::Iso8859_6, E::Windows1256},  {E::Iso8859_7, E::Windows1253},
-    {E::Iso8859_8, E::Windows1255},  {E::Iso8859_13, E::Windows1257}, {E::Iso8859_15, E::Windows1252},
-};
-
-bool isC1(char b) {
-    return static_cast<unsigned char>(b) >= 0x80 && static_cast<unsigned char>(b) < 0xA0;
-}
-
-// The Windows sibling, where the bytes hold ones the ISO encoding reads as
-// C1 controls and every one of them is a character in the sibling: real
-// prose holds no C1 controls.
-Encoding withoutC1Controls(Encoding e, QByteArrayView bytes) {
-    const auto* sibling = std::find_if(std::begin(kWindowsSiblings), std::end(kWindowsSiblings),
-                                       [e](const auto& s) { return s.iso == e; });
-    if (sibling == std::end(kWindowsSiblings))
-        return e;
-    QByteArray c1;
-    for (const char b : bytes)
-        if (isC1(b) && !c1.contains(b))
-            c1 += b;
-    if (c1.isEmpty())
-        return e;
-    const QString inSibling = decode(sibling->windows, c1);
-    const bool letters = std::none_of(inSibling.begin(), inSibling.end(),
-                                      [](QChar c) { return c.unicode() >= 0x80 && c.unicode() < 0xA0; });
-    return letters ? sibling->windows : e;
-}
-
-// KOI8-U's own letters (є і ї ґ ў and their capitals), which KOI8-R has
-// as box-drawing characters.
-bool isKoi8UOwnLetter(unsigned char b) {
-    switch (b & ~0x10) {
-    case 0xA4:
-    case 0xA6:
-    case 0xA7:
-    case 0xAD:
-    case 0xAE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// KOI8-U where a page taken for KOI8-R holds one of KOI8-U's own letters
-// beside a letter, within a word: box-drawing characters stand apart.
-Encoding koi8UWhereItsLettersAre(Encoding e, QByteArrayView bytes) {
-    if (e != E::Koi8R)
-        return e;
-    const auto letter = [&bytes](qsizetype at) {
-        const auto b = static_cast<unsigned char>(bytes[at]);
-        return b >= 0xC0 || isKoi8UOwnLetter(b);
-    };
-    for (qsizetype at = 0; at < bytes.size(); ++at)
-        if (isKoi8UOwnLetter(static_cast<unsigned char>(bytes[at]))
-            && ((at > 0 && letter(at - 1)) || (at + 1 < bytes.size() && letter(at + 1))))
-            return E::Koi8U;
-    return e;
-}
-
 bool beginsText(char b) {
     return (b & 0x80) || b == 0x1B;
 }
@@ -309,82 +236,97 @@ QByteArray wordsAroundLetters(const QByteArray& text) {
         if (out.size() >= kWordsWeighed)
             break;
     }
+    // A text written without spaces (Chinese, Japanese) is one long word:
+    // it is cut, and a character broken at the cut tells the letters
+    // nothing (what does not decode is weighed over the whole text).
+    out.truncate(kWordsWeighed);
     return out;
 }
 
-QByteArrayView::size_type bytesBeyondAscii(QByteArrayView bytes) {
+qsizetype bytesBeyondAscii(QByteArrayView bytes) {
     return std::count_if(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) != 0; });
 }
 
-// Signs and punctuation of Western text (€ £ ° ½ © ± ¢, curly quotes,
-// dashes, a no-break space) as windows-1252 has them; quotes, brackets and
-// dashes apart, as they may stand within a word (don’t, »Wort«).
-enum class Sign { None, Sign, WithinWords };
+// ---- the evidence, a step each ----
 
-Sign westernSign(unsigned char b) {
-    static const QString upper = [] {
-        QByteArray bytes;
-        for (int c = 0x80; c <= 0xFF; ++c)
-            bytes += char(c);
-        return decode(E::Windows1252, bytes);
-    }();
-    const QChar c = upper[b - 0x80];
-    switch (c.category()) {
-    case QChar::Punctuation_Dash:
-    case QChar::Punctuation_Open:
-    case QChar::Punctuation_Close:
-    case QChar::Punctuation_InitialQuote:
-    case QChar::Punctuation_FinalQuote:
-        return Sign::WithinWords;
-    case QChar::Punctuation_Connector:
-    case QChar::Punctuation_Other:
-    case QChar::Symbol_Math:
-    case QChar::Symbol_Currency:
-    case QChar::Symbol_Modifier:
-    case QChar::Symbol_Other:
-    case QChar::Number_Other:
-    case QChar::Separator_Space:
-    case QChar::Other_Format:
-        return Sign::Sign;
-    default:
-        // The micro sign is a letter to Unicode, a unit's sign in text.
-        return c == QChar(0xB5) ? Sign::Sign : Sign::None;
-    }
+// The detectors' answer for the page: uchardet's, over the bytes read (a
+// page too short for its statistics given its text over and over), a rare
+// answer or a stand-in checked by ICU's.
+struct DetectorsAnswer {
+    QByteArray name; // uchardet's own
+    Answered answered;
+};
+
+DetectorsAnswer detectorsAnswer(QByteArrayView read, const QByteArray& text) {
+    const bool tooShort = bytesBeyondAscii(read) < kTooShortToTell;
+    const QByteArray repeated = tooShort ? repeatedText(text) : QByteArray();
+    const QByteArrayView told = tooShort ? QByteArrayView(repeated) : read;
+    const std::unique_ptr<struct uchardet, void (*)(uchardet_t)> detector(uchardet_new(), uchardet_delete);
+    if (!detector || uchardet_handle_data(detector.get(), told.data(), std::size_t(told.size())) != 0)
+        return {};
+    uchardet_data_end(detector.get());
+    const QByteArray name = uchardet_get_charset(detector.get());
+    return {name, answeredEncoding(name, read)};
 }
 
-bool isAsciiLetter(char b) {
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+// How much of the text does not decode in an encoding: a byte the encoding
+// lacks, a multi-byte character broken (a lead without its trail, a trail
+// that names nothing), a C1 control, which no text is written with. Over
+// the whole text read, not the words weighed alone: a C1 control of the
+// ISO encoding is its Windows sibling's punctuation wherever it stands.
+// Where the text was cut from a longer page, a character broken at its
+// end is the cut's.
+int unreadableIn(const QString& reading, bool cut) {
+    const qsizetype counted = cut && reading.endsWith(QChar(0xFFFD)) ? reading.size() - 1 : reading.size();
+    return int(std::count_if(reading.begin(), reading.begin() + counted, [](QChar c) {
+        return c.unicode() == 0xFFFD || (c.unicode() >= 0x80 && c.unicode() < 0xA0);
+    }));
 }
 
-// The signs that end a word of Western text (Brand™, a word…); another
-// after a letter is one of the word's letters in another encoding (the ł
-// of us³ugi, the ą of s¹).
-bool endsWords(unsigned char b) {
-    return b == 0x85 || b == 0x99 || b == 0xA9 || b == 0xAE;
+// What each character that does not decode costs: twice a letter the table
+// never saw, so that a page read in an encoding it does not fit reads worse
+// than one a flaw or two breaks, while a flaw in a page of text that fits
+// does not outweigh the rest (a footer pasted in another encoding, a last
+// character cut).
+constexpr int kUnreadable = 110;
+
+// The characters of reading, beyond ASCII, that another reads otherwise
+// (all of them where the two differ in length).
+int differing(const QString& reading, const QString& other) {
+    if (reading.size() != other.size())
+        return int(std::count_if(reading.begin(), reading.end(), [](QChar c) { return c.unicode() >= 0x80; }));
+    int differ = 0;
+    for (qsizetype i = 0; i < reading.size(); ++i)
+        differ += reading[i] != other[i];
+    return differ;
 }
 
-// Western text whose only bytes beyond ASCII are signs, each standing
-// alone among ASCII and none but a quote or dash after a letter:
-// another encoding reads such a byte as a letter of another script (€ as
-// the Cyrillic А), which the words around cannot tell from a one-letter
-// word, and browsers read it as Western. A word of another script is a run
-// of such bytes, or one after ASCII letters; an escape may begin one.
-bool onlyWesternSigns(QByteArrayView bytes) {
-    bool any = false;
-    for (qsizetype at = 0; at < bytes.size(); ++at) {
-        const auto b = static_cast<unsigned char>(bytes[at]);
-        if (b == 0x1B)
-            return false;
-        if (b < 0x80)
-            continue;
-        const Sign sign = westernSign(b);
-        if (sign == Sign::None || (at + 1 < bytes.size() && (bytes[at + 1] & 0x80)))
-            return false;
-        if (sign == Sign::Sign && at > 0 && isAsciiLetter(bytes[at - 1]) && !endsWords(b))
-            return false;
-        any = true;
-    }
-    return any;
+// The detectors' answer as a prior: a reading is as much less likely for
+// each character it reads otherwise than a firm answer does, two nats
+// (seven times less likely) where the detector had text enough for its
+// statistics, in proportion where it had less. A letter the table saw
+// seldom in one language can be a common one of another (ł ends Polish
+// words where Lithuanian has ų): the answer stands against a small
+// difference of the letters, not against a clear one.
+constexpr int kAgainstTheAnswer = 8;
+
+int againstTheAnswer(int differing, qsizetype told) {
+    return int(kAgainstTheAnswer * differing * std::min(told, kTooShortToTell) / kTooShortToTell);
+}
+
+// An encoding seldom met that no detector named firmly is a prior cost
+// for the page: a rare one that languages of the table are written in
+// (ISO-8859-4, x-mac-cyrillic) two nats, one in seven of their pages at
+// most; one no language of the table is written in (ISO-8859-10), read in
+// whichever of all reads it best, ten nats, one page in some twenty
+// thousand. The common encodings read such text as well a letter away
+// often enough.
+constexpr int kRareEncoding = 8;
+constexpr int kNoLanguageOfItsOwn = 40;
+
+bool isRare(Encoding e) {
+    return std::any_of(std::begin(kAnswers), std::end(kAnswers),
+                       [e](const DetectorAnswer& a) { return a.trust == Trust::Rare && a.encoding == e; });
 }
 
 } // namespace
@@ -393,35 +335,92 @@ std::span<const DetectorAnswer> detectorAnswers() {
     return kAnswers;
 }
 
-
-Encoding detectedEncoding(QByteArrayView bytes) {
+PageScores pageScores(QByteArrayView bytes) {
     qsizetype first = 0;
     while (first < bytes.size() && !beginsText(bytes[first]))
         ++first;
     const qsizetype from = std::max<qsizetype>(first - kContextBefore, 0);
     const QByteArrayView read = bytes.sliced(from, std::min(bytes.size() - from, kBytesRead));
-    if (onlyWesternSigns(read))
-        return E::Windows1252;
-    const bool tooShort = bytesBeyondAscii(read) < kTooShortToTell;
     const QByteArray text = withoutMarkup(read);
-    const QByteArray repeated = tooShort ? repeatedText(text) : QByteArray();
-    const QByteArrayView told = tooShort ? QByteArrayView(repeated) : read;
-    const std::unique_ptr<struct uchardet, void (*)(uchardet_t)> detector(uchardet_new(), uchardet_delete);
-    if (!detector || uchardet_handle_data(detector.get(), told.data(), std::size_t(told.size())) != 0)
-        return E::Windows1252;
-    uchardet_data_end(detector.get());
-    const Answered answered = answeredEncoding(uchardet_get_charset(detector.get()), read);
-    const Encoding refined = koi8UWhereItsLettersAre(withoutC1Controls(answered.encoding, read), read);
-    // The letters beside their neighbours overrule a firm answer where the
-    // evidence against it is strong, any other where they read otherwise,
-    // and answer where there is none, on the text beyond ASCII with the
-    // words around it.
-    if (bytesBeyondAscii(text) > 0 && !holdsControls(text))
-        if (const Encoding byLetters = likeliestReading(wordsAroundLetters(text), refined, answered.firm,
-                                                          rareUnlessNamed(uchardet_get_charset(detector.get())));
-            byLetters != E::None)
-            return byLetters;
-    return refined == E::None ? E::Windows1252 : refined;
+    const DetectorsAnswer answer = detectorsAnswer(read, text);
+    PageScores scores;
+    scores.detectorAnswer = answer.name;
+    scores.answer = answer.answered.encoding;
+    scores.firm = answer.answered.firm;
+    // Bytes with controls no text holds are data, and text without bytes
+    // beyond ASCII tells nothing: the answer alone.
+    scores.byLetters = bytesBeyondAscii(text) > 0 && !holdsControls(text);
+    // The answer first and windows-1252 next, which win a tie.
+    QList<Encoding> candidates;
+    for (const Encoding e : {scores.answer, E::Windows1252})
+        if (e != E::None && !candidates.contains(e))
+            candidates << e;
+    if (scores.byLetters)
+        for (const Encoding e : encodingsWithLanguages())
+            if (!candidates.contains(e))
+                candidates << e;
+    const QByteArray sample = scores.byLetters ? wordsAroundLetters(text) : QByteArray();
+    QList<QString> decoded;
+    for (const Encoding e : candidates)
+        decoded << decode(e, sample);
+    scores.told = std::min(bytesBeyondAscii(text), kTooShortToTell);
+    const qsizetype answered = scores.answer == E::None ? -1 : 0;
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        EncodingScore s;
+        s.encoding = candidates[i];
+        if (scores.byLetters) {
+            s.unreadable = unreadableIn(decode(s.encoding, text), from + read.size() < bytes.size());
+            s.letters = letterCost(decoded[i], s.encoding);
+        }
+        if (answered >= 0 && i != answered && scores.firm)
+            s.differing = differing(decoded[i], decoded[answered]);
+        if (!(i == answered && scores.firm))
+            s.seldom = !s.letters.ofItsOwn && scores.byLetters ? kNoLanguageOfItsOwn : isRare(s.encoding) ? kRareEncoding : 0;
+        s.told = scores.told;
+        scores.candidates << s;
+    }
+    std::stable_sort(scores.candidates.begin(), scores.candidates.end(),
+                     [](const EncodingScore& a, const EncodingScore& b) { return a.total() < b.total(); });
+    return scores;
+}
+
+int EncodingScore::unreadableCost() const {
+    return kUnreadable * unreadable;
+}
+
+int EncodingScore::priorCost() const {
+    return againstTheAnswer(differing, told) + seldom;
+}
+
+int EncodingScore::total() const {
+    return letters.cost + unreadableCost() + priorCost();
+}
+
+QString describe(const PageScores& scores) {
+    QString out = QStringLiteral("detector: %1 (%2, %3)\n")
+                      .arg(QString::fromLatin1(scores.detectorAnswer.isEmpty() ? "no answer" : scores.detectorAnswer),
+                           QString::fromLatin1(name(scores.answer)), scores.firm ? "firm" : "not firm");
+    if (!scores.byLetters)
+        out += QStringLiteral("no text beyond ASCII, or data: the answer alone\n");
+    out += QStringLiteral("costs in quarter nats, lowest first: total = letters + unreadable + prior\n");
+    for (const EncodingScore& s : scores.candidates)
+        out += QStringLiteral("%1 %2 = letters %3 (%4) + unreadable %5 (%6 characters) + prior %7 (%8 read otherwise than "
+                              "the answer, %9 seldom met)\n")
+                   .arg(QString::fromLatin1(name(s.encoding)), -16)
+                   .arg(s.total(), 6)
+                   .arg(s.letters.cost)
+                   .arg(QString::fromLatin1(*s.letters.language ? s.letters.language : "-"))
+                   .arg(s.unreadableCost())
+                   .arg(s.unreadable)
+                   .arg(s.priorCost())
+                   .arg(s.differing)
+                   .arg(s.seldom);
+    return out;
+}
+
+Encoding detectedEncoding(QByteArrayView bytes) {
+    const PageScores scores = pageScores(bytes);
+    return scores.candidates.isEmpty() ? E::Windows1252 : scores.candidates.front().encoding;
 }
 
 } // namespace pagetext

@@ -12,10 +12,6 @@ namespace pagetext {
 
 namespace {
 
-bool isWide(Encoding e) {
-    return wideForm(e) != nullptr;
-}
-
 // How bytes are read, which is how they are written back.
 struct Reading {
     Encoding encoding = Encoding::Windows1252;
@@ -81,10 +77,11 @@ Reading documentReading(QByteArrayView bytes, FileKind kind) {
     return {detectedEncoding(bytes)};
 }
 
-// Valid UTF-8 in the reading's encoding, with its BOM; nothing when the
-// encoding cannot hold every character.
+// Valid UTF-8 in the reading's encoding, with its BOM where it was read
+// by one (UTF-16 read by its XML declaration came without); nothing when
+// the encoding cannot hold every character.
 std::optional<QByteArray> encodeAs(QByteArrayView utf8, const Reading& reading) {
-    const QByteArrayView bom = reading.bom || isWide(reading.encoding) ? bomOf(reading.encoding) : QByteArrayView();
+    const QByteArrayView bom = reading.bom ? bomOf(reading.encoding) : QByteArrayView();
     if (reading.encoding == Encoding::Utf8)
         return bom.toByteArray().append(utf8);
     if (isSingleByte(reading.encoding))

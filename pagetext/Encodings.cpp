@@ -529,52 +529,15 @@ void takeTrail(Sink& out, char32_t c, int b, qsizetype& i) {
 }
 
 void decodeUtf8(QByteArrayView s, Out& out) {
-    char32_t c = 0;
-    int needed = 0, seen = 0, lower = 0x80, upper = 0xBF;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     for (qsizetype i = 0; i < s.size();) {
-        const int b = static_cast<unsigned char>(s[i]);
-        if (needed == 0) {
-            if (b < 0x80) {
-                out.put(char32_t(b));
-            } else if (inRange(b, 0xC2, 0xDF)) {
-                needed = 1;
-                c = b & 0x1F;
-            } else if (inRange(b, 0xE0, 0xEF)) {
-                lower = b == 0xE0 ? 0xA0 : 0x80;
-                upper = b == 0xED ? 0x9F : 0xBF;
-                needed = 2;
-                c = b & 0xF;
-            } else if (inRange(b, 0xF0, 0xF4)) {
-                lower = b == 0xF0 ? 0x90 : 0x80;
-                upper = b == 0xF4 ? 0x8F : 0xBF;
-                needed = 3;
-                c = b & 0x7;
-            } else {
-                out.fail();
-            }
-            ++i;
-            continue;
-        }
-        if (!inRange(b, lower, upper)) {
-            c = 0;
-            needed = seen = 0;
-            lower = 0x80;
-            upper = 0xBF;
+        const Utf8Character u = utf8At(p + i, s.size() - i);
+        if (u.valid)
+            out.put(u.c);
+        else
             out.fail();
-            continue; // the byte starts afresh
-        }
-        lower = 0x80;
-        upper = 0xBF;
-        c = (c << 6) | char32_t(b & 0x3F);
-        if (++seen == needed) {
-            out.put(c);
-            c = 0;
-            needed = seen = 0;
-        }
-        ++i;
+        i += u.length;
     }
-    if (needed)
-        out.fail();
 }
 
 void decodeUtf16(QByteArrayView s, bool bigEndian, Out& out) {

@@ -27,7 +27,7 @@ struct LetterPair {
 struct LetterLanguage {
     const char* code;
     // The labels of the encodings browsers guess for its pages, the
-    // commonest first, by spaces; none for the language of foreign words.
+    // commonest first, by spaces.
     const char* labels;
     // A lower-case letter, a capital: after no letter, after a lower-case
     // letter, after a capital.
@@ -39,7 +39,8 @@ struct LetterLanguage {
     std::span<const LetterPair> pairs;
 };
 
-// Made by the build from letters.txt; the language of foreign words first.
+// Made by the build from letters.txt; the language of foreign words first
+// (English, which pages are written in too).
 std::span<const LetterLanguage> letterLanguages();
 
 } // namespace pagetext

@@ -45,15 +45,63 @@ int scriptOf(char32_t c) {
                : -1;
 }
 
+// A sign that stands in text apart from words (€ £ ° ½ ² ± © §): at a
+// word's edge or alone it tells no language, and costs each the same, so
+// that a reading where the byte is a sign is weighed against one where it
+// is a letter by the letters around (£ukasz against Łukasz, m² against mē).
+// Quotes and dashes are not among them: the table has them as it met them,
+// and one alone is more often a letter of another encoding (the В of
+// x-mac-cyrillic is windows-1251's ‚).
+bool isSign(char32_t c) {
+    // The micro sign is a letter to Unicode, a unit's sign in text (5 µm).
+    if (c == 0xB5)
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Symbol_Currency:
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Other:
+    case QChar::Number_Other:
+    case QChar::Punctuation_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What a sign apart costs, in any language: one of prose's own (€ £ ° ½ ²
+// © § ™ • …, below the operators of mathematics) about one in a few
+// hundred characters; any other (a box-drawing piece, an operator, a shape)
+// as much as a symbol the table never saw.
+constexpr int kSign = 24;
+
+// A sign that touches a word's letter (m², Widget™, £ukasz) is rarer in
+// prose than one standing alone (€ 25, ½ cup), and rarer than a letter
+// there: it costs a sign more.
+int signCost(char32_t c, bool touching) {
+    return (c < 0x2200 ? kSign : kUnseen) + (touching ? kSign : 0);
+}
+
+// Nothing a text is written with: charged apart (what does not decode).
+bool unreadable(char32_t c) {
+    return c == 0xFFFD || (c >= 0x80 && c < 0xA0);
+}
+
 // The text as the table's symbols, boundaries run together, one before
-// and after.
-QList<Symbol> symbolsOf(const QString& text) {
+// and after; a sign apart, or what does not decode, is a boundary too, and
+// signs is what the signs cost.
+QList<Symbol> symbolsOf(const QString& text, int& signs) {
+    const QList<uint> points = text.normalized(QString::NormalizationForm_C).toUcs4();
     QList<Symbol> out{{kBoundary, false}};
-    for (const char32_t c : text.normalized(QString::NormalizationForm_C).toUcs4()) {
-        if (isLetter(c)) {
+    const auto letterAt = [&points](qsizetype i) { return i >= 0 && i < points.size() && isLetter(points[i]); };
+    signs = 0;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const char32_t c = points[i];
+        const bool apart = !unreadable(c) && isSign(c) && !(letterAt(i - 1) && letterAt(i + 1));
+        signs += apart ? signCost(c, letterAt(i - 1) || letterAt(i + 1)) : 0;
+        if (isLetter(c) && !apart) {
             const QList<uint> lower = QString::fromUcs4(&c, 1).toLower().toUcs4();
             out.append(lower.size() == 1 ? Symbol{lower[0], lower[0] != c} : Symbol{c, false});
-        } else if (c >= 0x80) {
+        } else if (c >= 0x80 && !apart && !unreadable(c)) {
             out.append({c, false});
         } else if (out.back().symbol != kBoundary) {
             out.append({kBoundary, false});
@@ -111,22 +159,6 @@ bool titled(const QList<Symbol>& symbols, qsizetype from, qsizetype to) {
            && std::any_of(symbols.begin() + from + 1, symbols.begin() + to, [](const Symbol& s) { return !s.capital; });
 }
 
-// A sign that stands alone in text as a word would (€ £ ° ½ ± © §).
-// Quotes and dashes are not among them: one alone is more often a letter
-// of another encoding (the В of x-mac-cyrillic is windows-1251's ‚).
-bool isLoneSign(char32_t c) {
-    switch (QChar::category(c)) {
-    case QChar::Symbol_Currency:
-    case QChar::Symbol_Math:
-    case QChar::Symbol_Other:
-    case QChar::Number_Other:
-    case QChar::Punctuation_Other:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The text in the language: each word of ASCII letters alone at the
 // foreign words' cost where that is less. Such a word reads alike in
 // every encoding; one that may be a name (Paul Eggert) or a title's
@@ -142,12 +174,7 @@ int textCost(const LetterLanguage& l, const LetterLanguage& foreign, const QList
             ascii = ascii && symbols[to].symbol < 0x80;
             ++to;
         }
-        if (to == from + 1 && isLoneSign(symbols[from].symbol)) {
-            // Not a word: it tells no language, where a sign the table
-            // seldom saw would cost a reading of Western text more than a
-            // one-letter word of another script (the Ł that windows-1250
-            // reads for £).
-        } else if (to > from) {
+        if (to > from) {
             const int own = wordCost(l, symbols, from, to);
             if (ascii) {
                 const int asForeign = wordCost(foreign, symbols, from, to);
@@ -161,13 +188,6 @@ int textCost(const LetterLanguage& l, const LetterLanguage& foreign, const QList
     return cost;
 }
 
-// No text is written with C1 controls, nor with what cannot be read.
-bool readsAsText(const QString& text, bool errors) {
-    return !errors && std::none_of(text.begin(), text.end(), [](QChar c) {
-        return c.unicode() >= 0x80 && c.unicode() < 0xA0;
-    });
-}
-
 QList<Encoding> encodingsOf(const LetterLanguage& l) {
     QList<Encoding> out;
     for (const QByteArray& label : QByteArray(l.labels).split(' '))
@@ -176,94 +196,35 @@ QList<Encoding> encodingsOf(const LetterLanguage& l) {
     return out;
 }
 
-constexpr int kNoReading = std::numeric_limits<int>::max() / 2;
-
-// How much less another reading must cost to overrule the preferred one,
-// a detector's answer: two nats (a reading seven times likelier) for each
-// character the two read differently. A letter the table saw seldom in one
-// language can be a common one of another (ł ends Polish words where
-// Lithuanian has ų), so the answer stands against a small difference.
-constexpr int kEvidencePerCharacter = 8;
-
-int strongEvidence(const QString& kept, const QString& other) {
-    if (kept.size() != other.size())
-        return kEvidencePerCharacter * int(std::count_if(other.begin(), other.end(), [](QChar c) { return c.unicode() >= 0x80; }));
-    int differ = 0;
-    for (qsizetype i = 0; i < kept.size(); ++i)
-        differ += kept[i] != other[i];
-    return kEvidencePerCharacter * differ;
-}
-
 } // namespace
 
-Encoding likeliestReading(QByteArrayView text, Encoding preferred, bool firm, const QList<Encoding>& rare) {
+LetterCost letterCost(const QString& reading, Encoding encoding) {
     const auto languages = letterLanguages();
     if (languages.empty())
-        return Encoding::None;
+        return {};
     const LetterLanguage& foreign = languages.front();
-    struct Reading {
-        Encoding encoding;
-        QString text;
-        QList<Symbol> symbols;
-    };
-    QList<Reading> readings;
-    const auto readingOf = [&](Encoding e) -> const Reading* {
-        const auto found = std::find_if(readings.cbegin(), readings.cend(), [e](const Reading& r) { return r.encoding == e; });
-        if (found != readings.cend())
-            return found->symbols.isEmpty() ? nullptr : &*found;
-        bool errors = false;
-        const QString decoded = decode(e, text, &errors);
-        readings.append({e, decoded, readsAsText(decoded, errors) ? symbolsOf(decoded) : QList<Symbol>()});
-        return readings.back().symbols.isEmpty() ? nullptr : &readings.back();
-    };
-    struct Best {
-        Encoding encoding = Encoding::None;
-        QString text;
-        int cost = kNoReading;
-    };
-    Best ofAll, ofCommon;
-    // A preference that is not firm is weighed against the best of the
-    // others.
-    for (const LetterLanguage& l : languages.subspan(1))
-        for (const Encoding e : encodingsOf(l))
-            if (const Reading* r = firm || e != preferred ? readingOf(e) : nullptr) {
-                const int cost = textCost(l, foreign, r->symbols);
-                for (Best* b : {&ofAll, rare.contains(e) ? nullptr : &ofCommon})
-                    if (b && cost < b->cost)
-                        *b = {e, r->text, cost};
-            }
-    // A rare encoding reads best only where the evidence for it against
-    // the best common one is strong.
-    const Best& chosen = ofCommon.encoding == Encoding::None ||
-                                 ofAll.cost + strongEvidence(ofCommon.text, ofAll.text) < ofCommon.cost
-                             ? ofAll
-                             : ofCommon;
-    const Encoding best = chosen.encoding;
-    const QString& bestText = chosen.text;
-    const int least = chosen.cost;
-    if (preferred == Encoding::None || preferred == best)
-        return best;
-    // The preferred reading in whichever language it reads best in: it
-    // need not be one the languages are written in (ISO-8859-4 is none).
-    const Reading* kept = readingOf(preferred);
-    if (!kept)
-        return best;
-    if (best == Encoding::None || kept->text == bestText)
-        return preferred;
-    // In the languages written in it; in any where none is (ISO-8859-4
-    // has no language of its own in the table).
-    const auto writtenIn = [preferred](const LetterLanguage& l) { return encodingsOf(l).contains(preferred); };
-    const auto spoken = languages.subspan(1);
-    const bool anyWrittenIn = std::any_of(spoken.begin(), spoken.end(), writtenIn);
-    int keptCost = kNoReading;
-    for (const LetterLanguage& l : spoken)
+    int signs = 0;
+    const QList<Symbol> symbols = symbolsOf(reading, signs);
+    // Every language, that of foreign words too: pages are written in it.
+    const auto writtenIn = [encoding](const LetterLanguage& l) { return encodingsOf(l).contains(encoding); };
+    const bool anyWrittenIn = std::any_of(languages.begin(), languages.end(), writtenIn);
+    LetterCost best{std::numeric_limits<int>::max(), "", anyWrittenIn};
+    for (const LetterLanguage& l : languages)
         if (!anyWrittenIn || writtenIn(l))
-            keptCost = std::min(keptCost, textCost(l, foreign, kept->symbols));
-    // A firm preference stands unless the evidence against it is strong;
-    // another only where the evidence for it is.
-    if (firm)
-        return least + strongEvidence(kept->text, bestText) < keptCost ? best : preferred;
-    return keptCost + strongEvidence(kept->text, bestText) < least ? preferred : best;
+            if (const int cost = textCost(l, foreign, symbols); cost < best.cost)
+                best = {cost, l.code, anyWrittenIn};
+    best.cost += signs;
+    return best;
+}
+
+QList<Encoding> encodingsWithLanguages() {
+    QList<Encoding> out;
+    const auto languages = letterLanguages();
+    for (const LetterLanguage& l : languages)
+        for (const Encoding e : encodingsOf(l))
+            if (!out.contains(e))
+                out.append(e);
+    return out;
 }
 
 } // namespace pagetext

@@ -1,16 +1,44 @@
 #pragma once
 
+#include "pagetext/Ascii.h"
 #include "pagetext/IndexTables.h"
+#include "pagetext/Utf8.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
 namespace pagetext {
+
+// Valid UTF-8 in another encoding: ASCII as it is, eight bytes at a time,
+// and each other character by write(c, w), which puts its bytes at w and
+// says how many, 0 for none (and the text is not written). bound: the most
+// bytes the encoding takes for one of UTF-8.
+template <class Write>
+std::optional<QByteArray> writeUtf8As(QByteArrayView utf8, int bound, Write write) {
+    QByteArray out(utf8.size() * bound, Qt::Uninitialized);
+    auto* w = reinterpret_cast<unsigned char*>(out.data());
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = p + utf8.size();
+    while (p < end) {
+        const unsigned char* const ascii = ascii::runEnd(p, end);
+        std::memcpy(w, p, std::size_t(ascii - p));
+        w += ascii - p;
+        for (p = ascii; p < end && *p >= 0x80;) {
+            const int n = write(readUtf8(p, end), w);
+            if (!n)
+                return std::nullopt;
+            w += n;
+        }
+    }
+    out.truncate(reinterpret_cast<char*>(w) - out.constData());
+    return out;
+}
 
 // A single-byte encoding's table turned for UTF-8 both ways, built once for
 // the table: each byte's UTF-8, each character's byte by direct index (a

@@ -1,32 +1,13 @@
 #pragma once
 
-#include "pagetext/Ascii.h"
+// UTF-8 written and read, in one place for every part of the kit that
+// handles its bytes itself (the page-reading code, the letter table's
+// maker, the editor's right-to-left letters, search over UTF-8): standard
+// C++ alone, so that a build tool can include it too.
 
-#include <QByteArray>
-
-#include <cstring>
-#include <optional>
+#include <cstddef>
 
 namespace pagetext {
-
-// A code point's UTF-8 bytes after the others.
-inline void appendUtf8(QByteArray& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 // A code point's UTF-8 at w, which has room for four bytes; past them.
 inline char* writeUtf8(char* w, char32_t c) {
@@ -48,8 +29,50 @@ inline char* writeUtf8(char* w, char32_t c) {
     return w;
 }
 
+// A code point's UTF-8 after the bytes already in out (a QByteArray, a
+// std::string).
+template <class Bytes>
+void appendUtf8(Bytes& out, char32_t c) {
+    char bytes[4];
+    out.append(bytes, writeUtf8(bytes, c) - bytes);
+}
+
+// The character that UTF-8 bytes (n of them) begin with, as the Encoding
+// Standard's decoder reads them: valid, and its length; or not (a byte
+// that leads nothing, a trail byte missing or out of its range: an overlong
+// form, a surrogate, past U+10FFFF), and the bytes that one U+FFFD stands
+// for, the lead and the trail bytes in range after it, after which the
+// decoder reads afresh.
+struct Utf8Character {
+    char32_t c = 0;
+    int length = 0;
+    bool valid = false;
+};
+
+inline Utf8Character utf8At(const unsigned char* p, std::ptrdiff_t n) {
+    if (n <= 0)
+        return {};
+    const unsigned char lead = p[0];
+    if (lead < 0x80)
+        return {lead, 1, true};
+    const int length = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    if (length == 0)
+        return {0, 1, false};
+    // The second byte's range, narrower after four leads.
+    const unsigned char lower = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned char upper = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    char32_t c = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if (i >= n || p[i] < (i == 1 ? lower : 0x80) || p[i] > (i == 1 ? upper : 0xBF))
+            return {0, i, false};
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    return {c, length, true};
+}
+
 // The character that valid UTF-8 holds at p, beyond ASCII, with p moved
-// past it; 0 where its bytes run past end.
+// past it; 0 where its bytes run past end. Unchecked, for text known to be
+// valid UTF-8.
 inline char32_t readUtf8(const unsigned char*& p, const unsigned char* end) {
     char32_t c = *p;
     const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
@@ -60,31 +83,6 @@ inline char32_t readUtf8(const unsigned char*& p, const unsigned char* end) {
         c = (c << 6) | (p[i] & 0x3F);
     p += length;
     return c;
-}
-
-// Valid UTF-8 in another encoding: ASCII as it is, eight bytes at a time,
-// and each other character by write(c, w), which puts its bytes at w and
-// says how many, 0 for none (and the text is not written). bound: the most
-// bytes the encoding takes for one of UTF-8.
-template <class Write>
-std::optional<QByteArray> writeUtf8As(QByteArrayView utf8, int bound, Write write) {
-    QByteArray out(utf8.size() * bound, Qt::Uninitialized);
-    auto* w = reinterpret_cast<unsigned char*>(out.data());
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* const end = p + utf8.size();
-    while (p < end) {
-        const unsigned char* const ascii = ascii::runEnd(p, end);
-        std::memcpy(w, p, std::size_t(ascii - p));
-        w += ascii - p;
-        for (p = ascii; p < end && *p >= 0x80;) {
-            const int n = write(readUtf8(p, end), w);
-            if (!n)
-                return std::nullopt;
-            w += n;
-        }
-    }
-    out.truncate(reinterpret_cast<char*>(w) - out.constData());
-    return out;
 }
 
 } // namespace pagetext

@@ -19,10 +19,11 @@ boundary, "_"; any other character as itself. For
 each language the file gives, as costs (-ln p in quarter nats, rounded):
 
     language <code>: <label>...   the encodings browsers guess for it, by
-                                  the Encoding Standard's labels; none for
-                                  the language of foreign words (English,
-                                  what ASCII words that are no word of a
-                                  page's own language are judged by)
+                                  the Encoding Standard's labels; the first
+                                  language is also that of foreign words
+                                  (English, what ASCII words that are no
+                                  word of a page's own language are judged
+                                  by)
     <code> case: 6 costs          a lower-case letter, a capital: after a
                                   boundary, after a lower-case letter,
                                   after a capital
@@ -62,6 +63,7 @@ LANGUAGES = [
     ("be", ["windows-1251", "koi8-u"]),
     ("bg", ["windows-1251", "koi8-r", "iso-8859-5"]),
     ("sr", ["windows-1251", "iso-8859-5"]),
+    ("mk", ["windows-1251"]),
     ("cs", ["windows-1250", "iso-8859-2"]),
     ("sk", ["windows-1250", "iso-8859-2"]),
     ("pl", ["windows-1250", "iso-8859-2"]),
@@ -100,8 +102,9 @@ LANGUAGES = [
     ("ga", ["windows-1252"]),
 ]
 # Foreign words: English, the source text of every catalogue (read from
-# the French ones').
+# the French ones'); its pages are written in windows-1252 too.
 FOREIGN = "en"
+FOREIGN_LABELS = ["windows-1252"]
 FOREIGN_FROM = "fr"
 # Read by their symbols alone: their pairs would make the table too big.
 BY_SYMBOL = {"ja", "zh_CN", "zh_TW", "ko"}
@@ -133,16 +136,27 @@ def corpus_domains():
     return MakeProse.DOMAINS
 
 
+def corpus_languages():
+    """The languages whose catalogues of the corpus's domains gave its
+    prose: only theirs are left out."""
+    sys.path.insert(0, CORPUS)
+    import MakeProse
+    return {code for code, _, _ in MakeProse.LANGUAGES}
+
+
 def stem(domain):
     """A domain without its version: gtk20 and gtk30 are one."""
     return re.sub(r"[0-9.-]", "", domain)
 
 
 def catalogues(code, left_out):
-    """The catalogues of a language the table learns from, in order."""
+    """The catalogues of a language the table learns from, in order: the
+    corpus's domains left out where the corpus took prose of the language
+    from them."""
     folder = f"/usr/share/locale/{code}/LC_MESSAGES"
+    skipped = left_out if code in corpus_languages() else set()
     return [os.path.join(folder, name) for name in sorted(os.listdir(folder))
-            if name.endswith(".mo") and stem(name[:-3]) not in left_out]
+            if name.endswith(".mo") and stem(name[:-3]) not in skipped]
 
 
 def catalogue_texts(code, source, left_out, corpus):
@@ -335,7 +349,7 @@ def main():
         with open(prose, encoding="utf-8") as f:
             corpus |= {line.strip() for line in f if line.strip() and not line.startswith(("#", "["))}
     blocks, read, met = [], 0, 0
-    for code, labels in [(FOREIGN, [])] + LANGUAGES:
+    for code, labels in [(FOREIGN, FOREIGN_LABELS)] + LANGUAGES:
         lines, seen = catalogue_texts(FOREIGN_FROM if code == FOREIGN else code, code == FOREIGN, left_out, corpus)
         counts = Counts()
         for line in lines:
@@ -348,7 +362,7 @@ def main():
         "# Letters beside their neighbours, by language: written by Letters.py",
         "# (which says what each line holds) from the translation catalogues",
         "# Debian's packages install (letters-sources.txt names each), less those of the undeclared-page corpus",
-        f"# ({', '.join(sorted(left_out))}) and its sentences: do not edit.",
+        f"# ({', '.join(sorted(left_out))}, for the languages whose prose the corpus took from them) and its sentences: do not edit.",
         f"# Text read: {read} characters; sentences of the corpus met and left out: {met}.",
         f"# languages: {len(blocks)}",
     ]

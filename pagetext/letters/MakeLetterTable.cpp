@@ -8,6 +8,8 @@
 //
 //     MakeLetterTable <letters.txt> <output .cpp>
 
+#include "../Utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +21,9 @@
 #include <vector>
 
 namespace {
+
+using pagetext::Utf8Character;
+using pagetext::utf8At;
 
 struct Symbol {
     char32_t symbol;
@@ -75,19 +80,11 @@ char32_t readSymbol(const std::string& text, std::size_t& at) {
         at += 10;
         return c;
     }
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const int more = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (more < 0 || at + std::size_t(more) >= text.size())
+    const Utf8Character u = utf8At(reinterpret_cast<const unsigned char*>(text.data()) + at, std::ptrdiff_t(text.size() - at));
+    if (!u.valid)
         fail("a symbol that is not UTF-8");
-    char32_t c = more ? lead & (0x3F >> more) : lead;
-    for (int i = 1; i <= more; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + std::size_t(i)]);
-        if ((next & 0xC0) != 0x80)
-            fail("a symbol that is not UTF-8");
-        c = (c << 6) | (next & 0x3F);
-    }
-    at += std::size_t(more) + 1;
-    return c;
+    at += std::size_t(u.length);
+    return u.c;
 }
 
 unsigned readCost(const std::string& text, std::size_t& at) {

@@ -1,9 +1,15 @@
 #include "pagetext/Detector.h"
 #include "pagetext/DocumentText.h"
 #include "pagetext/SettingsText.h"
+#include "tests/support/Files.h"
+#include "tests/support/Requirements.h"
 #include "tests/support/Suites.h"
 #include "MetaTypes.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <random>
@@ -227,6 +233,49 @@ private slots:
         QByteArray again;
         decodeUtf8(saved, again);
         QCOMPARE(QString::fromUtf8(again), edited);
+    }
+
+    // A page or XML file read as UTF-16, by its BOM or by its XML
+    // declaration alone, is written back as UTF-16 after an edit, with or
+    // without its BOM as it came, so that the declaration stays true: an
+    // XML parser reads the saved file as the edited text.
+    void editedUtf16ReadByAnXmlParser_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("bigEndian");
+        QTest::addColumn<bool>("bom");
+        for (const char* file : {"page.html", "page.xhtml", "feed.xml"})
+            for (const bool bigEndian : {false, true})
+                for (const bool bom : {false, true})
+                    QTest::addRow("%s, %s, %s", file, bigEndian ? "BE" : "LE", bom ? "BOM" : "no BOM")
+                        << QString::fromLatin1(file) << bigEndian << bom;
+    }
+    void editedUtf16ReadByAnXmlParser() {
+        QFETCH(QString, file);
+        QFETCH(bool, bigEndian);
+        QFETCH(bool, bom);
+        const QString xmllint = QStandardPaths::findExecutable("xmllint");
+        OLV_REQUIRE_INSTALLED(!xmllint.isEmpty(), "xmllint is not installed (scripts/test installs libxml2-utils)");
+        const QString page = QString::fromUtf8("<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n<p>Grüße aus Köln – 5 €</p>\r\n");
+        const QString edited = QString(page).replace(QString::fromUtf8("5 €"), QString::fromUtf8("5 € je Karte, 𝄞"));
+        QStringEncoder encoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                               bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        const QByteArray bytes = encoder(page);
+        QByteArray utf8;
+        const DocumentFormat format = decodeUtf8(bytes, utf8, fileKindOf(file));
+        QCOMPARE(format.encoding, bigEndian ? Encoding::Utf16Be : Encoding::Utf16Le);
+        QCOMPARE(QString::fromUtf8(utf8), page);
+        const QByteArray saved = encodeUtf8(edited.toUtf8(), format);
+        QStringEncoder again(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                             bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        QCOMPARE(saved, QByteArray(again(edited)));
+        QTemporaryDir dir;
+        testsupport::writeFile(dir.filePath(file), saved);
+        QProcess parser;
+        parser.start(xmllint, {"--xpath", "string(/p)", dir.filePath(file)});
+        QVERIFY(parser.waitForFinished(60000));
+        const QByteArray errors = parser.readAllStandardError();
+        QVERIFY2(parser.exitCode() == 0, errors.constData());
+        QCOMPARE(QString::fromUtf8(parser.readAllStandardOutput()).trimmed(), QString::fromUtf8("Grüße aus Köln – 5 € je Karte, 𝄞"));
     }
 
     // Which declaration counts depends on the kind of file, and so does

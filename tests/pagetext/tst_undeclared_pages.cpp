@@ -21,7 +21,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <array>
 
 using namespace pagetext;
 
@@ -165,25 +164,6 @@ QByteArray hostOf(const QString& kind, const QString& file, const char* label) {
 const char* const kProbe = "w => { const ps = Array.from(w.document.querySelectorAll('p[id=t]'));"
                            " return ps.map(p => p.textContent).concat([w.getComputedStyle(ps[0], '::after').content]); }";
 
-// Pages the editor is known to show otherwise than Chromium does, each
-// with its reason, until the reading is mended. Listed here, not left out
-// of the corpus, so that each is still judged and reported, and a page
-// shown right again fails until it is taken off the list.
-struct KnownMiss {
-    const char* prose; // the corpus file the page is made from
-    const char* file;
-    const char* why;
-};
-// None at present.
-constexpr std::array<KnownMiss, 0> kKnownMisses{};
-
-bool knownMiss(const QString& prose, const QString& file) {
-    for (const auto& miss : kKnownMisses)
-        if (prose == QLatin1String(miss.prose) && file == QLatin1String(miss.file))
-            return true;
-    return false;
-}
-
 struct Shown {
     QStringList byEditor, byChromium;
     QString characterSet; // Chromium's
@@ -236,11 +216,17 @@ private slots:
     void manualParagraphsShownAsWritten() { shownAsWritten("manprose.txt", "paragraph"); }
     void manualPagesOfSomeKilobytesShownAsWritten() { shownAsWritten("manprose.txt", "longer"); }
     void manualFourWordsShownAsWritten() { shownAsWritten("manprose.txt", "words"); }
-    // Western lines whose only characters beyond ASCII are signs, and
-    // lines with few letters another script has at the same bytes.
+    // Western lines whose only characters beyond ASCII are signs (units
+    // with ² and ³ too), lines with few letters another script has at the
+    // same bytes, names beginning with such a letter, short lines in
+    // Macedonian, Thai and Ukrainian.
     void signsAndFewLettersShownAsWritten() { shownAsWritten("written.txt", "short"); }
     void signsAndFewLettersInParagraphsShownAsWritten() { shownAsWritten("written.txt", "paragraph"); }
     void longerPagesOfFewLettersShownAsWritten() { shownAsWritten("written.txt", "longer"); }
+    // Short pages in Chinese, Japanese, Korean and Greek with one flaw
+    // beside a page of text that fits: a footer in windows-1252, a stray
+    // byte, the last character cut.
+    void shortPagesWithOneFlawShownAsWritten() { shownAsWritten("written.txt", "flawed"); }
 
     // A page in UTF-16 with no BOM that begins with an XML declaration:
     // browsers read it as UTF-16, whatever else it holds.
@@ -292,6 +278,37 @@ private slots:
                 wrong << documents[i].about + ": the editor shows \"" + shown[i].byEditor.join(' ') + "\"";
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+    }
+
+    // Every candidate is scored on the same evidence, its costs add up to
+    // its score, the best first, and the maintainer's report says each:
+    // here a short Chinese page with a footer in windows-1252, whose one
+    // byte that does not decode in GBK costs it but does not outweigh the
+    // page; a page of data, told by the answer alone.
+    void scoresSaidForEveryCandidate() {
+        const std::optional<QByteArray> chinese =
+            encode(Encoding::Gbk, QString::fromUtf8("本店营业时间为每天上午九点到晚上八点，周日休息。新鲜的蔬菜和水果每天早上送到。"));
+        QVERIFY(chinese);
+        const QByteArray page = "<p>" + *chinese + "</p><footer>\xA9 2009 Shop</footer>";
+        const PageScores scores = pageScores(page);
+        QVERIFY(scores.byLetters);
+        QVERIFY(scores.candidates.size() > 20);
+        QCOMPARE(name(scores.candidates.front().encoding), name(Encoding::Gbk));
+        QCOMPARE(scores.candidates.front().unreadable, 1);
+        const QString report = describe(scores);
+        int previous = 0;
+        for (const EncodingScore& s : scores.candidates) {
+            QCOMPARE(s.total(), s.letters.cost + s.unreadableCost() + s.priorCost());
+            QVERIFY(s.total() >= previous);
+            previous = s.total();
+            const QString line = QString::fromLatin1(name(s.encoding)) + QLatin1Char(' ');
+            QVERIFY2(report.count(QLatin1Char('\n') + line) == 1, qPrintable(line + "in\n" + report));
+            QVERIFY2(report.contains(QStringLiteral("= letters %1 ").arg(s.letters.cost)), qPrintable(report));
+        }
+        const PageScores data = pageScores(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xc3\xa9\xff\xfe", 20));
+        QVERIFY(!data.byLetters);
+        QVERIFY(data.candidates.size() <= 2);
+        QCOMPARE(detectedEncoding(page), Encoding::Gbk);
     }
 
     // Every name the detector answers with, and the encoding a browser
@@ -350,7 +367,7 @@ private:
         if (QTest::currentTestFailed())
             return;
         int byEditor = 0, byChromium = 0;
-        QStringList wrong, stale;
+        QStringList wrong;
         for (qsizetype i = 0; i < documents.size(); ++i) {
             const UndeclaredPage& d = documents[i];
             const QStringList& editor = shown[i].byEditor;
@@ -358,16 +375,12 @@ private:
             const bool editorRight = editor == d.written, chromiumRight = browser == d.written;
             byEditor += editorRight;
             byChromium += chromiumRight;
-            if (editorRight && knownMiss(prose, d.file))
-                stale << d.file;
             if (editorRight)
                 continue;
             const QString what = d.about + ":\n  written \"" + d.written.join(' ').left(80) + "\",\n  the editor \""
                                  + editor.join(' ').left(80) + "\",\n  Chromium (" + shown[i].characterSet + ") \""
                                  + browser.join(' ').left(80) + "\"";
-            if (chromiumRight && knownMiss(prose, d.file)) {
-                qWarning("a known miss, shown as written by Chromium, not by the editor: %s", qPrintable(what));
-            } else if (chromiumRight) {
+            if (chromiumRight) {
                 qWarning("shown as written by Chromium, not by the editor: %s", qPrintable(what));
                 wrong << d.file;
             } else {
@@ -379,8 +392,6 @@ private:
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 shown as written by Chromium, not by the editor: %2")
                                                  .arg(wrong.size())
                                                  .arg(wrong.join(", "))));
-        QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("shown as written now, to be taken off the known misses: %1")
-                                                 .arg(stale.join(", "))));
     }
 };
 

@@ -11,7 +11,10 @@ used by a page that declares the encoding; paragraph: a paragraph a page;
 longer: several paragraphs, some KB a page; words: four words of a
 sentence a page, one of them at least beyond ASCII (four characters of
 Chinese, Japanese or Korean), with too few letters beyond ASCII for a
-detector's statistics."""
+detector's statistics; flawed: a short page of 200 to 1,000 bytes in a
+multi-byte encoding or Greek with one flaw after the paragraph judged (a
+footer written in windows-1252, a stray byte FF, the file's last
+character cut by a broken transfer)."""
 
 import json
 import os
@@ -30,7 +33,34 @@ PLAN = {
     "paragraph": {"pages": 6, "paragraphs": 1, "chars": 400},
     "longer": {"pages": 3, "paragraphs": 6, "chars": 600},
     "words": {"pages": 8, "paragraphs": 1, "words": 4},
+    "flawed": {"pages": 12, "paragraphs": 1, "chars": 0},
 }
+
+# The encodings of the flawed pages, and their flaws: a footer an author
+# pasted from a Western page, a byte no text of the encoding holds, and
+# (in the encodings of more bytes) the last character cut.
+FLAWED = {"shift_jis", "euc-jp", "gbk", "big5", "euc-kr", "windows-1253", "iso-8859-7"}
+MULTI_BYTE = {"shift_jis", "euc-jp", "gbk", "big5", "euc-kr"}
+FOOTER = b"<footer>\xa9 2009 Example Shop</footer>\r\n"
+
+
+def flawed_page(title, judged, more, flaw, codec, rng):
+    """The page's bytes: the paragraph judged, then one more with the
+    flaw."""
+    head = f"<!DOCTYPE html>\r\n<html><head><title>{title}</title></head>\r\n<body>\r\n<p id=\"t\">{judged}</p>\r\n<p>"
+    out = head.encode(codec)
+    if flaw == "cut":
+        more = more.rstrip("".join(chr(c) for c in range(128)))
+        return out + more.encode(codec)[:-1]
+    if flaw == "stray":
+        at = rng.randrange(1, len(more))
+        out += more[:at].encode(codec) + b"\xff" + more[at:].encode(codec)
+    else:
+        out += more.encode(codec)
+    out += b"</p>\r\n"
+    if flaw == "footer":
+        out += FOOTER
+    return out + b"</body></html>\r\n"
 
 
 def read_prose(path):
@@ -109,6 +139,22 @@ def main():
             rng = random.Random(f"{code} {label} {size}")
             sentences = [s for s in language["sentences"] if encodes(s, label)]
             about = f"{language['name']} in {label}"
+            if size == "flawed":
+                if label not in FLAWED:
+                    continue
+                flaws = ["footer", "stray", "cut"] if label in MULTI_BYTE else ["footer", "stray"]
+                for i in range(plan["pages"]):
+                    flaw = flaws[i % len(flaws)]
+                    # 200 to 1,000 bytes in all.
+                    chars = rng.randrange(40, 180) if code in WIDE else rng.randrange(60, 400)
+                    judged = paragraph(sentences, rng, chars, False)
+                    more = paragraph(sentences, rng, chars // 2, False)
+                    name = f"{code}.{label}.{flaw}{i}.html"
+                    with open(os.path.join(folder, name), "wb") as f:
+                        f.write(flawed_page(f"{language['name']} {i}", judged, more, flaw, CODECS[label], rng))
+                    manifest.append({"file": name, "kind": "page", "about": f"{name}: {about}, a short page with a {flaw} flaw",
+                                     "texts": [judged]})
+                continue
             for i in range(plan["pages"]):
                 if "words" in plan:
                     texts = [words(sentences, rng, plan["words"], code in WIDE)]
