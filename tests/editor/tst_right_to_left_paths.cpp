@@ -1,39 +1,33 @@
 #include "editor/RightToLeft.h"
 #include "editor/SyntaxMemo.h"
-#include "tests/support/Requirements.h"
-#include "tests/support/Sanitizer.h"
 #include "tests/support/Suites.h"
-#include "tests/support/TiedProcess.h"
 
 #include <Qsci/qscilexercustom.h>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPaintEvent>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
-#include <cstdio>
 
-// The right-to-left paint under valgrind's memcheck: the suite starts
-// itself again under memcheck, where right-to-left text is painted along
-// the paths that lay lines out around a paint (Word Wrap off and on, Page
-// Down to lines never shown, a letter typed between paints, a zoom, a
-// narrower window that wraps the lines anew, a handler that asks where
-// text stands during the paint) in the editor, and in a bare control with
-// the painter, which keeps the layout of the caret's line alone; and a
-// line is laid out while the letters' boxes are left empty for a paint.
-// Any use of a value never written fails the suite, and so does a letter
-// shown in a room other than its blanks' once painted.
+// The right-to-left paint along the paths that lay lines out around a
+// paint (Word Wrap off and on, Page Down to lines never shown, a letter
+// typed between paints, a zoom, a narrower window that wraps the lines
+// anew, a handler that asks where text stands during the paint) in the
+// editor, and in a bare control with the painter, which keeps the layout
+// of the caret's line alone; and a line laid out while the letters' boxes
+// are left empty for a paint. Once painted, every letter shown must stand
+// in the room of its blanks. The suite also runs under valgrind's memcheck
+// with uses of undefined values tracked (tests/CMakeLists.txt): a box
+// measured from memory never written fails it there.
 
 using Sci = QsciScintillaBase;
 
 namespace {
 
-const char kChild[] = "OLV_RIGHT_TO_LEFT_MEMCHECK_CHILD";
+// What went wrong along the paths, each said as found.
+QStringList faults;
 
-void say(const QString& line) {
-    std::fprintf(stdout, "%s\n", qPrintable(line));
-    std::fflush(stdout);
+void fault(const QString& what) {
+    qWarning("%s", qPrintable(what));
+    faults << what;
 }
 
 // Markup in a style of its own (bold), the text in another, as a
@@ -158,7 +152,7 @@ void judge(QsciScintilla& control, const QString& path) {
     QApplication::processEvents();
     control.viewport()->repaint();
     if (const QString wrong = wrongRooms(control); !wrong.isEmpty())
-        say(QStringLiteral("FAULT %1: %2").arg(path, wrong));
+        fault(QStringLiteral("%1: %2").arg(path, wrong));
 }
 
 // Along each path, in the control given, the text shown and painted first.
@@ -166,7 +160,7 @@ void paintAlongThePaths(QsciScintilla& control, const QString& name) {
     control.resize(420, 180);
     control.show();
     if (!QTest::qWaitForWindowExposed(&control))
-        say(QStringLiteral("FAULT %1: not shown").arg(name));
+        fault(QStringLiteral("%1: not shown").arg(name));
     control.setText(page(60));
     // The first paint meets the letters, the second shows them as blanks.
     judge(control, name + QStringLiteral(", Word Wrap off"));
@@ -201,8 +195,7 @@ void paintAlongThePaths(QsciScintilla& control, const QString& name) {
     judge(control, name + QStringLiteral(", Word Wrap off again"));
 }
 
-int child(int argc, char** argv) {
-    QApplication app(argc, argv);
+void paintEverywhere() {
     {
         editor::SyntaxMemo memo;
         TagLexer lexer;
@@ -226,7 +219,7 @@ int child(int argc, char** argv) {
         bare.painter().keepBlanks();
         bare.painter().emptyBoxes();
         if (!bare.boxesEmpty())
-            say(QStringLiteral("FAULT the boxes are not left empty"));
+            fault(QStringLiteral("the boxes are not left empty"));
         // A style's change: every line to be laid out again.
         bare.SendScintilla(Sci::SCI_SETEXTRAASCENT, static_cast<unsigned long>(bare.SendScintilla(Sci::SCI_GETEXTRAASCENT)));
         for (long line = 0; line <= bare.SendScintilla(Sci::SCI_LINESONSCREEN); ++line) {
@@ -236,7 +229,7 @@ int child(int argc, char** argv) {
                  at = bare.SendScintilla(Sci::SCI_POSITIONAFTER, static_cast<unsigned long>(at))) {
                 const long next = bare.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, at);
                 if (next < x)
-                    say(QStringLiteral("FAULT line %1, laid out with the boxes empty: byte %2 at %3, before %4")
+                    fault(QStringLiteral("line %1, laid out with the boxes empty: byte %2 at %3, before %4")
                             .arg(line).arg(at).arg(next).arg(x));
                 x = next;
                 if (at >= end)
@@ -245,70 +238,29 @@ int child(int argc, char** argv) {
         }
         bare.painter().paint(QRect(), false);
         if (wrongRooms(bare).isEmpty())
-            say(QStringLiteral("FAULT the lines laid out with the boxes empty have the rooms of their blanks"));
+            fault(QStringLiteral("the lines laid out with the boxes empty have the rooms of their blanks"));
         bare.paintsWithEmptyBoxes = 0;
         judge(bare, QStringLiteral("bare control, after lines laid out with the boxes empty"));
         for (int i = 0; i < 3 && bare.paintsWithEmptyBoxes == 0; ++i)
             bare.viewport()->repaint();
         if (bare.paintsWithEmptyBoxes == 0)
-            say(QStringLiteral("FAULT the boxes keep their blanks from then on"));
+            fault(QStringLiteral("the boxes keep their blanks from then on"));
     }
-    say(QStringLiteral("PAINTED"));
-    return 0;
 }
 
 } // namespace
 
-class TestRightToLeftMemcheck : public QObject {
+class TestRightToLeftPaths : public QObject {
     Q_OBJECT
 
 private slots:
-    void rightToLeftPaintReadsOnlyWhatWasWritten() {
-#ifdef OLV_ADDRESS_SANITIZER
-        QSKIP("memcheck cannot run beside AddressSanitizer: the main build runs this suite");
-#endif
-        const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
-        OLV_REQUIRE_INSTALLED(!valgrind.isEmpty(), "valgrind (the package valgrind) is not installed");
-        QProcess memcheck;
-        testsupport::endWithTheTest(memcheck);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kChild, QStringLiteral("1"));
-        memcheck.setProcessEnvironment(env);
-        memcheck.setProcessChannelMode(QProcess::MergedChannels);
-        QElapsedTimer took;
-        took.start();
-        memcheck.start(valgrind, {QStringLiteral("--tool=memcheck"), QStringLiteral("--error-exitcode=99"),
-                                  QStringLiteral("--leak-check=no"), QStringLiteral("--num-callers=30"),
-                                  QCoreApplication::applicationFilePath()});
-        // Under a minute as a rule; minutes on a loaded machine.
-        const bool finished = memcheck.waitForFinished(480000);
-        if (!finished) {
-            memcheck.kill();
-            memcheck.waitForFinished();
-        }
-        const QString output = QString::fromUtf8(memcheck.readAll());
-        std::printf("memcheck took %lld s\n", took.elapsed() / 1000);
-        if (!finished || memcheck.exitCode() != 0 || output.contains(QLatin1String("FAULT"))
-            || !output.contains(QLatin1String("PAINTED"))) {
-            // Its first errors and how it ended.
-            const QStringList lines = output.split(QLatin1Char('\n'));
-            std::fputs(qPrintable((lines.mid(0, 200) + lines.mid(std::max<qsizetype>(200, lines.size() - 20)))
-                                      .join(QLatin1Char('\n'))),
-                       stdout);
-            QFAIL(!finished ? "memcheck did not finish in eight minutes"
-                  : output.contains(QLatin1String("uninitialised")) ? "memcheck found a use of a value never written (above)"
-                                                                    : "the paints went wrong (above)");
-        }
+    void everyLetterInItsRoomOnEveryPath() {
+        faults.clear();
+        paintEverywhere();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
 
-static int rightToLeftMemcheckMain(int argc, char** argv) {
-    if (qEnvironmentVariableIsSet(kChild))
-        return child(argc, argv);
-    QApplication app(argc, argv);
-    TestRightToLeftMemcheck test;
-    return QTest::qExec(&test, argc, argv);
-}
-OLV_TEST_SUITE_MAIN(rightToLeftMemcheckMain)
+OLV_TEST_MAIN(TestRightToLeftPaths)
 
-#include "tst_right_to_left_memcheck.moc"
+#include "tst_right_to_left_paths.moc"
