@@ -22,7 +22,8 @@ struct Symbol {
     bool capital;
 };
 
-bool isLetter(char32_t c) {
+// A letter or a mark on one: what words are made of, in any script.
+bool isWordCharacter(char32_t c) {
     switch (QChar::category(c)) {
     case QChar::Letter_Uppercase:
     case QChar::Letter_Lowercase:
@@ -92,13 +93,13 @@ bool unreadable(char32_t c) {
 QList<Symbol> symbolsOf(const QString& text, int& signs) {
     const QList<uint> points = text.normalized(QString::NormalizationForm_C).toUcs4();
     QList<Symbol> out{{kBoundary, false}};
-    const auto letterAt = [&points](qsizetype i) { return i >= 0 && i < points.size() && isLetter(points[i]); };
+    const auto letterAt = [&points](qsizetype i) { return i >= 0 && i < points.size() && isWordCharacter(points[i]); };
     signs = 0;
     for (qsizetype i = 0; i < points.size(); ++i) {
         const char32_t c = points[i];
         const bool apart = !unreadable(c) && isSign(c) && !(letterAt(i - 1) && letterAt(i + 1));
         signs += apart ? signCost(c, letterAt(i - 1) || letterAt(i + 1)) : 0;
-        if (isLetter(c) && !apart) {
+        if (isWordCharacter(c) && !apart) {
             const QList<uint> lower = QString::fromUcs4(&c, 1).toLower().toUcs4();
             out.append(lower.size() == 1 ? Symbol{lower[0], lower[0] != c} : Symbol{c, false});
         } else if (c >= 0x80 && !apart && !unreadable(c)) {
@@ -137,9 +138,9 @@ int wordCost(const LetterLanguage& l, const QList<Symbol>& symbols, qsizetype fr
     for (qsizetype i = from; i <= to; ++i) {
         const Symbol a = symbols[i - 1], b = symbols[i];
         cost += pairCost(l, a.symbol, b.symbol);
-        if (b.symbol == kBoundary || !isLetter(b.symbol))
+        if (b.symbol == kBoundary || !isWordCharacter(b.symbol))
             continue;
-        const bool afterLetter = a.symbol != kBoundary && isLetter(a.symbol);
+        const bool afterLetter = a.symbol != kBoundary && isWordCharacter(a.symbol);
         cost += l.caseCost[(afterLetter ? (a.capital ? 2 : 1) : 0) * 2 + b.capital];
         if (afterLetter && scriptOf(a.symbol) >= 0 && scriptOf(b.symbol) >= 0)
             cost += l.scriptCost[scriptOf(a.symbol) != scriptOf(b.symbol)];
