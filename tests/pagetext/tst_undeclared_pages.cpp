@@ -228,6 +228,54 @@ private slots:
     // byte, the last character cut.
     void shortPagesWithOneFlawShownAsWritten() { shownAsWritten("written.txt", "flawed"); }
 
+    // The same pages typed into and saved through the editor's save path,
+    // then read by Chromium (served without a charset): each shows what the
+    // editor showed after the edit, whatever the flaw, and saved unedited
+    // each is its bytes as they were.
+    void pagesWithOneFlawEditedReadAsShown() {
+        const QString chromium = QStandardPaths::findExecutable("chromium");
+        OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is not installed (scripts/test installs it)");
+        const QString python = testsupport::pythonWithModule("gettext");
+        OLV_REQUIRE_INSTALLED(!python.isEmpty(), "python3 is not installed (scripts/test installs it)");
+        QTemporaryDir dir;
+        QList<UndeclaredPage> documents;
+        writePages(python, "written.txt", "flawed", dir.path(), documents);
+        if (QTest::currentTestFailed())
+            return;
+        // Typed at the paragraph's end: a letter of the page's own script
+        // and characters few legacy encodings hold.
+        const QByteArray typed = QStringLiteral(" 文 ά Ж — € ✓").toUtf8();
+        QStringList saved, wrong;
+        QList<QStringList> shown;
+        for (const UndeclaredPage& d : documents) {
+            const QString path = dir.filePath(d.file);
+            DocumentFormat format;
+            QByteArray utf8;
+            QString error;
+            QVERIFY2(platform::loadUtf8File(path, format, utf8, &error), qPrintable(d.file + ": " + error));
+            const QString unedited = dir.filePath("u-" + d.file);
+            QVERIFY2(platform::saveUtf8File(unedited, utf8, format, &error), qPrintable(d.file + ": " + error));
+            if (testsupport::readFile(unedited) != testsupport::readFile(path))
+                wrong << d.about + ": saved unedited, not its bytes as they were";
+            const qsizetype end = utf8.indexOf("</p>");
+            QVERIFY2(end > 0, qPrintable(d.file));
+            utf8.insert(end, typed);
+            QVERIFY2(platform::saveUtf8File(dir.filePath("e-" + d.file), utf8, format, &error),
+                     qPrintable(d.file + ": " + error));
+            saved << "e-" + d.file;
+            shown << between(QString::fromUtf8(utf8), "<p id=\"t\">", "</p>");
+        }
+        QString error;
+        const QList<testsupport::PageReading> read = testsupport::readTopLevel(chromium, dir.path(), saved, kProbe, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        for (qsizetype i = 0; i < documents.size(); ++i)
+            if (const QStringList browser = shownByChromium(read[i], "page"); browser != shown[i])
+                wrong << documents[i].about + ", edited:\n  the editor shows \"" + shown[i].join(' ').left(80)
+                             + "\",\n  Chromium (" + read[i].characterSet + ") \"" + browser.join(' ').left(80) + "\"";
+        QVERIFY2(wrong.isEmpty(), qPrintable(QString::number(wrong.size()) + " of " + QString::number(documents.size())
+                                             + " pages:\n" + wrong.join('\n')));
+    }
+
     // A page in UTF-16 with no BOM that begins with an XML declaration:
     // browsers read it as UTF-16, whatever else it holds.
     void utf16WithAnXmlDeclarationShownAsWritten() {
@@ -341,20 +389,16 @@ private slots:
     }
 
 private:
-    void shownAsWritten(const QString& prose, const QString& size) {
-        const QString chromium = QStandardPaths::findExecutable("chromium");
-        OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is not installed (scripts/test installs it)");
-        const QString python = testsupport::pythonWithModule("gettext");
-        OLV_REQUIRE_INSTALLED(!python.isEmpty(), "python3 is not installed (scripts/test installs it)");
-        QTemporaryDir dir;
+    // The corpus's pages of prose and size, written by pages.py into folder.
+    void writePages(const QString& python, const QString& prose, const QString& size, const QString& folder,
+                    QList<UndeclaredPage>& documents) {
         QProcess writer;
         writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        writer.start(python, {corpusFile("pages.py"), corpusFile(prose), dir.path(), size});
+        writer.start(python, {corpusFile("pages.py"), corpusFile(prose), folder, size});
         QVERIFY(writer.waitForFinished(60000));
         QCOMPARE(writer.exitCode(), 0);
-        QFile manifest(dir.filePath("manifest.json"));
+        QFile manifest(QDir(folder).filePath("manifest.json"));
         QVERIFY(manifest.open(QIODevice::ReadOnly));
-        QList<UndeclaredPage> documents;
         for (const QJsonValue& value : QJsonDocument::fromJson(manifest.readAll()).array()) {
             const QJsonObject o = value.toObject();
             UndeclaredPage d{o["file"].toString(), o["about"].toString(), o["kind"].toString(), o["host"].toString(), {}};
@@ -363,6 +407,18 @@ private:
             documents << d;
         }
         QVERIFY(!documents.isEmpty());
+    }
+
+    void shownAsWritten(const QString& prose, const QString& size) {
+        const QString chromium = QStandardPaths::findExecutable("chromium");
+        OLV_REQUIRE_INSTALLED(!chromium.isEmpty(), "chromium is not installed (scripts/test installs it)");
+        const QString python = testsupport::pythonWithModule("gettext");
+        OLV_REQUIRE_INSTALLED(!python.isEmpty(), "python3 is not installed (scripts/test installs it)");
+        QTemporaryDir dir;
+        QList<UndeclaredPage> documents;
+        writePages(python, prose, size, dir.path(), documents);
+        if (QTest::currentTestFailed())
+            return;
         const QList<Shown> shown = shownBoth(chromium, dir.path(), documents);
         if (QTest::currentTestFailed())
             return;
